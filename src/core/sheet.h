@@ -1,0 +1,133 @@
+// The data of one worksheet, without any window: cells with their type, value, text,
+// decimals, colour and missing mark, up to 64 columns, rows added on demand, up to three
+// column-header rows and the row-header column. The worksheet widget is a view over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zq {
+
+enum class CellType : std::uint8_t { Empty = 0, Number = 1, Text = 2, Formula = 3 };
+
+// Colours are 32-bit RGB with red in the low byte (0 black, 0xFFFFFF white).
+inline constexpr std::uint32_t kBlack = 0x000000;
+inline constexpr std::uint32_t kRed = 0x0000FF;
+
+class Sheet {
+ public:
+  static constexpr int kMaxColumns = 64;
+  static constexpr int kMaxDecimals = 14;
+  // Column-header rows are addressed as rows -1000, -999 and -998; the row-header column
+  // is column 0. Data cells are rows 1..RowCount(), columns 1..ColumnCount().
+  static constexpr int kFirstHeaderRow = -1000;
+  static constexpr int kMaxHeaderRows = 3;
+  // The largest magnitude a number cell holds.
+  static constexpr double kNumberMax = 99999999999999.0;
+
+  Sheet() = default;
+  Sheet(int columns, int rows);
+
+  int ColumnCount() const { return static_cast<int>(columns_.size()) - 1; }
+  int RowCount() const { return rows_; }
+  // Clamped to 0..kMaxColumns. Returns false when the request was above the limit.
+  bool SetColumnCount(int columns);
+  void SetRowCount(int rows);
+  int HeaderRowCount() const { return headerRows_; }
+  void SetHeaderRowCount(int count);
+
+  // Whether (row, col) addresses a cell of this sheet (data, header or row header).
+  bool IsValid(int row, int col) const;
+  static bool IsHeaderRow(int row) { return row >= kFirstHeaderRow && row < kFirstHeaderRow + kMaxHeaderRows; }
+
+  CellType Type(int row, int col) const;
+  bool IsEmpty(int row, int col) const { return Type(row, col) == CellType::Empty; }
+  // Numeric value of a number or formula cell; 0 for other cells.
+  double Value(int row, int col) const;
+  // The text a cell shows: a number cell's value with its decimals, a text cell's text,
+  // a formula cell's formula (as typed, starting with "=").
+  std::string Text(int row, int col) const;
+  // The stored text: text and formula cells only ("" for number and empty cells).
+  const std::string& RawText(int row, int col) const;
+
+  // Writing to a data row beyond RowCount() grows the sheet; out-of-range columns are ignored.
+  void SetNumber(int row, int col, double value);
+  void SetText(int row, int col, std::string_view text);
+  void SetFormula(int row, int col, std::string_view formula, double value);
+  void ClearCell(int row, int col);  // content, missing mark, colour and cell decimals
+  // Clears a block of data cells (1-based, inclusive); -1 means all rows or all columns.
+  void ClearRange(int row1, int col1, int row2, int col2);
+  void Clear();  // every cell, header rows included; keeps sizes, widths and decimals
+
+  bool Missing(int row, int col) const;
+  void SetMissing(int row, int col, bool missing);
+  std::uint32_t Color(int row, int col) const;
+  void SetColor(int row, int col, std::uint32_t rgb);
+
+  // Decimals: a cell's own (set by SetCellDecimals) or its column's.
+  int Decimals(int row, int col) const;
+  void SetCellDecimals(int row, int col, int decimals);  // -1: follow the column
+  int ColumnDecimals(int col) const;
+  void SetColumnDecimals(int col, int decimals);  // clamped to 0..14
+  double ColumnWidth(int col) const;               // in characters
+  void SetColumnWidth(int col, double width);
+
+  // The last data row (column) holding a non-empty cell; 0 when there is none.
+  int LastDataRow() const;
+  int LastDataColumn() const;
+
+  // Row and column edits. Inserting columns beyond 64 fails and changes nothing.
+  void InsertRows(int row, int count);
+  void DeleteRows(int row, int count);
+  bool InsertColumns(int col, int count);
+  void DeleteColumns(int col, int count);
+
+  // A copy of one data cell, for moving cells between sheets or within one.
+  struct CellCopy {
+    CellType type = CellType::Empty;
+    double value = 0;
+    std::string text;
+    std::int8_t decimals = -1;
+    std::uint32_t color = kBlack;
+    bool missing = false;
+    bool operator==(const CellCopy&) const = default;
+  };
+  CellCopy GetCell(int row, int col) const;
+  void PutCell(int row, int col, const CellCopy& cell);
+
+  bool operator==(const Sheet& other) const;
+
+  // Number text with a fixed count of decimals, "." as the decimal point.
+  static std::string FormatFixed(double value, int decimals);
+
+ private:
+  struct Column {
+    std::vector<double> value;
+    std::vector<CellType> type;
+    std::vector<std::uint8_t> missing;
+    std::vector<std::string> text;  // sized lazily, when the first text is written
+    std::unordered_map<int, std::uint32_t> color;
+    std::unordered_map<int, std::int8_t> decimals;
+    std::array<CellCopy, kMaxHeaderRows> header;
+    int columnDecimals = 2;
+    double width = 9.0;
+    void Resize(int rows);
+    bool operator==(const Column&) const = default;
+  };
+
+  // Data rows map to index row - 1; header cells live in Column::header.
+  const CellCopy* HeaderCell(int row, int col) const;
+  CellCopy* HeaderCell(int row, int col);
+  bool EnsureRow(int row);
+  void SetTextAt(Column& c, int i, std::string_view text);
+
+  std::vector<Column> columns_ = std::vector<Column>(1);  // index 0: row-header column
+  int rows_ = 0;
+  int headerRows_ = 1;
+};
+
+}  // namespace zq

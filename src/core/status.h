@@ -1,0 +1,17 @@
+// Status line and the nested busy state.
+#pragma once
+
+#include <string_view>
+
+namespace zq {
+
+// Shows text on the main window's status line ("" clears it).
+void SetStatusText(std::string_view text);
+
+// Nests: the outermost SetBusy(true) shows the hourglass and disables the windows; the
+// matching last SetBusy(false) re-enables them. The depth never falls below zero.
+void SetBusy(bool busy);
+int BusyDepth();
+void ResetBusy();
+
+}  // namespace zq

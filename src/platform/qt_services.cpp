@@ -1,0 +1,210 @@
+// Qt implementations of the services.
+#include "platform/qt_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace zq {
+
+MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, MsgButtons buttons,
+                                 MsgIcon icon, int defaultButton) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(ToQt(title));
+  box.setText(ToQt(text));
+  switch (icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: break;
+  }
+  std::vector<std::pair<QMessageBox::StandardButton, MsgAnswer>> order;
+  switch (buttons) {
+    case MsgButtons::OK: order = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
+    case MsgButtons::OKCancel: order = {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+    case MsgButtons::YesNo: order = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}}; break;
+    case MsgButtons::YesNoCancel:
+      order = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+      break;
+    case MsgButtons::RetryCancel: order = {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+    case MsgButtons::AbortRetryIgnore:
+      order = {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Ignore, MsgAnswer::Ignore}};
+      break;
+  }
+  QMessageBox::StandardButtons set;
+  for (auto& [b, a] : order) set |= b;
+  box.setStandardButtons(set);
+  if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size()))
+    box.setDefaultButton(order[defaultButton - 1].first);
+  const int pressed = box.exec();
+  for (auto& [b, a] : order)
+    if (pressed == b) return a;
+  // Closed with Esc or the close box: the cancelling answer where there is one.
+  for (auto& [b, a] : order)
+    if (a == MsgAnswer::Cancel) return a;
+  return order.back().second;
+}
+
+void QtStatusService::SetStatusText(std::string_view text) {
+  text_ = text;
+  if (main_) main_->statusBar()->showMessage(ToQt(text));
+}
+
+std::string QtStatusService::StatusText() const { return text_; }
+
+void QtStatusService::SetBusyShown(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (main_) main_->setEnabled(false);
+  } else {
+    QApplication::restoreOverrideCursor();
+    if (main_) main_->setEnabled(true);
+  }
+}
+
+QtProgressService::QtProgressService() = default;
+QtProgressService::~QtProgressService() { delete dialog_; }
+
+void QtProgressService::Begin(std::string_view caption, std::string_view label) {
+  if (!dialog_) {
+    dialog_ = new QProgressDialog(QApplication::activeWindow());
+    dialog_->setWindowTitle("Zequira Progress");
+    dialog_->setCancelButtonText("Cancel");
+    dialog_->setRange(0, 1000);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->setWindowModality(Qt::NonModal);
+  }
+  if (!caption.empty()) dialog_->setWindowTitle(ToQt(caption));
+  dialog_->setLabelText(ToQt(label));
+  dialog_->reset();
+  dialog_->setValue(0);
+  dialog_->show();
+  dialog_->setEnabled(true);
+  QApplication::processEvents();
+}
+
+void QtProgressService::SetLabel(std::string_view label) {
+  if (dialog_) dialog_->setLabelText(ToQt(label));
+}
+
+void QtProgressService::SetValue(double fraction) {
+  if (dialog_) dialog_->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000));
+}
+
+bool QtProgressService::CancelRequested() {
+  QApplication::processEvents();
+  return dialog_ && dialog_->wasCanceled();
+}
+
+void QtProgressService::End() {
+  if (dialog_) {
+    dialog_->hide();
+    dialog_->reset();
+  }
+}
+
+namespace {
+QString Lower(std::string_view s) { return ToQt(s).toLower(); }
+QString Path(std::string_view app, std::string_view section, std::string_view key) {
+  return Lower(app) + "_" + Lower(section) + "/" + Lower(key);
+}
+}  // namespace
+
+QtSettingsStore::QtSettingsStore(const QString& iniPath) {
+  if (iniPath.isEmpty())
+    settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ZQWin", "ZQWin");
+  else
+    settings_ = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+QString QtSettingsStore::FileName() const { return settings_->fileName(); }
+
+std::optional<std::string> QtSettingsStore::Get(std::string_view app, std::string_view section,
+                                                std::string_view key) {
+  const QString p = Path(app, section, key);
+  if (!settings_->contains(p)) return std::nullopt;
+  return FromQt(settings_->value(p).toString());
+}
+
+void QtSettingsStore::Set(std::string_view app, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  settings_->setValue(Path(app, section, key), ToQt(value));
+}
+
+void QtSettingsStore::DeleteKey(std::string_view app, std::string_view section, std::string_view key) {
+  settings_->remove(Path(app, section, key));
+}
+
+void QtSettingsStore::DeleteSection(std::string_view app, std::string_view section) {
+  settings_->remove(Lower(app) + "_" + Lower(section));
+}
+
+bool QtSettingsStore::HasSection(std::string_view app, std::string_view section) {
+  settings_->beginGroup(Lower(app) + "_" + Lower(section));
+  const bool any = !settings_->childKeys().isEmpty();
+  settings_->endGroup();
+  return any;
+}
+
+QStringList QtFileDialogService::ConvertFilter(const std::string& filter) {
+  QStringList parts = ToQt(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    QString pats = parts[i + 1];
+    pats.replace(';', ' ');
+    if (!name.contains('(')) name += " (" + pats + ")";
+    else name = name.left(name.indexOf('(')).trimmed() + " (" + pats + ")";
+    out << name;
+  }
+  return out;
+}
+
+namespace {
+std::optional<FileDialogResult> RunDialog(const FileDialogRequest& r, bool save) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQt(r.title), ToQt(r.initialDir));
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = QtFileDialogService::ConvertFilter(r.filter);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
+  }
+  if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQt(r.defaultExt));
+  if (!r.fileName.empty()) dlg.selectFile(ToQt(r.fileName));
+  if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  FileDialogResult res;
+  res.fileName = FromQt(dlg.selectedFiles().front());
+  res.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+  if (res.filterIndex < 1) res.filterIndex = 1;
+  return res;
+}
+}  // namespace
+
+std::optional<FileDialogResult> QtFileDialogService::OpenFile(const FileDialogRequest& request) {
+  return RunDialog(request, false);
+}
+
+std::optional<FileDialogResult> QtFileDialogService::SaveFile(const FileDialogRequest& request) {
+  return RunDialog(request, true);
+}
+
+std::string QtClipboardService::GetText() { return FromQt(QApplication::clipboard()->text()); }
+
+void QtClipboardService::SetText(std::string_view text) { QApplication::clipboard()->setText(ToQt(text)); }
+
+}  // namespace zq

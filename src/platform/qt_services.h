@@ -1,0 +1,88 @@
+// Qt implementations of the services: message boxes, status line and hourglass, the
+// progress window, the INI settings store, file dialogs and the clipboard.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/services.h"
+
+class QMainWindow;
+class QProgressDialog;
+class QSettings;
+
+namespace zq {
+
+inline QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline std::string FromQt(const QString& s) { return s.toUtf8().toStdString(); }
+
+class QtMessageService : public MessageService {
+ public:
+  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
+                 int defaultButton) override;
+};
+
+class QtStatusService : public StatusService {
+ public:
+  explicit QtStatusService(QMainWindow* mainWindow) : main_(mainWindow) {}
+  void SetStatusText(std::string_view text) override;
+  std::string StatusText() const override;
+  void SetBusyShown(bool busy) override;
+
+ private:
+  QMainWindow* main_;
+  std::string text_;
+};
+
+// The progress window: a modeless dialog with a label, a bar and Cancel; Esc cancels too.
+class QtProgressService : public ProgressService {
+ public:
+  QtProgressService();
+  ~QtProgressService() override;
+  void Begin(std::string_view caption, std::string_view label) override;
+  void SetLabel(std::string_view label) override;
+  void SetValue(double fraction) override;
+  bool CancelRequested() override;
+  void End() override;
+
+ private:
+  QProgressDialog* dialog_ = nullptr;
+};
+
+// Settings in an INI file per user (QSettings, application "ZQWin"). Section and key names
+// compare without regard to case: they are stored in lower case.
+class QtSettingsStore : public SettingsStore {
+ public:
+  // An empty path uses the per-user location.
+  explicit QtSettingsStore(const QString& iniPath = {});
+  ~QtSettingsStore() override;
+  std::optional<std::string> Get(std::string_view app, std::string_view section,
+                                 std::string_view key) override;
+  void Set(std::string_view app, std::string_view section, std::string_view key,
+           std::string_view value) override;
+  void DeleteKey(std::string_view app, std::string_view section, std::string_view key) override;
+  void DeleteSection(std::string_view app, std::string_view section) override;
+  bool HasSection(std::string_view app, std::string_view section) override;
+  QString FileName() const;
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+class QtFileDialogService : public FileDialogService {
+ public:
+  std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
+  std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
+  // "Text files (*.txt)|*.txt|All files (*.*)|*.*" -> Qt's ";;"-separated filter list.
+  static QStringList ConvertFilter(const std::string& filter);
+};
+
+class QtClipboardService : public ClipboardService {
+ public:
+  std::string GetText() override;
+  void SetText(std::string_view text) override;
+};
+
+}  // namespace zq

@@ -1,0 +1,96 @@
+// Scripted services for tests: every message, status text and dialog is recorded, and
+// questions are answered from queues the test fills. A question nobody answered fails the
+// test at once instead of waiting for a person.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+
+namespace zq::test {
+
+struct ShownMessage {
+  std::string text;
+  std::string title;
+  MsgButtons buttons;
+  MsgIcon icon;
+};
+
+class ScriptedMessages : public MessageService {
+ public:
+  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
+                 int defaultButton) override;
+  void Answer(MsgAnswer answer) { answers.push_back(answer); }
+  // Whether a message whose text contains `part` was shown (and with `title`, when given).
+  bool Saw(std::string_view part, std::string_view title = {}) const;
+  std::vector<ShownMessage> shown;
+  std::deque<MsgAnswer> answers;
+};
+
+class ScriptedStatus : public StatusService {
+ public:
+  void SetStatusText(std::string_view text) override;
+  std::string StatusText() const override { return current; }
+  void SetBusyShown(bool busy) override { busyShown.push_back(busy); }
+  std::string current;
+  std::vector<std::string> history;
+  std::vector<bool> busyShown;
+};
+
+class ScriptedProgress : public ProgressService {
+ public:
+  void Begin(std::string_view caption, std::string_view label) override;
+  void SetLabel(std::string_view label) override { labels.emplace_back(label); }
+  void SetValue(double fraction) override { lastValue = fraction; }
+  bool CancelRequested() override;
+  void End() override { ++ends; }
+  // Cancel once CancelRequested has been asked this many times (-1: never).
+  int cancelAfter = -1;
+  int cancelChecks = 0;
+  int begins = 0, ends = 0;
+  double lastValue = 0;
+  std::vector<std::string> labels;
+};
+
+class ScriptedFileDialogs : public FileDialogService {
+ public:
+  std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
+  std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
+  // Queue a chosen file ("" = the user cancels).
+  void Choose(std::string path, int filterIndex = 1);
+  std::deque<std::optional<FileDialogResult>> answers;
+  std::vector<FileDialogRequest> requests;
+};
+
+class MemoryClipboard : public ClipboardService {
+ public:
+  std::string GetText() override { return text; }
+  void SetText(std::string_view t) override { text = t; }
+  std::string text;
+};
+
+// Installs a fresh set of scripted services and a freshly reset analysis state; uninstalls
+// them again on destruction.
+struct TestServices {
+  TestServices();
+  ~TestServices();
+  ScriptedMessages messages;
+  ScriptedStatus status;
+  ScriptedProgress progress;
+  MemorySettingsStore settings;
+  ScriptedFileDialogs dialogs;
+  MemoryClipboard clipboard;
+};
+
+// Base fixture: scripted services and a reset state for every test.
+class ServicesTest : public ::testing::Test {
+ protected:
+  TestServices services;
+};
+
+}  // namespace zq::test
