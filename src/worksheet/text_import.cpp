@@ -1,0 +1,441 @@
+// Text data files for import: header detection, field names, records and missing values.
+#include "worksheet/text_import.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace zq {
+namespace {
+
+bool IsBlank(char c) { return c == ' '; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t n = 0;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0 && c >= 0xC2) n = 2;
+  else if ((c & 0xF0) == 0xE0) n = 3;
+  else if ((c & 0xF8) == 0xF0 && c <= 0xF4) n = 4;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+struct Line {
+  size_t offset;
+  std::string_view text;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back({start, text.substr(start, end - start)});
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinTabs(const std::vector<std::string>& parts) {
+  std::string s;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) s.push_back('\t');
+    s += parts[i];
+  }
+  return s;
+}
+
+std::vector<std::string> SplitTabs(std::string_view s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t t = s.find('\t', start);
+    out.emplace_back(s.substr(start, t == std::string_view::npos ? std::string_view::npos : t - start));
+    if (t == std::string_view::npos) break;
+    start = t + 1;
+  }
+  return out;
+}
+
+// The names record as a tab-separated list, by FieldNameFormat 1 to 7.
+bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::string& names) {
+  names.assign(record);
+  switch (s.FieldNameFormat) {
+    case 1: {
+      const char d = ImportDelimiter(s);
+      std::replace(names.begin(), names.end(), d, '\t');
+      break;
+    }
+    case 2: {
+      std::vector<std::string> parts;
+      size_t pos = 0;
+      if (record.find('"') == std::string_view::npos) return false;
+      while (true) {
+        const size_t open = record.find('"', pos);
+        if (open == std::string_view::npos) break;
+        const size_t close = record.find('"', open + 1);
+        if (close == std::string_view::npos) return false;
+        parts.emplace_back(record.substr(open + 1, close - open - 1));
+        pos = close + 1;
+      }
+      names = JoinTabs(parts);
+      break;
+    }
+    case 3: {
+      const size_t first = names.find('<');
+      if (first != std::string::npos) names.erase(0, first + 1);
+      for (char& c : names) {
+        if (c == '<') c = '\t';
+        else if (c == '>') c = ' ';
+      }
+      break;
+    }
+    case 4: std::replace(names.begin(), names.end(), ',', '\t'); break;
+    case 5: break;
+    case 6: names = JoinTabs(SplitImportRecord(record, ' ')); break;
+    case 7: std::replace(names.begin(), names.end(), s.FieldNameSeparator, '\t'); break;
+    default: break;
+  }
+  names = std::string(TrimSpaces(names));
+  return true;
+}
+
+}  // namespace
+
+std::string NormalizeImportText(std::string_view bytes) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Latin1ToUtf8(bytes);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::optional<double> ParseImportNumber(std::string_view text, char decimalSeparator) {
+  text = TrimBlanks(text);
+  if (text.empty()) return std::nullopt;
+  char buf[128];
+  if (text.size() >= sizeof buf) return std::nullopt;
+  size_t n = 0;
+  size_t i = 0;
+  if (text[i] == '+' || text[i] == '-') buf[n++] = text[i++];
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      buf[n++] = c;
+      ++digits;
+    } else if (c == decimalSeparator && !point) {
+      buf[n++] = '.';
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size()) {
+    if (text[i] != 'E' && text[i] != 'e') return std::nullopt;
+    buf[n++] = 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) buf[n++] = text[i++];
+    size_t expDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      buf[n++] = text[i];
+      ++expDigits;
+    }
+    if (expDigits == 0 || i != text.size()) return std::nullopt;
+  }
+  const char* first = buf[0] == '+' ? buf + 1 : buf;
+  double value = 0;
+  auto r = std::from_chars(first, buf + n, value);
+  if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+char ImportDelimiter(const ImportSettings& s) {
+  switch (s.RecordFormat) {
+    case kRecordComma: return ',';
+    case kRecordTab: return '\t';
+    case kRecordBlank: return ' ';
+    default: return s.CharacterSeparator == '\0' ? ' ' : s.CharacterSeparator;
+  }
+}
+
+std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
+  std::vector<std::string> fields;
+  if (delimiter == ' ') {
+    size_t i = 0;
+    while (i < record.size()) {
+      while (i < record.size() && IsBlank(record[i])) ++i;
+      if (i >= record.size()) break;
+      size_t j = i;
+      while (j < record.size() && !IsBlank(record[j])) ++j;
+      fields.emplace_back(record.substr(i, j - i));
+      i = j;
+    }
+    return fields;
+  }
+  size_t start = 0;
+  while (true) {
+    const size_t d = record.find(delimiter, start);
+    fields.emplace_back(record.substr(start, d == std::string_view::npos ? std::string_view::npos : d - start));
+    if (d == std::string_view::npos) break;
+    start = d + 1;
+  }
+  return fields;
+}
+
+bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimalSeparator) {
+  if (TrimBlanks(record).empty()) return false;
+  const char d = ImportDelimiter(s);
+  for (const auto& raw : SplitImportRecord(record, d)) {
+    // Tabs inside a blank-separated record separate fields too.
+    for (const auto& f : d == '\t' ? std::vector<std::string>{raw} : SplitImportRecord(raw, '\t')) {
+      const std::string_view field = TrimBlanks(f);
+      if (field.empty()) continue;
+      if (ParseImportNumber(field, decimalSeparator)) continue;
+      if (s.MissingType == kMissingCharacter && field.size() == 1 && field[0] == s.CharacterMissing) continue;
+      if (s.MissingType == kMissingPoint && field == ".") continue;
+      return false;
+    }
+  }
+  return true;
+}
+
+TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& s,
+                                     char decimalSeparator, TextImportHeader& h) {
+  h = TextImportHeader{};
+  const auto lines = SplitLines(text);
+  std::vector<std::string_view> headerRecords;
+  size_t next = 0;  // index of the first line after the header
+  switch (s.HeaderFormat) {
+    case kHeaderNone: break;
+    case kHeaderFixed: {
+      const int n = std::clamp(s.HeaderNumFixed, 0, 64);
+      if (static_cast<size_t>(n) > lines.size()) return TextImportError::ReadError;
+      for (int i = 0; i < n; ++i) {
+        headerRecords.push_back(lines[i].text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+      }
+      next = n;
+      break;
+    }
+    case kHeaderOnRecord2: {
+      if (lines.size() < 2) return TextImportError::ReadError;
+      const auto count = ParseImportNumber(lines[1].text, decimalSeparator);
+      if (!count || *count < 0 || *count != std::floor(*count) || *count > 1e6)
+        return TextImportError::ReadError;
+      const size_t n = static_cast<size_t>(*count);
+      if (2 + n > lines.size()) return TextImportError::ReadError;
+      for (size_t i = 0; i < 2 + n; ++i) {
+        headerRecords.push_back(lines[i].text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+      }
+      h.fieldCount = static_cast<int>(n);
+      next = 2 + n;
+      break;
+    }
+    default: {
+      bool started = false;
+      next = lines.size();
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const bool empty = TrimBlanks(lines[i].text).empty();
+        if (!empty && LooksNumeric(lines[i].text, s, decimalSeparator)) {
+          next = i;
+          break;
+        }
+        if (empty) {
+          if (started) h.descriptionLines.emplace_back();
+          continue;
+        }
+        started = true;
+        headerRecords.push_back(lines[i].text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+      }
+      // Empty lines between the last header record and the data belong to neither.
+      while (!h.descriptionLines.empty() && h.descriptionLines.back().empty()) h.descriptionLines.pop_back();
+      break;
+    }
+  }
+  h.headerCount = static_cast<int>(headerRecords.size());
+  h.dataOffset = next < lines.size() ? lines[next].offset : text.size();
+
+  if (h.headerCount > 0 && s.FieldNameFormat > 0) {
+    std::string names;
+    if (s.FieldNameFormat == 8) {
+      std::vector<std::string> parts;
+      for (size_t i = 2; i < headerRecords.size(); ++i) {
+        std::string name(headerRecords[i]);
+        std::replace(name.begin(), name.end(), '\t', ' ');
+        parts.emplace_back(TrimSpaces(name));
+      }
+      names = JoinTabs(parts);
+    } else if (!ConvertNamesRecord(headerRecords.back(), s, names)) {
+      return TextImportError::ReadError;
+    }
+    h.fieldNames = SplitTabs(names);
+    h.fieldCount = static_cast<int>(h.fieldNames.size());
+  }
+  if (h.fieldCount == 0 && next < lines.size()) {
+    // Without names, the first data record tells the number of fields.
+    size_t i = next;
+    while (i < lines.size() && TrimBlanks(lines[i].text).empty()) ++i;
+    if (i < lines.size()) h.fieldCount = static_cast<int>(SplitImportRecord(lines[i].text, ImportDelimiter(s)).size());
+  }
+  return TextImportError::None;
+}
+
+std::string NoRecordsMessage(const TextImportHeader& h, const ImportSettings& s, char decimalSeparator) {
+  std::string m;
+  if (h.headerCount < 1) {
+    m = "Zequira detected no records in this file; please check the file format.";
+    if (decimalSeparator == ',')
+      m += " Also check that decimal points in the file are represented by commas rather "
+           "than by periods (e.g. 3,14159).";
+    return m;
+  }
+  m = "No data records were found in this file -- all records contained ";
+  if (s.HeaderFormat == kHeaderVaries)
+    m += "text fields. Try specifying a fixed number of header records rather "
+         "than a variable number of records.";
+  else
+    m += "text fields.";
+  if (decimalSeparator == ',')
+    m += " Check that decimal points in the file are represented by commas rather "
+         "than by periods (e.g. 3,14159).";
+  return m;
+}
+
+TextImportError ReadTextImportRecords(std::string_view text, const TextImportHeader& h,
+                                      const ImportSettings& s, TextImportRecords& out,
+                                      const std::function<bool(size_t, size_t)>& cancelled) {
+  out = TextImportRecords{};
+  const std::string_view data = text.substr(std::min(h.dataOffset, text.size()));
+  const auto lines = SplitLines(data);
+  size_t last = lines.size();
+  while (last > 0 && TrimBlanks(lines[last - 1].text).empty()) --last;
+  if (last == 0) return TextImportError::NoRecords;
+  const char d = ImportDelimiter(s);
+  out.records.reserve(last);
+  for (size_t i = 0; i < last; ++i) {
+    if (cancelled && i % 1000 == 0 && cancelled(i, last)) return TextImportError::Cancelled;
+    auto fields = SplitImportRecord(lines[i].text, d);
+    if (s.MissingType == kMissingPoint) {
+      for (size_t k = 1; k + 1 < fields.size(); ++k)
+        if (fields[k] == ".") fields[k] = std::string(1, kMissingPlaceholder);
+    } else if (s.MissingType == kMissingCharacter) {
+      for (auto& f : fields) {
+        const auto t = TrimBlanks(f);
+        if (t.size() == 1 && t[0] == s.CharacterMissing) f = std::string(1, kMissingPlaceholder);
+      }
+    }
+    out.fieldCount = std::max(out.fieldCount, static_cast<int>(fields.size()));
+    out.records.push_back(std::move(fields));
+  }
+  return TextImportError::None;
+}
+
+ImportCell ConvertImportField(std::string_view field, const ImportSettings& s, char decimalSeparator) {
+  ImportCell cell;
+  const auto number = ParseImportNumber(field, decimalSeparator);
+  switch (s.MissingType) {
+    case kMissingNone:
+      if (number) {
+        cell.kind = ImportCell::Kind::Number;
+        cell.value = *number;
+      } else {
+        cell.kind = field.empty() ? ImportCell::Kind::Empty : ImportCell::Kind::Text;
+        cell.text.assign(field);
+      }
+      break;
+    case kMissingNumeric:
+      if (number) {
+        if (*number == s.NumericMissing) {
+          cell.kind = ImportCell::Kind::Empty;
+        } else {
+          cell.kind = ImportCell::Kind::Number;
+          cell.value = *number;
+        }
+      } else {
+        cell.kind = field.empty() ? ImportCell::Kind::Empty : ImportCell::Kind::Text;
+        cell.text.assign(field);
+      }
+      break;
+    default:
+      if (number) {
+        cell.kind = ImportCell::Kind::Number;
+        cell.value = *number;
+      } else if (field.size() == 1 && field[0] == kMissingPlaceholder) {
+        cell.kind = ImportCell::Kind::Empty;
+      } else {
+        cell.text.assign(TrimSpaces(field));
+        cell.kind = cell.text.empty() ? ImportCell::Kind::Empty : ImportCell::Kind::Text;
+      }
+      break;
+  }
+  return cell;
+}
+
+std::vector<std::string> GslibToWorksheetOrder(const std::vector<std::string>& values, int nx, int ny) {
+  if (nx <= 0 || ny <= 0) return {};
+  std::vector<std::string> rows(static_cast<size_t>(nx) * ny);
+  for (int ix = 1; ix <= nx; ++ix)
+    for (int iy = 1; iy <= ny; ++iy) {
+      const size_t record = ix + static_cast<size_t>(iy - 1) * nx;  // 1-based
+      const size_t row = static_cast<size_t>(ix - 1) * ny + iy;     // 1-based
+      if (record <= values.size()) rows[row - 1] = values[record - 1];
+    }
+  return rows;
+}
+
+}  // namespace zq

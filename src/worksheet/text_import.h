@@ -1,0 +1,102 @@
+// Reading a text data file for import: its header records and field names, its data
+// records split into fields, missing-value marks, and the conversion of each field into a
+// number, text or empty cell. Works on the file's bytes; the import window and the import
+// into the worksheet drive it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.h"
+
+namespace zq {
+
+// ImportHeaderFormat: 0 none, 1 varies (detect), 2 fixed number, 3 number on record 2.
+enum ImportHeaderFormat { kHeaderNone = 0, kHeaderVaries = 1, kHeaderFixed = 2, kHeaderOnRecord2 = 3 };
+// ImportMissingType: 0 none, 1 numeric indicator, 2 decimal point, 3 character indicator.
+enum ImportMissingType { kMissingNone = 0, kMissingNumeric = 1, kMissingPoint = 2, kMissingCharacter = 3 };
+// ImportRecordFormat: 0 comma, 1 tab, 2 blank (free format), 3 the user's character.
+enum ImportRecordFormat { kRecordComma = 0, kRecordTab = 1, kRecordBlank = 2, kRecordCharacter = 3 };
+
+// Put in place of a missing-value field; a cell whose text is exactly this is emptied.
+inline constexpr char kMissingPlaceholder = '\b';
+
+// Text of a file as the import reads it: a UTF-8 byte-order mark dropped, text that is not
+// valid UTF-8 taken as the single-byte code page (Latin-1) and converted, and every line end
+// (CR LF, CR or LF) made one "\n".
+std::string NormalizeImportText(std::string_view bytes);
+
+// Strict number parsing, independent of the machine's locale: optional blanks around, an
+// optional sign, digits with at most one decimal separator (`decimalSeparator`), an optional
+// exponent "E" or "e" with an optional sign and digits. No grouping. At least one digit.
+std::optional<double> ParseImportNumber(std::string_view text, char decimalSeparator = '.');
+
+// The delimiter in effect for the record format (a blank for free format).
+char ImportDelimiter(const ImportSettings& settings);
+
+// Splits one record into fields: free format (blank delimiter) treats any run of blanks
+// as one delimiter and ignores leading and trailing blanks; other delimiters give an empty
+// field between two delimiters in a row and after a trailing one.
+std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter);
+
+// Whether a record is a data record for header detection: every field is a number, or the
+// missing-value indicator of the settings.
+bool LooksNumeric(std::string_view record, const ImportSettings& settings, char decimalSeparator);
+
+struct TextImportHeader {
+  int headerCount = 0;
+  int fieldCount = 0;
+  // Offset into the normalised text where the first data record begins.
+  size_t dataOffset = 0;
+  // The header lines as the data worksheet's description keeps them (trimmed).
+  std::vector<std::string> descriptionLines;
+  std::vector<std::string> fieldNames;
+};
+
+struct TextImportRecords {
+  std::vector<std::vector<std::string>> records;  // fields per record, missing marks applied
+  int fieldCount = 0;
+};
+
+enum class TextImportError {
+  None,
+  ReadError,        // "File error while reading import file"
+  NoRecords,        // the messages of an empty data part
+  Cancelled,
+};
+
+// Finds the header records and field names of `text` (normalised).
+// Returns ReadError for a header the settings say exists but the file lacks, a record 2 that
+// is not a number (header format 3), or bad quoting of quoted names.
+TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& settings,
+                                     char decimalSeparator, TextImportHeader& header);
+
+// The text of the "no records" message for the header found.
+std::string NoRecordsMessage(const TextImportHeader& header, const ImportSettings& settings,
+                             char decimalSeparator);
+
+// Splits the data part into records and fields, and marks missing-value fields:
+// MissingType 2 marks a lone "." between two other fields; MissingType 3 marks whole fields
+// equal to the character indicator. `cancelled` is asked every 1,000 records.
+TextImportError ReadTextImportRecords(std::string_view text, const TextImportHeader& header,
+                                      const ImportSettings& settings, TextImportRecords& out,
+                                      const std::function<bool(size_t done, size_t total)>& cancelled = {});
+
+// What one imported field becomes in the worksheet.
+struct ImportCell {
+  enum class Kind { Number, Text, Empty } kind = Kind::Empty;
+  double value = 0;
+  std::string text;
+};
+ImportCell ConvertImportField(std::string_view field, const ImportSettings& settings,
+                              char decimalSeparator);
+
+// Reorders the values of a GSLib grid file (X fastest: record ix + (iy - 1) nx) into the
+// worksheet's order (Y fastest: row (ix - 1) ny + iy). Missing records give empty strings;
+// records beyond nx * ny are dropped.
+std::vector<std::string> GslibToWorksheetOrder(const std::vector<std::string>& values, int nx, int ny);
+
+}  // namespace zq

@@ -1,0 +1,175 @@
+#include "worksheet/text_import.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+ImportSettings Settings(int recordFormat, int headerFormat, int fieldNameFormat, int missingType = 0) {
+  ImportSettings s;
+  s.RecordFormat = recordFormat;
+  s.CharacterSeparator = recordFormat == kRecordComma ? ',' : recordFormat == kRecordTab ? '\t' : ' ';
+  s.HeaderFormat = headerFormat;
+  s.FieldNameFormat = fieldNameFormat;
+  s.MissingType = missingType;
+  return s;
+}
+
+struct Parsed {
+  TextImportHeader header;
+  TextImportRecords records;
+  TextImportError error;
+};
+
+Parsed Parse(std::string_view bytes, const ImportSettings& s, char dec = '.') {
+  Parsed p;
+  const std::string text = NormalizeImportText(bytes);
+  p.error = ReadTextImportHeader(text, s, dec, p.header);
+  if (p.error == TextImportError::None) p.error = ReadTextImportRecords(text, p.header, s, p.records);
+  return p;
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(TextImport, GeoEasFileGivesTitleNamesAndFields) {
+  const auto p = Parse("Walker Lake sample\n3\nX\nY\nV\n11 8 0.0\n8 30 224.4\n",
+                       Settings(kRecordBlank, kHeaderOnRecord2, 8));
+  ASSERT_EQ(p.error, TextImportError::None);
+  EXPECT_EQ(p.header.headerCount, 5);
+  EXPECT_EQ(p.header.fieldCount, 3);
+  EXPECT_EQ(p.header.fieldNames, (Fields{"X", "Y", "V"}));
+  EXPECT_EQ(p.header.descriptionLines.front(), "Walker Lake sample");
+  ASSERT_EQ(p.records.records.size(), 2u);
+  EXPECT_EQ(p.records.records[1], (Fields{"8", "30", "224.4"}));
+}
+
+TEST(TextImport, NamesRecordFormats) {
+  struct Case {
+    const char* file;
+    int recordFormat, nameFormat;
+    Fields names;
+  };
+  const Case cases[] = {
+      {"\"Easting\",\"Northing\",\"Z\"\n1,2,3\n", kRecordComma, 2, {"Easting", "Northing", "Z"}},
+      {"<X> <Y> <Z>\n1 2 3\n", kRecordBlank, 3, {"X  ", "Y  ", "Z"}},
+      {"X,Y,Z\n1,2,3\n", kRecordComma, 4, {"X", "Y", "Z"}},
+      {"X\tY\tZ\n1\t2\t3\n", kRecordTab, 5, {"X", "Y", "Z"}},
+      {"X    Y  Z\n1 2 3\n", kRecordBlank, 6, {"X", "Y", "Z"}},
+      {"title\nX Y Z\n1 2 3\n", kRecordBlank, 1, {"X", "Y", "Z"}},
+  };
+  for (const auto& c : cases) {
+    const auto p = Parse(c.file, Settings(c.recordFormat, kHeaderVaries, c.nameFormat));
+    ASSERT_EQ(p.error, TextImportError::None) << c.file;
+    EXPECT_EQ(p.header.fieldNames, c.names) << c.file;
+    EXPECT_EQ(p.header.fieldCount, static_cast<int>(c.names.size()));
+  }
+  // A quoted names record without its closing quote is a read error.
+  EXPECT_EQ(Parse("\"X\",\"Y\n1,2\n", Settings(kRecordComma, kHeaderVaries, 2)).error, TextImportError::ReadError);
+}
+
+TEST(TextImport, RecordDelimiters) {
+  auto comma = Parse("1,,3,\n", Settings(kRecordComma, kHeaderNone, 0));
+  EXPECT_EQ(comma.records.records[0], (Fields{"1", "", "3", ""}));
+  EXPECT_EQ(comma.header.fieldCount, 4);
+  auto blank = Parse("   1   2 3   \n", Settings(kRecordBlank, kHeaderNone, 0));
+  EXPECT_EQ(blank.records.records[0], (Fields{"1", "2", "3"}));
+  auto tab = Parse("1\t\t3\n", Settings(kRecordTab, kHeaderNone, 0));
+  EXPECT_EQ(tab.records.records[0], (Fields{"1", "", "3"}));
+}
+
+TEST(TextImport, LineEndsBomAndCodePageReadAlike) {
+  const auto s = Settings(kRecordBlank, kHeaderVaries, 1);
+  const auto lf = Parse("X Y Z\n1 2 3\n4 5 6", s);
+  const auto crlf = Parse("\xEF\xBB\xBFX Y Z\r\n1 2 3\r\n4 5 6\r\n", s);
+  const auto cr = Parse("X Y Z\r1 2 3\r4 5 6\r", s);
+  EXPECT_EQ(lf.records.records, crlf.records.records);
+  EXPECT_EQ(lf.records.records, cr.records.records);
+  EXPECT_EQ(lf.header.fieldNames, crlf.header.fieldNames);
+  EXPECT_EQ(lf.records.records.size(), 2u);  // the last line without a line end counts
+  EXPECT_EQ(NormalizeImportText("Z\xB5m"), "Z\xC2\xB5m");  // Latin-1 micro sign
+}
+
+TEST(TextImport, HeaderDetection) {
+  const auto s = Settings(kRecordBlank, kHeaderVaries, 1);
+  // A number with a signed exponent is a number.
+  auto p = Parse("X Y Z\n1.5E+03 2 3\n", s);
+  EXPECT_EQ(p.header.headerCount, 1);
+  EXPECT_EQ(p.records.records.size(), 1u);
+  // An empty line between title and names stays in the description.
+  p = Parse("Title\n\nX Y Z\n1 2 3\n", s);
+  EXPECT_EQ(p.header.headerCount, 2);
+  EXPECT_EQ(p.header.descriptionLines, (Fields{"Title", "", "X Y Z"}));
+  EXPECT_EQ(p.header.fieldNames, (Fields{"X", "Y", "Z"}));
+  // Decimal commas are numbers under a comma decimal separator only.
+  EXPECT_TRUE(LooksNumeric("3,14 2,5", s, ','));
+  EXPECT_FALSE(LooksNumeric("3,14 2,5", s, '.'));
+  EXPECT_TRUE(LooksNumeric("3,14", Settings(kRecordComma, kHeaderVaries, 1), '.'));
+  // No numeric line at all: no records, and the message asks for a fixed header.
+  p = Parse("a b\nc d\n", s);
+  EXPECT_EQ(p.error, TextImportError::NoRecords);
+  EXPECT_NE(NoRecordsMessage(p.header, s, '.').find("Try specifying a fixed number"), std::string::npos);
+  const auto none = Settings(kRecordBlank, kHeaderNone, 0);
+  EXPECT_EQ(NoRecordsMessage(Parse("", none).header, none, '.'),
+            "Zequira detected no records in this file; please check the file format.");
+}
+
+TEST(TextImport, FixedHeaderCountsAndFaults) {
+  auto s = Settings(kRecordBlank, kHeaderFixed, 0);
+  s.HeaderNumFixed = 2;
+  auto p = Parse("a\n1 2\n3 4\n", s);
+  EXPECT_EQ(p.header.headerCount, 2);
+  EXPECT_EQ(p.records.records.size(), 1u);
+  s.HeaderNumFixed = 5;
+  EXPECT_EQ(Parse("a\n1 2\n", s).error, TextImportError::ReadError);
+  EXPECT_EQ(Parse("title\nthree\nX\n", Settings(kRecordBlank, kHeaderOnRecord2, 8)).error,
+            TextImportError::ReadError);
+}
+
+TEST(TextImport, MissingValueKinds) {
+  // Type 2: a lone "." between fields is missing; first and last stay text.
+  auto p = Parse(".\t.\t.\n", Settings(kRecordTab, kHeaderNone, 0, kMissingPoint));
+  EXPECT_EQ(p.records.records[0], (Fields{".", std::string(1, kMissingPlaceholder), "."}));
+  // Type 3: whole fields equal to the indicator only, never characters inside values.
+  auto s3 = Settings(kRecordBlank, kHeaderNone, 0, kMissingCharacter);
+  s3.CharacterMissing = '*';
+  p = Parse("1 * 1*2\n", s3);
+  EXPECT_EQ(p.records.records[0], (Fields{"1", std::string(1, kMissingPlaceholder), "1*2"}));
+  EXPECT_EQ(ConvertImportField("1*2", s3, '.').kind, ImportCell::Kind::Text);
+  EXPECT_EQ(ConvertImportField(std::string(1, kMissingPlaceholder), s3, '.').kind, ImportCell::Kind::Empty);
+  // Type 1: exactly the numeric indicator is emptied.
+  auto s1 = Settings(kRecordBlank, kHeaderNone, 0, kMissingNumeric);
+  s1.NumericMissing = -99;
+  EXPECT_EQ(ConvertImportField("-99", s1, '.').kind, ImportCell::Kind::Empty);
+  const auto kept = ConvertImportField("-99.0001", s1, '.');
+  EXPECT_EQ(kept.kind, ImportCell::Kind::Number);
+  EXPECT_DOUBLE_EQ(kept.value, -99.0001);
+  // Type 0: text stays text, numbers become numbers.
+  const auto s0 = Settings(kRecordBlank, kHeaderNone, 0, kMissingNone);
+  EXPECT_EQ(ConvertImportField("abc", s0, '.').text, "abc");
+  EXPECT_DOUBLE_EQ(ConvertImportField("12.5", s0, '.').value, 12.5);
+}
+
+TEST(TextImport, StrictNumbers) {
+  struct Case {
+    const char* text;
+    char dec;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"1.5E+03", '.', 1500}, {" -2.25 ", '.', -2.25}, {"+7", '.', 7}, {"3,5", ',', 3.5},
+      {".5", '.', 0.5},       {"5.", '.', 5},          {"1e-2", '.', 0.01},
+      {"1,000", '.', std::nullopt}, {"1.2.3", '.', std::nullopt}, {"3,5", '.', std::nullopt},
+      {"1e", '.', std::nullopt},    {"-", '.', std::nullopt},     {".", '.', std::nullopt},
+      {"0x10", '.', std::nullopt},  {"1e999", '.', std::nullopt}, {"12abc", '.', std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseImportNumber(c.text, c.dec), c.value) << c.text;
+}
+
+TEST(TextImport, GslibGridOrder) {
+  const Fields file{"1", "2", "3", "4", "5", "6"};
+  EXPECT_EQ(GslibToWorksheetOrder(file, 3, 2), (Fields{"1", "4", "2", "5", "3", "6"}));
+  EXPECT_EQ(GslibToWorksheetOrder({"1", "2", "3", "4"}, 3, 2), (Fields{"1", "4", "2", "", "3", ""}));
+}
+
+}  // namespace
+}  // namespace zq
