@@ -1,16 +1,14 @@
 // zqread LEGACY-FILE OUTPUT-FILE
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "zqread.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: zqread LEGACY-FILE OUTPUT-FILE\n");
-    return 2;
-  }
-  std::string error;
-  const int rc = zqread::Convert(argv[1], argv[2], error);
-  if (rc != 0) std::fprintf(stderr, "zqread: %s\n", error.c_str());
-  return rc;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  std::string message;
+  const int status = zqread::Zqread(args, message);
+  if (status != zqread::kExitOk) std::fprintf(stderr, "zqread: %s\n", message.c_str());
+  return status;
 }

@@ -1,11 +1,159 @@
-// The converter's driver.
+// The converter's driver: command line, reader cascade, output file.
 #include "zqread.h"
 
-namespace zqread {
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
-int Convert(const std::string& input, const std::string& output, std::string& error) {
-  error = "no reader for " + input;
-  return 1;
+#include "readers.h"
+
+namespace zqread {
+namespace {
+
+#ifdef PATH_MAX
+constexpr std::size_t kPathLimit = PATH_MAX - 1;   // PATH_MAX counts the terminating zero
+#else
+constexpr std::size_t kPathLimit = 4095;
+#endif
+
+std::string Reason(int err) { return err ? std::strerror(err) : std::string("unknown error"); }
+
+// The whole file; false with a reason when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& why) {
+  errno = 0;
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) {
+    why = Reason(errno);
+    return false;
+  }
+  data.clear();
+  std::uint8_t chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, fp);
+    data.insert(data.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(fp) != 0;
+  const int err = errno;
+  std::fclose(fp);
+  if (failed) {
+    why = Reason(err);
+    return false;
+  }
+  return true;
+}
+
+// Creates a new file beside `target` under an unused name and writes `bytes` to it.
+// Returns its name, or an empty string with a reason.
+std::string WriteTemporary(const std::string& target, const std::vector<std::uint8_t>& bytes,
+                           std::string& why) {
+  std::random_device rd;
+  std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".zqtmp%08llx",
+                  static_cast<unsigned long long>(gen() & 0xFFFFFFFFull));
+    const std::string name = target + suffix;
+    errno = 0;
+    std::FILE* fp = std::fopen(name.c_str(), "wbx");   // fails when the name is taken
+    if (!fp) {
+      if (errno == EEXIST) continue;
+      why = Reason(errno);
+      return {};
+    }
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    ok = std::fflush(fp) == 0 && ok;
+    int err = errno;
+    if (std::fclose(fp) != 0) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) {
+      why = Reason(err);
+      std::remove(name.c_str());
+      return {};
+    }
+    return name;
+  }
+  why = "no free temporary name";
+  return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+Layout ConvertLegacyData(std::span<const std::uint8_t> legacyData, std::vector<std::uint8_t>& output) {
+  output.clear();
+  LegacyConversionFile items;
+  Layout layout = Layout::kNone;
+  if (Zqrd_23(legacyData, items))
+    layout = Layout::k23;
+  else if (Zqrd_21(legacyData, items))
+    layout = Layout::k21;
+  else if (Zqrd_12a(legacyData, items))
+    layout = Layout::k12a;
+  if (layout != Layout::kNone) output = EncodeConversionFile(items);
+  return layout;
+}
+
+int Convert(const std::string& legacyPath, const std::string& outputPath, std::string& message) {
+  if (SameFile(legacyPath, outputPath)) {
+    message = "the output file must not be the legacy file " + legacyPath;
+    return kExitUsage;
+  }
+  std::vector<std::uint8_t> data;
+  std::string why;
+  if (!ReadWholeFile(legacyPath, data, why)) {
+    message = "cannot read " + legacyPath + ": " + why;
+    return kExitFailed;
+  }
+  std::vector<std::uint8_t> output;
+  if (ConvertLegacyData(data, output) == Layout::kNone) {
+    message = legacyPath + " is not a legacy data file of layout 2.3, 2.1 or 1.2a";
+    return kExitFailed;
+  }
+  const std::string temporary = WriteTemporary(outputPath, output, why);
+  if (temporary.empty()) {
+    message = "cannot write " + outputPath + ": " + why;
+    return kExitFailed;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, outputPath, ec);
+  if (ec) {
+    std::remove(temporary.c_str());
+    message = "cannot write " + outputPath + ": " + ec.message();
+    return kExitFailed;
+  }
+  message.clear();
+  return kExitOk;
+}
+
+int Zqread(const std::vector<std::string>& args, std::string& message) {
+  static const char* const kUsage = "usage: zqread LEGACY-FILE OUTPUT-FILE";
+  if (args.size() != 2) {
+    message = args.size() < 2 ? std::string("missing file name; ") + kUsage
+                              : std::string("too many arguments; ") + kUsage;
+    return kExitUsage;
+  }
+  for (const std::string& a : args) {
+    if (a.empty()) {
+      message = std::string("empty file name; ") + kUsage;
+      return kExitUsage;
+    }
+    if (a.size() > kPathLimit) {
+      message = "file name longer than " + std::to_string(kPathLimit) + " characters";
+      return kExitUsage;
+    }
+  }
+  return Convert(args[0], args[1], message);
 }
 
 }  // namespace zqread

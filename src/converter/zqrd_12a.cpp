@@ -1,0 +1,187 @@
+// Layout 1.2a reader.
+#include <string>
+#include <vector>
+
+#include "reader_support.h"
+#include "readers.h"
+
+namespace zqread {
+
+using detail::Doubles;
+using detail::NextRecord;
+using detail::SkipRecord;
+
+namespace {
+constexpr std::int32_t kLayoutVersion = 121;
+constexpr std::size_t kSampleSlots = 1000;   // the float arrays of record 4
+}  // namespace
+
+bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& result) {
+  RecordReader in(legacyData);
+  std::vector<std::uint8_t> buf;
+  FieldCursor f;
+  LegacyConversionFile o;
+  o.version = kLayoutVersion;
+
+  // Record 1: the header.
+  if (!NextRecord(in, buf, f)) return false;
+  o.missingValue = f.F64();
+  f.Skip(8 + 2 + 2 + 64 + 2 + 64);
+  const std::string dataTitle = f.Text(32);
+  o.title1 = f.Text(64);
+  o.title2 = f.Text(64);
+  o.title3 = f.Text(64);
+  const std::string baseInputFile = f.Text(64);
+  const std::string xName = f.Text(16);
+  const std::string yName = f.Text(16);
+  const std::string zName = f.Text(16);
+  f.Skip(6 * 2);
+  o.dataXMax = f.F64();
+  o.dataXMin = f.F64();
+  o.filterXMax = f.F64();
+  o.filterXMin = f.F64();
+  o.dataYMax = f.F64();
+  o.dataYMin = f.F64();
+  o.filterYMax = f.F64();
+  o.filterYMin = f.F64();
+  f.Skip(4 * 8);
+  o.oneDimensional = f.I16() != 0;
+  f.Skip(32 * 16 + 2 * 8);
+  if (!f.ok()) return false;
+
+  // Record 2: the transform.
+  if (!NextRecord(in, buf, f)) return false;
+  o.logTransform = f.I16();
+  o.logOffset = f.F64();
+  o.logBackTransform = f.I16();
+  f.Skip(14 * 8 + 2 * 2 + 2 * 80 + 64 + 80 + 1 + 2);
+  if (!f.ok()) return false;
+
+  // Record 3.
+  if (!SkipRecord(in, buf, 20 * 2 * 8 + 64 + 2 + 9 * 64 + 2)) return false;
+
+  // Record 4: seven arrays of 1,000 floats, the count N of values in use behind them.
+  if (!NextRecord(in, buf, f)) return false;
+  const std::size_t arrays = 4 * 4 * kSampleSlots + 2;   // offset of the X array
+  const std::size_t countAt = arrays + 3 * 4 * kSampleSlots;
+  f.Seek(countAt);
+  const std::int16_t n = f.I16();
+  if (!f.ok()) return false;
+  if (n > static_cast<std::int32_t>(kSampleSlots)) return false;  // more than the arrays hold
+  o.sampleCount = n;
+  if (n > 0) {
+    std::vector<double>* targets[] = {&o.sampleX, &o.sampleY, &o.sampleZ};
+    for (std::size_t a = 0; a < 3; ++a) {
+      f.Seek(arrays + a * 4 * kSampleSlots);
+      targets[a]->resize(static_cast<std::size_t>(n));
+      for (double& v : *targets[a]) v = static_cast<double>(f.F32());
+    }
+    if (!f.ok()) return false;
+  }
+
+  // Records 5 and 6: lag settings and both models; the lag class count sits in record 6.
+  if (!NextRecord(in, buf, f)) return false;
+  f.Skip(8);
+  o.activeLag = f.F64();
+  f.Skip(8);
+  o.lagInterval = f.F64();
+  o.principalAxis = f.F64();
+  o.axisTolerance = f.F64();
+  f.Skip(5 * 192 * 3 * 8);
+  o.settingsValid = f.I16() != 0;
+  f.Skip(2 + 4 * 8);
+  o.isoModelType = f.I16();
+  o.isoNugget = Doubles<5>(f);
+  o.isoSill = Doubles<5>(f);
+  o.isoRange = Doubles<5>(f);
+  f.Skip(2 * 5 * 8);
+  if (!f.ok()) return false;
+
+  if (!NextRecord(in, buf, f)) return false;
+  o.anisoModelType = f.I16();
+  o.anisoNugget = Doubles<5>(f);
+  o.anisoSill = Doubles<5>(f);
+  o.anisoRangeMajor = Doubles<5>(f);
+  o.anisoRangeMinor = Doubles<5>(f);
+  f.Skip(5 * 8 + 5 * 192 * 2 + 3 * 2);
+  o.lagClassCount = f.I16();
+  f.Skip(2 + 64 + 2 * 5 * 8);
+  if (!f.ok()) return false;
+
+  // Record 7: the interpolation settings.
+  if (!NextRecord(in, buf, f)) return false;
+  o.interpolationGridLimit1 = f.F64();
+  o.interpolationGridLimit2 = f.F64();
+  o.interpolationGridLimit3 = f.F64();
+  o.interpolationGridLimit4 = f.F64();
+  o.interpolationLong1 = f.I16();
+  o.interpolationDouble1 = f.F64();
+  o.interpolationFlag1 = f.I16();
+  o.interpolationGridInterval = f.F64();
+  const std::string interpolationOutputFile = f.Text(64);
+  const std::string polygonFile = f.Text(64);
+  o.interpolationLong2 = f.I16();
+  f.Skip(2);
+  o.interpolationFlag2 = f.I16() != 0;
+  f.Skip(2);
+  if (!f.ok()) return false;
+
+  // Record 8.
+  if (!SkipRecord(in, buf, 192 * 2 * 8 + 4 * 8 + 2 + 2 * 8 + 2)) return false;
+
+  // Record 9: the map.
+  if (!NextRecord(in, buf, f)) return false;
+  const std::string mapTitle = f.Text(32);
+  const std::string mapInputFile = f.Text(64);
+  f.Skip(4 * 8 + 2 * 8 + 2 * 8);
+  o.mapGridLimit1 = f.F64();
+  o.mapGridLimit2 = f.F64();
+  o.mapGridLimit3 = f.F64();
+  o.mapGridLimit4 = f.F64();
+  f.Skip(3 * 2 * 8 + 3 * 2);
+  const std::string mapName1 = f.Text(16);
+  const std::string mapName2 = f.Text(16);
+  const std::string mapName3 = f.Text(16);
+  const std::string mapName4 = f.Text(16);
+  f.Skip(2);
+  o.mapType = f.I16();
+  f.Skip(2 * 2);
+  o.mapLong1 = f.I16();
+  f.Skip(2);
+  o.mapValues = detail::SecondColumnOf6x2(f);
+  f.Skip(2);
+  o.mapGridInterval = f.F64();
+  f.Skip(8 + 2 + 2 * 8 + 3 * 2 + 64);
+  if (!f.ok()) return false;
+
+  // The optional records 10 to 12, dropped when present.
+  const std::uint64_t tail[] = {2 + 3 * 10 * 8 + 10 * 2, 10 * 8 + 64 + 64, 10 * 8};
+  for (std::uint64_t bytes : tail)
+    if (!in.AtEnd() && !SkipRecord(in, buf, bytes)) return false;
+
+  o.lagOffset = 0.5;
+  o.spareFlag1 = false;
+  o.mapFlag1 = 0;
+  o.mapFlag2 = o.oneDimensional;
+  o.interpolationFlag3 = false;
+  o.userLagClasses = 0;
+  o.spareFlag2 = false;
+  o.baseInputFile = Padded(baseInputFile, kPath255);
+  o.lagIntervalFile = Padded("", kPath255);
+  o.interpolationOutputFile = Padded(interpolationOutputFile, kPath255);
+  o.polygonFile = Padded(polygonFile, kPath255);
+  o.mapInputFile = Padded(mapInputFile, kPath255);
+  o.xName = Padded(xName, kName64);
+  o.yName = Padded(yName, kName64);
+  o.zName = Padded(zName, kName64);
+  o.mapName1 = Padded(mapName1, kName64);
+  o.mapName2 = Padded(mapName2, kName64);
+  o.mapName3 = Padded(mapName3, kName64);
+  o.mapName4 = Padded(mapName4, kName64);
+  o.dataTitle = Padded(dataTitle, kName64);
+  o.mapTitle = Padded(mapTitle, kName64);
+  result = std::move(o);
+  return true;
+}
+
+}  // namespace zqread
