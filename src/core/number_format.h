@@ -1,14 +1,81 @@
-// Number formats: format patterns ("#0.00", "0.000E+00", "##0.") and named formats.
+// Number formats: the pattern formatter every displayed or written number goes through,
+// the routines that build, extend, measure and choose patterns, the spin-button step of
+// a pattern, and the roundings that depend on them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zq {
 
-// Formats a value by a pattern: "#" an optional digit, "0" a required digit, "." the
-// decimal point, "E+00"/"E+000"/"E-00" an exponent, "0,0" digit grouping; or by one of the
-// named formats "General", "Fixed", "Standard", "Scientific". The decimal point is always ".".
+// Formats a value by a pattern. Always "." as the decimal point and "," as the group
+// separator, whatever the machine's locale.
+//   "0"  a required digit;  "#" an optional digit (leading and trailing zeros dropped);
+//   "."  the decimal point (shown even when no decimal digit follows: "##0." gives "12.");
+//   "E+00", "E-00", "E+000" (or "e+"): scientific notation with at least as many exponent
+//        digits as "0"s; "+" always shows the exponent's sign, "-" only a negative one;
+//        the mantissa has as many integer digits as the pattern has "0"s before the point;
+//   ","  between digit placeholders: groups of three ("#,##0.00", "0,0"); right after
+//        the last integer placeholder: divides by 1000 per comma;
+//   "%"  multiplies by 100 and shows "%";
+//   "..." and \c  literal text; any other character stands for itself;
+//   ";"  separates sections: positive;negative;zero (the negative section shows the
+//        magnitude, with whatever literal sign it carries).
+// Named formats (any letter case): "General" / "General Number" (FormatGeneral), "Fixed"
+// ("0.00"), "Standard" ("#,##0.00"), "Scientific" ("0.00E+00"), "Percent" ("0.00%").
+// An empty pattern is "General".
+// Values are first taken to 15 significant digits (so 2.675 shows as 2.68, as a user
+// reads it) and then rounded half away from zero; a rounding that carries across a
+// power of ten is followed through (9.996 with "0.00" is "10.00", with "0.00E+00"
+// "1.00E+01"). A negative value that rounds to zero shows no minus sign.
 std::string FormatNumber(double value, std::string_view pattern);
+
+// The general number text: up to 15 significant digits without trailing zeros; scientific
+// ("1.5E+20", "1E-05") when the decimal exponent is 15 or more or below -4.
+std::string FormatGeneral(double value);
+
+// Pattern of a count of decimals: 0 -> "#0"; otherwise "#0." and one "0" per decimal
+// (a negative count leaves "#0."); style 2 appends "E+00", style 3 "E+000".
+std::string BuildNumberFormat(long decimals, long style);
+// Appends "0" when the pattern holds a "." anywhere, otherwise ".0" (an exponent is not
+// looked at: "0.00E+00" becomes "0.00E+000").
+std::string AddFormatDecimal(std::string_view pattern);
+// The same with "00" and ".00".
+std::string AddFormatTwoDecimals(std::string_view pattern);
+// The number of "0"s after the first "." and before an "E" (either case); "#" does not count.
+long DecimalsInFormat(std::string_view pattern);
+// A pattern fitted to the magnitude of the value (one of ten, from "0.000E+000" for zero to
+// "0.00E+000" for 1e100 and beyond; each bound belongs to the larger row).
+std::string AutoNumberFormat(double value);
+// Step of a spin button for a pattern: "Scientific" 0.0001, "0.000"/"#0.000" 0.001,
+// "0.00"/"#0.00" 0.01, "0.0"/"#0.0" 0.1, anything else 1 (trimmed, any letter case).
+double SpinStepForFormat(std::string_view pattern);
+
+// Nearest whole number, halves away from zero (2.5 -> 3, -2.5 -> -3). Saturates at the
+// range of long; NaN gives 0.
+long RoundHalfAway(double value);
+// The value rounded to `decimals` decimals (negative: to tens, hundreds, ...), halves to
+// even. Ties are judged on the value's 15-significant-digit decimal form, so 0.125 -> 0.12
+// and 0.375 -> 0.38 at two decimals, and 3.5 -> 4, 2.5 -> 2 at none.
+double RoundHalfEven(double value, int decimals);
+// The same with halves away from zero, the rounding FormatNumber shows.
+double RoundHalfAwayDecimals(double value, int decimals);
+
+// First and last coordinate of a grid of the given step placed symmetrically over the
+// extent minimum..maximum, rounded (halves to even) to the decimals of the X format
+// preference fmtX, or to the decimals given. A step of 0 gives the minimum / maximum.
+double CenteredGridMin(double minimum, double maximum, double step);
+double CenteredGridMax(double minimum, double maximum, double step);
+double CenteredGridMin(double minimum, double maximum, double step, int decimals);
+double CenteredGridMax(double minimum, double maximum, double step, int decimals);
+
+// Invariant text of a number for files and the settings store: the shortest text that
+// reads back to the same double, with "." and no grouping ("2.5", "-99", "1e-07").
+std::string NumberToText(double value);
+// Reads a number written with "." or with the "," decimal separator of a comma locale
+// ("2.5", "2,5", " -1.5E+03 "); blanks around it are allowed. nullopt when the text is
+// not one number (empty, a word, "1,000.5", trailing characters).
+std::optional<double> TextToNumber(std::string_view text);
 
 }  // namespace zq

@@ -1,0 +1,161 @@
+// Shared text, range and sort helpers.
+#include "core/vb_utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq {
+
+std::string QPTrim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool CSNull(std::string_view text) { return text.empty(); }
+
+void ReplaceChar2(std::string& text, char oldChar, char newChar) {
+  std::replace(text.begin(), text.end(), oldChar, newChar);
+}
+
+long InCount(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  long n = 0;
+  for (auto p = text.find(part); p != std::string_view::npos; p = text.find(part, p + part.size()))
+    ++n;
+  return n;
+}
+
+long QInstrB2(long start, std::string_view text, std::string_view part) {
+  if (part.empty() || part.size() > text.size()) return 0;
+  if (start < 1) {
+    const auto p = text.rfind(part);
+    return p == std::string_view::npos ? 0 : static_cast<long>(p) + 1;
+  }
+  if (static_cast<std::size_t>(start) > text.size()) return 0;
+  const auto p = text.find(part, static_cast<std::size_t>(start - 1));
+  return p == std::string_view::npos ? 0 : static_cast<long>(p) + 1;
+}
+
+std::string ParseString(long& position, std::string_view text, std::string_view delimiters) {
+  if (position < 1 || static_cast<std::size_t>(position) > text.size() + 1) {
+    position = 0;
+    return {};
+  }
+  const std::size_t begin = static_cast<std::size_t>(position - 1);
+  const std::size_t end = delimiters.empty() ? std::string_view::npos
+                                             : text.find_first_of(delimiters, begin);
+  if (end == std::string_view::npos) {
+    position = 0;
+    return std::string(text.substr(begin));
+  }
+  position = static_cast<long>(end) + 2;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string Compact(std::string_view text) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text)
+    if (c != ' ') r += c;
+  return r;
+}
+
+std::string RemCtrl(std::string_view text, std::string_view replacement) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127)
+      r += replacement;
+    else
+      r += c;
+  }
+  return r;
+}
+
+double MaxD(std::span<const double> values) {
+  bool any = false;
+  double m = 0;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    if (!any || v > m) m = v;
+    any = true;
+  }
+  return m;
+}
+
+double MinD(std::span<const double> values) {
+  bool any = false;
+  double m = 0;
+  for (double v : values) {
+    if (std::isnan(v)) continue;
+    if (!any || v < m) m = v;
+    any = true;
+  }
+  return m;
+}
+
+long MaxLong(long a, long b) { return a > b ? a : b; }
+long MinLong(long a, long b) { return a < b ? a : b; }
+
+void SortL(std::span<long> values, int direction) {
+  if (direction == 0)
+    std::sort(values.begin(), values.end());
+  else
+    std::sort(values.begin(), values.end(), std::greater<long>());
+}
+
+void SortL(std::span<int> values, int direction) {
+  if (direction == 0)
+    std::sort(values.begin(), values.end());
+  else
+    std::sort(values.begin(), values.end(), std::greater<int>());
+}
+
+void InitIndex(std::span<long> index) {
+  for (std::size_t i = 0; i < index.size(); ++i) index[i] = static_cast<long>(i);
+}
+
+void ISortD(std::span<const double> values, std::span<long> index, int direction) {
+  const auto n = static_cast<long>(values.size());
+  // Entries outside the values last, then NaN values, so the ordering stays strict.
+  auto rank = [&](long i) { return (i < 0 || i >= n) ? 2 : std::isnan(values[i]) ? 1 : 0; };
+  std::stable_sort(index.begin(), index.end(), [&](long a, long b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != 0 || rb != 0) return ra < rb;
+    return direction == 0 ? values[a] < values[b] : values[a] > values[b];
+  });
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return LowerCase(text).find(LowerCase(part)) != std::string::npos;
+}
+
+}  // namespace zq

@@ -1,0 +1,293 @@
+// Number formats: the pattern formatter on hand-checked values, the pattern builders and
+// their tables, and the roundings.
+#include "core/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* pattern;
+  const char* expected;
+};
+
+void ExpectFormats(const std::vector<FormatCase>& cases) {
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected)
+        << "value " << c.value << " pattern \"" << c.pattern << "\"";
+}
+
+TEST(FormatNumber, DigitPlaceholdersAndDecimalPoint) {
+  ExpectFormats({
+      {1234.5678, "#0.00", "1234.57"},
+      {1234.5678, "0", "1235"},
+      {0.5, "#0.00", "0.50"},
+      {0.5, "#.00", ".50"},
+      {0.5, "0.000", "0.500"},
+      {12.3, "##0.", "12."},
+      {0.3, "##0.", "0."},
+      {7, "000", "007"},
+      {12345, "#0", "12345"},  // more digits than placeholders all show
+      {1.5, "#0.0#", "1.5"},
+      {1.25, "#0.0#", "1.25"},
+      {1.256, "#0.0#", "1.26"},
+      {1.0, "#0.0#", "1.0"},
+      {5, "0.##", "5."},
+      {0, "#0.00", "0.00"},
+      {0, "#", ""},
+      {1e20, "#0", "100000000000000000000"},
+  });
+}
+
+TEST(FormatNumber, NegativeNumbers) {
+  ExpectFormats({
+      {-1234.5678, "#0.00", "-1234.57"},
+      {-0.5, "#.00", "-.50"},
+      {-2.5, "0", "-3"},
+      {-0.001, "0.00", "0.00"},  // rounds to zero: no minus sign
+      {-5, "$#0", "-$5"},
+      {-0.000123, "0.00E+00", "-1.23E-04"},
+      {-1234, "#,##0", "-1,234"},
+  });
+}
+
+TEST(FormatNumber, HalvesGoAwayFromZeroOnTheDecimalValue) {
+  ExpectFormats({
+      {0.5, "0", "1"},
+      {1.5, "0", "2"},
+      {2.5, "0", "3"},
+      {0.125, "0.00", "0.13"},
+      {2.675, "0.00", "2.68"},  // binary 2.67499999..., read as 2.675
+      {1.005, "0.00", "1.01"},
+      {0.1 + 0.2, "0.00000000000000000", "0.30000000000000000"},
+      {1.0 / 3.0, "0.00000000000000000000", "0.33333333333333300000"},
+  });
+}
+
+TEST(FormatNumber, Exponents) {
+  ExpectFormats({
+      {12345, "0.000E+00", "1.235E+04"},
+      {12345, "#0.000E+00", "1.235E+04"},
+      {12345, "#0E+00", "1E+04"},
+      {0.00012345, "0.00E+00", "1.23E-04"},
+      {12345, "0.00E-00", "1.23E04"},
+      {0.0012, "0.0E-00", "1.2E-03"},
+      {12345, "0.00e+00", "1.23e+04"},
+      {0, "0.000E+000", "0.000E+000"},
+      {0, "0.00E+00", "0.00E+00"},
+      {1.5e-100, "0.00E+000", "1.50E-100"},
+      {1.5e-100, "0.00E+00", "1.50E-100"},  // more digits than the pattern asks for
+      {2e150, "0.00E+000", "2.00E+150"},
+      {5, "0.00E+000", "5.00E+000"},
+      {12345, "00.00E+00", "12.35E+03"},
+      {12345, "0.00E+00 m", "1.23E+04 m"},
+  });
+}
+
+TEST(FormatNumber, RoundingCarriesAcrossAPowerOfTen) {
+  ExpectFormats({
+      {9.996, "0.00", "10.00"},
+      {9.996, "0.00E+00", "1.00E+01"},
+      {0.099996, "0.000E+00", "1.000E-01"},
+      {99999.5, "#0", "100000"},
+      {999.96, "##0.0", "1000.0"},
+      {-9.9999, "0.00", "-10.00"},
+      {9.96e99, "0.0E+00", "1.0E+100"},
+      {0.96, "#", "1"},
+      {0.96, "#.0", "1.0"},
+  });
+}
+
+TEST(FormatNumber, GroupingScalingPercentAndLiterals) {
+  ExpectFormats({
+      {1234567.891, "#,##0.00", "1,234,567.89"},
+      {1234567, "0,0", "1,234,567"},
+      {123, "#,##0", "123"},
+      {999.999, "#,##0.00", "1,000.00"},
+      {1234567, "#,##0,", "1,235"},
+      {1234, "0,", "1"},
+      {0.256, "0.0%", "25.6%"},
+      {5, "0.0 m", "5.0 m"},
+      {5, "\"x=\"0", "x=5"},
+      {5, "\\(0\\)", "(5)"},
+      {1234567, "000-0000", "123-4567"},
+      {-5, "0.0;(0.0)", "(5.0)"},
+      {5, "0.0;(0.0)", "5.0"},
+      {0, "0.0;(0.0);\"zero\"", "zero"},
+      {-5, "0.0;", "-5.0"},  // empty negative section: the positive one with a sign
+  });
+}
+
+TEST(FormatNumber, NamedFormatsInAnyCase) {
+  ExpectFormats({
+      {1234.567, "Fixed", "1234.57"},
+      {-0.5, "fixed", "-0.50"},
+      {1234.567, "Standard", "1,234.57"},
+      {1234.567, "SCIENTIFIC", "1.23E+03"},
+      {0.125, "Percent", "12.50%"},
+      {1234.5, "General", "1234.5"},
+      {1234.5, "General Number", "1234.5"},
+      {1234.5, "", "1234.5"},
+  });
+}
+
+TEST(FormatGeneral, FifteenDigitsAndScientificOutsideTheUsualRange) {
+  EXPECT_EQ(FormatGeneral(0), "0");
+  EXPECT_EQ(FormatGeneral(-0.1), "-0.1");
+  EXPECT_EQ(FormatGeneral(1.0 / 3.0), "0.333333333333333");
+  EXPECT_EQ(FormatGeneral(0.1 + 0.2), "0.3");
+  EXPECT_EQ(FormatGeneral(2.5), "2.5");
+  EXPECT_EQ(FormatGeneral(-99), "-99");
+  EXPECT_EQ(FormatGeneral(123456789012345.0), "123456789012345");
+  EXPECT_EQ(FormatGeneral(1e15), "1E+15");
+  EXPECT_EQ(FormatGeneral(1.5e20), "1.5E+20");
+  EXPECT_EQ(FormatGeneral(0.0001), "0.0001");
+  EXPECT_EQ(FormatGeneral(0.00001), "1E-05");
+  EXPECT_EQ(FormatGeneral(-1.25e-123), "-1.25E-123");
+  EXPECT_EQ(FormatGeneral(NAN), "NaN");
+}
+
+TEST(FormatNumber, AgreesWithPrintfOnRandomFixedValues) {
+  // Away from exact halves, the formatter must agree with C's correctly rounded printf
+  // for values with up to 15 significant digits.
+  unsigned seed = 12345;
+  auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xffffff; };
+  for (int i = 0; i < 2000; ++i) {
+    const double v = (static_cast<double>(next()) - 8e6) / std::pow(10.0, next() % 7);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string expected = buf;
+    if (expected == "-0.000") expected = "0.000";
+    const double scaled = std::fabs(v) * 1000;
+    if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-6) continue;
+    EXPECT_EQ(FormatNumber(v, "0.000"), expected) << v;
+  }
+}
+
+TEST(NumberFormatBuilders, BuildNumberFormat) {
+  EXPECT_EQ(BuildNumberFormat(0, 0), "#0");
+  EXPECT_EQ(BuildNumberFormat(2, 0), "#0.00");
+  EXPECT_EQ(BuildNumberFormat(3, 2), "#0.000E+00");
+  EXPECT_EQ(BuildNumberFormat(0, 2), "#0E+00");
+  EXPECT_EQ(BuildNumberFormat(4, 3), "#0.0000E+000");
+  EXPECT_EQ(BuildNumberFormat(-1, 0), "#0.");
+  EXPECT_EQ(BuildNumberFormat(1, 7), "#0.0");
+}
+
+TEST(NumberFormatBuilders, AddDecimals) {
+  EXPECT_EQ(AddFormatDecimal("#0"), "#0.0");
+  EXPECT_EQ(AddFormatDecimal("##0."), "##0.0");
+  EXPECT_EQ(AddFormatDecimal("0.00E+00"), "0.00E+000");
+  EXPECT_EQ(AddFormatTwoDecimals("0"), "0.00");
+  EXPECT_EQ(AddFormatTwoDecimals("#0.0"), "#0.000");
+}
+
+TEST(NumberFormatBuilders, DecimalsInFormat) {
+  EXPECT_EQ(DecimalsInFormat("#0.00"), 2);
+  EXPECT_EQ(DecimalsInFormat("0.000E+00"), 3);
+  EXPECT_EQ(DecimalsInFormat("0.00e+00"), 2);
+  EXPECT_EQ(DecimalsInFormat("##0."), 0);
+  EXPECT_EQ(DecimalsInFormat("#0.0#"), 1);
+  EXPECT_EQ(DecimalsInFormat("#0"), 0);
+  EXPECT_EQ(DecimalsInFormat(""), 0);
+}
+
+TEST(NumberFormatBuilders, AutoNumberFormatThresholds) {
+  const struct {
+    double value;
+    const char* pattern;
+  } cases[] = {
+      {0, "0.000E+000"},       {1e-100, "0.000E+000"}, {1e-99, "0.000E+00"},
+      {0.005, "0.000E+00"},    {0.01, "0.0000"},       {-0.05, "0.0000"},
+      {0.1, "0.000"},          {0.5, "0.000"},         {1, "0.00"},
+      {9.99, "0.00"},          {10, "#0.0"},           {99.9, "#0.0"},
+      {100, "##0."},           {999.9, "##0."},        {1000, "#####0."},
+      {9999999, "#####0."},    {1e7, "0.00E+00"},      {12345678, "0.00E+00"},
+      {-1e99, "0.00E+00"},     {1e100, "0.00E+000"},   {1e300, "0.00E+000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AutoNumberFormat(c.value), c.pattern) << c.value;
+}
+
+TEST(NumberFormatBuilders, SpinStepForFormat) {
+  EXPECT_DOUBLE_EQ(SpinStepForFormat(" #0.0 "), 0.1);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("0.0"), 0.1);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("SCIENTIFIC"), 0.0001);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("0.000"), 0.001);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("#0.00"), 0.01);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("0.0000"), 1);
+  EXPECT_DOUBLE_EQ(SpinStepForFormat("##0."), 1);
+}
+
+TEST(Rounding, RoundHalfAway) {
+  const std::pair<double, long> cases[] = {{0, 0},   {2.4, 2},   {2.5, 3},  {-2.5, -3},
+                                           {-2.4, -2}, {-2, -2}, {-0.4, 0}, {-0.5, -1},
+                                           {0.49999999999999994, 0}};
+  for (auto [v, r] : cases) EXPECT_EQ(RoundHalfAway(v), r) << v;
+  EXPECT_EQ(RoundHalfAway(NAN), 0);
+  EXPECT_EQ(RoundHalfAway(1e300), std::numeric_limits<long>::max());
+}
+
+TEST(Rounding, RoundHalfEvenOnTheDecimalValue) {
+  EXPECT_EQ(RoundHalfEven(2.5, 0), 2);
+  EXPECT_EQ(RoundHalfEven(3.5, 0), 4);
+  EXPECT_EQ(RoundHalfEven(-2.5, 0), -2);
+  EXPECT_EQ(RoundHalfEven(0.5, 0), 0);
+  EXPECT_EQ(RoundHalfEven(0.125, 2), 0.12);
+  EXPECT_EQ(RoundHalfEven(0.375, 2), 0.38);
+  EXPECT_EQ(RoundHalfEven(2.675, 2), 2.68);
+  EXPECT_EQ(RoundHalfEven(0.35 / 0.1, 0), 4);  // 3.4999999999999996 read as 3.5
+  EXPECT_EQ(RoundHalfEven(1234.5, -1), 1230);
+  EXPECT_EQ(RoundHalfEven(1235, -1), 1240);
+  EXPECT_EQ(RoundHalfEven(1245, -1), 1240);
+  EXPECT_EQ(RoundHalfEven(9.996, 2), 10);
+  EXPECT_EQ(RoundHalfEven(0.004, 2), 0);
+  EXPECT_EQ(RoundHalfEven(1.23456789, 10), 1.23456789);  // nothing to round
+  EXPECT_EQ(RoundHalfAwayDecimals(0.125, 2), 0.13);
+  EXPECT_EQ(RoundHalfAwayDecimals(-0.125, 2), -0.13);
+}
+
+using CenteredGrid = test::ServicesTest;
+
+TEST_F(CenteredGrid, UsesTheDecimalsOfTheXFormat) {
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10, 3), 0.5);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(0, 10, 3), 9.5);
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10.8, 3), -0.6);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(0, 10.8, 3), 11.4);
+  // n = 2.5 rounds to 2 (even), n = 3.5 to 4.
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 7.5, 3), 0.75);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(0, 7.5, 3), 6.75);
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10.5, 3), -0.75);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(0, 10.5, 3), 11.25);
+  // A step of 0 keeps the extent, rounded to the decimals of fmtX ("#0.00" by default).
+  EXPECT_DOUBLE_EQ(CenteredGridMin(1.234, 10.456, 0), 1.23);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(1.234, 10.456, 0), 10.46);
+  State().preferences.fmtX = "#0.0";
+  EXPECT_DOUBLE_EQ(CenteredGridMax(1.234, 10.456, 0), 10.5);
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10, 3), 0.5);
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10, 3, 0), 0);  // 0.5 to even
+}
+
+TEST(NumberText, InvariantWritingAndTolerantReading) {
+  EXPECT_EQ(NumberToText(2.5), "2.5");
+  EXPECT_EQ(NumberToText(-99), "-99");
+  EXPECT_EQ(NumberToText(0.1), "0.1");
+  EXPECT_EQ(TextToNumber(NumberToText(1.0 / 3.0)).value(), 1.0 / 3.0);
+  EXPECT_EQ(TextToNumber("2.5").value(), 2.5);
+  EXPECT_EQ(TextToNumber("2,5").value(), 2.5);
+  EXPECT_EQ(TextToNumber(" -1.5E+03 ").value(), -1500);
+  EXPECT_EQ(TextToNumber("+7").value(), 7);
+  EXPECT_EQ(TextToNumber(".5").value(), 0.5);
+  for (const char* bad : {"", "  ", "yes", "1,000.5", "1,2,3", "2.5x", "-", "inf", "nan", "1 2"})
+    EXPECT_FALSE(TextToNumber(bad).has_value()) << '"' << bad << '"';
+}
+
+}  // namespace
+}  // namespace zq
