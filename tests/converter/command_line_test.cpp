@@ -1,0 +1,165 @@
+// The zqread program run from its command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "legacy_fixture.h"
+#include "test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testutil::Bytes;
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class ZqreadProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("zqread_test_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  RunResult Run(const std::vector<std::string>& args) {
+    std::string cmd = Quote(ZQREAD_EXE);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    const fs::path errFile = dir_ / "stderr.txt";
+    cmd += " 2>" + Quote(errFile.string());
+    RunResult r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(errFile);
+    return r;
+  }
+
+  std::string Write(const std::string& name, const Bytes& b) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                             static_cast<std::streamsize>(b.size()));
+    return p.string();
+  }
+  static Bytes Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // Files in the folder, so a test sees whether anything was left behind.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static bool OneLine(const std::string& s) {
+    return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ZqreadProgram, ConvertsEachLayoutAndLeavesOnlyTheOutput) {
+  const fixture::Fixture fixtures[] = {fixture::Build23({}), fixture::Build21({}),
+                                       fixture::Build12a({})};
+  for (const fixture::Fixture& fx : fixtures) {
+    const std::string in = Write("legacy.dat", fx.File());
+    const std::string out = (dir_ / "out file.zq").string();   // a blank in the name
+    const RunResult r = Run({in, out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(testutil::SameBytes(Read(out), zqread::EncodeConversionFile(fx.expected)));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"legacy.dat", "out file.zq"}));
+    fs::remove(out);
+  }
+}
+
+TEST_F(ZqreadProgram, ReplacesAnExistingOutputOnSuccess) {
+  const fixture::Fixture fx = fixture::Build21({});
+  const std::string in = Write("legacy.dat", fx.File());
+  const std::string out = Write("out.zq", Bytes(5000, 'x'));
+  ASSERT_EQ(Run({in, out}).status, 0);
+  EXPECT_EQ(Read(out).size(), 2697u);
+}
+
+TEST_F(ZqreadProgram, FailedConversionLeavesExistingOutputUntouched) {
+  const Bytes good = fixture::Build21({}).File();
+  Bytes badTrailing = good;
+  badTrailing[1 + 4 + 1 + 128] ^= 0x10;   // record 2's first trailing byte
+  Bytes badMark = good;
+  badMark[0] = 0x4C;
+  const Bytes truncated(good.begin(), good.end() - 40);
+  const Bytes previous{'k', 'e', 'e', 'p'};
+  for (const Bytes& bad : {badTrailing, badMark, truncated}) {
+    const std::string in = Write("legacy.dat", bad);
+    const std::string out = Write("out.zq", previous);
+    const RunResult r = Run({in, out});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("not a legacy data file"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(out), previous);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"legacy.dat", "out.zq"}));
+  }
+}
+
+TEST_F(ZqreadProgram, ArgumentFaults) {
+  const std::string in = Write("legacy.dat", fixture::Build21({}).File());
+  const std::string out = (dir_ / "out.zq").string();
+  const std::string longName = (dir_ / std::string(5000, 'a')).string();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no arguments", {}, "usage: zqread LEGACY-FILE OUTPUT-FILE"},
+      {"one argument", {in}, "missing file name"},
+      {"empty legacy name", {"", out}, "empty file name"},
+      {"empty output name", {in, ""}, "empty file name"},
+      {"three arguments", {in, out, out}, "too many arguments"},
+      {"over-long name", {in, longName}, "longer than"},
+      {"missing input", {(dir_ / "none.dat").string(), out}, "cannot read"},
+      {"input is a folder", {dir_.string(), out}, "cannot read"},
+      {"output is the input", {in, in}, "must not be the legacy file"},
+      {"output folder missing", {in, (dir_ / "no" / "out.zq").string()}, "cannot write"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_NE(r.status, 0) << c.what;
+    EXPECT_TRUE(OneLine(r.err)) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(Listing(), std::vector<std::string>{"legacy.dat"}) << c.what;
+  }
+  EXPECT_EQ(Read(in), fixture::Build21({}).File());
+}
+
+TEST_F(ZqreadProgram, UnreadableInput) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not stop reading";
+  const std::string in = Write("legacy.dat", fixture::Build21({}).File());
+  fs::permissions(in, fs::perms::none);
+  const RunResult r = Run({in, (dir_ / "out.zq").string()});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+  fs::permissions(in, fs::perms::owner_all);
+}
+
+}  // namespace
