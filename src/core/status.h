@@ -9,9 +9,12 @@ namespace zq {
 void SetStatusText(std::string_view text);
 
 // Nests: the outermost SetBusy(true) shows the hourglass and disables the windows; the
-// matching last SetBusy(false) re-enables them. The depth never falls below zero.
+// matching last SetBusy(false) re-enables them. A SetBusy(false) without a matching true
+// re-enables every window too; the depth never falls below zero.
 void SetBusy(bool busy);
 int BusyDepth();
+// True while the busy state is on (hint handlers show no hint then).
+bool IsBusy();
 void ResetBusy();
 
 }  // namespace zq

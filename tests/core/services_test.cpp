@@ -18,7 +18,9 @@ TEST_F(ServicesTest, BusyNestsAndNeverGoesBelowZero) {
   SetBusy(false);
   SetBusy(false);
   EXPECT_EQ(BusyDepth(), 0);
-  EXPECT_EQ(services.status.busyShown, (std::vector<bool>{true, false}));
+  // Shown once for the nest; the unmatched false re-enables the windows again.
+  EXPECT_EQ(services.status.busyShown, (std::vector<bool>{true, false, false}));
+  EXPECT_FALSE(IsBusy());
 }
 
 TEST_F(ServicesTest, QuestionsAreAnsweredFromTheQueue) {
