@@ -1,0 +1,33 @@
+// Window operations that the interpolation logic asks for but cannot do itself (it opens no
+// window). The windows install them at start-up; an empty hook is skipped, so logic and
+// tests run without any window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zq {
+
+struct InterpolationHooks {
+  // Loads the cross-validation graph window hidden when it is not loaded and draws the
+  // validation results into it; mode "INITIALIZE" (graph record to its defaults first) or
+  // "DATAONLY".
+  std::function<void(const std::string& mode)> drawCrossValidationGraph;
+  // Fills krgPolygonMask for `locationCount` locations of a masked run; false when the user
+  // cancelled the pass.
+  std::function<bool(int locationCount)> applyPolygonMask;
+  // Refills every control of the interpolation window from the settings records.
+  std::function<void()> loadKrigingWindow;
+  // Presses Exit of the cross-validation graph window and unloads the values window, when
+  // they are loaded.
+  std::function<void()> closeValidationWindows;
+  // Unloads the secondary-data window of a purpose (1..7) when it is loaded.
+  std::function<void(int purpose)> unloadSecondaryDataWindow;
+  // Unloads the polygon worksheet window when it is loaded.
+  std::function<void()> unloadPolygonWindow;
+};
+
+// The installed hooks (all empty until the windows install theirs).
+InterpolationHooks& EngineHooks();
+
+}  // namespace zq

@@ -1,0 +1,138 @@
+// The kriging numerical library: anisotropy rotation matrices, the super-block index of the
+// samples, the candidate-block offsets of a search ellipse, the super-block search, the
+// covariance of two points under a nested model, the dense solver of the kriging system and
+// the point-in-polygon test.
+//
+// The routines follow the routines setrot, setsupr, picksup, srchsupr, cova3 and ktsol as
+// Deutsch and Journel describe them (GSLIB, 2nd ed., 1998, Appendix B.2 and section V.2),
+// with these deliberate differences:
+//   - the super-block network covers every sample and every location of the run (not only
+//     the grid), so no sample is clamped into an edge block and a zero grid interval cannot
+//     reach a division;
+//   - the candidate blocks are chosen by the exact smallest anisotropic distance between two
+//     blocks, not by their corners, so the search finds exactly the samples a brute-force
+//     scan finds;
+//   - samples at the same anisotropic distance are ordered by their (reordered) index;
+//   - the covariance of every model type is the sill minus the semivariance of
+//     semivariance/model_functions.h (the linear model uses a large constant as its sill).
+// Arrays are 0-based; `ZQ3_` names are kept so that callers can be read against the book.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zq::krig {
+
+// Row i holds the i-th rotated axis, already divided by its anisotropy ratio.
+using RotationMatrix = std::array<std::array<double, 3>, 3>;
+
+// Rotation matrix of an anisotropy ellipsoid: angle1 the azimuth of the major axis in
+// degrees clockwise from north, angle2 the dip, angle3 the plunge; ratio1 = minor / major
+// (horizontal), ratio2 = vertical / major.
+RotationMatrix ZQ3_SETROT(double angle1, double angle2, double angle3, double ratio1, double ratio2);
+
+// Squared anisotropic distance between two points under a rotation matrix, in units of the
+// major axis.
+inline double SqDist(double x1, double y1, double z1, double x2, double y2, double z2,
+                     const RotationMatrix& rot) {
+  const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
+  double s = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double c = rot[i][0] * dx + rot[i][1] * dy + rot[i][2] * dz;
+    s += c * c;
+  }
+  return s;
+}
+
+// The super-block network and the samples' cumulative counts per block.
+struct SuperBlockGrid {
+  int nx = 1, ny = 1, nz = 1;
+  double xmn = 0, ymn = 0, zmn = 0;  // centre of the first block
+  double xsiz = 1, ysiz = 1, zsiz = 1;
+  // counts[b] = number of samples in blocks 0..b (block b = ix + iy * nx + iz * nx * ny).
+  std::vector<int> counts;
+  int BlockCount() const { return nx * ny * nz; }
+  // Block indices of a point (clamped to the network).
+  void Locate(double x, double y, double z, int& ix, int& iy, int& iz) const;
+};
+
+// The samples searched. setsupr reorders x, y, z, value and drift together by super block;
+// `order[i]` is the input index of sample i after the reordering.
+struct SampleSet {
+  std::vector<double> x, y, z, value, drift;
+  std::vector<int> order;
+  int Count() const { return static_cast<int>(x.size()); }
+};
+
+// Builds the super-block network over the box [xmin, xmax] x [ymin, ymax] x [zmin, zmax]
+// (which must hold every sample and every location to be searched) with at most maxBlocks
+// blocks per axis, the number per axis following the grid node counts nx, ny, nz as in the
+// book, and reorders the samples by block. Every block size is positive.
+SuperBlockGrid ZQ3_SETSUPR(int nx, int ny, int nz, double xmin, double xmax, double ymin, double ymax,
+                           double zmin, double zmax, SampleSet& samples, int maxBlocks = 21);
+
+// One candidate block offset.
+struct BlockOffset {
+  int dx, dy, dz;
+};
+
+// Offsets of the blocks that may hold a sample within the search ellipse (squared radius
+// radiusSquared under `rot`) of a location in block 0; exact smallest block-to-block distance.
+std::vector<BlockOffset> ZQ3_PICKSUP(const SuperBlockGrid& grid, const RotationMatrix& rot, double radiusSquared);
+
+// A sample found by the search: its index in the (reordered) sample set and its squared
+// anisotropic distance to the location.
+struct CloseSample {
+  double distance;
+  int index;
+  bool operator<(const CloseSample& o) const {
+    return distance < o.distance || (distance == o.distance && index < o.index);
+  }
+};
+
+// Super-block search around (x, y, z): `close` receives the samples with squared
+// anisotropic distance <= radiusSquared, nearest first (ties by index). With octantMax > 0
+// at most octantMax samples are kept per octant (the octant rule of the book: the sign of dz
+// chooses the upper or lower four, dx and dy the quadrant). keepFirst > 0 promises that the
+// caller reads no more than the first keepFirst entries (without octants the list is then
+// only partly sorted beyond them). Returns the number of informed octants (0 without octants).
+int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
+                 const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
+                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst = 0);
+
+// Octant (1..8) of a sample at offset (dx, dy, dz) from the location, as the book's search
+// assigns it.
+int Octant(double dx, double dy, double dz);
+
+// A nested variogram model in the form the covariance routine takes (at most 4 structures).
+struct CovarianceModel {
+  int nst = 0;
+  double c0 = 0;                       // nugget
+  std::array<int, 4> it{};             // ModelType of each structure
+  std::array<double, 4> cc{};          // partial sill
+  std::array<double, 4> aa{};          // major range
+  std::array<RotationMatrix, 4> rot{}; // anisotropy of each structure
+  // Sill used for the linear model's structures: covariance = linearSill[s] - semivariance.
+  std::array<double, 4> linearSill{};
+  // Covariance at distance 0: nugget + partial sills (linear structures: their linearSill).
+  double cmax = 0;
+  // Sets cmax from the structures (call after filling them).
+  void Finish();
+};
+
+// Covariance of two points: cmax for coincident points, else the sum over the structures of
+// (structure sill - structure semivariance) at the anisotropic distance.
+double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z2, const CovarianceModel& m);
+
+// Solves the n x n system a s = r by Gaussian elimination with partial pivoting. `a` holds
+// entry (i, j) (1-based) at a[(i - 1) * n + j - 1] and is destroyed; `r` is destroyed too.
+// Returns 0 when solved, otherwise the 1-based row whose pivot vanished (the system is
+// singular); s is then undefined.
+int ZQ3_KTSOL(int n, double* a, double* r, double* s);
+
+// Whether (px, py) lies inside the polygon of n vertices (even-odd rule); non-zero inside.
+int ZQ_WHEREXY(int n, const double* vx, const double* vy, double px, double py);
+
+}  // namespace zq::krig

@@ -1,0 +1,203 @@
+// The kriging system of one location (after kt3d, Deutsch and Journel 1998, section IV.1):
+// covariances between the neighbours, the unbiasedness row scaled by the covariance at
+// distance 0, the polynomial drift rows scaled by the rescale factor, the external drift row;
+// solution, estimate and kriging variance, or the indicator probability.
+#include <algorithm>
+#include <cmath>
+
+#include "interpolation/interpolation_state.h"
+#include "interpolation/kriging_run.h"
+#include "interpolation/output_records.h"
+
+namespace zq::krig {
+
+namespace {
+
+// Covariance between neighbour i and the block (rule R): the average over the discretisation
+// points, without the nugget for a point that coincides with the neighbour in X and Y.
+double NeighbourBlockCovariance(const KrigingRun& run, const KrigingWorkspace& ws, int i) {
+  const std::size_t ndb = run.blockX.size();
+  if (ndb <= 1)
+    return ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], run.blockX[0], run.blockY[0], run.blockZ[0], run.model);
+  double sum = 0;
+  for (std::size_t j = 0; j < ndb; ++j) {
+    sum += ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], run.blockX[j], run.blockY[j], run.blockZ[j], run.model);
+    const double dx = ws.nbX[i] - run.blockX[j], dy = ws.nbY[i] - run.blockY[j];
+    if (dx * dx + dy * dy < 1e-20) sum -= run.model.c0;
+  }
+  return sum / static_cast<double>(ndb);
+}
+
+// Drift function t (0..8: x, y, z, x^2, y^2, z^2, xy, xz, yz) of a point.
+double DriftTerm(int t, double x, double y, double z) {
+  switch (t) {
+    case 0: return x;
+    case 1: return y;
+    case 2: return z;
+    case 3: return x * x;
+    case 4: return y * y;
+    case 5: return z * z;
+    case 6: return x * y;
+    case 7: return x * z;
+    default: return y * z;
+  }
+}
+
+bool IsSimple(int type) { return type == kKrigSimple || type == kKrigNonstationaryMeans; }
+
+}  // namespace
+
+LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, long k) {
+  LocationResult res;
+  const double miss = run.missingValue;
+  double x, y;
+  bool masked;
+  LocationOf(run, k, x, y, masked);
+  auto unestimated = [&](long n) {
+    res.estimate = miss;
+    res.variance = miss;
+    res.count = n;
+  };
+  bool solvedIndicator = false;
+  int na = 0;
+  if (masked) {
+    unestimated(0);
+  } else {
+    const double localMean = run.locDrift.empty() ? 0.0 : run.locDrift[k];
+    na = SearchNeighbours(run, ws, x, y);
+    const int mdt = run.driftTermCount;
+    const double cbb = run.blockCovariance;
+    const double mean = run.krigingType == kKrigSimple ? run.skMean : localMean;
+    if (na < run.minNeighbors) {
+      unestimated(na);
+    } else if (na == 1) {
+      const double cb1 = ZQ3_COVA3(ws.nbX[0], ws.nbY[0], ws.nbZ[0], ws.nbX[0], ws.nbY[0], ws.nbZ[0], run.model);
+      const double cb = NeighbourBlockCovariance(run, ws, 0);
+      if (IsSimple(run.krigingType)) {
+        // Simple kriging with one datum: weight cb / cb1.
+        const double w = run.estimateTrend || !(cb1 > 0) ? 0.0 : cb / cb1;
+        res.estimate = mean + w * (ws.nbValue[0] - mean);
+        res.variance = cbb - w * cb;
+      } else {
+        res.estimate = ws.nbValue[0];
+        res.variance = cbb - 2.0 * cb + cb1;
+      }
+      res.count = 1;
+      ws.s[0] = 1.0;
+    } else if (na <= mdt) {
+      unestimated(na);
+      res.driftShortfall = true;
+    } else {
+      const int neq = na + mdt;
+      double* a = ws.a.data();
+      std::fill(a, a + neq * neq, 0.0);
+      for (int i = 0; i < na; ++i) {
+        for (int j = i; j < na; ++j) {
+          const double c = ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], ws.nbX[j], ws.nbY[j], ws.nbZ[j], run.model);
+          a[i * neq + j] = c;
+          a[j * neq + i] = c;
+        }
+        ws.r[i] = NeighbourBlockCovariance(run, ws, i);
+      }
+      if (neq > na) {
+        for (int i = 0; i < na; ++i) {
+          a[i * neq + na] = run.pointCovariance;
+          a[na * neq + i] = run.pointCovariance;
+        }
+        ws.r[na] = run.pointCovariance;
+        int m = na;
+        for (int t = 0; t < 9; ++t) {
+          if (!run.driftFlags[t]) continue;
+          ++m;
+          for (int i = 0; i < na; ++i) {
+            const double f = DriftTerm(t, ws.nbX[i], ws.nbY[i], ws.nbZ[i]) * run.rescale;
+            a[m * neq + i] = f;
+            a[i * neq + m] = f;
+          }
+          ws.r[m] = run.driftMeans[t];
+        }
+        if (run.krigingType == kKrigExternalDrift) {
+          ++m;
+          const double edr = run.maxCovariance / std::max(localMean, 0.0001);
+          for (int i = 0; i < na; ++i) {
+            const double f = edr * ws.nbDrift[i];
+            a[m * neq + i] = f;
+            a[i * neq + m] = f;
+          }
+          ws.r[m] = localMean * edr;
+        }
+      }
+      for (int i = 0; i < neq; ++i) ws.rr[i] = ws.r[i];
+      if (run.estimateTrend)
+        for (int i = 0; i < na; ++i) ws.r[i] = ws.rr[i] = 0.0;
+      if (ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) != 0) {
+        unestimated(0);
+      } else {
+        double var = cbb;
+        for (int j = 0; j < neq; ++j) var -= ws.s[j] * ws.rr[j];
+        double est = 0;
+        if (IsSimple(run.krigingType)) {
+          est = mean;
+          for (int j = 0; j < na; ++j) est += ws.s[j] * (ws.nbValue[j] - mean);
+        } else {
+          for (int j = 0; j < na; ++j) est += ws.s[j] * ws.nbValue[j];
+        }
+        res.estimate = est;
+        res.variance = var;
+        res.count = na;
+        solvedIndicator = true;
+        // A failed solve that slipped through as NaN leaves the location unestimated.
+        if (!std::isfinite(est) || std::isnan(var)) {
+          unestimated(0);
+          solvedIndicator = false;
+        }
+      }
+    }
+  }
+
+  if (run.indicator) {
+    // Probability of not exceeding the first cutoff from the shifted, normalised weights;
+    // a location without one is missing.
+    double p = -1;
+    if (solvedIndicator && na > 1) {
+      double smin = 1.0;
+      for (int i = 0; i < na; ++i) smin = std::min(smin, ws.s[i]);
+      double sum = 0;
+      for (int i = 0; i < na; ++i) {
+        ws.s[i] -= smin;
+        sum += ws.s[i];
+      }
+      const double div = std::max(0.00001, sum);
+      for (int i = 0; i < na; ++i) ws.s[i] /= div;
+      if (sum > 0.00001) {
+        for (std::size_t c = 0; c < run.cutoffValues.size(); ++c) {
+          double pc = 0;
+          for (int i = 0; i < na; ++i)
+            if (ws.nbValue[i] <= run.cutoffValues[c]) pc += ws.s[i];
+          ws.cutoffProbabilities[c] = pc;
+        }
+        p = ws.cutoffProbabilities[0];
+      }
+    }
+    if (p == -1) {
+      unestimated(res.count);
+    } else {
+      res.estimate = p;
+      res.variance = 0;
+      res.count = na;
+    }
+    return res;
+  }
+
+  if (res.estimate != miss) {
+    if (!(res.variance >= 0)) res.variance = 0;
+    if (run.backtransform) BackTransformZEST(res.estimate, res.variance);
+    if (run.boundZ) {
+      if (res.estimate < run.zEstMin) res.estimate = run.zEstMin;
+      else if (res.estimate > run.zEstMax) res.estimate = run.zEstMax;
+    }
+  }
+  return res;
+}
+
+}  // namespace zq::krig

@@ -1,0 +1,178 @@
+// The kriging numerical library against independent computations: Eigen's dense solver,
+// the model semivariance with the anisotropy ellipse, and a brute-force neighbour sort.
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "interpolation/kriging_library.h"
+#include "semivariance/model_functions.h"
+
+namespace zq::krig {
+namespace {
+
+TEST(KrigingSolver, MatchesDenseSolveOnRandomSpdSystems) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int n : {1, 2, 5, 17, 33, 64, 75}) {
+    Eigen::MatrixXd b(n, n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) b(i, j) = u(rng);
+    Eigen::MatrixXd m = b * b.transpose() + n * Eigen::MatrixXd::Identity(n, n);
+    Eigen::VectorXd r(n);
+    for (int i = 0; i < n; ++i) r(i) = u(rng);
+    Eigen::VectorXd expected = m.partialPivLu().solve(r);
+    std::vector<double> a(n * n), rhs(n), s(n);
+    for (int i = 0; i < n; ++i) {
+      rhs[i] = r(i);
+      for (int j = 0; j < n; ++j) a[i * n + j] = m(i, j);
+    }
+    ASSERT_EQ(ZQ3_KTSOL(n, a.data(), rhs.data(), s.data()), 0) << n;
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(s[i], expected(i), 1e-10) << n << " " << i;
+  }
+}
+
+TEST(KrigingSolver, SolvesOrdinaryKrigingShapeWithZeroDiagonal) {
+  // [[2 1 1] [1 2 1] [1 1 0]] s = [1.5 1.2 1]: the unbiasedness row has a zero pivot that
+  // only pivoting handles.
+  std::vector<double> a = {2, 1, 1, 1, 2, 1, 1, 1, 0}, r = {1.5, 1.2, 1}, s(3);
+  ASSERT_EQ(ZQ3_KTSOL(3, a.data(), r.data(), s.data()), 0);
+  EXPECT_NEAR(s[0], 0.65, 1e-12);
+  EXPECT_NEAR(s[1], 0.35, 1e-12);
+  EXPECT_NEAR(s[2], -0.15, 1e-12);
+}
+
+TEST(KrigingSolver, FlagsSingularSystems) {
+  // Rows 1 and 3 equal (two samples at one place).
+  std::vector<double> a = {1, 0.5, 0.2, 0.5, 1, 0.3, 1, 0.5, 0.2}, r = {1, 1, 1}, s(3);
+  EXPECT_NE(ZQ3_KTSOL(3, a.data(), r.data(), s.data()), 0);
+  std::vector<double> zero(4, 0.0), r2 = {1, 1}, s2(2);
+  EXPECT_NE(ZQ3_KTSOL(2, zero.data(), r2.data(), s2.data()), 0);
+}
+
+TEST(KrigingCovariance, IsSillMinusModelSemivarianceWithAnisotropy) {
+  const double c0 = 0.3, cc = 2.0, a = 10.0, ratio = 0.4;
+  for (int type : {kModelSpherical, kModelExponential, kModelGaussian, kModelLinear, kModelLinearSill}) {
+    for (double azimuth : {0.0, 30.0, 90.0, 135.0, 300.0}) {
+      CovarianceModel m;
+      m.nst = 1;
+      m.c0 = c0;
+      m.it[0] = type;
+      m.cc[0] = cc;
+      m.aa[0] = a;
+      m.rot[0] = ZQ3_SETROT(azimuth, 0, 0, ratio, 1);
+      m.linearSill[0] = 50.0;
+      m.Finish();
+      const double sill = c0 + (type == kModelLinear ? 50.0 : cc);
+      EXPECT_DOUBLE_EQ(m.cmax, sill);
+      for (double theta : {0.0, 45.0, 90.0, 120.0}) {
+        const double dirAz = (azimuth + theta) * std::numbers::pi / 180;
+        const double rangeHere = AnisotropicRange(a, a * ratio, theta);
+        for (double h : {0.0, 1e-6, a / 2, a, 3 * a}) {
+          const double x = 3 + h * std::sin(dirAz), y = -2 + h * std::cos(dirAz);
+          const double cov = ZQ3_COVA3(3, -2, 0.5, x, y, 0.5, m);
+          // The semivariance in this direction is the model with the ellipse's range there.
+          const double expected = sill - ModelSemivariance(type, c0, cc, rangeHere, h);
+          EXPECT_NEAR(cov, expected, 1e-9 * sill) << type << " az " << azimuth << " th " << theta << " h " << h;
+        }
+      }
+    }
+  }
+}
+
+struct Points {
+  SampleSet set;
+  std::vector<double> x, y;
+};
+
+Points RandomPoints(int n, std::mt19937& rng, double w, double h) {
+  std::uniform_real_distribution<double> ux(0, w), uy(0, h);
+  Points p;
+  for (int i = 0; i < n; ++i) {
+    p.x.push_back(ux(rng));
+    p.y.push_back(uy(rng));
+  }
+  p.set.x = p.x;
+  p.set.y = p.y;
+  p.set.z.assign(n, 0.0);
+  p.set.value.assign(n, 0.0);
+  p.set.drift.assign(n, 0.0);
+  return p;
+}
+
+// Original indices of the samples within the ellipse, nearest first, octant-limited.
+std::vector<int> BruteForce(const Points& p, double x, double y, double r2, const RotationMatrix& rot, int octMax) {
+  std::vector<std::pair<double, int>> d;
+  for (int i = 0; i < static_cast<int>(p.x.size()); ++i) {
+    const double h = SqDist(x, y, 0, p.x[i], p.y[i], 0, rot);
+    if (h <= r2) d.push_back({h, i});
+  }
+  std::sort(d.begin(), d.end());
+  std::vector<int> out;
+  int inOct[8] = {};
+  for (auto& [h, i] : d) {
+    if (octMax > 0) {
+      const int q = Octant(p.x[i] - x, p.y[i] - y, 0) - 1;
+      if (inOct[q] >= octMax) continue;
+      ++inOct[q];
+    }
+    out.push_back(i);
+  }
+  return out;
+}
+
+TEST(KrigingSearch, FindsTheSameNeighboursAsABruteForceSort) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int trial = 0; trial < 24; ++trial) {
+    Points p = RandomPoints(400, rng, 100, 60);
+    const int octMax = trial % 3 == 0 ? 0 : trial % 3;  // 0 (none), 1, 2
+    const double azimuth = 180 * u(rng), ratio = 0.2 + 0.8 * u(rng), radius = 5 + 25 * u(rng);
+    const RotationMatrix rot = ZQ3_SETROT(azimuth, 0, 0, ratio, 1);
+    const int gx = 1 + trial % 40, gy = 1 + (trial * 7) % 30;
+    SampleSet set = p.set;
+    SuperBlockGrid g = ZQ3_SETSUPR(gx, gy, 1, -10, 110, -5, 65, 0, 0, set);
+    std::vector<BlockOffset> off = ZQ3_PICKSUP(g, rot, radius * radius);
+    std::vector<CloseSample> close;
+    for (int q = 0; q < 30; ++q) {
+      const double x = -10 + 120 * u(rng), y = -5 + 70 * u(rng);
+      ZQ3_SRCHSUPR(x, y, 0, radius * radius, rot, off, octMax, set, g, close);
+      std::vector<int> found;
+      for (const CloseSample& c : close) found.push_back(set.order[c.index]);
+      ASSERT_EQ(found, BruteForce(p, x, y, radius * radius, rot, octMax)) << "trial " << trial << " query " << q;
+      // The partly sorted form agrees on its first entries.
+      ZQ3_SRCHSUPR(x, y, 0, radius * radius, rot, off, 0, set, g, close, 8);
+      const std::vector<int> all = BruteForce(p, x, y, radius * radius, rot, 0);
+      for (int i = 0; i < std::min<int>(8, all.size()); ++i) EXPECT_EQ(set.order[close[i].index], all[i]);
+    }
+  }
+}
+
+TEST(KrigingSearch, ZeroExtentAxisGivesOnePositiveBlock) {
+  std::mt19937 rng(3);
+  Points p = RandomPoints(50, rng, 10, 0);
+  SampleSet set = p.set;
+  SuperBlockGrid g = ZQ3_SETSUPR(30, 1, 1, 0, 10, 0, 0, 0, 0, set);
+  EXPECT_EQ(g.ny, 1);
+  EXPECT_GT(g.ysiz, 0);
+  EXPECT_GT(g.xsiz, 0);
+  const RotationMatrix rot = ZQ3_SETROT(0, 0, 0, 1, 1);
+  std::vector<CloseSample> close;
+  ZQ3_SRCHSUPR(5, 0, 0, 4, rot, ZQ3_PICKSUP(g, rot, 4), 0, set, g, close);
+  std::vector<int> found;
+  for (auto& c : close) found.push_back(set.order[c.index]);
+  EXPECT_EQ(found, BruteForce(p, 5, 0, 4, rot, 0));
+}
+
+TEST(KrigingPolygon, PointInPolygon) {
+  const double vx[] = {0, 10, 10, 5, 0}, vy[] = {0, 0, 10, 5, 10};  // a square with a notch
+  EXPECT_NE(ZQ_WHEREXY(5, vx, vy, 2, 2), 0);
+  EXPECT_EQ(ZQ_WHEREXY(5, vx, vy, 5, 8), 0);
+  EXPECT_EQ(ZQ_WHEREXY(5, vx, vy, 11, 2), 0);
+}
+
+}  // namespace
+}  // namespace zq::krig
