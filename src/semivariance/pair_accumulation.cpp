@@ -1,0 +1,196 @@
+// Pair accumulation: the O(N^2) hot loop over sample pairs and its threaded driver.
+#include "semivariance/pair_accumulation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/records.h"
+
+namespace zq {
+namespace {
+
+inline void AddSlots(double* __restrict dst, const double* __restrict src) {
+#pragma GCC unroll 16
+  for (int s = 0; s < kSlots; ++s) dst[s] += src[s];
+}
+
+template <bool kUniform, bool kCross>
+void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
+                   const DirectionCones& cones, double* __restrict sums) {
+  const int nc = rule.nClasses;
+  if (nc <= 0 || i < 0 || i >= data.n - 1) return;
+  const double* __restrict x = data.x;
+  const double* __restrict y = data.y;
+  const double* __restrict z = data.z;
+  const double* __restrict w = data.z2;
+  const double xi = x[i], yi = y[i], zi = z[i];
+  const double wi = kCross ? w[i] : 0.0;
+  if (kCross && zi == missingMarker) return;
+  const double sumi = xi + yi;
+  const double mean = data.mean;
+  const bool twoD = cones.active;
+  const std::size_t stride = static_cast<std::size_t>(nc) * kSlots;
+  alignas(64) double fwd[kSlots] = {};
+  alignas(64) double rev[kSlots] = {};
+
+  for (long j = i + 1; j < data.n; ++j) {
+    const double zj = z[j];
+    if (kCross && zj == missingMarker) continue;
+    const double xj = x[j], yj = y[j];
+    const double dx = xi - xj, dy = yi - yj;
+    const double h = std::sqrt(dx * dx + dy * dy);
+    int k;
+    if constexpr (kUniform) {
+      const double q = h / rule.lagInterval + rule.offset;
+      if (!(q < static_cast<double>(nc))) continue;
+      k = static_cast<int>(q);  // q >= 0: truncation is the floor
+    } else {
+      k = LagClassOf(rule, h);
+      if (k < 0) continue;
+    }
+    if constexpr (kCross)
+      CrossPairTerms(zi, zj, wi, w[j], h, fwd, rev);
+    else
+      UnivariatePairTerms(zi, zj, mean, h, fwd, rev);
+    double* cls = sums + static_cast<std::size_t>(k) * kSlots;
+    AddSlots(cls, sumi < xj + yj ? fwd : rev);
+    if (twoD) {
+      unsigned mask = DirectionMask(cones, dx, dy, h);
+      if (mask) {
+        const double* byY = kCross ? fwd : (yi < yj ? fwd : rev);
+        const double* byX = kCross ? fwd : (xi <= xj ? fwd : rev);
+        if (mask & 1u) AddSlots(cls + stride, byY);
+        if (mask & 2u) AddSlots(cls + 2 * stride, byY);
+        if (mask & 4u) AddSlots(cls + 3 * stride, byX);
+        if (mask & 8u) AddSlots(cls + 4 * stride, byX);
+      }
+    }
+  }
+}
+
+using RowFunction = void (*)(long, const PairData&, const LagClassRule&, const DirectionCones&,
+                             double*);
+
+RowFunction RowFunctionFor(bool uniform, bool cross) {
+  if (cross) return uniform ? &SEMCROSSCALCBYROW : &SEMCROSSCALCDEFINEDBYROW;
+  return uniform ? &SEMCALCBYROW : &SEMCALCDEFINEDBYROW;
+}
+
+struct Block {
+  long first, last;  // rows [first, last)
+};
+
+// Fixed partition of rows 0 .. n - 2 into blocks of about `target` pairs each.
+std::vector<Block> MakeBlocks(long n, int nClasses) {
+  std::vector<Block> blocks;
+  if (n < 2) return blocks;
+  // Large enough that zeroing and merging a block's sums costs little beside its pairs.
+  const double target = std::max(4.0e6, 256.0 * nClasses);
+  long first = 0;
+  double pairs = 0;
+  for (long i = 0; i < n - 1; ++i) {
+    pairs += static_cast<double>(n - 1 - i);
+    if (pairs >= target || i == n - 2) {
+      blocks.push_back({first, i + 1});
+      first = i + 1;
+      pairs = 0;
+    }
+  }
+  return blocks;
+}
+
+}  // namespace
+
+void SEMCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
+                  const DirectionCones& cones, double* sums) {
+  AccumulateRow<true, false>(i, data, rule, cones, sums);
+}
+void SEMCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
+                         const DirectionCones& cones, double* sums) {
+  AccumulateRow<false, false>(i, data, rule, cones, sums);
+}
+void SEMCROSSCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
+                       const DirectionCones& cones, double* sums) {
+  AccumulateRow<true, true>(i, data, rule, cones, sums);
+}
+void SEMCROSSCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
+                              const DirectionCones& cones, double* sums) {
+  AccumulateRow<false, true>(i, data, rule, cones, sums);
+}
+
+bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
+                     const std::function<bool(long rowsDone)>& poll) {
+  const int nc = job.rule.nClasses;
+  sums.assign(WorkSumsSize(std::max(nc, 0)), 0.0);
+  if (poll && poll(0)) return false;
+  if (nc <= 0 || job.data.n < 2) return true;
+
+  const std::vector<Block> blocks = MakeBlocks(job.data.n, nc);
+  const RowFunction row = RowFunctionFor(job.rule.uniform, job.data.cross);
+  int threads = job.threads > 0 ? job.threads
+                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::max(1, std::min<int>(threads, static_cast<int>(blocks.size())));
+
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::atomic<std::size_t> nextBlock{0};
+  std::size_t merged = 0;  // blocks added into `sums`, in block order (guarded by mutex)
+  long rowsDone = 0;       // guarded by mutex
+  std::atomic<bool> stop{false};
+
+  auto worker = [&] {
+    std::vector<double> local(sums.size());
+    for (;;) {
+      const std::size_t b = nextBlock.fetch_add(1);
+      if (b >= blocks.size() || stop.load(std::memory_order_relaxed)) break;
+      std::fill(local.begin(), local.end(), 0.0);
+      for (long i = blocks[b].first; i < blocks[b].last; ++i) {
+        if (!job.rowKept.empty() && !job.rowKept[i]) continue;
+        row(i, job.data, job.rule, job.cones, local.data());
+        if ((i & 63) == 0 && stop.load(std::memory_order_relaxed)) break;
+      }
+      std::unique_lock lock(mutex);
+      cv.wait(lock, [&] { return merged == b || stop.load(); });
+      if (stop.load()) break;
+      double* __restrict dst = sums.data();
+      const double* __restrict src = local.data();
+      for (std::size_t k = 0; k < sums.size(); ++k) dst[k] += src[k];
+      merged = b + 1;
+      rowsDone = blocks[b].last;
+      cv.notify_all();
+    }
+  };
+
+  std::vector<std::thread> pool;
+  pool.reserve(threads);
+  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+
+  bool completed = true;
+  for (;;) {
+    long done;
+    {
+      std::unique_lock lock(mutex);
+      const bool finished = cv.wait_for(lock, std::chrono::milliseconds(20),
+                                        [&] { return merged == blocks.size(); });
+      if (finished) break;
+      done = rowsDone;
+    }
+    if (poll && poll(done)) {
+      completed = false;
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      cv.notify_all();
+      break;
+    }
+  }
+  for (auto& t : pool) t.join();
+  return completed;
+}
+
+}  // namespace zq

@@ -1,0 +1,218 @@
+// What one pair of samples adds to its lag class: the class and direction membership rule,
+// the head and tail rule and the per-pair terms. The one place these are defined; the pair
+// accumulation and the variance cloud both go through it.
+//
+// Terms (after the GSLIB gamv definitions, Deutsch and Journel, GSLIB, 2nd ed., III.1), for
+// a pair with head value z_h and tail value z_t, so that the calculation driver's formulas
+// give GSLIB's statistics:
+//   column 1   (z_h - z_t)^2                 driver halves the mean: the semivariance
+//   column 3   0.5 |z_h - z_t|               S3 / n: the semi-madogram
+//   column 4   0.5 |z_h - z_t|^0.5           S4 / n: the semi-rodogram
+//   column 5   z_h - z_t                     S5 / n: the drift, head minus tail
+//   column 7   z_h z_t                       less the head and tail means: the covariance
+//   column 9   (2 (z_h - z_t) / (z_h + z_t))^2, 0 when z_h + z_t = 0
+//                                            S9 / (2 n): the pairwise relative variogram
+//   column 10  (z_h - m)(z_t - m), m the mean of the variable's transformed data
+//                                            N S10 / (n SS): Moran's I, distance-band weights
+//   columns 12 to 15: sum and sum of squares of the head values, then of the tail values.
+// Columns 2, 6, 8 and 11 are derived by the driver and accumulate nothing.
+//
+// The cross variable X (Z with Z2 at the co-located samples): head values are Z and tail
+// values Z2, so that columns 7 and 12 to 15 give gamv's cross covariance and correlogram:
+//   column 1   (Z_h - Z_t)(Z2_h - Z2_t)
+//   column 7   Z_h Z2_t;  columns 12, 13: Z_h, Z_h^2;  columns 14, 15: Z2_t, Z2_t^2
+//   column 9   (2 (Z_h - Z_t) / (Z_h + Z_t)) (2 (Z2_h - Z2_t) / (Z2_h + Z2_t)), 0 when a sum is 0
+//   columns 3, 4, 5 and 10 have no cross meaning and stay 0.
+//   A sample whose Z is missing (-999) takes part in no pair.
+//
+// Head and tail of a pair of samples i < j (the variance cloud's rule; the coordinates as
+// they are, not turned by the principal axis):
+//   isotropic            the sample with the smaller x + y; equal sums: j
+//   directions 0, 45     the sample with the smaller y; equal y: j
+//   directions 90, 135   the sample with the smaller x; equal x: i
+//   X, directions        i, always (the isotropic X series follows the x + y rule)
+//
+// Class of a pair at separation h = sqrt(dx^2 + dy^2):
+//   uniform classes      k = floor(h / lagInterval + offset) + 1, counted while k <= nClasses
+//   user-defined         k with bound(k - 1) < h <= bound(k), bound(0) = 0; h = 0 in no class
+// Direction: a pair is in the cone of azimuth a (degrees from north, clockwise, the
+// principal axis plus 0, 45, 90 or 135) when |sin(a) dx + cos(a) dy| >= cos(tolerance) h,
+// the line through the two samples lying within the tolerance of the axis in either sense.
+// A pair lying on the cone's edge is in the cone (a relative rounding allowance of 1e-12
+// keeps an edge pair in whatever the last bit of the trigonometry).
+// Separation 0 (coincident samples, which the data-array build normally resolves): such a
+// pair has no direction and is in no directional cone; with uniform classes it belongs to
+// class 1 of the isotropic series (the class formula gives 1), with user-defined classes to
+// no class.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace zq {
+
+// Layout of the per-class work sums: kSlots doubles per class, in this order.
+enum PairSlot : int {
+  kSlotCount = 0,       // number of pairs
+  kSlotDistance,        // sum of separations
+  kSlotSquaredDiff,     // column 1
+  kSlotMadogram,        // column 3
+  kSlotRodogram,        // column 4
+  kSlotDrift,           // column 5
+  kSlotProduct,         // column 7
+  kSlotPairwise,        // column 9
+  kSlotMoran,           // column 10
+  kSlotHeadSum,         // column 12
+  kSlotHeadSquares,     // column 13
+  kSlotTailSum,         // column 14
+  kSlotTailSquares,     // column 15
+  kSlotsUsed
+};
+inline constexpr int kSlots = 16;  // padded to two cache lines per class
+
+// Pi as the program has always written it, for the direction angles.
+inline constexpr double kPi = 3.14159265358979;
+
+struct LagClassRule {
+  bool uniform = true;
+  double lagInterval = 1;  // uniform classes
+  double offset = 0;       // uniform classes: 0 or 0.5 of an interval
+  // Number of classes that receive pairs (uniform: nClasses; user-defined: nActiveClasses).
+  int nClasses = 0;
+  const double* upperBounds = nullptr;  // user-defined: nClasses ascending bounds
+};
+
+// 0-based class of a pair at separation h, or -1 when it belongs to no class.
+inline int LagClassOf(const LagClassRule& rule, double h) {
+  if (rule.uniform) {
+    const double q = h / rule.lagInterval + rule.offset;
+    if (!(q < static_cast<double>(rule.nClasses))) return -1;  // also NaN
+    return static_cast<int>(std::floor(q));
+  }
+  if (!(h > 0)) return -1;
+  // First bound >= h (branch-light binary search).
+  const double* b = rule.upperBounds;
+  int lo = 0, n = rule.nClasses;
+  while (n > 0) {
+    const int half = n / 2;
+    const bool right = b[lo + half] < h;
+    lo = right ? lo + half + 1 : lo;
+    n = right ? n - half - 1 : half;
+  }
+  return lo < rule.nClasses ? lo : -1;
+}
+
+struct DirectionCones {
+  bool active = false;  // two-dimensional data
+  std::array<double, 4> sinA{}, cosA{};
+  double cosTolerance = 1;  // with the rounding allowance already taken off
+
+  // Cones about principalAxis + 0, 45, 90, 135 degrees with the given half-angle.
+  static DirectionCones Make(double principalAxis, double axisTolerance, bool twoD) {
+    DirectionCones c;
+    c.active = twoD;
+    for (int d = 0; d < 4; ++d) {
+      const double a = (principalAxis + 45.0 * d) * kPi / 180;
+      c.sinA[d] = std::sin(a);
+      c.cosA[d] = std::cos(a);
+    }
+    c.cosTolerance = std::cos(axisTolerance * 2 * kPi / 360) - 1e-12;
+    return c;
+  }
+};
+
+// Bit d set: the pair (dx, dy) at separation h lies in cone d (0, 45, 90, 135).
+inline unsigned DirectionMask(const DirectionCones& c, double dx, double dy, double h) {
+  const double lim = c.cosTolerance * h;
+  unsigned m = 0;
+  for (int d = 0; d < 4; ++d)
+    m |= static_cast<unsigned>(std::fabs(c.sinA[d] * dx + c.cosA[d] * dy) >= lim) << d;
+  return h > 0 && c.active ? m : 0u;
+}
+
+struct PairMembership {
+  int lagClass = -1;        // 0-based; -1: no class
+  unsigned directions = 0;  // bit d: cone d
+};
+
+// The one class and direction test of a pair with coordinate differences dx, dy.
+inline PairMembership ClassifyPair(const LagClassRule& rule, const DirectionCones& cones,
+                                   double dx, double dy) {
+  const double h = std::sqrt(dx * dx + dy * dy);
+  PairMembership m;
+  m.lagClass = LagClassOf(rule, h);
+  if (m.lagClass >= 0) m.directions = DirectionMask(cones, dx, dy, h);
+  return m;
+}
+
+// Head rule of a series: 0 isotropic (x + y), 1 directions 0 and 45 (y), 2 directions 90 and
+// 135 (x), 3 always the first sample (cross variable, directions).
+enum HeadRule : int { kHeadSumXY = 0, kHeadSmallerY = 1, kHeadSmallerX = 2, kHeadFirst = 3 };
+
+inline HeadRule HeadRuleOf(int series, bool cross) {
+  if (series == 0) return kHeadSumXY;
+  if (cross) return kHeadFirst;
+  return series <= 2 ? kHeadSmallerY : kHeadSmallerX;
+}
+
+// Whether sample i (the earlier one) is the head of the pair (i, j).
+inline bool FirstIsHead(HeadRule rule, double xi, double yi, double xj, double yj) {
+  switch (rule) {
+    case kHeadSumXY: return xi + yi < xj + yj;
+    case kHeadSmallerY: return yi < yj;
+    case kHeadSmallerX: return xi <= xj;
+    default: return true;
+  }
+}
+
+// Terms of a pair of one variable, with i the head (fwd) and with j the head (rev).
+inline void UnivariatePairTerms(double zi, double zj, double mean, double h, double* fwd,
+                                double* rev) {
+  const double d = zi - zj;
+  const double ad = std::fabs(d);
+  const double s = zi + zj;
+  const double q = s != 0 ? 2 * d / s : 0.0;
+  fwd[kSlotCount] = rev[kSlotCount] = 1;
+  fwd[kSlotDistance] = rev[kSlotDistance] = h;
+  fwd[kSlotSquaredDiff] = rev[kSlotSquaredDiff] = d * d;
+  fwd[kSlotMadogram] = rev[kSlotMadogram] = 0.5 * ad;
+  fwd[kSlotRodogram] = rev[kSlotRodogram] = 0.5 * std::sqrt(ad);
+  fwd[kSlotDrift] = d;
+  rev[kSlotDrift] = -d;
+  fwd[kSlotProduct] = rev[kSlotProduct] = zi * zj;
+  fwd[kSlotPairwise] = rev[kSlotPairwise] = q * q;
+  fwd[kSlotMoran] = rev[kSlotMoran] = (zi - mean) * (zj - mean);
+  fwd[kSlotHeadSum] = rev[kSlotTailSum] = zi;
+  fwd[kSlotHeadSquares] = rev[kSlotTailSquares] = zi * zi;
+  fwd[kSlotTailSum] = rev[kSlotHeadSum] = zj;
+  fwd[kSlotTailSquares] = rev[kSlotHeadSquares] = zj * zj;
+}
+
+// Terms of a pair of the cross variable: z the Z values, w the Z2 values.
+inline void CrossPairTerms(double zi, double zj, double wi, double wj, double h, double* fwd,
+                           double* rev) {
+  const double dz = zi - zj, dw = wi - wj;
+  const double sz = zi + zj, sw = wi + wj;
+  const double q = sz != 0 && sw != 0 ? (2 * dz / sz) * (2 * dw / sw) : 0.0;
+  fwd[kSlotCount] = rev[kSlotCount] = 1;
+  fwd[kSlotDistance] = rev[kSlotDistance] = h;
+  fwd[kSlotSquaredDiff] = rev[kSlotSquaredDiff] = dz * dw;
+  fwd[kSlotMadogram] = rev[kSlotMadogram] = 0;
+  fwd[kSlotRodogram] = rev[kSlotRodogram] = 0;
+  fwd[kSlotDrift] = rev[kSlotDrift] = 0;
+  fwd[kSlotPairwise] = rev[kSlotPairwise] = q;
+  fwd[kSlotMoran] = rev[kSlotMoran] = 0;
+  fwd[kSlotProduct] = zi * wj;
+  rev[kSlotProduct] = zj * wi;
+  fwd[kSlotHeadSum] = zi;
+  fwd[kSlotHeadSquares] = zi * zi;
+  fwd[kSlotTailSum] = wj;
+  fwd[kSlotTailSquares] = wj * wj;
+  rev[kSlotHeadSum] = zj;
+  rev[kSlotHeadSquares] = zj * zj;
+  rev[kSlotTailSum] = wi;
+  rev[kSlotTailSquares] = wi * wi;
+}
+
+}  // namespace zq

@@ -1,0 +1,86 @@
+// Semivariance calculation of Z, Z2 and the cross variable X: the resets, the lag-class
+// accumulation, the derivation of the eleven statistics, the log-log fits and the model
+// fits, with the hooks through which the windows take part.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "semivariance/model_fitting.h"
+#include "semivariance/semivariance_state.h"
+
+namespace zq {
+
+// What the windows do when the semivariance state changes. Each hook is optional (empty:
+// nothing to do, as when no window is loaded); the window subsystems install them.
+struct SemivarianceWindowHooks {
+  // Reset: clear the initialised flag of every chart record that shows the variable's
+  // results (its variogram charts, the cross variogram's kind-1 charts, the cloud, the
+  // h-scattergram, the polygon outline, its semivariance surface and surface contours).
+  std::function<void(AnalysisVariable)> clearGraphRecords;
+  // Reset: the map reset when a map is loaded; unload the variable's expanded graph and
+  // values windows; unload its semivariance surface window unless `keepSurfaceWindow`;
+  // close the variance cloud and its listing, the cross-validation windows, the polygon
+  // outline, map image and transect windows; rebuild the Window menu.
+  std::function<void(AnalysisVariable, bool keepSurfaceWindow)> closeDependentWindows;
+  // Reset: the variance cloud's selection and pair list back to "no pairs".
+  std::function<void()> resetCloudState;
+  // Whether the variable's autocorrelation window is shown.
+  std::function<bool(AnalysisVariable)> autocorWindowVisible;
+  // Load the variable's autocorrelation window from the settings (scope "All").
+  std::function<void(AnalysisVariable)> loadAutocorWindow;
+  // Reset: hide the five charts of every tab of the variable's autocorrelation window.
+  std::function<void(AnalysisVariable)> hideAutocorCharts;
+  // The Define button of the variable's autocorrelation window: show its lag class interval
+  // worksheet and select "Nonuniform intervals".
+  std::function<void(AnalysisVariable)> openIntervalSheet;
+  // The program's uniform random generator on [0, 1) (row subsampling). Empty: a generator
+  // of this module, seeded once per run of the program.
+  std::function<double()> uniformRandom;
+};
+SemivarianceWindowHooks& SemivarianceHooks();
+
+// Resets of Z, Z2 and X. `scope` compares without regard to case: "All" also resets the
+// settings; any text containing "AnisoMap" keeps the variable's semivariance surface window.
+void InitializeSemivarianceParameters(std::string_view scope);
+void InitializeCovariateSemivarianceParameters(std::string_view scope);
+void InitializeCrossSemivarianceParameters(std::string_view scope);
+void InitializeSemivariance(AnalysisVariable v, std::string_view scope);
+
+// Redraw the variable's autocorrelation window when shown, else mark it for a redraw.
+void RefreshAutocorWindow();
+void RefreshCovariateAutocorWindow();
+void RefreshCrossAutocorWindow();
+void RefreshAutocorWindow(AnalysisVariable v);
+
+enum class CalcOutcome { Completed, Failed, Cancelled };
+
+// Calculate of Z, Z2 and X. `source` is "fromSemivar", "fromAnisoMap" or "fromConvertFile";
+// only "fromAnisoMap" (any case) changes anything: the surface window stays loaded.
+// `failed` is set when the run is refused (user-defined classes that cannot be formed, a lag
+// interval that is not positive, too many classes for memory) and left as it was otherwise.
+// The run clears cancelFlag first and works on copies: a refused or cancelled run (Esc, the
+// progress window's Cancel, Cancel at the truncation alert) leaves the previous results,
+// settings and models as they were (cancelFlag is then set); a completed run resets the
+// variable (closing the windows that showed the old results) and commits the new ones.
+CalcOutcome CalculateSemivariance(std::string_view source, bool& failed);
+CalcOutcome CalculateCovariateSemivariance(std::string_view source, bool& failed);
+CalcOutcome CalculateCrossSemivariance(std::string_view source, bool& failed);
+CalcOutcome CalculateVariable(AnalysisVariable v, std::string_view source, bool& failed);
+
+// The model fit of a variable from its current results (the model line check box and the
+// Refit buttons). Clears cancelFlag first.
+FitOutcome FitVariableModels(AnalysisVariable v, int mode, bool showProgress);
+
+// The user's upper bounds of a variable's lag class interval worksheet, as the class rule
+// reads them: cells of column 1 from row 1 to the last row with data; a cell that is not a
+// number repeats the number before it (0 on row 1); numbers <= 0 are passed over; a number
+// not above the last accepted one stops with `ascending` false.
+struct UpperBounds {
+  std::vector<double> bounds;
+  bool empty = true;      // the worksheet holds no data row
+  bool ascending = true;  // false: refused
+};
+UpperBounds ReadLagClassBounds(AnalysisVariable v);
+
+}  // namespace zq
