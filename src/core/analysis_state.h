@@ -83,6 +83,7 @@ struct DataState {
   double wsFilterZMin = missingMarker, wsFilterZMax = missingMarker;
   double wsFilterZ2Min = missingMarker, wsFilterZ2Max = missingMarker;
   bool wsRebuildNeeded = false;
+  bool dupeAskAgainOff = false;  // the duplicate query is not shown again in this build
 
   std::string wsSIDName, wsXName, wsYName, wsZName, wsZ2Name;
   std::string wsDataTitle, wsDataTitleFirstLine;
@@ -99,6 +100,7 @@ struct GraphOutputSettings {
   int graphExportType = 4;  // 0 emf, 1 bmp, 2 jpg, 3 png, 4 wmf
   bool landscape = false;
   int firstPage = 0, lastPage = 0;
+  int copies = 1;  // of the last worksheet print dialog
 };
 
 struct RunState {

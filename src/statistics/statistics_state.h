@@ -5,10 +5,24 @@
 
 namespace zq {
 
+// Twelve doubles in this order; the project file stores them as one block in this order.
+// Values are in the working (transformed) units of each variable. missingMarker after a
+// statistics reset, and for a coefficient the pairs cannot define (fewer than 3 pairs, or
+// no spread in Z or Z2).
 struct RegressionRecord {
-  double n = 0;
-  double zMin = 0, zMax = 0, z2Min = 0, z2Max = 0;
-  double intercept = 0, slope = 0, slopeStdError = 0, r = 0, r2 = 0, covariance = 0;
+  double n = missingMarker;  // pairs used
+  double zMin = missingMarker;
+  double z2Min = missingMarker;
+  double zMax = missingMarker;
+  double z2Max = missingMarker;
+  double intercept = missingMarker;
+  double slope = missingMarker;
+  double slopeStdError = missingMarker;
+  double r = missingMarker;
+  double r2 = missingMarker;
+  double reserved = missingMarker;  // never computed; kept and stored as it is
+  double covariance = missingMarker;  // n - 1 divisor
+  bool operator==(const RegressionRecord&) const = default;
 };
 
 struct StatisticsState {

@@ -1,0 +1,175 @@
+// Smallest and largest separation between records in O(n log n).
+//
+// Both bounds must equal what an all-pairs pass gives, bit for bit, so every candidate
+// pair is measured with the same expression (x[i] - x[j])^2 + (y[i] - y[j])^2 and the
+// pruning tests keep a small relative margin: a pair whose rounded separation could tie
+// the best so far is always measured rather than skipped.
+#pragma GCC optimize("-ffp-contract=off")
+#include "core/separation_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zq {
+namespace {
+
+struct Pt {
+  double x, y;
+};
+
+inline double Sq(const Pt& a, const Pt& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// A bound a little above `best`, so that rounding never prunes a pair that ties it.
+inline double Slack(double best) { return best * (1 + 1e-9) + 1e-300; }
+
+struct ClosestPair {
+  std::vector<Pt> buf;
+  double best = std::numeric_limits<double>::infinity();
+
+  // a[lo, hi) is sorted by x on entry and by y on return.
+  void Run(Pt* a, std::size_t lo, std::size_t hi) {
+    const std::size_t n = hi - lo;
+    if (n <= 3) {
+      for (std::size_t i = lo; i < hi; ++i)
+        for (std::size_t j = i + 1; j < hi; ++j) best = std::min(best, Sq(a[i], a[j]));
+      std::sort(a + lo, a + hi, [](const Pt& p, const Pt& q) { return p.y < q.y; });
+      return;
+    }
+    const std::size_t mid = lo + n / 2;
+    const double midx = a[mid].x;
+    Run(a, lo, mid);
+    if (best == 0) return;
+    Run(a, mid, hi);
+    if (best == 0) return;
+    std::merge(a + lo, a + mid, a + mid, a + hi, buf.begin(),
+               [](const Pt& p, const Pt& q) { return p.y < q.y; });
+    std::copy(buf.begin(), buf.begin() + n, a + lo);
+    // Points near the dividing line, in y order.
+    std::size_t k = 0;
+    double limit = Slack(best);
+    for (std::size_t i = lo; i < hi; ++i) {
+      const double dx = a[i].x - midx;
+      if (dx * dx <= limit) buf[k++] = a[i];
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+      for (std::size_t j = i + 1; j < k; ++j) {
+        const double dy = buf[j].y - buf[i].y;
+        if (dy * dy > limit) break;
+        const double d = Sq(buf[i], buf[j]);
+        if (d < best) {
+          best = d;
+          if (best == 0) return;
+          limit = Slack(best);
+        }
+      }
+    }
+  }
+};
+
+inline double Cross(const Pt& o, const Pt& a, const Pt& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Andrew's monotone chain over points sorted by (x, y) without repeats; counter-clockwise.
+// A point is dropped when it lies inside by more than `tol` (tol 0: the strict hull).
+std::vector<Pt> Hull(const std::vector<Pt>& p, double tol) {
+  const std::size_t n = p.size();
+  if (n < 3) return p;
+  std::vector<Pt> h(2 * n);
+  std::size_t k = 0;
+  auto drop = [tol](double c) { return tol == 0 ? c <= 0 : c < -tol; };
+  for (std::size_t i = 0; i < n; ++i) {
+    while (k >= 2 && drop(Cross(h[k - 2], h[k - 1], p[i]))) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = n - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && drop(Cross(h[k - 2], h[k - 1], p[i]))) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+double FarthestOnHull(const std::vector<Pt>& pts) {
+  const std::vector<Pt> strict = Hull(pts, 0);
+  const std::size_t h = strict.size();
+  if (h <= 1) return 0;
+  if (h == 2) return Sq(strict[0], strict[1]);  // collinear: the two ends are farthest
+  // Near-collinear points on the boundary could tie the farthest pair after rounding; with
+  // a small hull, measure every pair of the tolerant hull.
+  double minX = pts.front().x, maxX = pts.back().x, minY = pts[0].y, maxY = pts[0].y;
+  for (const Pt& q : strict) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  const double extent = std::max(maxX - minX, maxY - minY);
+  const std::vector<Pt> loose = Hull(pts, 1e-10 * extent * extent);
+  double best = 0;
+  if (loose.size() <= 3000) {
+    for (std::size_t i = 0; i < loose.size(); ++i)
+      for (std::size_t j = i + 1; j < loose.size(); ++j) best = std::max(best, Sq(loose[i], loose[j]));
+    return best;
+  }
+  // Rotating calipers (Shamos 1978) over the strict hull, measuring the neighbours of each
+  // antipodal vertex too.
+  std::size_t j = 1;
+  for (std::size_t i = 0; i < h; ++i) {
+    const std::size_t ni = (i + 1) % h;
+    std::size_t steps = 0;
+    while (steps++ < h && std::abs(Cross(strict[i], strict[ni], strict[(j + 1) % h])) >
+                              std::abs(Cross(strict[i], strict[ni], strict[j])))
+      j = (j + 1) % h;
+    for (std::size_t d : {h - 1, std::size_t{0}, std::size_t{1}}) {
+      const Pt& q = strict[(j + d) % h];
+      best = std::max({best, Sq(strict[i], q), Sq(strict[ni], q)});
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+SeparationResult SeparationBounds(const double* x, const double* y, std::size_t n,
+                                  const std::function<bool(double)>& keepGoing) {
+  SeparationResult r;
+  if (n < 2) return r;
+  auto going = [&](double f) {
+    if (keepGoing && !keepGoing(f)) r.cancelled = true;
+    return !r.cancelled;
+  };
+  std::vector<Pt> pts(n);
+  for (std::size_t i = 0; i < n; ++i) pts[i] = {x[i], y ? y[i] : 0.0};
+  std::sort(pts.begin(), pts.end(),
+            [](const Pt& p, const Pt& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+  for (std::size_t i = 1; i < n; ++i)
+    if (pts[i].x == pts[i - 1].x && pts[i].y == pts[i - 1].y) {
+      r.duplicates = true;
+      return r;
+    }
+  if (!going(0.3)) return r;
+  {
+    std::vector<Pt> work = pts;
+    ClosestPair cp;
+    cp.buf.resize(n);
+    cp.Run(work.data(), 0, n);
+    r.minSquared = cp.best;
+  }
+  if (!going(0.7)) return r;
+  r.maxSquared = FarthestOnHull(pts);
+  going(1.0);
+  return r;
+}
+
+void SEMDISTBYROW(long i, const double* x, const double* y, long n, double& dmin, double& dmax) {
+  const double xi = x[i - 1], yi = y[i - 1];
+  for (long j = i; j < n; ++j) {
+    const double dx = xi - x[j], dy = yi - y[j];
+    const double d = dx * dx + dy * dy;
+    if (d < dmin) dmin = d;
+    if (d > dmax) dmax = d;
+  }
+}
+
+}  // namespace zq

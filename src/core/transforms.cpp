@@ -1,0 +1,129 @@
+// Transforms of a variable and the back-transform of its statistics.
+#include "core/transforms.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.h"
+#include "core/services.h"
+
+namespace zq {
+
+TransformSettings TransformSettingsZ(const DataState& s) {
+  return {s.transformTypeZ, s.logOffsetZ, s.sqrtOffsetZ, s.backTransformZ};
+}
+
+TransformSettings TransformSettingsZ2(const DataState& s) {
+  return {s.transformTypeZ2, s.logOffsetZ2, s.sqrtOffsetZ2, s.backTransformZ2};
+}
+
+double TransformWith(const TransformSettings& t, const StatisticsRecord& o, double v) {
+  if (v == missingMarker) return missingMarker;
+  switch (t.type) {
+    case kTransformNone: return v;
+    case kTransformLog:
+      if (!(t.logOffset + o.minimum > 0) || !(v + t.logOffset > 0)) return missingMarker;
+      return std::log(v + t.logOffset);
+    case kTransformSqrt:
+      if (!(o.minimum + t.sqrtOffset >= 0) || !(v + t.sqrtOffset >= 0)) return missingMarker;
+      return std::sqrt(v + t.sqrtOffset);
+    case kTransformScale:
+      if (!(o.range != 0) || !std::isfinite(o.range)) return missingMarker;
+      return (v - o.minimum) / o.range;
+    default: return 0;
+  }
+}
+
+std::string TransformRefusal(const TransformSettings& t, const StatisticsRecord& o,
+                             const char* logWord) {
+  if (t.type == kTransformLog && !(t.logOffset + o.minimum > 0))
+    return std::string("Transformation Error: the ") + logWord +
+           " transformation that you selected is illegal for values less than or equal to 0; "
+           "to preserve the transformation you should increase the Transformation Offset value "
+           "to " +
+           FormatNumber(1 - o.minimum, "0") + " or choose another transform type.";
+  if (t.type == kTransformSqrt && !(o.minimum + t.sqrtOffset >= 0))
+    return "Transformation Error: the square-root transformation that you selected is illegal "
+           "for values < 0; to preserve the transformation you should increase the "
+           "Transformation Offset value to " +
+           FormatGeneral(-o.minimum) + " or choose another transform type.";
+  return {};
+}
+
+bool TransformValues(const TransformSettings& t, const StatisticsRecord& o, const double* in,
+                     double* out, std::size_t n, const char* logWord) {
+  const std::string refusal = TransformRefusal(t, o, logWord);
+  if (!refusal.empty()) {
+    MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    return false;
+  }
+  if (t.type < kTransformNone || t.type > kTransformScale) return true;
+  if (t.type == kTransformScale && !(o.range != 0)) return false;
+  for (std::size_t i = 0; i < n; ++i) out[i] = TransformWith(t, o, in[i]);
+  return true;
+}
+
+void BackTransformWith(const TransformSettings& t, const StatisticsRecord& o, StatisticsRecord& r) {
+  const double m = r.mean, v = r.sampleVariance;
+  auto set = [&r](double mean, double var) {
+    r.backMean = mean;
+    r.backVariance = var;
+    r.backStdDev = std::sqrt(var);
+  };
+  if (t.type == kTransformNone) return set(m, v);
+  if (t.type < kTransformLog || t.type > kTransformScale) return;
+  const int option = t.back[t.type - 1];
+  if (option == kBackNone) return set(m, v);
+  switch (t.type) {
+    case kTransformLog:
+      if (option == kBackStandard) return set(std::exp(m) - t.logOffset, std::exp(v));
+      if (option == kBackWeighted) {
+        const double mean = std::exp(m + v / 2);
+        return set(mean - t.logOffset, mean * mean * std::expm1(v));
+      }
+      return;
+    case kTransformSqrt:
+      if (option == kBackStandard) return set(m * m - t.sqrtOffset, v * v);
+      return;
+    case kTransformScale:
+      if (option == kBackStandard) return set(m * o.range + o.minimum, v * o.range * o.range);
+      return;
+  }
+}
+
+double TransformValue(double value) {
+  const auto& s = State();
+  return TransformWith(TransformSettingsZ(s), s.statsZOriginal, value);
+}
+
+void TransformDataArray(const std::vector<double>& original, std::vector<double>& transformed,
+                        bool& failed) {
+  auto& s = State();
+  const auto t = TransformSettingsZ(s);
+  const std::size_t n =
+      std::min(original.size(), static_cast<std::size_t>(std::max(0.0, s.statsZOriginal.count)));
+  std::vector<double> out(n);
+  failed = !TransformValues(t, s.statsZOriginal, original.data(), out.data(), n, "log");
+  if (failed) return;
+  if (t.type < kTransformNone || t.type > kTransformScale) return;  // nothing written
+  transformed = std::move(out);
+  if (!s.covariateAssigned) return;
+  const int m = s.coLocated.Columns();
+  if (s.coLocatedTransformed.Columns() != m) s.coLocatedTransformed.Resize(m);
+  const double* z = s.coLocated.Row(1);
+  double* zt = s.coLocatedTransformed.Row(1);
+  std::size_t j = 0;
+  for (int i = 0; i < m; ++i) {
+    if (z[i] == missingMarker)
+      zt[i] = missingMarker;
+    else
+      zt[i] = j < transformed.size() ? transformed[j++] : missingMarker;
+  }
+}
+
+void BackTransformStatistics(StatisticsRecord& record) {
+  const auto& s = State();
+  BackTransformWith(TransformSettingsZ(s), s.statsZOriginal, record);
+}
+
+}  // namespace zq

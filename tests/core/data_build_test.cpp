@@ -1,0 +1,422 @@
+// The data-array build: refusals A to N, the arrays it fills, lag defaults and formats.
+#include "core/data_build.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+using test::ServicesTest;
+
+enum Col { kX = 1, kY = 2, kZ = 3, kZ2 = 4, kId = 5, kDrift = 6 };
+
+constexpr const char* kS =
+    "  You should also check to ensure that the data filter is set to an appropriate range "
+    "(press the Filter command or turn Filtering off).";
+
+class DataBuild : public ServicesTest {
+ protected:
+  void SetUp() override {
+    Hooks() = AnalysisHooks{};
+    Hooks().showDataWorksheet = [this] { ++worksheetShown; };
+    Hooks().setRebuildButton = [this](bool needed) { rebuildButton = needed ? 1 : 0; };
+    Hooks().enableExportActiveData = [this](bool on) { exportEnabled = on; };
+    auto& s = State();
+    s.wsXField = kX;
+    s.wsYField = kY;
+    s.wsZField = kZ;
+    s.wsColumnDecimals.fill(2);
+    for (int c = 1; c <= 6; ++c) sheet.SetText(-998, c, std::string(" F") + char('0' + c) + " ");
+  }
+  void TearDown() override { Hooks() = AnalysisHooks{}; }
+
+  void Row(int r, double x, double y, double z) {
+    sheet.SetNumber(r, kX, x);
+    sheet.SetNumber(r, kY, y);
+    sheet.SetNumber(r, kZ, z);
+  }
+  // Six scattered samples in rows 1 to 6.
+  void SixRows() {
+    const double pts[6][3] = {{0, 0, 1}, {3, 0, 4}, {0, 4, 2}, {5, 5, 8}, {9, 1, 3}, {2, 7, 5}};
+    for (int r = 0; r < 6; ++r) Row(r + 1, pts[r][0], pts[r][1], pts[r][2]);
+  }
+  bool Build() { return BuildDataArrays(sheet, "  Walker Lake\rsecond line "); }
+
+  Sheet sheet{6, 0};
+  int worksheetShown = 0;
+  int rebuildButton = -1;
+  bool exportEnabled = false;
+};
+
+struct MessageCase {
+  const char* name;
+  std::function<void(Sheet&, AnalysisState&)> setup;
+  std::vector<MsgAnswer> answers;
+  std::string text;
+  const char* title;
+};
+
+const MessageCase kMessageCases[] = {
+    {"A_NoRows", [](Sheet&, AnalysisState&) {}, {MsgAnswer::OK},
+     " Warning: Cannot build data arrays -- no records with numeric values are available.",
+     titles::DataAlert},
+    {"A_ThreeRows",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 1; r <= 3; ++r) sh.SetNumber(r, kX, r);
+     },
+     {MsgAnswer::OK},
+     " Warning: Cannot build data arrays -- fewer than 4 records with numeric values are "
+     "available.",
+     titles::DataAlert},
+    {"B_NoXColumn", [](Sheet&, AnalysisState& s) { s.wsXField = 0; }, {MsgAnswer::OK},
+     " Warning: Before data arrays can be built you must first assign a column for X Coordinate "
+     "values; click on the second header row of the worksheet make assignments.",
+     titles::DataAlert},
+    {"C_XColumnBlank",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 1; r <= 6; ++r) sh.SetText(r, kX, "   ");
+     },
+     {},
+     "The worksheet has no values in the X Coordinate column; please check to see that column "
+     "assignments are correct. Click on the second header row of a column to assign the X "
+     "Coordinate.",
+     titles::DataAlert},
+    {"D_NoZColumn", [](Sheet&, AnalysisState& s) { s.wsZField = 0; }, {MsgAnswer::OK},
+     " Warning: Before data arrays can be built you must first assign a column for the Z values; "
+     "click on the second header row of a column to assign a Z-variate.",
+     titles::DataAlert},
+    {"E_ZColumnEmpty",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 1; r <= 6; ++r) sh.ClearCell(r, kZ);
+     },
+     {},
+     "The Worksheet has no values in the Z Variate column; please check to see that column "
+     "assignments are correct. Click on the second header row of a column to assign the Z "
+     "Variate.",
+     titles::DataAlert},
+    {"F_IdColumnEmpty", [](Sheet&, AnalysisState& s) { s.wsSIDField = kId; }, {MsgAnswer::No},
+     " Warning: All values in Sample ID column are missing; cannot build data arrays. Remove "
+     "Sample ID assignment?",
+     titles::DataAlert},
+    {"G_FilterUndefined", [](Sheet&, AnalysisState& s) { s.wsFilterOn = true; },
+     {MsgAnswer::Cancel},
+     "The data filter check box is checked but the filters have not yet been defined. Do you "
+     "want to stop the data build to define data filters?",
+     titles::Alert},
+    {"H_NoData",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 1; r <= 6; ++r) sh.SetText(r, kZ, "n/a");
+     },
+     {},
+     " Warning: Cannot build data arrays - some assigned columns had no data. Please check to "
+     "see that column assignments are correct and that each assigned column contains at least 3 "
+     "records with nonmissing values.",
+     titles::Alert},
+    {"H_TooFewWithFilter",
+     [](Sheet&, AnalysisState& s) {
+       s.wsFilterOn = true;
+       s.wsFilterXMin = 0, s.wsFilterXMax = 3;
+       s.wsFilterYMin = -10, s.wsFilterYMax = 10;
+       s.wsFilterZMin = 2, s.wsFilterZMax = 4;  // bounds are inclusive: Z 2 and 4 pass
+     },
+     {},
+     std::string(" Warning: Cannot build data arrays - some assigned columns had too few (<3) "
+                 "data values. Please check to see that column assignments are correct and that "
+                 "each assigned column contains at least 3 records with nonmissing values.") +
+         kS,
+     titles::Alert},
+    {"I_FewCovariates",
+     [](Sheet& sh, AnalysisState& s) {
+       s.wsZ2Field = kZ2;
+       for (int r = 1; r <= 3; ++r) sh.SetNumber(r, kZ2, r);
+     },
+     {},
+     " Warning: Cannot build data arrays -- fewer than 4 records had readable covariate values. "
+     "Please check to see that the covariate column assignment is correct and that it has >3 "
+     "records with nonmissing values.",
+     titles::Alert},
+    {"J_CovariateSparser",
+     [](Sheet& sh, AnalysisState& s) {
+       s.wsZ2Field = kZ2;
+       for (int r = 1; r <= 5; ++r) sh.SetNumber(r, kZ2, r);
+     },
+     {MsgAnswer::Cancel},
+     "Caution: There are fewer covariate (Z2) values than there are primary (Z) values. Usually "
+     "covariate values outnumber primary values. Please ensure that column assignments are "
+     "correct.  Press ok to continue data build.",
+     titles::Alert},
+    {"K_ThreeRecords",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 4; r <= 6; ++r) sh.SetText(r, kZ, "-");
+     },
+     {},
+     " Warning: Cannot build data arrays -- fewer than 4 records had readable values in all "
+     "assigned columns. Please check to see that column assignments are correct and each "
+     "contains >3 records with nonmissing values in all assigned columns.",
+     titles::Alert},
+    {"L_CovariateDuplicates",
+     [](Sheet& sh, AnalysisState& s) {
+       s.wsZ2Field = kZ2;
+       s.preferences.dupeContinueActionType = 1;
+       for (int r = 1; r <= 6; ++r) sh.SetNumber(r, kZ2, r);
+       for (int r = 2; r <= 4; ++r) sh.SetNumber(r, kX, 0), sh.SetNumber(r, kY, 0);
+     },
+     {},
+     " Warning: Cannot build data arrays -- fewer than 4 records had readable covariate values. "
+     "Please check to see that the covariate column assignment is correct and that it has >3 "
+     "records with nonmissing values.",
+     titles::Alert},
+    {"M_AllZEqual",
+     [](Sheet& sh, AnalysisState&) {
+       for (int r = 1; r <= 6; ++r) sh.SetNumber(r, kZ, 7);
+     },
+     {}, " Warning: Cannot build data arrays -- all z values are identical.", titles::Alert},
+    {"N_AllZ2Equal",
+     [](Sheet& sh, AnalysisState& s) {
+       s.wsZ2Field = kZ2;
+       for (int r = 1; r <= 6; ++r) sh.SetNumber(r, kZ2, 3);
+     },
+     {}, " Warning: Cannot build data arrays -- all z2 (covariate) values are identical.",
+     titles::Alert},
+};
+
+class BuildMessages : public DataBuild, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(BuildMessages, RefusesWithItsOwnMessage) {
+  const MessageCase& c = GetParam();
+  if (std::string(c.name).rfind("A_", 0) != 0) SixRows();
+  c.setup(sheet, State());
+  for (auto a : c.answers) services.messages.Answer(a);
+  EXPECT_FALSE(Build());
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, c.text);
+  EXPECT_EQ(services.messages.shown[0].title, c.title);
+  EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_FALSE(State().covariateBuilt);
+  EXPECT_EQ(rebuildButton, 1);
+  EXPECT_FALSE(exportEnabled);
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtoN, BuildMessages, ::testing::ValuesIn(kMessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataBuild, BuildsArraysStatisticsBoundsAndDefaults) {
+  SixRows();
+  sheet.SetText(3, 0, "  well-3 ");
+  sheet.SetNumber(7, kX, 1);  // no Z: left out and counted missing
+  sheet.SetNumber(7, kY, 1);
+  auto& s = State();
+  s.wsRebuildNeeded = true;
+  ASSERT_TRUE(Build());
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_TRUE(s.dataBuilt);
+  EXPECT_FALSE(s.covariateBuilt);
+  EXPECT_TRUE(s.data2D);
+  EXPECT_FALSE(s.wsRebuildNeeded);
+  EXPECT_EQ(rebuildButton, 0);
+  EXPECT_TRUE(exportEnabled);
+  EXPECT_EQ(s.wsDataTitle, "Walker Lake\rsecond line");
+  EXPECT_EQ(s.wsDataTitleFirstLine, "Walker Lake");
+  EXPECT_EQ(s.wsXName, "F1");
+  EXPECT_EQ(s.wsZName, "F3");
+  EXPECT_EQ(s.dataZ, (std::vector<double>{1, 4, 2, 8, 3, 5}));
+  EXPECT_EQ(s.dataRecordRow, (std::vector<long>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(s.dataSampleId[0], "1");  // the row header shows the row number
+  EXPECT_EQ(s.dataSampleId[2], "well-3");
+  EXPECT_EQ(s.dataSortIndex, (std::vector<long>{0, 2, 4, 1, 5, 3}));
+  EXPECT_EQ(s.dataZTransformed, s.dataZ);
+  EXPECT_TRUE(s.dataDrift.empty());
+  EXPECT_EQ(s.dataBounds, (std::array<double, 4>{0, 9, 0, 7}));
+  EXPECT_EQ(s.statsZOriginal.count, 6);
+  EXPECT_EQ(s.statsZOriginal.missingCount, 1);
+  EXPECT_EQ(s.statsZTransformed.missingCount, 1);
+  EXPECT_NEAR(s.statsZOriginal.mean, 23.0 / 6, 1e-12);
+  EXPECT_EQ(s.statsZTransformed.backMean, s.statsZOriginal.mean);
+  // Closest pair (0,0)-(3,0); farthest (0,4)-(9,1).
+  EXPECT_DOUBLE_EQ(s.semLagSettingsZ.minDistance, 3);
+  EXPECT_DOUBLE_EQ(s.semLagSettingsZ.maxDistance, std::sqrt(90.0));
+  EXPECT_EQ(s.semLagSettingsZ.activeLag, 4.74);  // half of 9.4868, "#0.00"
+  EXPECT_EQ(s.semLagSettingsZ.lagInterval, 3);   // max(minimum 3, 4.74 / 15)
+  EXPECT_EQ(s.preferences.fmtX, "#0.00");
+  EXPECT_EQ(s.preferences.fmtZSVarOriginal, "#0.0000");
+}
+
+TEST_F(DataBuild, LagDefaultsFromHalfTheMaximumInFifteenClasses) {
+  auto& s = State();
+  s.wsYField = 0;  // one-dimensional
+  const double xs[] = {0, 1.2, 50, 100}, zs[] = {3, 1, 4, 1.5};
+  for (int r = 0; r < 4; ++r) sheet.SetNumber(r + 1, kX, xs[r]), sheet.SetNumber(r + 1, kZ, zs[r]);
+  ASSERT_TRUE(Build());
+  EXPECT_FALSE(s.data2D);
+  EXPECT_EQ(s.dataY, (std::vector<double>(4, 0.0)));
+  EXPECT_DOUBLE_EQ(s.semLagSettingsZ.minDistance, 1.2);
+  EXPECT_DOUBLE_EQ(s.semLagSettingsZ.maxDistance, 100);
+  EXPECT_EQ(s.semLagSettingsZ.activeLag, 50);
+  EXPECT_EQ(s.semLagSettingsZ.lagInterval, 3.33);
+
+  // Values inside their range stay; the ends of the range count as inside.
+  s.semLagSettingsZ.activeLag = 100;
+  s.semLagSettingsZ.lagInterval = 1.2;
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(s.semLagSettingsZ.activeLag, 100);
+  EXPECT_EQ(s.semLagSettingsZ.lagInterval, 1.2);
+  s.semLagSettingsZ.activeLag = 120;  // above the maximum: back to the default
+  s.semLagSettingsZ.lagInterval = 60;
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(s.semLagSettingsZ.activeLag, 50);
+  EXPECT_EQ(s.semLagSettingsZ.lagInterval, 3.33);
+}
+
+TEST_F(DataBuild, UnusableCellsAndRowsAreLeftOut) {
+  SixRows();
+  for (int r = 7; r <= 9; ++r) Row(r, 10 + r, 20 + r, r);
+  auto& s = State();
+  s.wsSIDField = kId;
+  for (int r = 1; r <= 9; ++r) sheet.SetText(r, kId, "S" + std::to_string(r));
+  sheet.SetColor(7, kId, kRed);  // a marked ID excludes the whole row
+  sheet.SetColor(8, kX, kRed);   // a masked X
+  sheet.SetFormula(9, kZ, "=1+1", 2);  // only number cells are values
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(s.dataX.size(), 6u);
+  EXPECT_EQ(s.statsZOriginal.missingCount, 3);
+  EXPECT_EQ(s.dataSampleId[5], "S6");
+}
+
+TEST_F(DataBuild, CovariateArraysRegressionAndLagCopies) {
+  SixRows();
+  Row(7, 4, 2, 0);
+  sheet.ClearCell(7, kZ);  // a covariate row without a primary value
+  auto& s = State();
+  s.wsZ2Field = kZ2;
+  s.wsSIDField = kId;
+  const double z2[] = {2, 5, 3, 9, 4, 6, 100};
+  for (int r = 1; r <= 7; ++r) {
+    sheet.SetNumber(r, kZ2, z2[r - 1]);
+    sheet.SetText(r, kId, "id" + std::to_string(r));
+  }
+  s.semLagSettingsZ2.uniformIntervals = true;
+  s.semLagSettingsZ2.intervalFileName = "old.int";
+  s.semLagSettingsZ.intervalFileName = "z.int";
+  int refreshes = 0;
+  Hooks().refreshCovariateAutocorWindow = [&] { ++refreshes; };
+  ASSERT_TRUE(Build());
+  EXPECT_TRUE(s.covariateAssigned);
+  EXPECT_TRUE(s.covariateBuilt);
+  EXPECT_EQ(s.krgRunType, 0);
+  EXPECT_EQ(s.dataZ.size(), 6u);
+  EXPECT_EQ(s.coLocated.Columns(), 7);
+  EXPECT_EQ(s.coLocated.At(1, 7), missingMarker);
+  EXPECT_EQ(s.coLocatedRows.At(1, 7), -999);
+  EXPECT_EQ(s.coLocatedRows.At(2, 7), 7);
+  EXPECT_EQ(s.coLocatedSampleIds.At(1, 7), "");
+  EXPECT_EQ(s.coLocatedSampleIds.At(2, 7), "id7");
+  EXPECT_EQ(s.coLocatedSampleIds.At(1, 2), "id2");
+  EXPECT_EQ(s.statsZ2Original.count, 7);
+  EXPECT_EQ(s.statsZ2Original.maximum, 100);
+  EXPECT_EQ(s.dataSortIndexZ2, (std::vector<long>{0, 2, 4, 1, 5, 3, 6}));
+  EXPECT_EQ(s.dataBoundsZ2, (std::array<double, 4>{0, 9, 0, 7}));
+  // The regression uses the six paired columns only.
+  EXPECT_EQ(s.regressionX.n, 6);
+  EXPECT_EQ(s.regressionX.z2Max, 9);
+  EXPECT_EQ(s.coLocatedTransformed.At(1, 7), missingMarker);
+  EXPECT_EQ(s.semLagSettingsX.minDistance, s.semLagSettingsZ.minDistance);
+  EXPECT_EQ(s.semLagSettingsX.maxDistance, s.semLagSettingsZ.maxDistance);
+  EXPECT_EQ(s.semLagSettingsX.intervalFileName, "z.int");
+  EXPECT_EQ(s.semLagSettingsZ2.intervalFileName, "");
+  EXPECT_NE(s.semLagSettingsZ2.activeLag, missingMarker);
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(DataBuild, RefusedCovariateTransformStopsAndErasesTheCovariate) {
+  SixRows();
+  auto& s = State();
+  s.wsZ2Field = kZ2;
+  for (int r = 1; r <= 6; ++r) sheet.SetNumber(r, kZ2, r - 4.2);  // minimum -3.2
+  s.transformTypeZ2 = kTransformLog;
+  s.krgRunType = 3;
+  EXPECT_FALSE(Build());
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text,
+            "Transformation Error: the logarithmic transformation that you selected is illegal "
+            "for values less than or equal to 0; to preserve the transformation you should "
+            "increase the Transformation Offset value to 4 or choose another transform type.");
+  EXPECT_FALSE(s.covariateAssigned);
+  EXPECT_EQ(s.coLocated.Columns(), 0);
+  EXPECT_TRUE(s.dataXZ2.empty());
+  EXPECT_EQ(s.krgRunType, 0);
+}
+
+TEST_F(DataBuild, EscDuringTheRowScanStops) {
+  SixRows();
+  auto& s = State();
+  s.wsZ2Field = kZ2;
+  for (int r = 1; r <= 6; ++r) sheet.SetNumber(r, kZ2, r);
+  services.progress.cancelAfter = 0;
+  EXPECT_FALSE(Build());
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_FALSE(s.covariateAssigned);
+  EXPECT_TRUE(s.dataXZ2.empty());
+  EXPECT_EQ(services.progress.ends, 1);
+}
+
+TEST_F(DataBuild, FilterQuestionNoTurnsTheFilterOff) {
+  SixRows();
+  auto& s = State();
+  s.wsFilterOn = true;
+  bool cleared = false;
+  Hooks().filterCheckBoxCleared = [&] { cleared = true; };
+  services.messages.Answer(MsgAnswer::No);
+  ASSERT_TRUE(Build());
+  EXPECT_FALSE(s.wsFilterOn);
+  EXPECT_TRUE(cleared);
+}
+
+TEST_F(DataBuild, EmptyIdColumnCanBeDropped) {
+  SixRows();
+  auto& s = State();
+  s.wsSIDField = kId;
+  int relabelled = 0;
+  Hooks().labelAssignedDataColumns = [&] { ++relabelled; };
+  services.messages.Answer(MsgAnswer::Yes);
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(s.wsSIDField, 0);
+  EXPECT_EQ(relabelled, 1);
+}
+
+TEST(AutoNumberFormats, FollowColumnDecimalsAndTransform) {
+  test::TestServices services;
+  auto& s = State();
+  s.wsXField = 1, s.wsZField = 3;
+  s.wsColumnDecimals[0] = 3;
+  s.wsColumnDecimals[2] = 1;
+  s.transformTypeZ = kTransformLog;
+  s.preferences.fmtYAuto = true;
+  s.preferences.fmtY = "keep";  // no Y column: untouched
+  UpdateAutoNumberFormats();
+  EXPECT_EQ(s.preferences.fmtX, "#0.000");
+  EXPECT_EQ(s.preferences.fmtY, "keep");
+  EXPECT_EQ(s.preferences.fmtZOriginal, "#0.0");
+  EXPECT_EQ(s.preferences.fmtZSVarOriginal, "#0.000");
+  EXPECT_EQ(s.preferences.fmtZTransformed, "#0.000");
+  EXPECT_EQ(s.preferences.fmtZSVarTransformed, "#0.00000");
+  s.transformTypeZ = kTransformScale;
+  s.preferences.fmtZOriginalAuto = false;
+  s.preferences.fmtZOriginal = "0.0";
+  UpdateAutoNumberFormats();
+  EXPECT_EQ(s.preferences.fmtZOriginal, "0.0");
+  EXPECT_EQ(s.preferences.fmtZTransformed, "#0.000");
+  EXPECT_EQ(s.preferences.fmtZSVarTransformed, "#0.00000");
+}
+
+}  // namespace
+}  // namespace zq
