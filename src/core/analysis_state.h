@@ -115,6 +115,8 @@ struct RunState {
   double programVersion = 9.011;
   double fileVersion = 0;
   std::string decimalSeparator = ".";
+  // Appended to angle texts as a degree mark (UTF-8 degree sign).
+  std::string degreeMark = "\u00B0";
   Rgb buttonFaceColor = MakeRgb(240, 240, 240);
   bool debugMode = false;
   bool makeMissingRequested = false;
