@@ -40,8 +40,9 @@ class ZqreadProgram : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  RunResult Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ZQREAD_EXE);
+  RunResult Run(const std::vector<std::string>& args, const fs::path& cwd = {}) {
+    std::string cmd = cwd.empty() ? std::string() : "cd " + Quote(cwd.string()) + " && ";
+    cmd += Quote(ZQREAD_EXE);
     for (const std::string& a : args) cmd += " " + Quote(a);
     const fs::path errFile = dir_ / "stderr.txt";
     cmd += " 2>" + Quote(errFile.string());
@@ -150,6 +151,25 @@ TEST_F(ZqreadProgram, ArgumentFaults) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"legacy.dat"}) << c.what;
   }
   EXPECT_EQ(Read(in), fixture::Build21({}).File());
+}
+
+// File names are taken whole: one character is a name, and a path longer than the
+// old 255-character field is not cut.
+TEST_F(ZqreadProgram, ShortAndLongNamesAreTakenWhole) {
+  const fixture::Fixture fx = fixture::Build12a({});
+  Write("L", fx.File());
+  RunResult r = Run({"L", "O"}, dir_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(testutil::SameBytes(Read((dir_ / "O").string()), zqread::EncodeConversionFile(fx.expected)));
+
+  fs::path deep = dir_;
+  for (int i = 0; i < 5; ++i) deep /= std::string(60, char('a' + i));
+  fs::create_directories(deep);
+  const fs::path out = deep / "converted.zq";
+  ASSERT_GT(out.string().size(), 300u);
+  r = Run({(dir_ / "L").string(), out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read(out.string()).size(), 2649u + 24u * 3);
 }
 
 TEST_F(ZqreadProgram, UnreadableInput) {
