@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chart/chart3d.h"
 
@@ -43,5 +44,20 @@ inline int CellTriangles(const ElevationGrid& g, int r, int c, TriVertex (&tri)[
   }
   return 0;
 }
+
+}  // namespace zq::chart
+
+namespace zq::chart {
+
+struct ZonePiece {
+  int zone = 0;
+  int count = 0;
+  double x[7], y[7], v[7];  // a triangle cut by two levels has at most five corners
+};
+
+// The pieces of triangle t in each zone of `levels` (zone k: between levels k-1 and k).
+// Returns the number of pieces written to out (at most levels.size() + 1 and 16).
+int TriangleZonePieces(const TriVertex (&t)[3], const std::vector<double>& levels, ZonePiece* out,
+                       int maxPieces);
 
 }  // namespace zq::chart

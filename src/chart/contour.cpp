@@ -176,3 +176,43 @@ std::vector<Polyline2> ContourLines(const ElevationGrid& g, double level) {
 }
 
 }  // namespace zq::chart
+
+namespace zq::chart {
+
+int TriangleZonePieces(const TriVertex (&t)[3], const std::vector<double>& levels, ZonePiece* out,
+                       int maxPieces) {
+  const double vmin = std::min({t[0].v, t[1].v, t[2].v});
+  const double vmax = std::max({t[0].v, t[1].v, t[2].v});
+  const int z0 = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), vmin) - levels.begin());
+  const int z1 = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), vmax) - levels.begin());
+  const int zones = static_cast<int>(levels.size()) + 1;
+  int n = 0;
+  if (z0 == z1) {
+    ZonePiece& p = out[n++];
+    p.zone = z0;
+    p.count = 3;
+    for (int k = 0; k < 3; ++k) p.x[k] = t[k].x, p.y[k] = t[k].y, p.v[k] = t[k].v;
+    return n;
+  }
+  thread_local std::vector<PV> poly, tmp, piece;
+  poly.assign({{t[0].x, t[0].y, t[0].v}, {t[1].x, t[1].y, t[1].v}, {t[2].x, t[2].y, t[2].v}});
+  for (int zone = z0; zone <= z1 && zone < zones && n < maxPieces; ++zone) {
+    piece = poly;
+    if (zone > 0) {
+      ClipByLevel(piece, levels[zone - 1], +1, tmp);
+      piece.swap(tmp);
+    }
+    if (zone < zones - 1 && piece.size() >= 3) {
+      ClipByLevel(piece, levels[zone], -1, tmp);
+      piece.swap(tmp);
+    }
+    if (piece.size() < 3 || piece.size() > 7) continue;
+    ZonePiece& p = out[n++];
+    p.zone = zone;
+    p.count = static_cast<int>(piece.size());
+    for (int k = 0; k < p.count; ++k) p.x[k] = piece[k].x, p.y[k] = piece[k].y, p.v[k] = piece[k].v;
+  }
+  return n;
+}
+
+}  // namespace zq::chart
