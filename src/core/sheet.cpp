@@ -25,6 +25,7 @@ void Sheet::Column::Resize(int rows) {
   for (auto it = color.begin(); it != color.end();) it = it->first > rows ? color.erase(it) : std::next(it);
   for (auto it = decimals.begin(); it != decimals.end();)
     it = it->first > rows ? decimals.erase(it) : std::next(it);
+  for (auto it = back.begin(); it != back.end();) it = it->first > rows ? back.erase(it) : std::next(it);
 }
 
 bool Sheet::SetColumnCount(int columns) {
@@ -182,9 +183,11 @@ void Sheet::Clear() {
   for (auto& c : columns_) {
     const int dec = c.columnDecimals;
     const double w = c.width;
+    const CellAlign align = c.align;
     c = Column{};
     c.columnDecimals = dec;
     c.width = w;
+    c.align = align;
     c.Resize(rows_);
   }
 }
@@ -273,6 +276,14 @@ int Sheet::LastDataRow() const {
   return last;
 }
 
+bool Sheet::ContainsType(CellType type) const {
+  for (int c = 1; c <= ColumnCount(); ++c) {
+    const auto& t = columns_[c].type;
+    if (std::find(t.begin(), t.end(), type) != t.end()) return true;
+  }
+  return false;
+}
+
 int Sheet::LastDataColumn() const {
   for (int c = ColumnCount(); c >= 1; --c) {
     const auto& t = columns_[c].type;
@@ -355,18 +366,99 @@ void Sheet::DeleteColumns(int col, int count) {
 
 bool Sheet::operator==(const Sheet& other) const {
   if (rows_ != other.rows_ || headerRows_ != other.headerRows_ ||
-      ColumnCount() != other.ColumnCount())
+      ColumnCount() != other.ColumnCount() || headerHeights_ != other.headerHeights_ ||
+      showColumnNumbers_ != other.showColumnNumbers_)
     return false;
   for (int c = 0; c <= ColumnCount(); ++c) {
     const auto& a = columns_[c];
     const auto& b = other.columns_[c];
     if (a.columnDecimals != b.columnDecimals || a.width != b.width || a.header != b.header ||
-        a.color != b.color || a.decimals != b.decimals || a.type != b.type || a.missing != b.missing)
+        a.color != b.color || a.decimals != b.decimals || a.type != b.type || a.missing != b.missing ||
+        a.back != b.back || a.align != b.align)
       return false;
     for (int r = 1; r <= rows_; ++r)
       if (GetCell(r, c) != other.GetCell(r, c)) return false;
   }
   return true;
+}
+
+std::string Sheet::FormatStored(double value) {
+  if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string Sheet::StoredText(int row, int col) const {
+  switch (Type(row, col)) {
+    case CellType::Number:
+    case CellType::Formula:
+      return FormatStored(Value(row, col));
+    case CellType::Text:
+      return RawText(row, col);
+    default:
+      return {};
+  }
+}
+
+std::uint32_t Sheet::BackColor(int row, int col) const {
+  if (const auto* h = HeaderCell(row, col)) {
+    (void)h;
+    return kWhite;
+  }
+  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return kWhite;
+  const auto& m = columns_[col].back;
+  auto it = m.find(row);
+  return it == m.end() ? kWhite : it->second;
+}
+
+void Sheet::SetBackColor(int row, int col, std::uint32_t rgb) {
+  if (col < 0 || col > ColumnCount()) return;
+  auto& m = columns_[col].back;
+  if (row == -1) {
+    m.clear();
+    if (rgb != kWhite)
+      for (int r = 1; r <= rows_; ++r) m[r] = rgb;
+    return;
+  }
+  if (row < 1 || row > rows_) return;
+  if (rgb == kWhite)
+    m.erase(row);
+  else
+    m[row] = rgb;
+}
+
+CellAlign Sheet::ColumnAlignment(int col) const {
+  if (col < 0 || col > ColumnCount()) return CellAlign::Right;
+  return columns_[col].align;
+}
+
+void Sheet::SetColumnAlignment(int col, CellAlign align) {
+  if (col < 0 || col > ColumnCount()) return;
+  columns_[col].align = align;
+}
+
+double Sheet::HeaderRowHeight(int index) const {
+  if (index < 0 || index >= kMaxHeaderRows) return 1.0;
+  return headerHeights_[index];
+}
+
+void Sheet::SetHeaderRowHeight(int index, double lines) {
+  if (index < 0 || index >= kMaxHeaderRows || !(lines > 0)) return;
+  headerHeights_[index] = std::min(lines, 10.0);
+}
+
+std::string Sheet::ColumnHeaderText(int index, int col) const {
+  const int row = kFirstHeaderRow + index;
+  std::string t = Text(row, col);
+  if (t.empty() && index == 0 && showColumnNumbers_ && col >= 1) t = std::to_string(col);
+  return t;
+}
+
+std::string Sheet::RowHeaderText(int row) const {
+  std::string t = Text(row, 0);
+  if (t.empty() && row >= 1) t = std::to_string(row);
+  return t;
 }
 
 }  // namespace zq

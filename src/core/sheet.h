@@ -17,6 +17,12 @@ enum class CellType : std::uint8_t { Empty = 0, Number = 1, Text = 2, Formula = 
 // Colours are 32-bit RGB with red in the low byte (0 black, 0xFFFFFF white).
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kRed = 0x0000FF;
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+// The back colour of a highlighted column's marker cell and of selected cells: RGB(192, 192, 192).
+inline constexpr std::uint32_t kSelectionColor = 0xC0C0C0;
+
+// Horizontal alignment of a column's cells.
+enum class CellAlign : std::uint8_t { Left = 0, Right = 1, Center = 2 };
 
 class Sheet {
  public:
@@ -76,6 +82,8 @@ class Sheet {
   double ColumnWidth(int col) const;               // in characters
   void SetColumnWidth(int col, double width);
 
+  // Whether any data cell is of the given type (a fast scan).
+  bool ContainsType(CellType type) const;
   // The last data row (column) holding a non-empty cell; 0 when there is none.
   int LastDataRow() const;
   int LastDataColumn() const;
@@ -103,6 +111,40 @@ class Sheet {
 
   // Number text with a fixed count of decimals, "." as the decimal point.
   static std::string FormatFixed(double value, int decimals);
+  // The shortest text that reads back as exactly `value` ("12.5", "1e-07").
+  static std::string FormatStored(double value);
+
+  // The value as stored rather than as shown: a number or formula cell's full-precision
+  // value, a text cell's text, "" for an empty cell.
+  std::string StoredText(int row, int col) const;
+
+  // Back colour of a cell (white unless set). Row -1 sets or clears the whole column.
+  std::uint32_t BackColor(int row, int col) const;
+  void SetBackColor(int row, int col, std::uint32_t rgb);
+  CellAlign ColumnAlignment(int col) const;
+  void SetColumnAlignment(int col, CellAlign align);
+  // Height of column-header row 0..2 in lines of text (1 unless set; the data worksheet's
+  // assignment-label row is 2 lines high).
+  double HeaderRowHeight(int index) const;
+  void SetHeaderRowHeight(int index, double lines);
+  // Whether the first header row shows the column number where it holds no text.
+  bool ShowColumnNumbers() const { return showColumnNumbers_; }
+  void SetShowColumnNumbers(bool show) { showColumnNumbers_ = show; }
+  // What the column-header row index (0..2) shows above column col, and what the row header
+  // shows beside a data row (its text in column 0, else the row number).
+  std::string ColumnHeaderText(int index, int col) const;
+  std::string RowHeaderText(int row) const;
+
+  // Sorts the data rows row1..row2 of columns col1..col2 (1-based, inclusive). Number and
+  // formula cells order by value, text cells by text without regard to case after the
+  // numbers; empty cells go last in either order. Ties of the first key are broken by the
+  // second key, then by the original order. Cells move with their type, text, colour,
+  // decimals and missing mark; back colours and the row-header column stay in place.
+  struct SortKey {
+    int column = 1;
+    bool ascending = true;
+  };
+  void SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second);
 
  private:
   struct Column {
@@ -113,8 +155,10 @@ class Sheet {
     std::unordered_map<int, std::uint32_t> color;
     std::unordered_map<int, std::int8_t> decimals;
     std::array<CellCopy, kMaxHeaderRows> header;
+    std::unordered_map<int, std::uint32_t> back;
     int columnDecimals = 2;
     double width = 9.0;
+    CellAlign align = CellAlign::Right;
     void Resize(int rows);
     bool operator==(const Column&) const = default;
   };
@@ -128,6 +172,10 @@ class Sheet {
   std::vector<Column> columns_ = std::vector<Column>(1);  // index 0: row-header column
   int rows_ = 0;
   int headerRows_ = 1;
+  std::array<double, kMaxHeaderRows> headerHeights_{1.0, 1.0, 1.0};
+  bool showColumnNumbers_ = true;
+
+  friend class SheetIo;
 };
 
 }  // namespace zq

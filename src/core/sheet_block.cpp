@@ -1,0 +1,243 @@
+// Typed entries, block copy and paste, and the tab-separated clipboard text of blocks.
+#include "core/sheet_block.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/sheet_formula.h"
+
+namespace zq {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool ParseNumberText(std::string_view text, double& value) {
+  text = Trim(text);
+  if (text.empty()) return false;
+  std::string s;
+  s.reserve(text.size());
+  size_t i = 0;
+  if (text[0] == '+' || text[0] == '-') {
+    if (text[0] == '-') s.push_back('-');
+    i = 1;
+  }
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      s.push_back(c);
+      ++digits;
+    } else if ((c == '.' || c == ',') && !point) {
+      s.push_back('.');
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    s.push_back('e');
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) s.push_back(text[i++]);
+    int expDigits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++expDigits) s.push_back(text[i]);
+    if (expDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+CellEntry ParseCellEntry(std::string_view typed) {
+  CellEntry e;
+  const std::string_view t = Trim(typed);
+  if (t.empty()) return e;
+  if (ParseNumberText(t, e.value)) {
+    e.type = CellType::Number;
+    e.value = std::clamp(e.value, -Sheet::kNumberMax, Sheet::kNumberMax);
+    return e;
+  }
+  if (t.front() == '=') {
+    e.type = CellType::Formula;
+    e.text.assign(t);
+    return e;
+  }
+  e.type = CellType::Text;
+  e.text.assign(typed);
+  return e;
+}
+
+bool ApplyCellEntry(Sheet& sheet, int row, int col, std::string_view typed) {
+  if (row < 1 || col < 1 || col > sheet.ColumnCount()) return false;
+  const Sheet::CellCopy before = sheet.GetCell(row, col);
+  const CellEntry e = ParseCellEntry(typed);
+  switch (e.type) {
+    case CellType::Number:
+      sheet.SetNumber(row, col, e.value);
+      break;
+    case CellType::Text:
+      sheet.SetText(row, col, e.text);
+      break;
+    case CellType::Formula:
+      sheet.SetFormula(row, col, e.text, 0);
+      break;
+    case CellType::Empty:
+      sheet.SetText(row, col, "");
+      break;
+  }
+  if (e.type == CellType::Formula || before.type == CellType::Formula || HasFormulas(sheet))
+    RecalculateFormulas(sheet);
+  return !(sheet.GetCell(row, col) == before);
+}
+
+SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2) {
+  if (row1 == -1) {
+    row1 = 1;
+    row2 = sheet.RowCount();
+  }
+  if (col1 == -1) {
+    col1 = 1;
+    col2 = sheet.ColumnCount();
+  }
+  if (row1 > row2) std::swap(row1, row2);
+  if (col1 > col2) std::swap(col1, col2);
+  SheetBlock b;
+  if (row2 < row1 || col2 < col1) return b;
+  b.rows = row2 - row1 + 1;
+  b.cols = col2 - col1 + 1;
+  b.cells.reserve(static_cast<size_t>(b.rows) * b.cols);
+  for (int r = row1; r <= row2; ++r)
+    for (int c = col1; c <= col2; ++c) b.cells.push_back(sheet.GetCell(r, c));
+  return b;
+}
+
+void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block) {
+  if (row < 1 || col < 1 || block.rows == 0) return;
+  bool formulas = false;
+  for (int r = 0; r < block.rows; ++r)
+    for (int c = 0; c < block.cols && col + c <= sheet.ColumnCount(); ++c) {
+      const auto& cell = block.At(r, c);
+      sheet.PutCell(row + r, col + c, cell);
+      formulas = formulas || cell.type == CellType::Formula;
+    }
+  if (formulas || HasFormulas(sheet)) RecalculateFormulas(sheet);
+}
+
+namespace {
+
+void AppendField(std::string& out, const std::string& field, char delimiter) {
+  const bool quote = field.find_first_of(std::string{delimiter, '"', '\n', '\r'}) != std::string::npos;
+  if (!quote) {
+    out += field;
+    return;
+  }
+  out.push_back('"');
+  for (char ch : field) {
+    if (ch == '"') out.push_back('"');
+    out.push_back(ch);
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string BlockToText(const SheetBlock& block, char delimiter) {
+  std::string out;
+  for (int r = 0; r < block.rows; ++r) {
+    for (int c = 0; c < block.cols; ++c) {
+      if (c > 0) out.push_back(delimiter);
+      const auto& cell = block.At(r, c);
+      std::string field;
+      if (cell.type == CellType::Number || (cell.type == CellType::Formula && !std::isnan(cell.value)))
+        field = Sheet::FormatStored(cell.value);
+      else if (cell.type == CellType::Text)
+        field = cell.text;
+      AppendField(out, field, delimiter);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+SheetBlock BlockFromText(std::string_view text, char delimiter) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool inQuotes = false, fieldStarted = false, rowStarted = false;
+  size_t i = 0;
+  auto endField = [&] {
+    row.push_back(std::move(field));
+    field.clear();
+    fieldStarted = false;
+  };
+  auto endRow = [&] {
+    endField();
+    rows.push_back(std::move(row));
+    row.clear();
+    rowStarted = false;
+  };
+  while (i < text.size()) {
+    const char ch = text[i];
+    if (inQuotes) {
+      if (ch == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          field.push_back('"');
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        field.push_back(ch);
+      }
+      ++i;
+      continue;
+    }
+    rowStarted = true;
+    if (ch == '"' && !fieldStarted) {
+      inQuotes = true;
+      fieldStarted = true;
+    } else if (ch == delimiter) {
+      endField();
+    } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      endRow();
+      ++i;
+    } else if (ch == '\n' || ch == '\r') {
+      endRow();
+    } else {
+      field.push_back(ch);
+      fieldStarted = true;
+    }
+    ++i;
+  }
+  if (rowStarted || fieldStarted || !row.empty()) endRow();
+
+  SheetBlock b;
+  b.rows = static_cast<int>(rows.size());
+  for (const auto& r : rows) b.cols = std::max(b.cols, static_cast<int>(r.size()));
+  b.cells.resize(static_cast<size_t>(b.rows) * b.cols);
+  for (int r = 0; r < b.rows; ++r)
+    for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+      const CellEntry e = ParseCellEntry(rows[r][c]);
+      auto& cell = b.cells[static_cast<size_t>(r) * b.cols + c];
+      cell.type = e.type;
+      cell.value = e.value;
+      cell.text = e.text;
+    }
+  return b;
+}
+
+}  // namespace zq

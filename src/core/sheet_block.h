@@ -1,0 +1,52 @@
+// Blocks of worksheet cells: what a typed entry becomes, copying a block out of a sheet and
+// pasting it back, and the tab-separated text that carries a block through the clipboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/sheet.h"
+
+namespace zq {
+
+// What a typed (or pasted) entry becomes: a number when the whole text reads as one (a
+// leading sign, "." or "," as the decimal point, an exponent), a formula when it starts with
+// "=", otherwise text; blank text empties the cell.
+struct CellEntry {
+  CellType type = CellType::Empty;
+  double value = 0;
+  std::string text;  // text or formula (with its "=")
+};
+CellEntry ParseCellEntry(std::string_view typed);
+// Reads a whole text as a number, as ParseCellEntry does.
+bool ParseNumberText(std::string_view text, double& value);
+
+// Writes an entry into a cell as the user typed it: numbers and text replace the content
+// and keep the cell's colour, missing mark and decimals; a formula is evaluated at once.
+// Returns whether the cell's content changed.
+bool ApplyCellEntry(Sheet& sheet, int row, int col, std::string_view typed);
+
+// A rectangular block of cells, row by row.
+struct SheetBlock {
+  int rows = 0;
+  int cols = 0;
+  std::vector<Sheet::CellCopy> cells;
+  const Sheet::CellCopy& At(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+  bool operator==(const SheetBlock&) const = default;
+};
+
+// Rows row1..row2, columns col1..col2 (inclusive, data cells; -1 = all rows or columns).
+SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2);
+// Puts a block with its upper-left cell at (row, col): the sheet grows in rows as needed;
+// columns beyond the sheet's last column are dropped. Formulas are evaluated again.
+void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block);
+
+// Tab-separated text of a block: one line per row, number and formula cells as their
+// full-precision value, fields holding a tab, quote or line break in double quotes.
+std::string BlockToText(const SheetBlock& block, char delimiter = '\t');
+// Reads tab-separated text (from any program) into a block of typed entries; line ends may
+// be "\n" or "\r\n"; a final line end adds no row.
+SheetBlock BlockFromText(std::string_view text, char delimiter = '\t');
+
+}  // namespace zq

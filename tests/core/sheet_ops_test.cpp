@@ -1,0 +1,284 @@
+// Sorting, typed entries, formulas, block copy and paste, and the saved format of a sheet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/sheet.h"
+#include "core/sheet_block.h"
+#include "core/sheet_formula.h"
+#include "core/sheet_io.h"
+
+namespace zq {
+namespace {
+
+std::vector<std::string> ColumnTexts(const Sheet& s, int col, int rows) {
+  std::vector<std::string> v;
+  for (int r = 1; r <= rows; ++r) v.push_back(s.StoredText(r, col));
+  return v;
+}
+
+TEST(SheetSort, TiesOfTheFirstKeyAreBrokenByTheSecondInBothOrders) {
+  // key, second key, a tag that must travel with its row
+  const double rows[][2] = {{2, 30}, {1, 50}, {2, 10}, {3, 5}, {1, 40}, {2, 20}};
+  Sheet s(3, 6);
+  for (int r = 1; r <= 6; ++r) {
+    s.SetNumber(r, 1, rows[r - 1][0]);
+    s.SetNumber(r, 2, rows[r - 1][1]);
+    s.SetText(r, 3, "row" + std::to_string(r));
+  }
+  s.SetMissing(3, 2, true);
+  s.SetColor(3, 2, kRed);
+  s.SetCellDecimals(4, 1, 5);
+
+  s.SortRows(1, 6, 1, 3, {1, true}, {2, true});
+  EXPECT_EQ(ColumnTexts(s, 1, 6), (std::vector<std::string>{"1", "1", "2", "2", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(s, 2, 6), (std::vector<std::string>{"40", "50", "10", "20", "30", "5"}));
+  EXPECT_EQ(ColumnTexts(s, 3, 6), (std::vector<std::string>{"row5", "row2", "row3", "row6", "row1", "row4"}));
+  // Missing mark, colour and cell decimals move with their cell.
+  EXPECT_TRUE(s.Missing(3, 2));
+  EXPECT_EQ(s.Color(3, 2), kRed);
+  EXPECT_EQ(s.Decimals(6, 1), 5);
+  EXPECT_FALSE(s.Missing(1, 2));
+
+  s.SortRows(1, 6, 1, 3, {1, false}, {2, false});
+  EXPECT_EQ(ColumnTexts(s, 1, 6), (std::vector<std::string>{"3", "2", "2", "2", "1", "1"}));
+  EXPECT_EQ(ColumnTexts(s, 2, 6), (std::vector<std::string>{"5", "30", "20", "10", "50", "40"}));
+  EXPECT_TRUE(s.Missing(4, 2));
+}
+
+TEST(SheetSort, NumbersBeforeTextAndEmptyCellsLastInEitherOrder) {
+  Sheet s(1, 6);
+  s.SetText(1, 1, "beta");
+  s.SetNumber(2, 1, 7);
+  s.SetText(4, 1, "Alpha");
+  s.SetNumber(5, 1, -1);
+  s.SortRows(1, 6, 1, 1, {1, true}, {1, true});
+  EXPECT_EQ(ColumnTexts(s, 1, 6), (std::vector<std::string>{"-1", "7", "Alpha", "beta", "", ""}));
+  s.SortRows(1, 6, 1, 1, {1, false}, {1, false});
+  EXPECT_EQ(ColumnTexts(s, 1, 6), (std::vector<std::string>{"beta", "Alpha", "7", "-1", "", ""}));
+}
+
+TEST(SheetSort, OnlyTheRangeMovesAndTheRowHeaderStays) {
+  Sheet s(3, 4);
+  for (int r = 1; r <= 4; ++r) {
+    s.SetNumber(r, 1, 5 - r);
+    s.SetNumber(r, 3, r);
+    s.SetText(r, 0, "h" + std::to_string(r));
+  }
+  s.SortRows(2, 4, 1, 2, {1, true}, {1, true});
+  EXPECT_EQ(ColumnTexts(s, 1, 4), (std::vector<std::string>{"4", "1", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(s, 3, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(s.RowHeaderText(2), "h2");
+}
+
+TEST(SheetEntry, TypedTextBecomesNumberFormulaOrText) {
+  struct Case {
+    const char* typed;
+    CellType type;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", CellType::Number, 12.5},   {" -3 ", CellType::Number, -3},   {"+5", CellType::Number, 5},
+      {"1,25", CellType::Number, 1.25},   {"2E3", CellType::Number, 2000},  {".5", CellType::Number, 0.5},
+      {"=2*3", CellType::Formula, 6},     {"abc", CellType::Text, 0},       {"x+1", CellType::Text, 0},
+      {"1.2.3", CellType::Text, 0},       {"12abc", CellType::Text, 0},     {"", CellType::Empty, 0},
+      {"1e999", CellType::Text, 0},       {"nan", CellType::Text, 0},       {"-", CellType::Text, 0},
+  };
+  for (const auto& c : cases) {
+    Sheet s(2, 1);
+    ApplyCellEntry(s, 1, 1, c.typed);
+    EXPECT_EQ(s.Type(1, 1), c.type) << c.typed;
+    if (c.type == CellType::Number || c.type == CellType::Formula) EXPECT_DOUBLE_EQ(s.Value(1, 1), c.value) << c.typed;
+  }
+}
+
+TEST(SheetEntry, AnEntryKeepsTheMissingMarkAndReportsChange) {
+  Sheet s(1, 2);
+  s.SetNumber(1, 1, 4);
+  s.SetMissing(1, 1, true);
+  EXPECT_FALSE(ApplyCellEntry(s, 1, 1, "4"));
+  EXPECT_TRUE(ApplyCellEntry(s, 1, 1, "5"));
+  EXPECT_TRUE(s.Missing(1, 1));
+  EXPECT_EQ(s.Value(1, 1), 5);
+}
+
+TEST(SheetFormula, EvaluatesReferencesRangesAndFunctions) {
+  Sheet s(3, 4);
+  s.SetNumber(1, 1, 2);
+  s.SetNumber(2, 1, 4);
+  s.SetNumber(3, 1, 9);
+  s.SetText(4, 1, "note");
+  struct Case {
+    const char* formula;
+    double value;  // NaN: must fail
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"=1+2*3", 7},          {"=(1+2)*3", 9},        {"=2^3^2", 512},        {"=-2^2", 4},
+      {"=A1+A2*A3", 38},      {"=$A$2/a1", 2},        {"=SUM(A1:A4)", 15},    {"=AVERAGE(A1:A3)", 5},
+      {"=MIN(A1:A3,1)", 1},   {"=MAX(A1:A3)", 9},     {"=COUNT(A1:A4)", 3},   {"=SQRT(A3)", 3},
+      {"=ROUND(2/3,2)", 0.67}, {"=LN(EXP(1))", 1},    {"=B1", 0},             {"=1/0", nan},
+      {"=A4+1", nan},         {"=A9", nan},           {"=2+", nan},           {"=FOO(1)", nan},
+      {"=SQRT(-1)", nan},     {"=1 2", nan},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    const bool ok = EvaluateFormula(s, c.formula, v);
+    if (std::isnan(c.value)) {
+      EXPECT_FALSE(ok) << c.formula;
+      EXPECT_TRUE(std::isnan(v)) << c.formula;
+    } else {
+      EXPECT_TRUE(ok) << c.formula;
+      EXPECT_NEAR(v, c.value, 1e-12) << c.formula;
+    }
+  }
+}
+
+TEST(SheetFormula, RecalculationFollowsChainsAndStopsCycles) {
+  Sheet s(2, 4);
+  ApplyCellEntry(s, 1, 1, "=A2*2");  // refers to a formula below it
+  ApplyCellEntry(s, 2, 1, "=A3+1");
+  ApplyCellEntry(s, 3, 1, "10");
+  EXPECT_EQ(s.Value(1, 1), 22);
+  ApplyCellEntry(s, 3, 1, "20");
+  EXPECT_EQ(s.Value(1, 1), 42);
+  EXPECT_EQ(s.Text(1, 1), "=A2*2");
+  ApplyCellEntry(s, 1, 2, "=B2");
+  ApplyCellEntry(s, 2, 2, "=B1+1");
+  EXPECT_TRUE(std::isnan(s.Value(1, 2)));
+  EXPECT_TRUE(std::isnan(s.Value(2, 2)));
+  EXPECT_EQ(ColumnLetters(1), "A");
+  EXPECT_EQ(ColumnLetters(27), "AA");
+  EXPECT_EQ(ColumnLetters(64), "BL");
+}
+
+Sheet MixedSheet() {
+  Sheet s(5, 6);
+  s.SetNumber(1, 1, 1.0 / 3.0);
+  s.SetNumber(2, 1, -1e-7);
+  s.SetText(3, 1, "tab\there");
+  s.SetText(1, 2, "quote \"q\", comma");
+  s.SetNumber(2, 2, 99999999999999.0);
+  s.SetMissing(2, 2, true);
+  s.SetColor(2, 2, kRed);
+  ApplyCellEntry(s, 3, 2, "=A1*3");
+  s.SetText(4, 3, "line\nbreak");
+  s.SetNumber(5, 3, 12.5);
+  s.SetCellDecimals(5, 3, 4);
+  return s;
+}
+
+TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
+  Sheet s = MixedSheet();
+  const SheetBlock block = CopyBlock(s, 1, 1, 5, 3);
+  PasteBlock(s, 10, 3, block);  // the sheet grows to take it
+  EXPECT_EQ(s.RowCount(), 14);
+  EXPECT_EQ(CopyBlock(s, 10, 3, 14, 5), block);
+  // Through the clipboard's text: values exact, texts kept, formulas as their value.
+  const SheetBlock viaText = BlockFromText(BlockToText(block));
+  ASSERT_EQ(viaText.rows, 5);
+  ASSERT_EQ(viaText.cols, 3);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const auto& a = block.At(r, c);
+      const auto& b = viaText.At(r, c);
+      SCOPED_TRACE(testing::Message() << r << "," << c);
+      if (a.type == CellType::Text) {
+        EXPECT_EQ(b.type, CellType::Text);
+        EXPECT_EQ(b.text, a.text);
+      } else if (a.type == CellType::Empty) {
+        EXPECT_EQ(b.type, CellType::Empty);
+      } else {
+        EXPECT_EQ(b.type, CellType::Number);
+        EXPECT_EQ(b.value, a.value);
+      }
+    }
+  // A paste past the last column keeps what fits.
+  Sheet narrow(2, 1);
+  PasteBlock(narrow, 1, 2, block);
+  EXPECT_EQ(narrow.Value(1, 2), 1.0 / 3.0);
+  EXPECT_EQ(narrow.ColumnCount(), 2);
+}
+
+TEST(SheetBlock, ReadsTextFromOtherPrograms) {
+  const SheetBlock b = BlockFromText("1,5\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
+  ASSERT_EQ(b.rows, 3);
+  ASSERT_EQ(b.cols, 2);
+  EXPECT_EQ(b.At(0, 0).value, 1.5);
+  EXPECT_EQ(b.At(0, 1).text, "abc");
+  EXPECT_EQ(b.At(1, 0).text, "a\tb");
+  EXPECT_EQ(b.At(1, 1).type, CellType::Formula);
+  EXPECT_EQ(b.At(2, 0).type, CellType::Empty);
+  EXPECT_EQ(b.At(2, 1).value, 7);
+  EXPECT_EQ(BlockFromText("").rows, 0);
+  EXPECT_EQ(BlockFromText("x").rows, 1);
+}
+
+Sheet EverythingSheet() {
+  Sheet s = MixedSheet();
+  s.SetNumber(6, 5, -0.0);
+  s.SetText(Sheet::kFirstHeaderRow, 1, "Class");
+  s.SetText(Sheet::kFirstHeaderRow + 1, 2, "X Coord");
+  s.SetColor(Sheet::kFirstHeaderRow + 1, 2, 0xFF0000);
+  s.SetText(Sheet::kFirstHeaderRow + 2, 3, "field name");
+  s.SetHeaderRowHeight(1, 2);
+  s.SetText(4, 0, "row head");
+  s.SetColumnWidth(0, 0);
+  s.SetColumnWidth(2, 12.25);
+  s.SetColumnDecimals(3, 14);
+  s.SetColumnDecimals(1, 0);
+  s.SetColumnAlignment(1, CellAlign::Center);
+  s.SetBackColor(1, 2, kSelectionColor);
+  s.SetShowColumnNumbers(false);
+  s.SetMissing(5, 4, true);  // a mark on an empty cell
+  return s;
+}
+
+TEST(SheetSave, SaveThenLoadGivesAnIdenticalSheet) {
+  const Sheet s = EverythingSheet();
+  const std::string bytes = SaveSheet(s);
+  Sheet loaded(1, 1);
+  ASSERT_TRUE(LoadSheet(bytes, loaded));
+  EXPECT_TRUE(loaded == s);
+  EXPECT_EQ(SaveSheet(loaded), bytes);
+  EXPECT_EQ(loaded.HeaderRowCount(), 3);
+  EXPECT_EQ(loaded.Text(3, 2), "=A1*3");
+  EXPECT_TRUE(std::signbit(loaded.Value(6, 5)));
+
+  // Each difference the comparison must see.
+  Sheet other = s;
+  other.SetBackColor(1, 2, kWhite);
+  EXPECT_FALSE(other == s);
+  other = s;
+  other.SetHeaderRowHeight(1, 1);
+  EXPECT_FALSE(other == s);
+
+  const Sheet empty;
+  Sheet back(3, 3);
+  ASSERT_TRUE(LoadSheet(SaveSheet(empty), back));
+  EXPECT_TRUE(back == empty);
+}
+
+TEST(SheetSave, DamagedOrForeignBytesLeaveTheSheetAlone) {
+  const std::string bytes = SaveSheet(EverythingSheet());
+  Sheet target(2, 2);
+  target.SetNumber(1, 1, 42);
+  const Sheet before = target;
+  for (size_t n = 0; n < bytes.size(); ++n)
+    EXPECT_FALSE(LoadSheet(std::string_view(bytes).substr(0, n), target)) << n;
+  std::string later = bytes;
+  later[4] = 2;  // a version this program does not know
+  EXPECT_FALSE(LoadSheet(later, target));
+  EXPECT_FALSE(LoadSheet(bytes + "x", target));
+  EXPECT_FALSE(LoadSheet("not a sheet at all", target));
+  EXPECT_TRUE(target == before);
+}
+
+TEST(SheetSave, EmptyRowsCostNothing) {
+  Sheet s(64, 100000);
+  s.SetNumber(100000, 64, 1);
+  EXPECT_LT(SaveSheet(s).size(), 2500u);
+}
+
+}  // namespace
+}  // namespace zq
