@@ -1,0 +1,140 @@
+// Window helpers: placement, loaded test, unloading, captions, busy enabling.
+#include "platform/window_helpers.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QWidget>
+
+#include "core/analysis_state.h"
+#include "core/window_text.h"
+#include "platform/qt_services.h"
+
+namespace zq {
+namespace {
+
+QPointer<QWidget>& MainWindowRef() {
+  static QPointer<QWidget> main;
+  return main;
+}
+
+std::function<void()>& MenuRebuilder() {
+  static std::function<void()> rebuild;
+  return rebuild;
+}
+
+// Windows unloaded but not yet destroyed (deletion waits for the event loop, so that a
+// window may unload itself from its own handler).
+QSet<const QWidget*>& PendingUnloads() {
+  static QSet<const QWidget*> pending;
+  return pending;
+}
+
+QMdiSubWindow* SubWindowOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+  return nullptr;
+}
+
+}  // namespace
+
+void SetHelperMainWindow(QWidget* mainWindow) { MainWindowRef() = mainWindow; }
+
+QWidget* HelperMainWindow() {
+  if (MainWindowRef()) return MainWindowRef();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w)) return w;
+  return nullptr;
+}
+
+int TwipsToPixels(const QWidget* w, int twips) {
+  const int dpi = w ? w->logicalDpiY() : 96;
+  return (twips * dpi + 720) / 1440;
+}
+
+void CenterForm(QWidget* form) {
+  if (!form) return;
+  if (QMdiSubWindow* sub = SubWindowOf(form)) {
+    if (QMdiArea* area = sub->mdiArea()) {
+      const QSize client = area->viewport()->size();
+      const int left = client.width() / 2 - sub->width() / 2;
+      int top = client.height() / 2 - sub->height() / 2;
+      if (top < 0) top = 0;
+      sub->move(left, top);
+      return;
+    }
+  }
+  QWidget* window = form->window();
+  const QSize size = window->frameGeometry().size();
+  QWidget* main = HelperMainWindow();
+  int left, top;
+  if (window->objectName().compare("frmProgress", Qt::CaseInsensitive) == 0 && main && main != window) {
+    const QRect m = main->frameGeometry();
+    left = m.left() + m.width() / 2 - size.width() / 2;
+    top = m.top() + (m.height() - TwipsToPixels(main, 1600)) / 2 - size.height() / 2;
+  } else {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect s = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    left = s.left() + s.width() / 2 - size.width() / 2;
+    top = s.top() + s.height() / 2 - size.height() / 2;
+    if (top < s.top()) top = s.top();
+  }
+  if (top < 0) top = 0;
+  window->move(left, top);
+}
+
+bool IsFormLoaded(const QWidget* form) {
+  if (!form || PendingUnloads().contains(form)) return false;
+  // Identity among the application's widgets: the pointer is compared, never followed.
+  const auto all = QApplication::allWidgets();
+  for (auto it = all.crbegin(); it != all.crend(); ++it)
+    if (*it == form) return true;
+  return false;
+}
+
+void UnloadFormAndRefreshMenu(QWidget*& form) {
+  State().cancelFlag = false;
+  if (form && IsFormLoaded(form)) {
+    QWidget* target = SubWindowOf(form);
+    if (!target) target = form;
+    for (QWidget* w : {target, form}) {
+      PendingUnloads().insert(w);
+      QObject::connect(w, &QObject::destroyed, [w] { PendingUnloads().remove(w); });
+    }
+    target->hide();
+    target->deleteLater();
+  }
+  form = nullptr;
+  if (MenuRebuilder()) MenuRebuilder()();
+}
+
+void SetWindowsMenuRebuilder(std::function<void()> rebuild) { MenuRebuilder() = std::move(rebuild); }
+
+bool LacksAppWindowStyle(const QWidget* form) {
+  if (!form || !form->isWindow() || SubWindowOf(const_cast<QWidget*>(form))) return true;
+  const Qt::WindowType type = form->windowType();
+  if (type == Qt::Tool || type == Qt::SubWindow || type == Qt::Popup || type == Qt::ToolTip)
+    return true;
+  return form->parentWidget() != nullptr;  // owned by another window: no taskbar entry
+}
+
+void SetAnalysisWindowCaption(QWidget* form, std::string_view title, std::string_view letter) {
+  if (!form) return;
+  form->setWindowTitle(ToQt(AnalysisWindowCaption(title, letter)));
+}
+
+void SetAllWindowsEnabled(bool enabled) {
+  const auto windows = QApplication::topLevelWidgets();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+    QWidget* w = *it;
+    if (PendingUnloads().contains(w)) continue;
+    if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
+    w->setEnabled(enabled);
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,52 @@
+// Window helpers every window uses: placing a window when it is loaded, finding out whether a
+// window is still loaded, unloading a child window, the window-style test of the import
+// window, analysis window captions, and enabling every window for the busy state.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+namespace zq {
+
+// The main window the helpers place windows against (the shell sets it at start-up; until
+// then the first QMainWindow among the top-level windows is used).
+void SetHelperMainWindow(QWidget* mainWindow);
+QWidget* HelperMainWindow();
+
+// Places a window that is being loaded; the first rule that fits:
+//  1. a child of the multiple-document area: centred in the area (its client area);
+//  2. the progress window (objectName "frmProgress", any case): centred over the main
+//     window, raised by half of 1600 twips as the status and tool bands take that room;
+//  3. any other window: centred on its screen.
+// A top above the area or screen is set to 0 (the left is kept).
+void CenterForm(QWidget* form);
+
+// Whether the very window (identity, not name) is still loaded; never loads it.
+bool IsFormLoaded(const QWidget* form);
+
+// Clears the cancel flag, unloads the window (its sub-window too when it is a child of the
+// multiple-document area), sets the caller's pointer to null and has the main window rebuild
+// its Window menu (the function set with SetWindowsMenuRebuilder).
+void UnloadFormAndRefreshMenu(QWidget*& form);
+void SetWindowsMenuRebuilder(std::function<void()> rebuild);
+
+// True when the window does not stand as an application window of its own (it has no
+// taskbar entry: a child, a tool window or a window owned by another); false for an
+// independent top-level window.
+bool LacksAppWindowStyle(const QWidget* form);
+
+// Sets the caption of an analysis window (core/window_text.h: AnalysisWindowCaption).
+void SetAnalysisWindowCaption(QWidget* form, std::string_view title, std::string_view letter);
+
+// Disables (false) or enables (true) every loaded top-level window, from the last to the
+// first, the main window included. The busy state's Qt service calls it; a window loaded
+// while disabled keeps its own state until the next enable.
+void SetAllWindowsEnabled(bool enabled);
+
+// Twips (1/1440 inch) to pixels of the widget's screen, and back.
+int TwipsToPixels(const QWidget* w, int twips);
+
+}  // namespace zq
