@@ -295,10 +295,11 @@ void AppendIntegerPart(std::string& out, const Section& sec, const char* digits,
   int leftmost = -1;
   for (int k = 0; k < static_cast<int>(sec.intPart.size()); ++k)
     if (sec.intPart[k].kind != Token::Literal) { leftmost = k; break; }
+  // Room for every digit with its group separator, every literal and every zero pad.
+  std::size_t need = 2 * static_cast<std::size_t>(count) + 2 * sec.intPart.size() + 8;
+  for (const Token& t : sec.intPart) need += t.text.size();
   char stackBuf[512];
   std::string heapBuf;
-  const std::size_t need = 2 * static_cast<std::size_t>(count) + 64 +
-                           sec.intPart.size() * 2;
   char* rev = stackBuf;
   if (need > sizeof stackBuf) {
     heapBuf.resize(need);
@@ -312,14 +313,10 @@ void AppendIntegerPart(std::string& out, const Section& sec, const char* digits,
     rev[n++] = d;
     ++emitted;
   };
-  std::string literalRev;
   for (int k = static_cast<int>(sec.intPart.size()) - 1; k >= 0; --k) {
     const Token& t = sec.intPart[k];
     if (t.kind == Token::Literal) {
-      for (auto it = t.text.rbegin(); it != t.text.rend(); ++it) {
-        if (n >= need) { heapBuf.assign(rev, n); heapBuf.resize(n * 2 + 64); rev = heapBuf.data(); }
-        rev[n++] = *it;
-      }
+      for (auto it = t.text.rbegin(); it != t.text.rend(); ++it) rev[n++] = *it;
       continue;
     }
     if (k == leftmost) {

@@ -139,6 +139,17 @@ TEST(FormatNumber, NamedFormatsInAnyCase) {
   });
 }
 
+TEST(FormatNumber, HugeValuesShowEveryIntegerDigit) {
+  const std::string plain = FormatNumber(1e300, "0.00");
+  EXPECT_EQ(plain.size(), 304u);
+  EXPECT_EQ(plain.substr(0, 2), "10");
+  EXPECT_EQ(plain.substr(299), "00.00");
+  const std::string grouped = FormatNumber(-1.5e300, "#,##0");
+  EXPECT_EQ(grouped.size(), 1 + 301 + 100u);
+  EXPECT_EQ(grouped.substr(0, 6), "-1,500");
+  EXPECT_EQ(FormatNumber(123456789012345678.0, "#0"), "123456789012346000");  // 15 digits
+}
+
 TEST(FormatGeneral, FifteenDigitsAndScientificOutsideTheUsualRange) {
   EXPECT_EQ(FormatGeneral(0), "0");
   EXPECT_EQ(FormatGeneral(-0.1), "-0.1");
