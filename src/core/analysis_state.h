@@ -14,6 +14,7 @@
 #include "maps/map_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
+#include "worksheet/worksheet_state.h"
 
 namespace zq {
 
@@ -121,6 +122,8 @@ struct RunState {
   bool debugMode = false;
   bool makeMissingRequested = false;
   int captionHeight = 0;
+  bool readingParameterFile = false;  // while a project file is being read
+  std::string textBeforeEdit;         // a text box's text when it got the focus
   GraphOutputSettings graphOutput;
 };
 
@@ -137,7 +140,8 @@ struct AnalysisState : DataState,
                        InterpolationState,
                        StatisticsState,
                        MapState,
-                       GraphState {};
+                       GraphState,
+                       WorksheetState {};
 
 // The program's one instance.
 AnalysisState& State();
