@@ -91,9 +91,10 @@ std::vector<long> SortIndex(const double* v, long n) {
 
 template <typename T>
 void KeepColumns(RowMatrix2<T>& mtx, long m) {
+  if (mtx.Columns() == m) return;
   RowMatrix2<T> out;
   out.Resize(static_cast<int>(m));
-  for (int row : {1, 2}) std::copy(mtx.Row(row), mtx.Row(row) + m, out.Row(row));
+  for (int row : {1, 2}) std::move(mtx.Row(row), mtx.Row(row) + m, out.Row(row));
   mtx = std::move(out);
 }
 

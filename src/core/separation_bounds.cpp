@@ -8,6 +8,7 @@
 #include "core/separation_bounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -95,7 +96,45 @@ std::vector<Pt> Hull(const std::vector<Pt>& p, double tol) {
   return h;
 }
 
-double FarthestOnHull(const std::vector<Pt>& pts) {
+// Akl and Toussaint (1978): points well inside the polygon of the extreme points in eight
+// directions cannot be on the hull, nor tie the farthest pair; dropping them first leaves
+// few points for the hull.
+std::vector<Pt> HullCandidates(const std::vector<Pt>& pts) {
+  // Extremes by direction, counter-clockwise: min x, min x+y, min y, max x-y, max x,
+  // max x+y, max y, min x-y.
+  std::array<Pt, 8> e;
+  e.fill(pts.front());
+  for (const Pt& p : pts) {
+    if (p.x < e[0].x) e[0] = p;
+    if (p.x + p.y < e[1].x + e[1].y) e[1] = p;
+    if (p.y < e[2].y) e[2] = p;
+    if (p.x - p.y > e[3].x - e[3].y) e[3] = p;
+    if (p.x > e[4].x) e[4] = p;
+    if (p.x + p.y > e[5].x + e[5].y) e[5] = p;
+    if (p.y > e[6].y) e[6] = p;
+    if (p.x - p.y < e[7].x - e[7].y) e[7] = p;
+  }
+  std::vector<Pt> poly;
+  for (const Pt& p : e)
+    if (poly.empty() || p.x != poly.back().x || p.y != poly.back().y) poly.push_back(p);
+  while (poly.size() > 1 && poly.front().x == poly.back().x && poly.front().y == poly.back().y)
+    poly.pop_back();
+  if (poly.size() < 3) return pts;
+  const double extent = std::max(e[4].x - e[0].x, e[6].y - e[2].y);
+  const double margin = 1e-6 * extent * extent;
+  std::vector<Pt> out;
+  const std::size_t k = poly.size();
+  for (const Pt& p : pts) {
+    bool inside = true;
+    for (std::size_t i = 0; i < k && inside; ++i)
+      inside = Cross(poly[i], poly[(i + 1) % k], p) > margin;
+    if (!inside) out.push_back(p);
+  }
+  return out;
+}
+
+double FarthestOnHull(const std::vector<Pt>& all) {
+  const std::vector<Pt> pts = HullCandidates(all);
   const std::vector<Pt> strict = Hull(pts, 0);
   const std::size_t h = strict.size();
   if (h <= 1) return 0;

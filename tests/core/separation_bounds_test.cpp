@@ -63,6 +63,22 @@ TEST(SeparationBounds, EqualsAllPairsOnRandomLayouts) {
   }
 }
 
+TEST(SeparationBounds, LargeConvexLayoutsEqualAllPairs) {
+  // Thousands of points on the hull: the farthest pair comes from the rotating calipers.
+  std::mt19937_64 gen(99);
+  std::uniform_real_distribution<double> a(0, 6.283185307179586);
+  for (int trial = 0; trial < 3; ++trial) {
+    const std::size_t n = 4000 + 500 * trial;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = a(gen);
+      x[i] = 1000 * std::cos(t) + (trial == 2 ? 5e5 : 0);
+      y[i] = (trial == 1 ? 300 : 1000) * std::sin(t);
+    }
+    ExpectSameAsAllPairs(x, y, "ellipse " + std::to_string(trial));
+  }
+}
+
 TEST(SeparationBounds, DuplicatesAreReportedAsZero) {
   std::vector<double> x = {0, 3, 7, 3, 10}, y = {0, 4, 1, 4, 2};
   const auto r = SeparationBounds(x.data(), y.data(), x.size());
