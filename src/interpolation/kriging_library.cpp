@@ -311,6 +311,50 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
   return 0;
 }
 
+bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {
+  if (n <= 0) return false;
+  double scale = 0;
+  for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + i]));
+  for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + n - 1]));
+  if (!(scale > 0) || !std::isfinite(scale)) return false;
+  const double tol = scale * 1e-9;
+  // Row i of L below the diagonal in work row i; D and a scratch row after the n rows.
+  double* L = work;
+  double* d = work + static_cast<std::size_t>(n) * n;
+  double* v = d + n;
+  for (int j = 0; j < n; ++j) {
+    const double* lj = L + j * n;
+    for (int k = 0; k < j; ++k) v[k] = lj[k] * d[k];
+    double djj = a[j * n + j];
+    for (int k = 0; k < j; ++k) djj -= lj[k] * v[k];
+    if (!(std::abs(djj) > tol)) return false;
+    d[j] = djj;
+    const double inv = 1.0 / djj;
+    for (int i = j + 1; i < n; ++i) {
+      double* li = L + i * n;
+      double t = a[i * n + j];
+      for (int k = 0; k < j; ++k) t -= li[k] * v[k];
+      li[j] = t * inv;
+    }
+  }
+  // L y = r, D z = y, L' s = z.
+  for (int i = 0; i < n; ++i) {
+    const double* li = L + i * n;
+    double t = r[i];
+    for (int k = 0; k < i; ++k) t -= li[k] * s[k];
+    s[i] = t;
+  }
+  for (int i = 0; i < n; ++i) s[i] /= d[i];
+  for (int i = n - 1; i >= 0; --i) {
+    double t = s[i];
+    for (int k = i + 1; k < n; ++k) t -= L[k * n + i] * s[k];
+    s[i] = t;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(s[i])) return false;
+  return true;
+}
+
 int ZQ_WHEREXY(int n, const double* vx, const double* vy, double px, double py) {
   bool inside = false;
   for (int i = 0, j = n - 1; i < n; j = i++) {

@@ -132,6 +132,13 @@ double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z
 // singular); s is then undefined.
 int ZQ3_KTSOL(int n, double* a, double* r, double* s);
 
+// Fast path for the symmetric kriging system: LDL' factorisation without pivoting, which
+// suits a covariance block followed by the constraint rows (their Schur complement is
+// negative definite). `a` is read only (entry (i, j) at a[i * n + j]); `work` needs n * (n + 2)
+// doubles. Returns false, leaving s undefined, when a pivot is too small for this to be
+// trusted: the caller then solves with ZQ3_KTSOL.
+bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work);
+
 // Whether (px, py) lies inside the polygon of n vertices (even-odd rule); non-zero inside.
 int ZQ_WHEREXY(int n, const double* vx, const double* vy, double px, double py);
 

@@ -75,6 +75,7 @@ struct KrigingWorkspace {
   std::vector<CloseSample> close;
   std::array<double, kMaxNeighbors> nbX{}, nbY{}, nbZ{}, nbValue{}, nbDrift{};
   std::vector<double> a = std::vector<double>(kMaxEquations * kMaxEquations);
+  std::vector<double> work = std::vector<double>(kMaxEquations * (kMaxEquations + 2));
   std::array<double, kMaxEquations> r{}, rr{}, s{};
   std::vector<double> cutoffProbabilities;
 };

@@ -130,7 +130,10 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       for (int i = 0; i < neq; ++i) ws.rr[i] = ws.r[i];
       if (run.estimateTrend)
         for (int i = 0; i < na; ++i) ws.r[i] = ws.rr[i] = 0.0;
-      if (ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) != 0) {
+      // The symmetric factorisation first; the pivoting solver decides when it declines.
+      const bool solved = SolveSymmetricLdlt(neq, a, ws.r.data(), ws.s.data(), ws.work.data()) ||
+                          ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0;
+      if (!solved) {
         unestimated(0);
       } else {
         double var = cbb;

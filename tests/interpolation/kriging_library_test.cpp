@@ -53,6 +53,37 @@ TEST(KrigingSolver, FlagsSingularSystems) {
   EXPECT_NE(ZQ3_KTSOL(2, zero.data(), r2.data(), s2.data()), 0);
 }
 
+TEST(KrigingSolver, SymmetricFastPathSolvesKrigingSystems) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(0, 10);
+  for (int na : {4, 8, 32, 64}) {
+    for (int mdt : {0, 1, 3}) {
+      const int n = na + mdt;
+      std::vector<double> px(na), py(na);
+      for (int i = 0; i < na; ++i) px[i] = u(rng), py[i] = u(rng);
+      Eigen::MatrixXd m = Eigen::MatrixXd::Zero(n, n);
+      for (int i = 0; i < na; ++i) {
+        for (int j = 0; j < na; ++j) {
+          const double h = std::hypot(px[i] - px[j], py[i] - py[j]);
+          m(i, j) = 1.2 - ModelSemivariance(kModelSpherical, 0.2, 1.0, 6.0, h);
+        }
+        const double f[3] = {1.2, px[i] * 0.01, py[i] * 0.01};
+        for (int q = 0; q < mdt; ++q) m(i, na + q) = m(na + q, i) = f[q];
+      }
+      Eigen::VectorXd r = Eigen::VectorXd::Random(n);
+      const Eigen::VectorXd expected = m.fullPivLu().solve(r);
+      std::vector<double> a(n * n), rhs(r.data(), r.data() + n), s(n), work(n * (n + 2));
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) a[i * n + j] = m(i, j);
+      ASSERT_TRUE(SolveSymmetricLdlt(n, a.data(), rhs.data(), s.data(), work.data())) << na << "/" << mdt;
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(s[i], expected(i), 1e-10 * (1 + std::abs(expected(i))));
+    }
+  }
+  // Two samples at one place: declined (the pivoting solver then reports it singular).
+  std::vector<double> a = {1.2, 1.2, 1, 1.2, 1.2, 1, 1, 1, 0}, r = {1, 1, 1}, s(3), work(15);
+  EXPECT_FALSE(SolveSymmetricLdlt(3, a.data(), r.data(), s.data(), work.data()));
+}
+
 TEST(KrigingCovariance, IsSillMinusModelSemivarianceWithAnisotropy) {
   const double c0 = 0.3, cc = 2.0, a = 10.0, ratio = 0.4;
   for (int type : {kModelSpherical, kModelExponential, kModelGaussian, kModelLinear, kModelLinearSill}) {
