@@ -66,6 +66,18 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
   for (int c = 0; c + 1 < g.columnCount; ++c)
     for (int r = 0; r + 1 < g.rowCount; ++r) {
       const int nt = CellTriangles(g, r, c, tri);
+      if (nt == 4) {
+        // A cell wholly inside one zone is one square piece.
+        const double a = tri[0][0].v, b = tri[1][0].v, d = tri[2][0].v, e = tri[3][0].v;
+        const double lo = std::min({a, b, d, e}), hi = std::max({a, b, d, e});
+        const int zl = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), lo) - levels.begin());
+        const int zh = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin());
+        if (zl == zh) {
+          bands[zl].push_back({{tri[0][0].x, tri[0][0].y}, {tri[1][0].x, tri[1][0].y},
+                               {tri[2][0].x, tri[2][0].y}, {tri[3][0].x, tri[3][0].y}});
+          continue;
+        }
+      }
       for (int t = 0; t < nt; ++t) {
         double vmin = std::min({tri[t][0].v, tri[t][1].v, tri[t][2].v});
         double vmax = std::max({tri[t][0].v, tri[t][1].v, tri[t][2].v});
@@ -115,6 +127,14 @@ std::vector<Polyline2> ContourLines(const ElevationGrid& g, double level) {
   TriVertex tri[4][3];
   for (int c = 0; c + 1 < g.columnCount; ++c)
     for (int r = 0; r + 1 < g.rowCount; ++r) {
+      {
+        // Most cells lie wholly on one side of the level.
+        const double a = g.At(r, c), b = g.At(r + 1, c), d = g.At(r, c + 1), e = g.At(r + 1, c + 1);
+        const bool above = a >= level;
+        if (!g.IsHole(a) && !g.IsHole(b) && !g.IsHole(d) && !g.IsHole(e) && (b >= level) == above &&
+            (d >= level) == above && (e >= level) == above && ((a + b + d + e) / 4 >= level) == above)
+          continue;
+      }
       const int nt = CellTriangles(g, r, c, tri);
       for (int t = 0; t < nt; ++t) {
         Point2 pts[2];

@@ -105,6 +105,12 @@ ChartLayout RenderContourMap(QPainter& p, const Chart3D& c, QRectF area, ChartLa
                              const RenderOptions& opt) {
   double x0, x1, y0, y1, z0, z1;
   c.Ranges(x0, x1, y0, y1, z0, z1);
+  if (c.view.scale != 1 || c.view.shiftX != 0 || c.view.shiftY != 0) {
+    // The mouse's move, scale and zoom of a flat map: a window onto the data.
+    const double s = std::max(0.01, c.view.scale), wx = (x1 - x0) / s, wy = (y1 - y0) / s;
+    const double cx = (x0 + x1) / 2 - c.view.shiftX * wx, cy = (y0 + y1) / 2 + c.view.shiftY * wy;
+    x0 = cx - wx / 2, x1 = cx + wx / 2, y0 = cy - wy / 2, y1 = cy + wy / 2;
+  }
   L.xLo = x0, L.xHi = x1, L.yLo = y0, L.yHi = y1;
   Axis ax = c.xAxis, ay = c.yAxis;
   ax.majorGrid = c.xAxis.gridOnXY;

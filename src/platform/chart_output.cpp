@@ -1,0 +1,326 @@
+// Chart output: print, export and copy with printable colours and borders; map scales;
+// the font choice helper.
+#include "platform/chart_output.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/analysis_state.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "platform/metafile_device.h"
+
+namespace zq {
+
+namespace {
+
+PrintDialogHook& PrintHook() {
+  static PrintDialogHook hook;
+  return hook;
+}
+FontDialogHook& FontHook() {
+  static FontDialogHook hook;
+  return hook;
+}
+
+QSize OutputSize(ChartWidget& chart) {
+  const QSize s = chart.size();
+  return (s.width() >= 50 && s.height() >= 50) ? s : QSize(720, 540);
+}
+
+QImage ChartImage(ChartWidget& chart, bool opaque) {
+  const QSize s = OutputSize(chart);
+  QImage img(s, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  chart.Render(p, QRectF(QPointF(0, 0), QSizeF(s)), RenderOptions{});
+  return img;
+}
+
+QByteArray ChartMetafile(ChartWidget& chart, MetafileFormat f) {
+  const QSize s = OutputSize(chart);
+  MetafileDevice dev(s.width(), s.height());
+  {
+    QPainter p(&dev);
+    chart.Render(p, QRectF(QPointF(0, 0), QSizeF(s)), RenderOptions{true, false});
+  }
+  return dev.Serialize(f);
+}
+
+// Everything the output changes for printing, to put back afterwards.
+struct SavedLook {
+  Rgb background, chartArea, plot, header, footer, legend, label = 0;
+  int border, legendBorder;
+  std::vector<Rgb> labels;
+};
+
+SavedLook Save(const chart::ChartFrame& f) {
+  SavedLook s{f.background, f.chartAreaBackground, f.plotBackground, f.header.background,
+              f.footer.background, f.legend.background, 0, f.border.type, f.legend.border.type, {}};
+  for (const auto& l : f.labels) s.labels.push_back(l.background);
+  return s;
+}
+
+void Restore(chart::ChartFrame& f, const SavedLook& s) {
+  f.background = s.background;
+  f.chartAreaBackground = s.chartArea;
+  f.plotBackground = s.plot;
+  f.header.background = s.header;
+  f.footer.background = s.footer;
+  f.legend.background = s.legend;
+  for (size_t i = 0; i < f.labels.size() && i < s.labels.size(); ++i) f.labels[i].background = s.labels[i];
+  f.border.type = s.border;
+  f.legend.border.type = s.legendBorder;
+}
+
+void MakePrintable(chart::ChartFrame& f, const ChartStyle& style) {
+  if (!style.graphBorderPrinted) f.border.type = chart::kBorderNone;
+  if (!style.legendBorderPrinted) f.legend.border.type = chart::kBorderNone;
+  const Rgb face = State().buttonFaceColor;
+  for (Rgb* c : {&f.background, &f.chartAreaBackground, &f.plotBackground, &f.header.background,
+                 &f.footer.background, &f.legend.background})
+    if (*c == face) *c = chart::kWhite;
+  for (auto& l : f.labels)
+    if (l.background == face) l.background = chart::kWhite;
+}
+
+int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+void PrintChart(ChartWidget& chart, QWidget& owner) {
+  auto& out = State().graphOutput;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(out.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  bool accepted;
+  if (PrintHook()) {
+    accepted = PrintHook()(printer);
+  } else {
+    QPrintDialog dialog(&printer, &owner);
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  if (!accepted) return;
+  Services::Progress().Begin("Printing Zequira image...", "Now printing page 1 of 1");
+  printer.setDocName(chart.window()->windowTitle());
+  QPainter p;
+  bool ok = p.begin(&printer);
+  if (ok) {
+    // Scale: the print size applies to the narrower side of the printable page; the chart
+    // keeps its proportions and is centred between the margins.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int W = page.width(), H = page.height();
+    const QSize cs = OutputSize(chart);
+    const double scale = out.printSize / 100.0;
+    int pw, ph;
+    if (H >= W) {
+      pw = Nearest(scale * W);
+      ph = Nearest(static_cast<double>(pw) * cs.height() / cs.width());
+    } else {
+      ph = Nearest(scale * H);
+      pw = Nearest(static_cast<double>(ph) * cs.width() / cs.height());
+    }
+    const int left = (W - pw) / 2, top = (H - ph) / 2;
+    p.translate(left, top);
+    p.scale(static_cast<double>(pw) / cs.width(), static_cast<double>(ph) / cs.height());
+    chart.Render(p, QRectF(QPointF(0, 0), QSizeF(cs)), RenderOptions{});
+    ok = p.end();
+  }
+  Services::Progress().End();
+  out.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  if (!ok) {
+    printer.abort();
+    MsgBox("Printer problem: Cannot access requested printer; please ensure it is on line and available.",
+           titles::PrintingAlert, MsgButtons::OKCancel, MsgIcon::Warning);
+  }
+}
+
+void CopyChart(ChartWidget& chart) {
+  auto* mime = new QMimeData;
+  mime->setImageData(ChartImage(chart, true));
+  const QByteArray emf = ChartMetafile(chart, MetafileFormat::Emf);
+  mime->setData("image/emf", emf);
+  mime->setData("image/x-emf", emf);
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace
+
+void SetPrintDialogHook(PrintDialogHook hook) { PrintHook() = std::move(hook); }
+void SetFontDialogHook(FontDialogHook hook) { FontHook() = std::move(hook); }
+
+const char* ExportExtension(int t) {
+  static const char* ext[] = {".emf", ".bmp", ".jpg", ".png", ".wmf"};
+  return t >= 0 && t <= 4 ? ext[t] : ".emf";
+}
+
+int ExportTypeOfExtension(const std::string& e) {
+  std::string x = e;
+  std::transform(x.begin(), x.end(), x.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (int t = 0; t <= 4; ++t)
+    if (x == ExportExtension(t) + 1) return t;
+  return -1;
+}
+
+bool SaveChartPicture(ChartWidget& chart, const std::string& path, int type) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  bool ok;
+  switch (type) {
+    case kExportEmf: ok = file.write(ChartMetafile(chart, MetafileFormat::Emf)) > 0; break;
+    case kExportWmf: ok = file.write(ChartMetafile(chart, MetafileFormat::Wmf)) > 0; break;
+    case kExportBmp: ok = ChartImage(chart, true).convertToFormat(QImage::Format_RGB888).save(&file, "BMP"); break;
+    case kExportJpg: ok = ChartImage(chart, true).save(&file, "JPG", 100); break;
+    default: ok = ChartImage(chart, false).save(&file, "PNG"); break;
+  }
+  if (!ok) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool SaveChartSvg(ChartWidget& chart, const std::string& path) {
+  const QSize s = OutputSize(chart);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(s);
+  svg.setViewBox(QRect(QPoint(0, 0), s));
+  svg.setTitle("Zequira chart");
+  {
+    QPainter p(&svg);
+    chart.Render(p, QRectF(QPointF(0, 0), QSizeF(s)), RenderOptions{});
+  }
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size()) return false;
+  return file.commit();
+}
+
+void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& style,
+                 std::string& defaultFileName) {
+  (void)dimension;  // both charts carry their plot background in the same place
+  auto& out = State().graphOutput;
+  std::string fileName;
+  if (out.graphOutputMode == 1) {
+    FileDialogRequest req;
+    req.title = "Save graphics file";
+    req.filter =
+        "Enhanced metafiles (*.emf)|*.emf; |Bitmap files (*.bmp)|*.bmp; |JPEG files (*.jpg)|*.jpg; |"
+        "PNG files (*.png)|*.png; |Standard metafiles (*.wmf)|*.wmf; |";
+    req.filterIndex = out.graphExportType + 1;
+    req.fileName = defaultFileName;
+    req.overwritePrompt = true;
+    auto chosen = Services::FileDialogs().SaveFile(req);
+    if (!chosen) {
+      owner.raise();
+      owner.activateWindow();
+      return;
+    }
+    fileName = chosen->fileName;
+  }
+  SetBusy(true);
+  chart.SetBatched(true);
+  chart::ChartFrame& frame = chart.Frame();
+  const SavedLook saved = Save(frame);
+  MakePrintable(frame, style);
+  const bool ownerWasVisible = owner.isVisible();
+  owner.hide();
+  chart.SetBatched(false);
+  try {
+    switch (out.graphOutputMode) {
+      case 0: PrintChart(chart, owner); break;
+      case 1: {
+        out.graphFileName = fileName;
+        const QFileInfo info(QString::fromStdString(fileName));
+        const std::string ext = info.suffix().toStdString();
+        if (ext.empty()) {
+          out.graphFileName += ExportExtension(out.graphExportType);
+        } else {
+          const int t = ExportTypeOfExtension(ext);
+          if (t >= 0) out.graphExportType = t;
+        }
+        if (!SaveChartPicture(chart, out.graphFileName, out.graphExportType))
+          MsgBox("Unable to write the graphics file " + out.graphFileName +
+                     "; please check that the folder exists and that the file is not in use.",
+                 titles::ExportAlert, MsgButtons::OK, MsgIcon::Warning);
+        break;
+      }
+      case 2: CopyChart(chart); break;
+      default: break;
+    }
+  } catch (const std::exception& e) {
+    MsgBox(std::string("Unable to output the graph: ") + e.what(), titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+  }
+  chart.SetBatched(true);
+  Restore(frame, saved);
+  chart.SetBatched(false);
+  if (ownerWasVisible) owner.show();
+  SetBusy(false);
+  owner.raise();
+  owner.activateWindow();
+}
+
+void EqualizeMapScale(Chart2DWidget& chart) {
+  auto& c = chart.Chart();
+  c.marginsAreDefault = true;
+  chart.Refresh();
+  const auto& L = chart.Layout();
+  const int W = static_cast<int>(std::lround(L.chart.w)), H = static_cast<int>(std::lround(L.chart.h));
+  chart::Margins automatic{static_cast<int>(std::lround(L.plot.x - L.chart.x)),
+                           static_cast<int>(std::lround(L.plot.y - L.chart.y)),
+                           static_cast<int>(std::lround(L.chart.Right() - L.plot.Right())),
+                           static_cast<int>(std::lround(L.chart.Bottom() - L.plot.Bottom()))};
+  const chart::Margins m = chart::EqualizeMargins(W, H, automatic, L.xHi - L.xLo, L.yHi - L.yLo);
+  c.marginsAreDefault = false;
+  c.marginLeft = m.left, c.marginTop = m.top, c.marginRight = m.right, c.marginBottom = m.bottom;
+  chart.Refresh();
+}
+
+bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel) {
+  const FontChoice preset = FontChoiceFromLabels(nameLabel.text().toStdString(), sizeLabel.text().toStdString(),
+                                                 styleLabel.text().toStdString());
+  QFont f(QString::fromStdString(preset.name));
+  f.setPointSizeF(preset.size);
+  f.setBold(preset.bold);
+  f.setItalic(preset.italic);
+  f.setUnderline(preset.underline);
+  f.setStrikeOut(preset.strikeout);
+  std::optional<QFont> answer;
+  if (FontHook()) {
+    answer = FontHook()(f);
+  } else {
+    dialog.setCurrentFont(f);
+    if (dialog.exec() == QDialog::Accepted) answer = dialog.selectedFont();
+  }
+  if (!answer) return false;
+  const QFont chosen = *answer;
+  FontChoice c;
+  c.name = chosen.family().toStdString();
+  c.size = chosen.pointSizeF();
+  c.bold = chosen.bold();
+  c.italic = chosen.italic();
+  c.underline = chosen.underline();
+  c.strikeout = chosen.strikeOut();
+  nameLabel.setText(QString::fromStdString(c.name));
+  sizeLabel.setText(QString::fromStdString(FontSizeText(c.size)));
+  styleLabel.setText(QString::fromStdString(FontStyleText(c)));
+  // The font's colour is black: the dialog offers none.
+  for (QLabel* l : {&nameLabel, &sizeLabel, &styleLabel}) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+  }
+  return true;
+}
+
+}  // namespace zq
