@@ -10,16 +10,18 @@
 
 #include "core/records.h"
 
+// The row routines are built for AVX2 as well as the baseline, chosen at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ZQ_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZQ_ROW_CLONES
+#endif
+
 namespace zq {
 namespace {
 
-inline void AddSlots(double* __restrict dst, const double* __restrict src) {
-#pragma GCC unroll 16
-  for (int s = 0; s < kSlots; ++s) dst[s] += src[s];
-}
-
 template <bool kUniform, bool kCross>
-void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
+__attribute__((always_inline)) inline void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
                    const DirectionCones& cones, double* __restrict sums) {
   const int nc = rule.nClasses;
   if (nc <= 0 || i < 0 || i >= data.n - 1) return;
@@ -34,15 +36,16 @@ void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
   const double mean = data.mean;
   const bool twoD = cones.active;
   const std::size_t stride = static_cast<std::size_t>(nc) * kSlots;
-  alignas(64) double fwd[kSlots] = {};
-  alignas(64) double rev[kSlots] = {};
+  PairTerms fwd{}, rev{};
+  alignas(64) double trash[kSlots] = {};  // takes the adds of a pair in no cone
 
   for (long j = i + 1; j < data.n; ++j) {
     const double zj = z[j];
     if (kCross && zj == missingMarker) continue;
     const double xj = x[j], yj = y[j];
     const double dx = xi - xj, dy = yi - yj;
-    const double h = std::sqrt(dx * dx + dy * dy);
+    const double h2 = dx * dx + dy * dy;
+    const double h = std::sqrt(h2);
     int k;
     if constexpr (kUniform) {
       const double q = h / rule.lagInterval + rule.offset;
@@ -57,16 +60,20 @@ void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
     else
       UnivariatePairTerms(zi, zj, mean, h, fwd, rev);
     double* cls = sums + static_cast<std::size_t>(k) * kSlots;
-    AddSlots(cls, sumi < xj + yj ? fwd : rev);
+    AddTerms(cls, SelectHead(sumi < xj + yj, fwd, rev));
     if (twoD) {
-      unsigned mask = DirectionMask(cones, dx, dy, h);
-      if (mask) {
-        const double* byY = kCross ? fwd : (yi < yj ? fwd : rev);
-        const double* byX = kCross ? fwd : (xi <= xj ? fwd : rev);
-        if (mask & 1u) AddSlots(cls + stride, byY);
-        if (mask & 2u) AddSlots(cls + 2 * stride, byY);
-        if (mask & 4u) AddSlots(cls + 3 * stride, byX);
-        if (mask & 8u) AddSlots(cls + 4 * stride, byX);
+      // With a tolerance of up to 22.5 degrees a pair lies in one cone (two on an edge), so
+      // the first cone is added without a data-dependent branch; further ones are rare.
+      unsigned mask = DirectionMask(cones, dx, dy, h2);
+      const bool headY = kCross || yi < yj, headX = kCross || xi <= xj;
+      const int d = mask ? __builtin_ctz(mask) : 0;
+      double* target = mask ? cls + (d + 1) * stride : trash;
+      AddTerms(target, SelectHead(d < 2 ? headY : headX, fwd, rev));
+      mask &= mask - 1;
+      while (mask) {
+        const int e = __builtin_ctz(mask);
+        AddTerms(cls + (e + 1) * stride, SelectHead(e < 2 ? headY : headX, fwd, rev));
+        mask &= mask - 1;
       }
     }
   }
@@ -105,19 +112,19 @@ std::vector<Block> MakeBlocks(long n, int nClasses) {
 
 }  // namespace
 
-void SEMCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
+ZQ_ROW_CLONES void SEMCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
                   const DirectionCones& cones, double* sums) {
   AccumulateRow<true, false>(i, data, rule, cones, sums);
 }
-void SEMCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
+ZQ_ROW_CLONES void SEMCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
                          const DirectionCones& cones, double* sums) {
   AccumulateRow<false, false>(i, data, rule, cones, sums);
 }
-void SEMCROSSCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
+ZQ_ROW_CLONES void SEMCROSSCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
                        const DirectionCones& cones, double* sums) {
   AccumulateRow<true, true>(i, data, rule, cones, sums);
 }
-void SEMCROSSCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
+ZQ_ROW_CLONES void SEMCROSSCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
                               const DirectionCones& cones, double* sums) {
   AccumulateRow<false, true>(i, data, rule, cones, sums);
 }

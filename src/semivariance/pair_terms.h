@@ -103,10 +103,16 @@ inline int LagClassOf(const LagClassRule& rule, double h) {
   return lo < rule.nClasses ? lo : -1;
 }
 
+// Four doubles: the terms of a pair (slots 0-3, 4-7, 8-11, 12-15) or the four cones.
+typedef double TermVec __attribute__((vector_size(32), aligned(8)));
+typedef long long TermMask __attribute__((vector_size(32)));
+
 struct DirectionCones {
   bool active = false;  // two-dimensional data
   std::array<double, 4> sinA{}, cosA{};
   double cosTolerance = 1;  // with the rounding allowance already taken off
+  double cosTolerance2 = 1;  // its square, 0 when the cosine is not positive
+  TermVec sinV{}, cosV{};     // sinA and cosA as vectors
 
   // Cones about principalAxis + 0, 45, 90, 135 degrees with the given half-angle.
   static DirectionCones Make(double principalAxis, double axisTolerance, bool twoD) {
@@ -118,17 +124,21 @@ struct DirectionCones {
       c.cosA[d] = std::cos(a);
     }
     c.cosTolerance = std::cos(axisTolerance * 2 * kPi / 360) - 1e-12;
+    c.cosTolerance2 = c.cosTolerance > 0 ? c.cosTolerance * c.cosTolerance : 0.0;
+    c.sinV = TermVec{c.sinA[0], c.sinA[1], c.sinA[2], c.sinA[3]};
+    c.cosV = TermVec{c.cosA[0], c.cosA[1], c.cosA[2], c.cosA[3]};
     return c;
   }
 };
 
-// Bit d set: the pair (dx, dy) at separation h lies in cone d (0, 45, 90, 135).
-inline unsigned DirectionMask(const DirectionCones& c, double dx, double dy, double h) {
-  const double lim = c.cosTolerance * h;
-  unsigned m = 0;
-  for (int d = 0; d < 4; ++d)
-    m |= static_cast<unsigned>(std::fabs(c.sinA[d] * dx + c.cosA[d] * dy) >= lim) << d;
-  return h > 0 && c.active ? m : 0u;
+// Bit d set: the pair (dx, dy) at separation h lies in cone d (0, 45, 90, 135). The test
+// |p| >= cos(t) h is taken on squares, p^2 >= cos(t)^2 h^2 (every pair is in every cone when
+// the tolerance reaches 90 degrees), which keeps the square root off its path.
+inline unsigned DirectionMask(const DirectionCones& c, double dx, double dy, double h2) {
+  const TermVec p = c.sinV * dx + c.cosV * dy;
+  const TermMask in = p * p >= c.cosTolerance2 * h2;
+  const unsigned m = static_cast<unsigned>((in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8));
+  return h2 > 0 && c.active ? m : 0u;
 }
 
 struct PairMembership {
@@ -139,10 +149,10 @@ struct PairMembership {
 // The one class and direction test of a pair with coordinate differences dx, dy.
 inline PairMembership ClassifyPair(const LagClassRule& rule, const DirectionCones& cones,
                                    double dx, double dy) {
-  const double h = std::sqrt(dx * dx + dy * dy);
+  const double h2 = dx * dx + dy * dy;
   PairMembership m;
-  m.lagClass = LagClassOf(rule, h);
-  if (m.lagClass >= 0) m.directions = DirectionMask(cones, dx, dy, h);
+  m.lagClass = LagClassOf(rule, std::sqrt(h2));
+  if (m.lagClass >= 0) m.directions = DirectionMask(cones, dx, dy, h2);
   return m;
 }
 
@@ -166,53 +176,56 @@ inline bool FirstIsHead(HeadRule rule, double xi, double yi, double xj, double y
   }
 }
 
+struct PairTerms {
+  TermVec v[4];
+  double Slot(int s) const { return v[s / 4][s % 4]; }
+};
+
+// The terms with sample i as the head when `iHead`, else with sample j as the head.
+inline PairTerms SelectHead(bool iHead, const PairTerms& fwd, const PairTerms& rev) {
+  const TermMask m = TermMask{} - static_cast<long long>(iHead);
+  return {{fwd.v[0], m ? fwd.v[1] : rev.v[1], m ? fwd.v[2] : rev.v[2], m ? fwd.v[3] : rev.v[3]}};
+}
+
+// Adds the terms into the kSlots sums of one class.
+inline void AddTerms(double* sums, const PairTerms& t) {
+  TermVec* p = reinterpret_cast<TermVec*>(sums);
+  p[0] += t.v[0];
+  p[1] += t.v[1];
+  p[2] += t.v[2];
+  p[3] += t.v[3];
+}
+
 // Terms of a pair of one variable, with i the head (fwd) and with j the head (rev).
-inline void UnivariatePairTerms(double zi, double zj, double mean, double h, double* fwd,
-                                double* rev) {
+inline void UnivariatePairTerms(double zi, double zj, double mean, double h, PairTerms& fwd,
+                                PairTerms& rev) {
   const double d = zi - zj;
   const double ad = std::fabs(d);
   const double s = zi + zj;
   const double q = s != 0 ? 2 * d / s : 0.0;
-  fwd[kSlotCount] = rev[kSlotCount] = 1;
-  fwd[kSlotDistance] = rev[kSlotDistance] = h;
-  fwd[kSlotSquaredDiff] = rev[kSlotSquaredDiff] = d * d;
-  fwd[kSlotMadogram] = rev[kSlotMadogram] = 0.5 * ad;
-  fwd[kSlotRodogram] = rev[kSlotRodogram] = 0.5 * std::sqrt(ad);
-  fwd[kSlotDrift] = d;
-  rev[kSlotDrift] = -d;
-  fwd[kSlotProduct] = rev[kSlotProduct] = zi * zj;
-  fwd[kSlotPairwise] = rev[kSlotPairwise] = q * q;
-  fwd[kSlotMoran] = rev[kSlotMoran] = (zi - mean) * (zj - mean);
-  fwd[kSlotHeadSum] = rev[kSlotTailSum] = zi;
-  fwd[kSlotHeadSquares] = rev[kSlotTailSquares] = zi * zi;
-  fwd[kSlotTailSum] = rev[kSlotHeadSum] = zj;
-  fwd[kSlotTailSquares] = rev[kSlotHeadSquares] = zj * zj;
+  const double rodo = 0.5 * std::sqrt(ad), prod = zi * zj, moran = (zi - mean) * (zj - mean);
+  fwd.v[0] = rev.v[0] = TermVec{1, h, d * d, 0.5 * ad};  // count, distance, cols 1 and 3
+  fwd.v[1] = TermVec{rodo, d, prod, q * q};               // cols 4, 5, 7, 9
+  rev.v[1] = TermVec{rodo, -d, prod, q * q};
+  fwd.v[2] = TermVec{moran, zi, zi * zi, zj};             // cols 10, 12, 13, 14
+  rev.v[2] = TermVec{moran, zj, zj * zj, zi};
+  fwd.v[3] = TermVec{zj * zj, 0, 0, 0};                   // col 15
+  rev.v[3] = TermVec{zi * zi, 0, 0, 0};
 }
 
 // Terms of a pair of the cross variable: z the Z values, w the Z2 values.
-inline void CrossPairTerms(double zi, double zj, double wi, double wj, double h, double* fwd,
-                           double* rev) {
+inline void CrossPairTerms(double zi, double zj, double wi, double wj, double h, PairTerms& fwd,
+                           PairTerms& rev) {
   const double dz = zi - zj, dw = wi - wj;
   const double sz = zi + zj, sw = wi + wj;
   const double q = sz != 0 && sw != 0 ? (2 * dz / sz) * (2 * dw / sw) : 0.0;
-  fwd[kSlotCount] = rev[kSlotCount] = 1;
-  fwd[kSlotDistance] = rev[kSlotDistance] = h;
-  fwd[kSlotSquaredDiff] = rev[kSlotSquaredDiff] = dz * dw;
-  fwd[kSlotMadogram] = rev[kSlotMadogram] = 0;
-  fwd[kSlotRodogram] = rev[kSlotRodogram] = 0;
-  fwd[kSlotDrift] = rev[kSlotDrift] = 0;
-  fwd[kSlotPairwise] = rev[kSlotPairwise] = q;
-  fwd[kSlotMoran] = rev[kSlotMoran] = 0;
-  fwd[kSlotProduct] = zi * wj;
-  rev[kSlotProduct] = zj * wi;
-  fwd[kSlotHeadSum] = zi;
-  fwd[kSlotHeadSquares] = zi * zi;
-  fwd[kSlotTailSum] = wj;
-  fwd[kSlotTailSquares] = wj * wj;
-  rev[kSlotHeadSum] = zj;
-  rev[kSlotHeadSquares] = zj * zj;
-  rev[kSlotTailSum] = wi;
-  rev[kSlotTailSquares] = wi * wi;
+  fwd.v[0] = rev.v[0] = TermVec{1, h, dz * dw, 0};
+  fwd.v[1] = TermVec{0, 0, zi * wj, q};
+  rev.v[1] = TermVec{0, 0, zj * wi, q};
+  fwd.v[2] = TermVec{0, zi, zi * zi, wj};
+  rev.v[2] = TermVec{0, zj, zj * zj, wi};
+  fwd.v[3] = TermVec{wj * wj, 0, 0, 0};
+  rev.v[3] = TermVec{wi * wi, 0, 0, 0};
 }
 
 }  // namespace zq
