@@ -17,6 +17,9 @@
 #define ZQ_ROW_CLONES
 #endif
 
+// GCC takes the whole-vector stores of the pair terms for partial ones.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace zq {
 namespace {
 
@@ -36,7 +39,6 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
   const double mean = data.mean;
   const bool twoD = cones.active;
   const std::size_t stride = static_cast<std::size_t>(nc) * kSlots;
-  PairTerms fwd{}, rev{};
   alignas(64) double trash[kSlots] = {};  // takes the adds of a pair in no cone
 
   for (long j = i + 1; j < data.n; ++j) {
@@ -55,6 +57,7 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
       k = LagClassOf(rule, h);
       if (k < 0) continue;
     }
+    PairTerms fwd, rev;  // every lane written below
     if constexpr (kCross)
       CrossPairTerms(zi, zj, wi, w[j], h, fwd, rev);
     else

@@ -196,7 +196,7 @@ inline void AddTerms(double* sums, const PairTerms& t) {
   p[3] += t.v[3];
 }
 
-// Terms of a pair of one variable, with i the head (fwd) and with j the head (rev).
+// Terms of a pair of one variable, with sample i as the head (fwd) and with j as the head (rev).
 inline void UnivariatePairTerms(double zi, double zj, double mean, double h, PairTerms& fwd,
                                 PairTerms& rev) {
   const double d = zi - zj;
@@ -204,12 +204,12 @@ inline void UnivariatePairTerms(double zi, double zj, double mean, double h, Pai
   const double s = zi + zj;
   const double q = s != 0 ? 2 * d / s : 0.0;
   const double rodo = 0.5 * std::sqrt(ad), prod = zi * zj, moran = (zi - mean) * (zj - mean);
-  fwd.v[0] = rev.v[0] = TermVec{1, h, d * d, 0.5 * ad};  // count, distance, cols 1 and 3
-  fwd.v[1] = TermVec{rodo, d, prod, q * q};               // cols 4, 5, 7, 9
+  fwd.v[0] = rev.v[0] = TermVec{1, h, d * d, 0.5 * ad};  // count, distance, columns 1 and 3
+  fwd.v[1] = TermVec{rodo, d, prod, q * q};               // columns 4, 5, 7, 9
   rev.v[1] = TermVec{rodo, -d, prod, q * q};
-  fwd.v[2] = TermVec{moran, zi, zi * zi, zj};             // cols 10, 12, 13, 14
+  fwd.v[2] = TermVec{moran, zi, zi * zi, zj};             // columns 10, 12, 13, 14
   rev.v[2] = TermVec{moran, zj, zj * zj, zi};
-  fwd.v[3] = TermVec{zj * zj, 0, 0, 0};                   // col 15
+  fwd.v[3] = TermVec{zj * zj, 0, 0, 0};                   // column 15
   rev.v[3] = TermVec{zi * zi, 0, 0, 0};
 }
 
