@@ -1,0 +1,263 @@
+// Interpolation settings defaults and their derivation from the data.
+#include "interpolation/kriging_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/file_names.h"
+#include "core/number_format.h"
+#include "core/status.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/model_adapter.h"
+
+namespace zq {
+
+namespace {
+
+bool IsAll(std::string_view scope) {
+  return scope.size() == 3 && std::tolower(scope[0]) == 'a' && std::tolower(scope[1]) == 'l' &&
+         std::tolower(scope[2]) == 'l';
+}
+
+// An interval rounded to decimals + 2 places; one that would round away entirely (the test
+// rounds to zeroTestDecimals) keeps three significant digits instead.
+double RoundInterval(double interval, int decimals, int zeroTestDecimals) {
+  if (RoundHalfEven(interval, zeroTestDecimals) == 0) {
+    auto v = TextToNumber(FormatNumber(interval, "Scientific"));
+    return v ? *v : interval;
+  }
+  return RoundHalfEven(interval, decimals + 2);
+}
+
+void UnloadSecondary(int purpose) {
+  if (EngineHooks().unloadSecondaryDataWindow) EngineHooks().unloadSecondaryDataWindow(purpose);
+}
+
+}  // namespace
+
+void DeriveDefaultGrid() {
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  k.requestedXMin = s.dataBounds[0];
+  k.requestedXMax = s.dataBounds[1];
+  k.requestedYMin = s.dataBounds[2];
+  k.requestedYMax = s.dataBounds[3];
+  const double xr = k.requestedXMax - k.requestedXMin, yr = k.requestedYMax - k.requestedYMin;
+  const int dx = static_cast<int>(DecimalsInFormat(s.preferences.fmtX));
+  const int dy = static_cast<int>(DecimalsInFormat(s.preferences.fmtY));
+  if (k.twoD) {
+    // About 188 nodes along the two sides together, split in proportion to the ranges.
+    k.nx = xr + yr > 0 ? std::max(2, static_cast<int>(std::floor(188.0 * xr / (xr + yr)))) : 101;
+    k.ny = std::max(2, 188 - k.nx);
+    k.xInterval = RoundInterval(xr / (k.nx - 1), dx, dx + 2);
+    k.yInterval = RoundInterval(yr / (k.ny - 1), dy, dy);
+  } else {
+    k.nx = 101;
+    k.xInterval = RoundInterval(xr / 100, dx, dx + 2);
+  }
+}
+
+void InitializeKrigingParameters(std::string_view scope) {
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  const Preferences& p = s.preferences;
+  const bool all = IsAll(scope);
+  SetStatusText("Initializing kriging parameters; please wait....");
+  s.parametersChanged = true;
+  s.krgRunType = kRunKriging;
+
+  if (all) {
+    if (EngineHooks().unloadPolygonWindow) EngineHooks().unloadPolygonWindow();
+    // Output file name: "Untitled.krg" in the current folder, or the project's name.
+    std::string out = s.krgOutputFile;
+    std::string lower = out.size() >= 12 ? out.substr(out.size() - 12) : std::string();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (out.empty() || (lower == "untitled.krg" && !s.parameterFilePath.empty())) {
+      std::string name = "Untitled.krg";
+      s.krgOutputFile = QualifyFileName(name);
+    } else if (!s.parameterFilePath.empty()) {
+      // Only the file name's extension is replaced (a dot in a folder name stays).
+      std::string path = s.parameterFilePath;
+      path.erase(0, path.find_first_not_of(' '));
+      path.erase(path.find_last_not_of(' ') + 1);
+      s.krgOutputFile = StripExtension(path) + ".krg";
+    }
+
+    k.pointKriging = 0;
+    k.discretizationX = 2;
+    k.discretizationY = 2;
+    k.runMode = kModeGrid;
+    k.pointsFile.clear();
+    k.outputFormat = kGridNative;
+    k.boundZ = false;
+    k.setTitle.clear();
+    k.maxNeighbors = 16;
+    k.minNeighbors = 1;
+    k.usePolygon = false;
+    k.anisotropicModel = 0;
+    k.requestedXMin = missingMarker;
+    k.skMean = missingMarker;
+    k.krigingType = kKrigOrdinary;
+    k.indicatorKriging = false;
+    k.cutoffCount = 1;
+    k.cutoffs.fill(missingMarker);
+    k.searchShape = 0;
+    k.searchWidth = k.searchRadius;
+    k.searchLength = k.searchRadius;
+    k.searchAngle = PrincipalAxisZ(s);
+    k.useOctants = false;
+    k.octantMax = 1;
+    k.driftTerms.fill(0);
+    k.polynomialTrend = false;
+    k.estimateTrend = false;
+
+    UnloadSecondary(kSecDrift);
+    k.driftDefined = false;
+    k.driftFile.clear();
+    k.driftXColumn = p.wsDefaultSecXField;
+    k.driftYColumn = p.wsDefaultSecYField;
+    k.driftDataColumn = p.wsDefaultSecDataField;
+    UnloadSecondary(kSecNonstationaryMeans);
+    k.nsMeansDefined = false;
+    k.nsMeansFile.clear();
+    k.nsMeansXColumn = p.wsDefaultSecXField;
+    k.nsMeansYColumn = p.wsDefaultSecYField;
+    k.nsMeansDataColumn = p.wsDefaultSecDataField;
+    // The jackknife slot is reset on every call below.
+    UnloadSecondary(kSecGridPoints);
+    k.gridPointsDefined = false;
+    k.gridPointsFile.clear();
+    k.gridPointsXColumn = p.wsDefaultSecXField;
+    k.gridPointsYColumn = p.wsDefaultSecYField;
+
+    k.errorAsSD = p.krgReportVarianceAsSD;
+    k.relativeVariogram = false;
+    k.validationType = kModeCrossValidation;
+    k.regularGrid = true;
+    k.xFormat = p.fmtX;
+    k.yFormat = p.fmtY;
+    k.zFormat = p.fmtZOriginal;
+    k.errorFormat = p.fmtZSVarOriginal;
+    k.missingValue = missingMarker;
+  }
+
+  k.twoD = s.data2D;
+
+  if (s.dataBuilt) {
+    const int dx = static_cast<int>(DecimalsInFormat(p.fmtX));
+    const int dz = static_cast<int>(DecimalsInFormat(p.fmtZOriginal));
+    if (k.searchRadius == missingMarker) k.searchRadius = RoundHalfEven(MaxSeparationZ(s), dx);
+    if (k.searchLength == missingMarker) k.searchLength = k.searchRadius;
+    if (k.searchWidth == missingMarker) k.searchWidth = RoundHalfEven(k.searchRadius / 2, dx);
+    if (k.searchAngle == missingMarker) k.searchAngle = PrincipalAxisZ(s);
+    if (k.cutoffs[0] == missingMarker) k.cutoffs[0] = RoundHalfEven(0.75 * s.statsZOriginal.maximum, dz);
+    if (k.skMean == missingMarker) k.skMean = RoundHalfEven(s.statsZTransformed.mean, dz);
+    if (k.requestedXMin == missingMarker) DeriveDefaultGrid();
+    if (k.zEstMin == missingMarker) k.zEstMin = s.statsZOriginal.minimum;
+    if (k.zEstMax == missingMarker) k.zEstMax = s.statsZOriginal.maximum;
+    k.xName = s.wsXName;
+    k.yName = s.wsYName;
+    k.zName = s.wsZName;
+    k.errorName = s.wsZName + " (SD)";
+  } else {
+    k.searchRadius = k.searchLength = k.searchWidth = missingMarker;
+    k.cutoffs[0] = missingMarker;
+    k.requestedXMin = k.requestedXMax = k.requestedYMin = k.requestedYMax = missingMarker;
+    k.zEstMin = k.zEstMax = k.errorEstMin = k.errorEstMax = missingMarker;
+    k.xName.clear();
+    k.zName.clear();
+    k.errorName.clear();
+    k.yName = "Y";
+    k.nx = k.ny = 0;
+    k.xInterval = k.yInterval = 0;
+  }
+
+  UnloadSecondary(kSecJackknife);
+  k.jackknifeDefined = false;
+  k.jackknifeFile.clear();
+  k.jackknifeXColumn = p.wsDefaultSecXField;
+  k.jackknifeYColumn = p.wsDefaultSecYField;
+  k.jackknifeDataColumn = p.wsDefaultSecDataField;
+  k.jackknifeDriftColumn = p.wsDefaultSecData2Field;
+
+  k.xTitle = k.xName;
+  k.yTitle = k.yName;
+  k.zTitle = k.zName;
+  k.errorTitle = k.errorName;
+  k.gridXMin = k.gridXMax = k.gridYMin = k.gridYMax = missingMarker;
+  k.blockSizeX = k.xInterval;
+  k.blockSizeY = k.yInterval;
+  k.zEstimateMin = k.zEstimateMax = missingMarker;
+  k.errorName = k.errorAsSD ? "Estimation Standard Deviation" : "Estimation Variance";
+  k.errorMin = k.errorMax = k.zBandMin = k.zBandMax = k.zEstimateMean = k.zEstimateSD = missingMarker;
+  k.validN = k.fileValidN = k.missingN = 0;
+
+  if (all) {
+    CokrigingSettings& c = s.krgCokrigSettings;
+    c.pointKriging = k.pointKriging;
+    c.discretizationX = k.discretizationX;
+    c.discretizationY = k.discretizationY;
+    c.zModel = c.z2Model = c.crossModel = k.anisotropicModel;
+    c.maxNeighbors = k.maxNeighbors;
+    c.minNeighbors = k.minNeighbors;
+    c.searchRadius = k.searchRadius;
+    c.useOctants = k.useOctants;
+    c.octantMax = k.octantMax;
+    c.searchShape = k.searchShape;
+    c.searchWidth = k.searchWidth;
+    c.searchLength = k.searchLength;
+    c.searchAngle = k.searchAngle;
+    c.skMean = k.skMean;
+    c.searchSameAsPrimary = true;
+    c.cokrigingType = kCokrigStandardizedOrdinary;
+    c.relativeVariogram = false;
+    c.secXColumn = p.wsDefaultSecXField;
+    c.secYColumn = p.wsDefaultSecYField;
+    c.secDataColumn = p.wsDefaultSecDataField;
+
+    IdwSettings& w = s.idwSettings;
+    w.inverse = p.idwInverse;
+    w.minDistance = 1e-16;
+    w.power = p.idwPower;
+    w.smoothing = p.idwSmoothing;
+
+    SimulationSettings& m = s.simSettings;
+    m.probabilityOutput = 0;
+    m.simKrigingType = kSimSimple;
+    m.zModel = 0;
+    m.useMultigrid = true;
+    m.nMultigrids = 3;
+    m.nSimulations = 1000;
+    m.differentSeed = false;
+    UnloadSecondary(kSecCovariate);
+    m.covariateDefined = false;
+    m.covariateFile.clear();
+    m.covariateXColumn = p.wsDefaultSecXField;
+    m.covariateYColumn = p.wsDefaultSecYField;
+    m.covariateDataColumn = p.wsDefaultSecDataField;
+    UnloadSecondary(kSecLocalMeans);
+    m.lvmDefined = false;
+    m.lvmFile.clear();
+    m.lvmXColumn = p.wsDefaultSecXField;
+    m.lvmYColumn = p.wsDefaultSecYField;
+    m.lvmDataColumn = p.wsDefaultSecDataField;
+    UnloadSecondary(kSecSimDrift);
+    m.driftDefined = false;
+    m.driftFile.clear();
+    m.driftXColumn = p.wsDefaultSecXField;
+    m.driftYColumn = p.wsDefaultSecYField;
+    m.driftDataColumn = p.wsDefaultSecDataField;
+    m.colocatedCorrelation = 1.0;
+    m.varianceReductionFactor = 1.0;
+    m.probabilityThreshold = missingMarker;
+  }
+
+  if (EngineHooks().closeValidationWindows) EngineHooks().closeValidationWindows();
+  s.graphCrossValidation.initialized = false;
+  if (EngineHooks().loadKrigingWindow) EngineHooks().loadKrigingWindow();
+  SetStatusText("");
+}
+
+}  // namespace zq

@@ -1,0 +1,106 @@
+// Interpolation settings defaults and the default grid derived from the data.
+#include <gtest/gtest.h>
+
+#include "core/analysis_state.h"
+#include "interpolation/kriging_settings.h"
+#include "support/scripted_services.h"
+
+namespace zq::test {
+namespace {
+
+class KrigingSettingsTest : public ServicesTest {
+ protected:
+  void Data(double xr, double yr, bool twoD = true) {
+    AnalysisState& s = State();
+    s.dataBuilt = true;
+    s.data2D = twoD;
+    s.dataBounds = {10, 10 + xr, 5, 5 + yr};
+    s.statsZOriginal.minimum = 1;
+    s.statsZOriginal.maximum = 9;
+    s.statsZTransformed.mean = 4.25;
+    s.semLagSettingsZ.maxDistance = 42.123;
+    s.wsXName = "East";
+    s.wsYName = "North";
+    s.wsZName = "Lead";
+  }
+};
+
+TEST_F(KrigingSettingsTest, DefaultGridSplitsAbout188Nodes) {
+  struct Case {
+    double xr, yr;
+    int nx, ny;
+    double xi, yi;
+  };
+  const Case cases[] = {
+      {100, 100, 94, 94, 1.0753, 1.0753},
+      {100, 0, 188, 2, 0.5348, 0},
+      {0, 0, 101, 87, 0, 0},
+      {300, 100, 141, 47, 2.1429, 2.1739},
+  };
+  for (const Case& c : cases) {
+    ResetAnalysisState();
+    Data(c.xr, c.yr);
+    InitializeKrigingParameters("All");
+    const InterpolationSettings& k = State().krgSettings;
+    EXPECT_EQ(k.nx, c.nx) << c.xr << "," << c.yr;
+    EXPECT_EQ(k.ny, c.ny) << c.xr << "," << c.yr;
+    EXPECT_DOUBLE_EQ(k.xInterval, c.xi);
+    EXPECT_DOUBLE_EQ(k.yInterval, c.yi);
+    EXPECT_EQ(k.requestedXMin, 10);
+    EXPECT_EQ(k.requestedYMax, 5 + c.yr);
+  }
+}
+
+TEST_F(KrigingSettingsTest, TinyIntervalsKeepThreeSignificantDigits) {
+  Data(0.0001234 * 100, 0, false);
+  State().preferences.fmtX = "#0.0";
+  State().krgSettings.ny = 7;
+  InitializeKrigingParameters("all");
+  EXPECT_EQ(State().krgSettings.nx, 101);
+  EXPECT_DOUBLE_EQ(State().krgSettings.xInterval, 0.000123);
+  EXPECT_EQ(State().krgSettings.ny, 7);
+  ResetAnalysisState();
+  Data(1.234, 0, false);
+  State().preferences.fmtX = "#0.0";
+  InitializeKrigingParameters("ALL");
+  EXPECT_DOUBLE_EQ(State().krgSettings.xInterval, 0.012);
+}
+
+TEST_F(KrigingSettingsTest, PartialKeepsUserSettingsAndDerivesUnsetOnes) {
+  Data(100, 100);
+  InitializeKrigingParameters("All");
+  InterpolationSettings& k = State().krgSettings;
+  EXPECT_EQ(k.searchRadius, 42.12);
+  EXPECT_EQ(k.searchLength, 42.12);
+  EXPECT_EQ(k.searchWidth, 21.06);
+  EXPECT_EQ(k.cutoffs[0], 6.75);
+  EXPECT_EQ(k.skMean, 4.25);
+  EXPECT_EQ(k.errorTitle, "Lead (SD)");
+  EXPECT_EQ(k.errorName, "Estimation Standard Deviation");
+  k.searchRadius = 30;
+  k.maxNeighbors = 40;
+  InitializeKrigingParameters("PARTIAL");
+  EXPECT_EQ(k.searchRadius, 30);
+  EXPECT_EQ(k.maxNeighbors, 40);
+  State().dataBuilt = false;
+  InitializeKrigingParameters("");
+  EXPECT_EQ(k.searchRadius, -999);
+  EXPECT_EQ(k.nx, 0);
+  EXPECT_EQ(k.yName, "Y");
+  EXPECT_EQ(k.errorTitle, "");
+}
+
+TEST_F(KrigingSettingsTest, OutputNameFollowsTheProjectFile) {
+  AnalysisState& s = State();
+  s.krgOutputFile = "/tmp/other.krg";
+  s.parameterFilePath = "/data/my.site/site.par";
+  InitializeKrigingParameters("All");
+  EXPECT_EQ(s.krgOutputFile, "/data/my.site/site.krg");
+  s.krgOutputFile = "/x/UNTITLED.KRG";
+  InitializeKrigingParameters("All");
+  EXPECT_NE(s.krgOutputFile.find("Untitled.krg"), std::string::npos);
+  EXPECT_EQ(s.krgOutputFile.front(), '/');
+}
+
+}  // namespace
+}  // namespace zq::test
