@@ -22,7 +22,6 @@ struct AnalysisHooks {
   // dupeAskAgainOff, preferences.dupeContinueActionType and parametersChanged; Cancel sets
   // cancelFlag. Left empty, the stored action is applied without asking.
   std::function<void(const std::string& label)> showDuplicateQuery;
-  std::function<void()> saveGeneralSettings;  // the General group of the settings store
 
   // Main window.
   std::function<void(bool enabled)> enableExportActiveData;

@@ -11,6 +11,7 @@
 
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "core/configuration.h"
 #include "core/services.h"
 
 namespace zq {
@@ -53,7 +54,7 @@ int ChooseAction(long firstRow, const std::vector<long>& rows, bool covariate) {
     CallHook(h.setActiveCell, static_cast<int>(firstRow), s.wsXField);
     h.showDuplicateQuery(DuplicateQueryText(rows, covariate));
     s.preferences.dupeContinueAction = s.dupeAskAgainOff;
-    CallHook(h.saveGeneralSettings);
+    ConfigurationSettings("SAVE", "GENERAL");
   }
   if (s.cancelFlag) return 0;
   const int a = s.preferences.dupeContinueActionType;

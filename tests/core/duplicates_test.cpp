@@ -36,7 +36,6 @@ class Duplicates : public ServicesTest {
   void SetUp() override {
     Hooks() = AnalysisHooks{};
     Hooks().showDataWorksheet = [this] { ++worksheetShown; };
-    Hooks().saveGeneralSettings = [this] { ++saves; };
     auto& s = State();
     s.wsXField = kX, s.wsYField = kY, s.wsZField = kZ;
     s.wsColumnDecimals.fill(2);
@@ -68,10 +67,14 @@ class Duplicates : public ServicesTest {
     };
   }
   bool Build() { return BuildDataArrays(sheet, ""); }
+  // The check box state as saved in the General group ("" when never saved).
+  std::string SavedCheckBox() {
+    return Services::Settings().Get("ZQWin", "General", "dupeContinueAction").value_or("");
+  }
   bool Masked(int row) const { return sheet.Missing(row, kX) && sheet.Color(row, kX) == kRed; }
 
   Sheet sheet{6, 0};
-  int worksheetShown = 0, saves = 0;
+  int worksheetShown = 0;
   std::vector<std::string> labels;
 };
 
@@ -109,7 +112,7 @@ TEST_P(DuplicateActions, ThreeSamplesAtOnePoint) {
   for (std::size_t i = 0; i < s.dataRecordRow.size(); ++i)
     if (i != k || c.action != 3) EXPECT_EQ(s.dataDrift[i], 10.0 * s.dataRecordRow[i]);
   EXPECT_GT(s.semLagSettingsZ.minDistance, 0);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(SavedCheckBox(), "False");
   EXPECT_TRUE(s.parametersChanged);
 }
 
@@ -130,6 +133,7 @@ TEST_F(Duplicates, RepeatedAnswerCoversLaterGroupsOfTheBuildOnly) {
   EXPECT_EQ(State().dataZ.size(), 5u);
   EXPECT_TRUE(Masked(8));
   EXPECT_TRUE(State().preferences.dupeContinueAction);
+  EXPECT_EQ(SavedCheckBox(), "True");
   const auto& seen = services.progress.labels;
   EXPECT_NE(std::find(seen.begin(), seen.end(), "Finding duplicate coordinates; iteration 2...."),
             seen.end());
@@ -150,14 +154,14 @@ TEST_F(Duplicates, UntickedCheckBoxAsksAtEveryGroup) {
             " Warning: Data build was halted because records 7 and 8 have identical coordinates. "
             "How do you want to handle?");
   EXPECT_FALSE(State().preferences.dupeContinueAction);
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(SavedCheckBox(), "False");
 }
 
 TEST_F(Duplicates, CancelStopsAndStillSavesTheCheckBox) {
   ScriptQueries({0}, false);
   EXPECT_FALSE(Build());
   EXPECT_TRUE(State().cancelFlag);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(SavedCheckBox(), "False");  // saved although the query was cancelled
   EXPECT_FALSE(State().dataBuilt);
   EXPECT_TRUE(services.messages.shown.empty());
 }
