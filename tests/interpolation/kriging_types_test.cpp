@@ -1,0 +1,208 @@
+// Kriging types and run modes beyond ordinary kriging of the grid: external drift and
+// nonstationary means from their worksheets, the jackknife, anisotropic models, the linear
+// model and indicator kriging, each against a directly solved system.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "core/sheet.h"
+#include "interpolation/kriging_engine.h"
+#include "kriging_fixture.h"
+
+namespace zq::test {
+namespace {
+
+using Cov = std::function<double(double, double, double, double)>;
+using F = std::function<double(double, double)>;
+
+// Point kriging at (x0, y0) from every sample: constraint functions f (none: simple kriging
+// about `mean`), covariance `cov`.
+DirectResult Direct(const Cov& cov, double x0, double y0, const std::vector<F>& f, double mean,
+                    const std::vector<int>& skip = {}) {
+  const AnalysisState& s = State();
+  std::vector<int> idx;
+  for (int i = 0; i < static_cast<int>(s.dataX.size()); ++i)
+    if (std::find(skip.begin(), skip.end(), i) == skip.end()) idx.push_back(i);
+  const int n = static_cast<int>(idx.size()), p = static_cast<int>(f.size());
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n + p, n + p);
+  Eigen::VectorXd r = Eigen::VectorXd::Zero(n + p);
+  for (int i = 0; i < n; ++i) {
+    const double xi = s.dataX[idx[i]], yi = s.dataY[idx[i]];
+    for (int j = 0; j < n; ++j) a(i, j) = cov(xi, yi, s.dataX[idx[j]], s.dataY[idx[j]]);
+    for (int q = 0; q < p; ++q) a(i, n + q) = a(n + q, i) = f[q](xi, yi);
+    r(i) = cov(xi, yi, x0, y0);
+  }
+  for (int q = 0; q < p; ++q) r(n + q) = f[q](x0, y0);
+  const Eigen::VectorXd sol = a.fullPivLu().solve(r);
+  DirectResult out{p == 0 ? mean : 0.0, cov(x0, y0, x0, y0) - sol.dot(r)};
+  for (int i = 0; i < n; ++i) out.estimate += sol(i) * (s.dataZTransformed[idx[i]] - (p == 0 ? mean : 0.0));
+  return out;
+}
+
+class KrigingTypesTest : public ServicesTest {
+ protected:
+  void SetUp() override { FillKrigingData(15, model, 17); }
+  NodeResults Run() {
+    NodeResults nodes;
+    KrigingCall call;
+    call.threads = 1;
+    EXPECT_TRUE(Krig3d(call, &nodes));
+    return nodes;
+  }
+  // A secondary-data worksheet of the 5 x 5 grid, rows X outer and Y inner, value v(x, y).
+  std::shared_ptr<Sheet> GridSheet(const F& v) {
+    auto sh = std::make_shared<Sheet>(3, 25);
+    int row = 1;
+    for (int ix = 0; ix < 5; ++ix)
+      for (int iy = 0; iy < 5; ++iy, ++row) {
+        sh->SetNumber(row, 1, 2.5 * ix);
+        sh->SetNumber(row, 2, 2.5 * iy);
+        sh->SetNumber(row, 3, v(2.5 * ix, 2.5 * iy));
+      }
+    return sh;
+  }
+  Cov Isotropic() const {
+    return [this](double x1, double y1, double x2, double y2) { return model.Cov(x1, y1, x2, y2); };
+  }
+  SphericalModel model;
+  const F one = [](double, double) { return 1.0; };
+};
+
+TEST_F(KrigingTypesTest, ExternalDriftFromTheDriftWorksheet) {
+  AnalysisState& s = State();
+  const F drift = [](double x, double y) { return 1 + 0.2 * x + 0.05 * y * y; };
+  s.wsDriftField = 4;
+  s.dataDrift.clear();
+  for (std::size_t i = 0; i < s.dataX.size(); ++i) s.dataDrift.push_back(drift(s.dataX[i], s.dataY[i]));
+  s.krgSettings.krigingType = kKrigExternalDrift;
+  s.krgSecondaryData[kSecDrift - 1] = GridSheet(drift);
+  NodeResults r = Run();
+  for (int k : {0, 3, 12, 19, 24}) {
+    const double x = 2.5 * (k % 5), y = 2.5 * (k / 5);
+    const DirectResult d = Direct(Isotropic(), x, y, {one, drift}, 0);
+    EXPECT_NEAR(r.zest[k], d.estimate, 1e-8) << k;
+    EXPECT_NEAR(r.zestvar[k], d.variance, 1e-8) << k;
+  }
+  // Cross validation takes the drift of the data.
+  s.krgSettings.runMode = kModeCrossValidation;
+  KrigingCall call;
+  ASSERT_TRUE(Krig3d(call));
+  ASSERT_EQ(s.xvalCount, 15);
+  EXPECT_NEAR(s.xvalEstimated[4], Direct(Isotropic(), s.dataX[4], s.dataY[4], {one, drift}, 0, {4}).estimate, 1e-8);
+}
+
+TEST_F(KrigingTypesTest, NonstationaryMeansFromTheMeansWorksheet) {
+  AnalysisState& s = State();
+  const F mean = [](double x, double y) { return 3 + 0.3 * x - 0.1 * y; };
+  s.krgSettings.krigingType = kKrigNonstationaryMeans;
+  s.krgSecondaryData[kSecNonstationaryMeans - 1] = GridSheet(mean);
+  NodeResults r = Run();
+  for (int k : {0, 6, 13, 24}) {
+    const double x = 2.5 * (k % 5), y = 2.5 * (k / 5);
+    const DirectResult d = Direct(Isotropic(), x, y, {}, mean(x, y));
+    EXPECT_NEAR(r.zest[k], d.estimate, 1e-8) << k;
+    EXPECT_NEAR(r.zestvar[k], d.variance, 1e-8) << k;
+  }
+  // The first X must be the grid's exactly.
+  s.krgSecondaryData[kSecNonstationaryMeans - 1]->SetNumber(1, 1, 0.001);
+  NodeResults none;
+  EXPECT_FALSE(Krig3d(KrigingCall{}, &none));
+  EXPECT_TRUE(services.messages.Saw("The first x coordinate in the secondary data worksheet (0.00) does not match "
+                                    "the first x grid coordinate (0.00). Calculations cannot continue.",
+                                    titles::DataAlert));
+}
+
+TEST_F(KrigingTypesTest, JackknifeEstimatesTheWorksheetRows) {
+  AnalysisState& s = State();
+  s.krgSettings.runMode = kModeJackknife;
+  s.krgSettings.jackknifeDefined = true;
+  auto sh = std::make_shared<Sheet>(5, 2);
+  sh->SetNumber(1, 1, 1.5);
+  sh->SetNumber(1, 2, 2.5);
+  sh->SetNumber(1, 3, 7);
+  sh->SetNumber(2, 1, 8);
+  sh->SetNumber(2, 2, 9);
+  sh->SetNumber(2, 3, 4);
+  sh->SetText(2, 5, "ignored");
+  s.krgSecondaryData[kSecJackknife - 1] = sh;
+  KrigingCall call;
+  ASSERT_TRUE(Krig3d(call));
+  ASSERT_EQ(s.xvalCount, 2);
+  EXPECT_FALSE(s.xvalHasSampleIds);
+  EXPECT_NEAR(s.xvalEstimated[0], Direct(Isotropic(), 1.5, 2.5, {one}, 0).estimate, 1e-8);
+  EXPECT_EQ(s.xvalActual[1], 4);
+  EXPECT_EQ(s.xvalRecord[1], 2);
+  EXPECT_EQ(s.xvalY[1], 9);
+  // A non-numeric cell refuses the run.
+  sh->SetText(2, 2, "n/a");
+  EXPECT_FALSE(Krig3d(call));
+  EXPECT_TRUE(services.messages.Saw("Some rows in the jackknife data worksheet contain invalid data (e.g. record 2). "
+                                    "Calculations cannot continue.",
+                                    titles::DataAlert));
+}
+
+TEST_F(KrigingTypesTest, AnisotropicModelFollowsThePrincipalAxis) {
+  AnalysisState& s = State();
+  const double axis = 30, minor = 2.5;
+  s.semLagSettingsZ.principalAxis = axis;
+  s.krgSettings.anisotropicModel = 1;
+  s.krgModelAnisoZ = s.krgModelIsoZ;
+  s.krgModelAnisoZ.structures[0].rangeMinor[kModelSpherical - 1] = minor;
+  // Elliptical search far larger than the data.
+  s.krgSettings.searchShape = 1;
+  s.krgSettings.searchLength = 100;
+  s.krgSettings.searchWidth = 60;
+  s.krgSettings.searchAngle = 120;
+  NodeResults r = Run();
+  const Cov cov = [&](double x1, double y1, double x2, double y2) {
+    const double h = std::hypot(x1 - x2, y1 - y2);
+    if (h < 1e-12) return model.Sill();
+    const double azimuth = std::atan2(x2 - x1, y2 - y1) * 180 / std::numbers::pi;
+    const double range = AnisotropicRange(model.a, minor, azimuth - axis);
+    return model.Sill() - ModelSemivariance(kModelSpherical, model.c0, model.cc, range, h);
+  };
+  for (int k : {0, 7, 12, 18}) {
+    const DirectResult d = Direct(cov, 2.5 * (k % 5), 2.5 * (k / 5), {one}, 0);
+    EXPECT_NEAR(r.zest[k], d.estimate, 1e-8) << k;
+    EXPECT_NEAR(r.zestvar[k], d.variance, 1e-8) << k;
+  }
+}
+
+TEST_F(KrigingTypesTest, LinearModelKrigesAsAConstantMinusTheSemivariance) {
+  AnalysisState& s = State();
+  KrigingModel& m = s.krgModelIsoZ;
+  m.structures[0].modelType = kModelLinear;
+  m.nugget[0] = 0.1;
+  m.structures[0].partialSill[0] = 0.5;
+  m.structures[0].rangeMajor[0] = 2;
+  NodeResults r = Run();
+  // Ordinary kriging weights and variance do not depend on the constant.
+  const Cov cov = [](double x1, double y1, double x2, double y2) {
+    const double h = std::hypot(x1 - x2, y1 - y2);
+    return 1000.0 - ModelSemivariance(kModelLinear, 0.1, 0.5, 2, h);
+  };
+  for (int k : {0, 12, 24}) {
+    const DirectResult d = Direct(cov, 2.5 * (k % 5), 2.5 * (k / 5), {one}, 0);
+    EXPECT_NEAR(r.zest[k], d.estimate, 1e-8) << k;
+    EXPECT_NEAR(r.zestvar[k], d.variance, 1e-7) << k;
+  }
+}
+
+TEST_F(KrigingTypesTest, IndicatorProbabilities) {
+  AnalysisState& s = State();
+  s.krgSettings.indicatorKriging = true;
+  s.krgSettings.cutoffCount = 0;  // still one cutoff
+  s.krgSettings.cutoffs[0] = 1e6;  // above every value
+  NodeResults r = Run();
+  for (double p : r.zest) EXPECT_NEAR(p, 1.0, 1e-12);
+  s.krgSettings.cutoffs[0] = -1e6;
+  r = Run();
+  for (double p : r.zest) EXPECT_NEAR(p, 0.0, 1e-12);
+  // One neighbour gives no probability: a missing node.
+  s.krgSettings.maxNeighbors = 1;
+  r = Run();
+  for (double p : r.zest) EXPECT_EQ(p, -99);
+}
+
+}  // namespace
+}  // namespace zq::test
