@@ -1,7 +1,9 @@
 // The desktop program: one optional argument, a project file to open at start-up.
 #include <QApplication>
 
+#include "app/commands.h"
 #include "platform/qt_services.h"
+#include "shell/frmProgress.h"
 #include "shell/frmTop.h"
 
 int main(int argc, char** argv) {
@@ -12,14 +14,15 @@ int main(int argc, char** argv) {
   zq::frmTop top;
   zq::QtMessageService messages;
   zq::QtStatusService status(&top);
-  zq::QtProgressService progress;
+  zq::frmProgress progress(&top);
   zq::QtSettingsStore settings;
   zq::QtFileDialogService dialogs;
   zq::QtClipboardService clipboard;
   zq::Services::Install(&messages, &status, &progress, &settings, &dialogs, &clipboard);
 
-  top.show();
-  const int rc = QApplication::exec();
+  zq::RegisterAppCommands();
+  top.RunStartup(QApplication::arguments().value(1));
+  const int rc = top.hasExited() ? 0 : QApplication::exec();
   zq::Services::Uninstall();
   return rc;
 }

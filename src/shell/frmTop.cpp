@@ -1,23 +1,686 @@
+// The main window: tools and menus, start-up and shutdown, child windows and window services.
+// The dispatcher's commands are in frmTopCommands.cpp.
 #include "shell/frmTop.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <cmath>
+
+#include "core/analysis_state.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "platform/qt_services.h"
+#include "platform/window_helpers.h"
+#include "shell/frmChild.h"
+#include "shell/frmProgress.h"
+#include "shell/frmSplash.h"
+#include "shell/project_hooks.h"
+#include "shell/recent_files.h"
+#include "shell/shell_icons_qt.h"
+#include "shell/startup.h"
+#include "shell/version.h"
 
 namespace zq {
+namespace {
+
+frmTop* g_instance = nullptr;
+std::function<bool(const QString&)>& Opener() {
+  static std::function<bool(const QString&)> opener;
+  return opener;
+}
+
+QString Fold(const QString& id) { return id.toLower(); }
+
+// The colour behind the child windows when no preference is stored (the application workspace
+// grey of the records' defaults).
+constexpr Rgb kDesktopColour = MakeRgb(171, 171, 171);
+
+QColor ToColor(Rgb c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Windows the Window menu never lists: the splash and progress windows, and the windows that
+// its fixed commands open.
+const QStringList kNeverListed = {"frmsplash", "frmdataws", "frmmain",  "frmmain2", "frmautocor",
+                                  "frmautocorx", "frmautocor2", "frmkrig", "frmmap", "frmprogress"};
+
+constexpr quint32 kLayoutMagic = 0x5A51544C;  // "ZQTL"
+constexpr int kLayoutVersion = 1;
+
+}  // namespace
+
+frmTop* frmTop::Instance() { return g_instance; }
 
 frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+  g_instance = this;
+  SetHelperMainWindow(this);
+  SetWindowsMenuRebuilder([this] { RebuildWindowsMenu(); });
   setObjectName("frmTop");
   setWindowTitle("Zequira");
+  setWindowIcon(AppIcon());
+  mdi_->setObjectName("mdiArea");
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setBackground(ToColor(kDesktopColour));
   setCentralWidget(mdi_);
-  auto* file = menuBar()->addMenu("&File");
-  auto* exit = file->addAction("E&xit");
-  exit->setObjectName("ID_Exit");
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  statusBar()->showMessage("");
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
+
+  statusLeft_ = new QLabel(this);
+  statusLeft_->setObjectName("lblStatusBarLeft");
+  statusBar()->setObjectName("picBottom");
+  statusBar()->setSizeGripEnabled(true);
+
+  BuildBuiltins();
+  BuildTools();
+  SetToolChangeListener([this](const std::string& folded) { ApplyToolState(folded); });
+  RefreshAllTools();
   resize(1024, 720);
 }
+
+frmTop::~frmTop() {
+  SetToolChangeListener(nullptr);
+  if (g_instance == this) {
+    g_instance = nullptr;
+    SetWindowsMenuRebuilder(nullptr);
+    SetHelperMainWindow(nullptr);
+  }
+}
+
+// --- tools and menus --------------------------------------------------------------------------
+
+void frmTop::BuildTools() {
+  for (const ToolDef& t : ToolTable()) {
+    auto* a = new QAction(QString::fromUtf8(t.caption), this);
+    a->setObjectName(t.id);
+    a->setProperty("category", t.category);
+    if (*t.description) a->setStatusTip(QString::fromUtf8(t.description).trimmed());
+    a->setToolTip(*t.tip ? QString::fromUtf8(t.tip).trimmed()
+                         : QString::fromUtf8(t.caption).remove('&').remove('\t').remove("..."));
+    const QIcon icon = ToolIcon(t.id);
+    if (!icon.isNull()) a->setIcon(icon);
+    a->setIconVisibleInMenu(false);
+    const QString id = t.id;
+    connect(a, &QAction::triggered, this, [this, id] { ExecuteToolCommand(id); });
+    tools_.insert(Fold(id), a);
+  }
+  // Standard keys of the common commands.
+  const QList<QPair<const char*, QKeySequence>> keys = {
+      {"ID_New", QKeySequence::New},   {"ID_Open", QKeySequence::Open},
+      {"ID_Save", QKeySequence::Save}, {"ID_Print", QKeySequence::Print},
+      {"ID_Cut", QKeySequence::Cut},   {"ID_Copy", QKeySequence::Copy},
+      {"ID_Paste", QKeySequence::Paste}, {"ID_Help", QKeySequence::HelpContents}};
+  for (const auto& [id, key] : keys) tool(id)->setShortcut(key);
+
+  for (const char* m : MenuBarMenus()) menuBar()->addMenu(BuildMenu(*FindMenu(m)));
+  BuildMenu(*FindMenu("ID_Graph"));  // in no band and no menu as built
+
+  band_ = new QToolBar("Zequira Tools", this);
+  band_->setObjectName("Zequira Tools");
+  band_->setIconSize(QSize(24, 24));
+  band_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  addToolBar(Qt::TopToolBarArea, band_);
+  BuildBand();
+
+  // The right-click menu.
+  rclick_ = new QMenu(this);
+  rclick_->setObjectName("mnuRClick");
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* command;
+    QKeySequence key;
+  };
+  const Item items[] = {{"mnuRCEditGraph", "Edit", "ID_EditGraph", QKeySequence("Ctrl+E")},
+                        {"mnuRCMakeMissing", "Make missing", nullptr, {}},
+                        {"mnuRCBlank1", nullptr, nullptr, {}},
+                        {"mnuRCCut", "Cut", "ID_Cut", QKeySequence::Cut},
+                        {"mnuRCCopy", "Copy", "ID_Copy", QKeySequence::Copy},
+                        {"mnuRCPaste", "Paste", "ID_Paste", QKeySequence::Paste},
+                        {"mnuRCDelete", "Delete", "ID_Delete", QKeySequence::Delete},
+                        {"mnuRCBlank2", nullptr, nullptr, {}},
+                        {"mnuRCExport", "Export", nullptr, {}},
+                        {"mnuRCPrint", "Print", "ID_Print", QKeySequence::Print},
+                        {"mnuRCListGraphValues", "List values", "ID_ListGraphValues", {}}};
+  for (const Item& it : items) {
+    QAction* a = it.caption ? rclick_->addAction(it.caption) : rclick_->addSeparator();
+    a->setObjectName(it.name);
+    if (it.caption && !it.key.isEmpty()) {
+      // Shown as a hint only: the main tools own the shortcuts.
+      a->setText(QString(it.caption) + '\t' + it.key.toString(QKeySequence::NativeText));
+    }
+    rcItems_.insert(Fold(it.name), a);
+    const QString name = it.name;
+    const QString command = it.command ? QString(it.command) : QString();
+    connect(a, &QAction::triggered, this, [this, name, command] {
+      if (name == "mnuRCMakeMissing") {
+        State().makeMissingRequested = true;
+        return;
+      }
+      if (name == "mnuRCExport") {
+        ChildWindow* w = activeChild();
+        const MenuContent c = w ? w->menuContent() : MenuContent::None;
+        ExecuteToolCommand(c == MenuContent::Chart2D || c == MenuContent::Chart3D ? "ID_ExportGraph"
+                                                                                  : "ID_ExportWorksheet");
+        return;
+      }
+      ExecuteToolCommand(command);
+    });
+  }
+}
+
+QMenu* frmTop::BuildMenu(const MenuDef& def) {
+  auto* m = new QMenu(QString::fromUtf8(def.caption), this);
+  m->setObjectName(def.id);
+  m->menuAction()->setObjectName(def.id);
+  m->menuAction()->setProperty("category", "Menu");
+  menus_.insert(Fold(def.id), m);
+  for (const char* e : def.entries) {
+    if (QString(e) == kSeparator) {
+      m->addSeparator();
+    } else if (IsMenuId(e)) {
+      m->addMenu(BuildMenu(*FindMenu(e)));
+    } else if (QAction* a = tool(e)) {
+      m->addAction(a);
+    }
+  }
+  return m;
+}
+
+void frmTop::BuildBand() {
+  band_->clear();
+  QSet<QString> placed;
+  const auto& band = ToolbarBand();
+  for (int i = 0; i < static_cast<int>(band.size()); ++i) {
+    const QString id = band[i];
+    if (id == kSeparator) {
+      band_->addSeparator();
+      continue;
+    }
+    if (bandHidden_.contains(QString::number(i) + ":" + id)) continue;
+    QAction* a = tool(id);
+    if (!a) continue;
+    if (!placed.contains(Fold(id))) {
+      band_->addAction(a);
+      placed.insert(Fold(id));
+    } else {
+      // A tool may stand twice in the band: a second button over the same action.
+      auto* b = new QToolButton(band_);
+      b->setDefaultAction(a);
+      b->setIconSize(band_->iconSize());
+      b->setAutoRaise(true);
+      b->setObjectName(id + "_" + QString::number(i));
+      band_->addWidget(b);
+    }
+  }
+}
+
+void frmTop::setHiddenBandEntries(const QStringList& hidden) {
+  bandHidden_ = hidden;
+  BuildBand();
+}
+
+QAction* frmTop::tool(const QString& id) const { return tools_.value(Fold(id), nullptr); }
+QMenu* frmTop::menu(const QString& id) const { return menus_.value(Fold(id), nullptr); }
+QAction* frmTop::rightClickItem(const QString& name) const { return rcItems_.value(Fold(name), nullptr); }
+
+void frmTop::ApplyToolState(const std::string& foldedId) {
+  QAction* a = tools_.value(QString::fromStdString(foldedId), nullptr);
+  if (!a) return;
+  a->setEnabled(ToolEnabled(foldedId) && IsCommandAvailable(a->objectName()));
+}
+
+void frmTop::RefreshAllTools() {
+  for (auto it = tools_.cbegin(); it != tools_.cend(); ++it) ApplyToolState(it.key().toStdString());
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+double frmTop::TwipsPerPixelX() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
+}
+
+double frmTop::TwipsPerPixelY() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? 1440.0 / s->logicalDotsPerInchY() : 15.0;
+}
+
+void frmTop::RunStartup(const QString& commandLineFile) {
+  auto& st = State();
+  // 1 to 3: run state.
+  st.debugMode = false;
+  st.helpFilePath = FromQt(QDir(QCoreApplication::applicationDirPath()).filePath("ZQWinHelp.chm"));
+  const QColor face = palette().color(QPalette::Button);
+  st.buttonFaceColor = MakeRgb(face.red(), face.green(), face.blue());
+  st.captionHeight =
+      static_cast<int>(std::lround(style()->pixelMetric(QStyle::PM_TitleBarHeight) * TwipsPerPixelY()));
+  st.initializing = true;
+  st.programVersion = ProgramVersionNumber();
+
+  // 4: tools of an empty project.
+  SetStartupToolStates();
+  RefreshAllTools();
+
+  // 5: place.
+  if (!RestoreFormPosition(this, "frmTop", "", true)) {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = s ? s->size() : QSize(1024, 768);
+    if (size == QSize(640, 480)) {
+      setWindowState(Qt::WindowMaximized);
+    } else {
+      setWindowState(Qt::WindowNoState);
+      resize(static_cast<int>(size.width() * 0.8), static_cast<int>(size.height() * 0.8));
+    }
+  }
+  if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+
+  // 7: the colour behind the child windows.
+  st.preferenceDefaults.windowBackgroundColor = kDesktopColour;
+  st.preferences.windowBackgroundColor = kDesktopColour;
+  if (auto text = Services::Settings().Get("ZQWin", "General", "windowBackgroundColor")) {
+    bool ok = false;
+    const long long v = QString::fromStdString(*text).trimmed().toLongLong(&ok);
+    if (ok) st.preferences.windowBackgroundColor = static_cast<Rgb>(v);
+  }
+  mdi_->setBackground(ToColor(st.preferences.windowBackgroundColor));
+
+  // 8: show, and the splash window whose load sets the program-wide defaults.
+  show();
+  splash_ = new frmSplash(this);
+  splash_->show();
+  QApplication::processEvents();
+  if (!splash_->LoadDefaults()) {
+    MenuExit();
+    return;
+  }
+
+  // 9 to 12: preferences and the empty project.
+  SetStatusText("Initializing defaults; please wait....");
+  SetBusy(true);
+  QApplication::processEvents();
+  // START-UP DEFAULTS CALL SITE (preferences): once the settings module offers
+  // ConfigurationSettings, call it here: when the store holds no preferences yet,
+  // ConfigurationSettings("RESET", "All") then ("SAVE", "All"); always ("GET", "All").
+  RunResetProject();
+  st.initializing = false;
+  SetStatusText("");
+  SetBusy(false);
+  if (splash_) splash_->close();
+
+  // 13, 14: toolbar layout and recent files.
+  if (!st.debugMode && QFileInfo::exists(toolbarLayoutPath())) {
+    LoadToolbarLayout();
+    EnableCovariateTools(st.covariateBuilt);
+  }
+  UpdateRecentFiles({});
+  RefreshAllTools();
+
+  // 15 to 19: the project file named on the command line.
+  if (commandLineFile.trimmed().isEmpty()) return;
+  st.parameterFilePath = FromQt(QFileInfo(commandLineFile.trimmed()).absoluteFilePath());
+  bool ok = false;
+  try {
+    if (!ProjectHooks().readParameterFile) throw std::runtime_error("no project file reader");
+    ok = ProjectHooks().readParameterFile(st.parameterFilePath);
+  } catch (const std::exception&) {
+    MsgBox("Error reading parameter file; file not read.   ", titles::InitializationAlert,
+           MsgButtons::OK, MsgIcon::Information);
+  }
+  if (!ok) {
+    SetBusy(false);
+    SetBusy(false);
+    RunResetProject();
+    QApplication::processEvents();
+    return;
+  }
+  st.krgOutputFile = DeriveOutputName(st.parameterFilePath, st.krgOutputFile);
+  const QString folder = QFileInfo(ToQt(st.parameterFilePath)).absolutePath();
+  if (!QDir::setCurrent(folder))
+    MsgBox("Cannot set the default directory as specified in the initial file name; press OK to "
+           "continue",
+           titles::InitializationAlert, MsgButtons::OK, MsgIcon::Information);
+}
+
+// --- shutdown ---------------------------------------------------------------------------------
+
+bool frmTop::MenuExit() {
+  auto& st = State();
+  st.cancelFlag = false;
+  if (st.parametersChanged && !st.initializing) {
+    const MsgAnswer a = MsgBox("Save parameter file before exit?", titles::Query,
+                               MsgButtons::YesNoCancel, MsgIcon::Warning);
+    if (a == MsgAnswer::Cancel) return false;
+    if (a == MsgAnswer::Yes) {
+      bool saved = false;
+      if (ProjectHooks().save) {
+        saved = ProjectHooks().save();
+      } else {
+        MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert,
+               MsgButtons::OK, MsgIcon::Warning);
+      }
+      // A cancelled or failed save keeps the program and the project as they were.
+      if (!saved || st.cancelFlag) return false;
+    }
+  }
+  // Only the files this run created go: its two temporary files and registered backups.
+  DeleteRunFiles();
+  if (!st.userFolder.empty() && QFileInfo(ToQt(st.userFolder)).isDir()) {
+    SaveFormPosition(this, "frmTop", "");
+    SaveToolbarLayout();
+  }
+  for (ChildWindow* w : loadedWindows()) SaveFormPosition(w->subWindow(), w->formName(), w->tag());
+  for (ChildWindow* w : loadedWindows()) {
+    w->unloading_ = true;
+    if (QMdiSubWindow* sub = w->subWindow()) {
+      mdi_->removeSubWindow(sub);
+      delete sub;
+    }
+  }
+  loaded_.clear();
+  exiting_ = true;
+  close();
+  exited_ = true;
+  if (quitOnExit_) QCoreApplication::quit();
+  return true;
+}
+
+void frmTop::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    event->accept();
+    return;
+  }
+  // The close box runs the same exit as the Exit command; Cancel keeps the window open.
+  event->ignore();
+  MenuExit();
+}
+
+void frmTop::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+      isVisible()) {
+    if (const QScreen* s = screen()) {
+      const QSize half = s->size() / 2;
+      if (width() < half.width() || height() < half.height())
+        resize(std::max(width(), half.width()), std::max(height(), half.height()));
+    }
+  }
+  if (frmProgress* p = frmProgress::Instance(); p && p->isVisible()) p->raise();
+}
+
+// --- child windows ----------------------------------------------------------------------------
+
+void frmTop::LoadChild(ChildWindow* w) {
+  if (!w || w->isLoaded()) return;
+  QMdiSubWindow* sub = mdi_->addSubWindow(w);
+  sub->setObjectName(w->formName() + "_frame");
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setWindowIcon(AppIcon());
+  w->sub_ = sub;
+  loaded_.append(w);
+  if (!RestoreFormPosition(sub, w->formName(), w->tag(), w->sizable())) w->placeDefault();
+}
+
+void frmTop::ShowChild(ChildWindow* w) {
+  if (!w) return;
+  LoadChild(w);
+  QMdiSubWindow* sub = w->subWindow();
+  w->show();
+  if (sub->isMinimized()) sub->showNormal();
+  else if (!sub->isVisible()) sub->show();
+  BringForward(w);
+}
+
+void frmTop::BringForward(ChildWindow* w) {
+  QMdiSubWindow* sub = w->subWindow();
+  if (!sub) return;
+  sub->raise();
+  mdi_->setActiveSubWindow(sub);
+}
+
+void frmTop::ExitChild(ChildWindow* w) {
+  if (!w || !w->isLoaded()) return;
+  QMdiSubWindow* sub = w->subWindow();
+  SaveFormPosition(sub, w->formName(), w->tag());
+  State().cancelFlag = false;
+  if (w->exitBehaviour() == ChildWindow::ExitBehaviour::Hide) {
+    sub->hide();
+  } else {
+    w->unloading_ = true;
+    loaded_.removeAll(w);
+    mdi_->removeSubWindow(sub);
+    sub->deleteLater();
+    w->sub_ = nullptr;
+  }
+  if (active_ == w) active_ = nullptr;
+  RebuildWindowsMenu();
+}
+
+QList<ChildWindow*> frmTop::loadedWindows() const {
+  QList<ChildWindow*> out;
+  for (const auto& p : loaded_)
+    if (p && p->isLoaded()) out.append(p.data());
+  return out;
+}
+
+ChildWindow* frmTop::activeChild() const {
+  if (active_ && active_->isShown()) return active_.data();
+  return nullptr;
+}
+
+ChildWindow* frmTop::findLoaded(const QString& formName) const {
+  for (ChildWindow* w : loadedWindows())
+    if (w->formName().compare(formName, Qt::CaseInsensitive) == 0) return w;
+  return nullptr;
+}
+
+void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
+  if (!sub) return;
+  auto* w = qobject_cast<ChildWindow*>(sub->widget());
+  if (!w) return;
+  active_ = w;
+  RebuildWindowsMenu();
+  SetMenus(w);
+  w->onActivated();
+}
+
+void frmTop::SetMenus(ChildWindow* w) {
+  if (!w) return;
+  const RightClickStates rc = SetContextTools(w->menuContent(), FromQt(w->formName()));
+  auto apply = [this](const char* name, ItemState s, bool visibility) {
+    QAction* a = rightClickItem(name);
+    if (!a || s == ItemState::Keep) return;
+    if (visibility) a->setVisible(s == ItemState::On);
+    else a->setEnabled(s == ItemState::On);
+  };
+  apply("mnuRCMakeMissing", rc.makeMissingVisible, true);
+  apply("mnuRCBlank1", rc.blank1Visible, true);
+  apply("mnuRCEditGraph", rc.editGraphVisible, true);
+  apply("mnuRCListGraphValues", rc.listValuesVisible, true);
+  apply("mnuRCListGraphValues", rc.listValuesEnabled, false);
+  apply("mnuRCCut", rc.cutEnabled, false);
+  apply("mnuRCCopy", rc.copyEnabled, false);
+  apply("mnuRCPaste", rc.pasteEnabled, false);
+  apply("mnuRCDelete", rc.deleteEnabled, false);
+}
+
+void frmTop::RebuildWindowsMenu() {
+  QMenu* m = menu("ID_mnuWindow");
+  if (!m) return;
+  const int fixed = WindowMenuFixedEntries();
+  QList<QAction*> actions = m->actions();
+  for (int i = fixed; i < actions.size(); ++i) {
+    m->removeAction(actions[i]);
+    actions[i]->deleteLater();
+  }
+  QStringList captions;
+  for (ChildWindow* w : loadedWindows()) {
+    if (!w->isShown()) continue;
+    if (kNeverListed.contains(w->formName().toLower())) continue;
+    const QString caption = w->windowTitle();
+    bool dup = false;
+    for (const QString& c : captions) dup = dup || c.compare(caption, Qt::CaseInsensitive) == 0;
+    if (dup) continue;
+    if (captions.isEmpty()) m->addSeparator()->setObjectName("separator");
+    captions.append(caption);
+    QAction* a = m->addAction(caption);
+    a->setObjectName(caption);
+    a->setProperty("category", "WindowList");
+    connect(a, &QAction::triggered, this, [this, caption] { ExecuteToolCommand(caption, "WindowList"); });
+  }
+}
+
+void frmTop::RearrangeWindows() {
+  ChildWindow* activeW = activeChild();
+  if (!activeW || activeW->subWindow()->isMaximized()) return;
+  const int stepX = static_cast<int>(std::lround(350 / TwipsPerPixelX()));
+  const int stepY = static_cast<int>(std::lround(350 / TwipsPerPixelY()));
+  int x = -stepX, y = -stepY;
+  for (ChildWindow* w : loadedWindows()) {
+    QMdiSubWindow* sub = w->subWindow();
+    if (w == activeW || !sub->isVisible() || sub->isMinimized() || sub->isMaximized()) continue;
+    sub->move(x + stepX, y + stepY);
+    sub->raise();
+    x = sub->x();
+    y = sub->y();
+  }
+  activeW->subWindow()->move(x + stepX, y + stepY);
+  activeW->subWindow()->raise();
+}
+
+void frmTop::ArrangeIcons() {
+  // Minimised windows in a row along the bottom of the area.
+  int x = 0;
+  for (ChildWindow* w : loadedWindows()) {
+    QMdiSubWindow* sub = w->subWindow();
+    if (!sub->isVisible() || !sub->isMinimized()) continue;
+    sub->move(x, mdi_->viewport()->height() - sub->height());
+    x += sub->width();
+  }
+}
+
+void frmTop::UpdateRecentFiles(const QString& newFile) {
+  const std::vector<std::string> files = UpdateRecentFilesList(FromQt(newFile));
+  QMenu* m = menu("ID_mnuFile");
+  if (!m) return;
+  QList<QAction*> actions = m->actions();
+  for (int i = kFileMenuFixedEntries; i < actions.size(); ++i) {
+    m->removeAction(actions[i]);
+    actions[i]->deleteLater();
+  }
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (k == 0) m->addSeparator()->setObjectName("separator");
+    const int n = static_cast<int>(k) + 1;
+    QAction* a = m->addAction("&" + QString::number(n) + " " +
+                              ToQt(AbbreviatePathForMenu(files[k], 40)));
+    a->setObjectName("File" + QString::number(n));
+    a->setProperty("category", "FileList");
+    a->setProperty("fileIndex", n);
+    a->setToolTip(ToQt(files[k]));
+    connect(a, &QAction::triggered, this,
+            [this, n] { ExecuteToolCommand("File" + QString::number(n), "FileList", n); });
+  }
+}
+
+void frmTop::RefreshWindowCaptions() {
+  for (ChildWindow* w : loadedWindows()) w->SetWindowCaption();
+  RebuildWindowsMenu();
+}
+
+// --- window services --------------------------------------------------------------------------
+
+bool frmTop::RestoreFormPosition(QWidget* w, const QString& name, const QString& tag, bool sizable) {
+  if (!w) return false;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const QSize screenPx = s ? s->size() : QSize(1024, 768);
+  const auto pos = ParseFormPosition(LoadFormPositionText(FromQt(name), FromQt(tag)),
+                                     static_cast<int>(std::lround(screenPx.width() * TwipsPerPixelX())),
+                                     static_cast<int>(std::lround(screenPx.height() * TwipsPerPixelY())));
+  if (!pos) return false;
+  const int left = static_cast<int>(std::lround(pos->left / TwipsPerPixelX()));
+  const int top = static_cast<int>(std::lround(pos->top / TwipsPerPixelY()));
+  const int width = static_cast<int>(std::lround(pos->width / TwipsPerPixelX()));
+  const int height = static_cast<int>(std::lround(pos->height / TwipsPerPixelY()));
+  w->setWindowState(Qt::WindowNoState);
+  w->move(left, top);
+  if (sizable || name.compare("frmTop", Qt::CaseInsensitive) == 0) w->resize(width, height);
+  if (pos->state == 1) w->setWindowState(Qt::WindowMinimized);
+  else if (pos->state == 2) w->setWindowState(Qt::WindowMaximized);
+  return true;
+}
+
+void frmTop::SaveFormPosition(QWidget* w, const QString& name, const QString& tag) {
+  if (!w) return;
+  FormPosition p;
+  // A minimised or maximised window keeps the place and size it has in the normal state.
+  const QRect r = (w->isWindow() && (w->isMinimized() || w->isMaximized())) ? w->normalGeometry()
+                                                                            : w->geometry();
+  const QRect g = w->isWindow() ? QRect(w->frameGeometry().topLeft(), r.size()) : r;
+  p.left = static_cast<int>(std::lround(g.x() * TwipsPerPixelX()));
+  p.top = static_cast<int>(std::lround(g.y() * TwipsPerPixelY()));
+  p.width = static_cast<int>(std::lround(g.width() * TwipsPerPixelX()));
+  p.height = static_cast<int>(std::lround(g.height() * TwipsPerPixelY()));
+  p.state = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+  SaveFormPositionText(FromQt(name), FromQt(tag), p);
+}
+
+// --- toolbar layout ---------------------------------------------------------------------------
+
+QString frmTop::toolbarLayoutPath() const {
+  const QString folder = ToQt(State().userFolder);
+  if (folder.isEmpty()) return {};
+  return QDir(folder).filePath("ZQWin.atb");
+}
+
+bool frmTop::LoadToolbarLayout() {
+  QFile f(toolbarLayoutPath());
+  if (toolbarLayoutPath().isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+  QDataStream in(&f);
+  quint32 magic = 0;
+  qint32 version = 0;
+  QByteArray state;
+  QStringList hidden;
+  in >> magic >> version;
+  if (magic != kLayoutMagic || version != kLayoutVersion) return false;
+  in >> state >> hidden;
+  if (in.status() != QDataStream::Ok) return false;
+  setHiddenBandEntries(hidden);
+  return restoreState(state, kLayoutVersion);
+}
+
+bool frmTop::SaveToolbarLayout() {
+  const QString path = toolbarLayoutPath();
+  if (path.isEmpty()) return false;
+  QSaveFile f(path);  // written beside the target and renamed over it when complete
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QDataStream out(&f);
+  out << kLayoutMagic << qint32(kLayoutVersion) << saveState(kLayoutVersion) << bandHidden_;
+  return out.status() == QDataStream::Ok && f.commit();
+}
+
+// --- desktop handler --------------------------------------------------------------------------
+
+bool frmTop::OpenExternal(const QString& url) {
+  if (Opener()) return Opener()(url);
+  const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+  return QDesktopServices::openUrl(u);
+}
+
+void frmTop::SetExternalOpener(std::function<bool(const QString&)> opener) { Opener() = std::move(opener); }
 
 }  // namespace zq

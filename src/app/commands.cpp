@@ -1,0 +1,11 @@
+// The one list of window modules that provide commands to the shell.
+#include "app/commands.h"
+
+namespace zq {
+
+void RegisterAppCommands() {
+  // One call per window module, for example:
+  //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
+}
+
+}  // namespace zq

@@ -1,0 +1,116 @@
+// ChildWindow: the base class of every window that lives inside the main window (worksheets,
+// analysis windows, graphs, maps, the file viewer). It carries the protocol every child window
+// follows with the shell, so that a window module only fills in what is its own.
+//
+// Using it (a window module):
+//
+//     class frmFreqZ : public zq::ChildWindow {
+//      public:
+//       frmFreqZ() : ChildWindow("frmFreqZ") { /* build controls */ }
+//       zq::MenuContent menuContent() const override { return zq::MenuContent::Chart2D; }
+//       bool pressPrint() override { /* print, export or copy by graphOutputMode */ return true; }
+//       bool pressEdit() override  { /* open the graph settings editor */ return true; }
+//       bool pressList() override  { /* list the values behind the graph */ return true; }
+//       void SetWindowCaption() override { setWindowTitle(...); }
+//     };
+//     ...
+//     static frmFreqZ* w = nullptr;            // one instance, loaded on first use
+//     if (!w) w = new frmFreqZ;
+//     w->ShowWindow();                         // load (first time), show, restore, bring to top
+//
+// What the base class does for you:
+// - Load: the first ShowWindow() puts the window into the main window's multiple-document
+//   area (as a QMdiSubWindow) and restores its saved place, size and state from the settings
+//   section "FormPosition" under formName() + tag(); without a stored position it calls
+//   placeDefault() (centred in the main window). A non-sizable window (setSizable(false))
+//   only gets its place back.
+// - Activation: the main window records it as the active child, rebuilds the Window menu and
+//   sets the thirteen context tools and the right-click menu from menuContent(); then
+//   onActivated() runs (tooltips and the like).
+// - Exit and close box: exitWindow() saves the position and then hides the window
+//   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
+//   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
+//   windows, listings; the object is deleted). Either way the Window menu is rebuilt.
+// - The hidden print, edit and list buttons: the main window's Print, Export Graph and Copy
+//   commands set State().graphOutput.graphOutputMode (0 print, 1 export, 2 copy) and call
+//   pressPrint(); Edit Graph calls pressEdit(); List Graph Values calls pressList(). Return false
+//   when the window has no such button.
+// - Edit and sheet commands (ID_Cut, ID_Copy, ID_Paste, ID_Delete, ID_Sort, ID_SelectRow, ...)
+//   first reach handleCommand(id) of the active child; the default handles the clipboard
+//   commands for the focused line edit, combo box or text box, and Copy of a chart window as a
+//   copy through pressPrint(). Return true when the command was handled.
+// - Caption refresh: the main window's RefreshWindowCaptions() calls SetWindowCaption() of every
+//   loaded child window.
+// - Unload order and positions at exit: the main window saves the position of every loaded
+//   child window when the program ends.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "shell/commands.h"
+
+#include <QMdiSubWindow>
+
+namespace zq {
+
+class frmTop;
+
+class ChildWindow : public QWidget {
+  Q_OBJECT
+ public:
+  enum class ExitBehaviour { Hide, Unload };
+
+  // `formName` is the window's name ("frmKrig"): the key of its position, the name the Window
+  // menu and the context tools look at.
+  explicit ChildWindow(const QString& formName, QWidget* parent = nullptr);
+  ~ChildWindow() override;
+
+  QString formName() const { return objectName(); }
+  // A tag tells several windows of one class apart in the stored positions.
+  QString tag() const { return tag_; }
+  void setTag(const QString& tag) { tag_ = tag; }
+  bool sizable() const { return sizable_; }
+  void setSizable(bool sizable) { sizable_ = sizable; }
+  ExitBehaviour exitBehaviour() const { return exitBehaviour_; }
+  void setExitBehaviour(ExitBehaviour b) { exitBehaviour_ = b; }
+
+  // The frame the window lives in once it is loaded (null before).
+  QMdiSubWindow* subWindow() const { return sub_; }
+  bool isLoaded() const { return sub_ != nullptr; }
+  // Visible in the main window (loaded and not hidden).
+  bool isShown() const;
+
+  // Loads the window when needed, shows it, restores it when minimised and brings it to the top.
+  void ShowWindow();
+  // The Exit button: hide or unload as exitBehaviour() says.
+  void exitWindow();
+
+  // --- the protocol's overridable parts ---
+  // What decides the context tools; the default looks for the first spreadsheet-like view
+  // (read-only when it accepts no edits), chart (a widget with the property "zqChart" set to
+  // "2d" or "3d") or text box among the children, in creation order.
+  virtual MenuContent menuContent() const;
+  // Placement when no position is stored: centred in the main window.
+  virtual void placeDefault();
+  virtual void onActivated() {}
+  virtual bool pressPrint() { return false; }
+  virtual bool pressEdit() { return false; }
+  virtual bool pressList() { return false; }
+  virtual bool handleCommand(const QString& id);
+  virtual void SetWindowCaption() {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class frmTop;
+  QString tag_;
+  bool sizable_ = true;
+  ExitBehaviour exitBehaviour_ = ExitBehaviour::Hide;
+  QPointer<QMdiSubWindow> sub_;
+  bool unloading_ = false;
+};
+
+}  // namespace zq

@@ -1,0 +1,132 @@
+// The progress window and its cancel.
+#include "shell/frmProgress.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "core/analysis_state.h"
+#include "platform/qt_services.h"
+#include "platform/window_helpers.h"
+
+namespace zq {
+namespace {
+frmProgress* g_progress = nullptr;
+}
+
+frmProgress* frmProgress::Instance() { return g_progress; }
+
+frmProgress::frmProgress(QWidget* mainWindow)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
+      main_(mainWindow) {
+  g_progress = this;
+  setObjectName("frmProgress");
+  setWindowTitle("Zequira Progress");
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  lblProgress = new QLabel("Calculating.....", this);
+  lblProgress->setObjectName("lblProgress");
+  pbrProgress = new QProgressBar(this);
+  pbrProgress->setObjectName("pbrProgress");
+  pbrProgress->setRange(0, 1000);
+  pbrProgress->setTextVisible(false);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setToolTip(" Cancel operation");
+  layout->addWidget(lblProgress);
+  layout->addWidget(pbrProgress);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(cmdCancel);
+  row->addStretch();
+  layout->addLayout(row);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmProgress::Cancel);
+  setFixedSize(460, 120);
+}
+
+frmProgress::~frmProgress() {
+  if (filtering_) qApp->removeEventFilter(this);
+  if (g_progress == this) g_progress = nullptr;
+}
+
+void frmProgress::Cancel() { State().cancelFlag = true; }
+
+void frmProgress::Begin(std::string_view caption, std::string_view label) {
+  State().cancelFlag = false;
+  setWindowTitle(caption.empty() ? QString("Zequira Progress") : ToQt(caption));
+  lblProgress->setText(ToQt(label));
+  pbrProgress->setValue(0);
+  if (main_) {
+    mainStateAtBegin_ = main_->windowState();
+    if (!isVisible()) CenterForm(this);  // centred over the main window
+  }
+  setEnabled(true);  // loaded after the busy state began: Cancel stays usable
+  show();
+  if (main_ && main_->windowHandle() && windowHandle())
+    windowHandle()->setTransientParent(main_->windowHandle());
+  raise();
+  if (!filtering_) {
+    qApp->installEventFilter(this);
+    filtering_ = true;
+  }
+  QApplication::processEvents();
+}
+
+void frmProgress::SetLabel(std::string_view label) { lblProgress->setText(ToQt(label)); }
+
+void frmProgress::SetValue(double fraction) {
+  pbrProgress->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000));
+}
+
+bool frmProgress::CancelRequested() {
+  QApplication::processEvents();
+  return State().cancelFlag;
+}
+
+void frmProgress::End() {
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    filtering_ = false;
+  }
+  hide();
+}
+
+void frmProgress::closeEvent(QCloseEvent* event) {
+  // The close box cancels the operation; the window stays until the operation ends.
+  event->ignore();
+  Cancel();
+}
+
+void frmProgress::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Cancel();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
+  // Esc pressed in any window of the program while an operation runs.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      isVisible()) {
+    Cancel();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmProgress::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !main_) return;
+  if (isMinimized()) main_->setWindowState(main_->windowState() | Qt::WindowMinimized);
+  else if (main_->isMinimized()) main_->setWindowState(mainStateAtBegin_);
+}
+
+}  // namespace zq

@@ -1,0 +1,50 @@
+// The progress window of long operations, and the progress service over it: a label, a bar and
+// Cancel. Cancel, the close box and Esc pressed anywhere in the program while the window is up
+// set the shared cancel flag (State().cancelFlag); the running operation sees it through
+// Services::Progress().CancelRequested() at its next step.
+#pragma once
+
+#include <QDialog>
+
+#include "core/services.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zq {
+
+class frmProgress : public QDialog, public ProgressService {
+  Q_OBJECT
+ public:
+  // `mainWindow` is the window it stands centred over (it is not its parent, so that the busy
+  // state that disables the main window leaves Cancel usable).
+  explicit frmProgress(QWidget* mainWindow = nullptr);
+  ~frmProgress() override;
+  static frmProgress* Instance();
+
+  void Begin(std::string_view caption, std::string_view label) override;
+  void SetLabel(std::string_view label) override;
+  void SetValue(double fraction) override;
+  bool CancelRequested() override;
+  void End() override;
+
+  QLabel* lblProgress = nullptr;
+  QProgressBar* pbrProgress = nullptr;
+  QPushButton* cmdCancel = nullptr;
+
+  void Cancel();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QWidget* main_;
+  Qt::WindowStates mainStateAtBegin_ = Qt::WindowNoState;
+  bool filtering_ = false;
+};
+
+}  // namespace zq

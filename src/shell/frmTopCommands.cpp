@@ -1,0 +1,326 @@
+// The main window's one dispatcher of tool IDs: the commands the shell runs itself, the
+// commands forwarded to the active child window, the registered commands of window modules,
+// and the common end (Window-menu and recent-file entries).
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <exception>
+
+#include "core/analysis_state.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "platform/qt_services.h"
+#include "shell/dlgToolbar.h"
+#include "shell/frmAbout.h"
+#include "shell/frmChild.h"
+#include "shell/frmTop.h"
+#include "shell/frmUpdateCheck.h"
+#include "shell/project_hooks.h"
+#include "shell/startup.h"
+#include "shell/update_check.h"
+
+namespace zq {
+namespace {
+
+QString Fold(const QString& id) { return id.toLower(); }
+
+std::string SettingText(const char* section, const char* key) {
+  return Services::Settings().Get("ZQWin", section, key).value_or("");
+}
+
+}  // namespace
+
+void frmTop::BuildBuiltins() {
+  auto add = [this](const char* id, std::function<bool()> f) { builtins_.insert(Fold(id), std::move(f)); };
+  auto simple = [&add](const char* id, std::function<void()> f) {
+    add(id, [f] {
+      f();
+      return true;
+    });
+  };
+
+  // File commands.
+  add("ID_New", [this] {
+    if (!AskSaveFirst("Save parameter file?")) return false;
+    RunResetProject();
+    return true;
+  });
+  add("ID_Open", [this] {
+    if (!AskSaveFirst("Save current parameters first?")) return false;
+    FileDialogRequest r;
+    r.title = "Open";
+    r.filter = "Zequira files (*.par)|*.par|All files (*.*)|*.*";
+    r.filterIndex = 1;
+    r.initialDir = FromQt(QDir::currentPath());
+    const auto chosen = Services::FileDialogs().OpenFile(r);
+    if (!chosen) return false;
+    QDir::setCurrent(QFileInfo(ToQt(chosen->fileName)).absolutePath());
+    OpenProjectFile(ToQt(chosen->fileName), false);
+    return true;
+  });
+  simple("ID_Save", [] {
+    if (ProjectHooks().save) ProjectHooks().save();
+  });
+  simple("ID_SaveFileAs", [] {
+    if (ProjectHooks().saveAs) ProjectHooks().saveAs();
+  });
+  simple("ID_PrinterSetup", [] {});
+  simple("ID_Exit", [this] { MenuExit(); });
+  simple("ID_Toolbar", [this] { CustomizeToolbar(); });
+
+  // Data commands with a precondition of the shell's own.
+  add("ID_FrequencyZ", [this] {
+    return WithPrecondition(State().dataBuilt,
+                            "Data not yet defined; frequency distribution not available.",
+                            "ID_FrequencyZ", true);
+  });
+  add("ID_QuantilesZ", [this] {
+    return WithPrecondition(State().dataBuilt, "Data not yet defined; no coordinates to post.",
+                            "ID_QuantilesZ", false);
+  });
+  add("ID_FrequencyZ2", [this] {
+    return WithPrecondition(State().covariateBuilt,
+                            "Covariate data not yet defined; frequency distribution not available.",
+                            "ID_FrequencyZ2", false);
+  });
+  add("ID_QuantilesZ2", [this] {
+    return WithPrecondition(State().covariateBuilt,
+                            "Covariate data not yet defined; no coordinates to show.",
+                            "ID_QuantilesZ2", false);
+  });
+  add("ID_SummaryStatisticsXRegression", [this] {
+    return WithPrecondition(State().dataBuilt && State().covariateBuilt,
+                            "Primary or covariate data are not yet defined; no regression to show.",
+                            "ID_SummaryStatisticsXRegression", false);
+  });
+  for (const char* id : {"ID_FrequencyZ", "ID_QuantilesZ", "ID_FrequencyZ2", "ID_QuantilesZ2",
+                         "ID_SummaryStatisticsXRegression"})
+    guardedCommands_.insert(Fold(id));
+
+  // The map in its current projection: the maps module registers ID_Map when it knows the
+  // projection; otherwise the 3-D map.
+  simple("ID_Map", [] {
+    if (!RunRegisteredCommand("ID_Map")) RunRegisteredCommand("ID_3dMap");
+  });
+
+  // Window arrangement.
+  simple("ID_Cascade", [this] { RearrangeWindows(); });
+  simple("ID_Tile", [this] { mdi_->tileSubWindows(); });
+  simple("ID_ArrangeIcons", [this] { ArrangeIcons(); });
+
+  // Help.
+  simple("ID_Help", [this] { ShowHelp(1); });
+  simple("ID_HowtoContact", [this] { ShowHelp(130); });
+  simple("ID_Check", [this] { RunUpdateCheck(); });
+  simple("ID_About", [this] { ShowAbout(); });
+  simple("ID_Email", [] {
+    const std::string mail = SettingText("Update", "SupportMail");
+    if (mail.empty() || !OpenExternal("mailto:" + ToQt(mail)))
+      MsgBox("Sorry, cannot access your mailer", titles::Alert, MsgButtons::OK, MsgIcon::Information);
+  });
+  simple("ID_GotoWWW", [] {
+    const std::string page = SettingText("Update", "WebPage");
+    if (page.empty() || !OpenExternal(ToQt(page)))
+      MsgBox("Sorry, cannot access browser", titles::Alert, MsgButtons::OK, MsgIcon::Information);
+  });
+
+  // Commands that act on the active child window (its controls or hidden buttons).
+  for (const char* id : {"ID_Print", "ID_ExportGraph", "ID_Cut", "ID_Copy", "ID_Paste", "ID_Delete",
+                         "ID_EditGraph", "ID_ListGraphValues", "ID_ExportWorksheet", "ID_Sort",
+                         "ID_IncreaseDecimals", "ID_DecreaseDecimals", "ID_SelectRow",
+                         "ID_SelectColumn", "ID_SelectAll", "ID_InsertRow", "ID_InsertColumn",
+                         "ID_DeleteRow", "ID_DeleteColumn"})
+    childCommands_.insert(Fold(id));
+}
+
+bool frmTop::IsCommandAvailable(const QString& id) const {
+  const QString f = Fold(id);
+  if (f == "id_open") return static_cast<bool>(ProjectHooks().readParameterFile);
+  if (f == "id_save") return static_cast<bool>(ProjectHooks().save);
+  if (f == "id_savefileas") return static_cast<bool>(ProjectHooks().saveAs);
+  if (f == "id_map") return HasRegisteredCommand("ID_Map") || HasRegisteredCommand("ID_3dMap");
+  if (guardedCommands_.contains(f)) return HasRegisteredCommand(FromQt(id));
+  return builtins_.contains(f) || childCommands_.contains(f) || HasRegisteredCommand(FromQt(id));
+}
+
+void frmTop::ExecuteToolCommand(const QString& id, const QString& category, int fileIndex) {
+  // No exception leaves the handler: it is reported and the state stays as it was.
+  try {
+    if (RunCommand(id)) CommonEnd(id, category, fileIndex);
+  } catch (const std::exception& e) {
+    MsgBox(std::string("Unexpected error: ") + e.what(), titles::Alert, MsgButtons::OK,
+           MsgIcon::Critical);
+  }
+}
+
+bool frmTop::RunCommand(const QString& id) {
+  if (id.isEmpty() || IsMenuId(FromQt(id))) return true;  // a menu runs no command
+  const QString f = Fold(id);
+  if (auto it = builtins_.constFind(f); it != builtins_.constEnd()) return (*it)();
+  if (childCommands_.contains(f)) {
+    if (!RunChildCommand(id)) RunRegisteredCommand(FromQt(id));
+    return true;
+  }
+  RunRegisteredCommand(FromQt(id));
+  return true;
+}
+
+bool frmTop::RunChildCommand(const QString& id) {
+  ChildWindow* w = activeChild();
+  if (!w) return false;
+  if (w->handleCommand(id)) return true;
+  const QString f = Fold(id);
+  auto& mode = State().graphOutput.graphOutputMode;
+  if (f == "id_print") {
+    mode = 0;
+    return w->pressPrint();
+  }
+  if (f == "id_exportgraph") {
+    mode = 1;
+    return w->pressPrint();
+  }
+  if (f == "id_editgraph") return w->pressEdit();
+  if (f == "id_listgraphvalues") return w->pressList();
+  return false;
+}
+
+bool frmTop::WithPrecondition(bool holds, const char* message, const QString& id, bool busy) {
+  if (!holds) {
+    MsgBox(message, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    return true;
+  }
+  if (busy) SetBusy(true);
+  try {
+    RunRegisteredCommand(FromQt(id));
+  } catch (...) {
+    if (busy) SetBusy(false);
+    throw;
+  }
+  if (busy) SetBusy(false);
+  return true;
+}
+
+bool frmTop::AskSaveFirst(const char* question) {
+  auto& st = State();
+  if (!st.parametersChanged) return true;
+  const MsgAnswer a = MsgBox(question, titles::Query, MsgButtons::YesNoCancel, MsgIcon::Warning);
+  if (a == MsgAnswer::Cancel) return false;
+  if (a == MsgAnswer::No) return true;
+  // Yes: go on only when the project was saved.
+  st.cancelFlag = false;
+  bool saved = false;
+  if (ProjectHooks().save) saved = ProjectHooks().save();
+  else
+    MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert,
+           MsgButtons::OK, MsgIcon::Warning);
+  return saved && !st.cancelFlag;
+}
+
+void frmTop::OpenProjectFile(const QString& path, bool viaRecentList) {
+  auto& st = State();
+  SetBusy(true);
+  const bool holdsData =
+      ProjectHooks().dataWorksheetHoldsData && ProjectHooks().dataWorksheetHoldsData();
+  if (holdsData) {
+    SetStatusText("Initializing analysis parameters; please wait....");
+    RunResetProject();
+    QApplication::processEvents();
+  }
+  st.parameterFilePath = FromQt(path);
+  bool ok = false;
+  try {
+    if (ProjectHooks().readParameterFile) ok = ProjectHooks().readParameterFile(st.parameterFilePath);
+    else
+      MsgBox("Error reading parameter file; file not read.   ", titles::FileAlert, MsgButtons::OK,
+             MsgIcon::Information);
+  } catch (const std::exception&) {
+    MsgBox("Error reading parameter file; file not read.   ", titles::FileAlert, MsgButtons::OK,
+           MsgIcon::Information);
+  }
+  if (!ok) {
+    if (viaRecentList) SetStatusText("Re-initializing analysis parameters; please wait....");
+    RunResetProject();
+    SetStatusText("");
+    QApplication::processEvents();
+  } else if (!st.parameterFilePath.empty()) {
+    st.krgOutputFile = DeriveOutputName(st.parameterFilePath, st.krgOutputFile);
+  }
+  SetStatusText("");
+  SetBusy(false);
+}
+
+void frmTop::OpenRecentEntry(int n) {
+  const std::string key = "FileName" + std::to_string(n);
+  const std::string path = Services::Settings().Get("ZQWin", "Files", key).value_or("");
+  if (path.empty()) {
+    MsgBox("Sorry, could not access a file path for recent file entry " + std::to_string(n) + ".",
+           titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    return;
+  }
+  // A recent-file entry asks no save question: the modified project is given up.
+  OpenProjectFile(ToQt(path), true);
+}
+
+void frmTop::CommonEnd(const QString& id, const QString& category, int fileIndex) {
+  if (category.compare("WindowList", Qt::CaseInsensitive) == 0) {
+    for (ChildWindow* w : loadedWindows()) {
+      if (w->windowTitle().compare(id, Qt::CaseInsensitive) == 0) {
+        ShowChild(w);
+        break;
+      }
+    }
+  } else if (category.compare("FileList", Qt::CaseInsensitive) == 0) {
+    OpenRecentEntry(fileIndex);
+  }
+  if (!exited_) raise();
+}
+
+void frmTop::ShowHelp(int contextId) {
+  const QString path = ToQt(State().helpFilePath);
+  if (path.isEmpty() || !QFileInfo::exists(path)) {
+    MsgBox("Sorry, the help file " + FromQt(path) + " is not available.", titles::Alert,
+           MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  if (!OpenExternal(path))
+    MsgBox("Sorry, cannot open the help file " + FromQt(path) + ".", titles::Alert, MsgButtons::OK,
+           MsgIcon::Information);
+}
+
+void frmTop::RunUpdateCheck() {
+  QPointer<frmUpdateCheck> window;
+  UpdateCheckHooks hooks;
+  hooks.showWindow = [&window](const UpdateSettings& s) {
+    window = new frmUpdateCheck(ToQt(s.webHost));
+    window->show();
+    QApplication::processEvents();
+  };
+  hooks.pumpCancelled = [&window] {
+    QApplication::processEvents();
+    return window && window->cancelled();
+  };
+  hooks.closeWindow = [&window] {
+    delete window.data();  // not close(): the close box would count as Cancel
+  };
+  hooks.openUrl = [](const std::string& url) { return OpenExternal(ToQt(url)); };
+  CheckForUpdates(hooks);
+}
+
+void frmTop::ShowAbout() {
+  auto* about = new frmAbout(this);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->open();  // modal for the application, without a nested event loop
+}
+
+void frmTop::CustomizeToolbar() {
+  auto* dlg = new dlgToolbar(this);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->open();
+}
+
+}  // namespace zq

@@ -1,0 +1,57 @@
+// The update check's window.
+#include "shell/frmUpdateCheck.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/analysis_state.h"
+
+namespace zq {
+
+frmUpdateCheck::frmUpdateCheck(const QString& webHost, QWidget* parent) : QDialog(parent) {
+  setObjectName("frmUpdateCheck");
+  setWindowTitle("Update Check");
+  setModal(false);
+  State().cancelFlag = false;
+  auto* layout = new QVBoxLayout(this);
+  lblMessage = new QLabel("Contacting " + webHost +
+                              " for update status; please wait, this may take a few minutes......",
+                          this);
+  lblMessage->setObjectName("lblMessage");
+  lblMessage->setWordWrap(true);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setToolTip(State().preferences.ToolTips ? " Cancel update" : "");
+  layout->addWidget(lblMessage);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(cmdCancel);
+  layout->addLayout(row);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmUpdateCheck::Cancel);
+  setFixedWidth(460);
+}
+
+void frmUpdateCheck::Cancel() {
+  cancelled_ = true;
+  State().cancelFlag = true;
+}
+
+void frmUpdateCheck::closeEvent(QCloseEvent* event) {
+  // The close box acts as Cancel: the check stops waiting and closes the window itself.
+  if (!cancelled_) Cancel();
+  event->accept();
+}
+
+void frmUpdateCheck::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Cancel();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace zq

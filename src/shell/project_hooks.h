@@ -1,0 +1,33 @@
+// What the shell needs from the project file module, as replaceable functions. The project
+// module installs them at start-up (ProjectHooks() = {...}); until then the shell uses the
+// fallbacks described at each member.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zq {
+
+struct ProjectHandlers {
+  // ResetProject: the empty project, exactly as File New. Fallback: clears the project file
+  // path, the modified flag and the derived output name.
+  std::function<void()> resetProject;
+  // ReadParameterFile(path): true when the project was read. It reports its own errors, and on
+  // success clears `parametersChanged` and calls UpdateRecentFiles itself. Fallback: none (the
+  // shell reports that the file could not be read).
+  std::function<bool(const std::string& path)> readParameterFile;
+  // MenuSave / MenuSaveAs: true when the project was saved; false when the user cancelled the
+  // dialog or the save failed (the project then stays modified). Fallback: none (false).
+  std::function<bool()> save;
+  std::function<bool()> saveAs;
+  // Whether the data worksheet holds data (a data row beyond the first, or a title): Open and
+  // the recent-file entries reset the project before reading only then. Fallback: false.
+  std::function<bool()> dataWorksheetHoldsData;
+};
+
+ProjectHandlers& ProjectHooks();
+
+// Runs the installed reset, or the fallback.
+void RunResetProject();
+
+}  // namespace zq

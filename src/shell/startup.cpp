@@ -1,0 +1,90 @@
+// Output name rule, version numbers and the files this run created.
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/analysis_state.h"
+#include "shell/version.h"
+
+namespace zq {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  std::transform(r.begin(), r.end(), r.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return r;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string>& Registry() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+double ProgramVersionNumber(int major, int minor, int revision) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d%02d", minor, revision);
+  return major + 0.001 * std::stod(buf);
+}
+
+std::string VersionText(int major, int minor, int revision) {
+  return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
+}
+
+std::string AboutVersionLabel(int major, int minor, int revision) {
+  return "Version " + std::to_string(major) + "." + std::to_string(minor) + " (Build " +
+         std::to_string(revision) + ")";
+}
+
+std::string DeriveOutputName(std::string_view parameterFilePath, std::string_view krgOutputFile) {
+  if (parameterFilePath.empty() || Lower(krgOutputFile).find("untitled.krg") == std::string::npos)
+    return std::string(krgOutputFile);
+  const size_t slash = parameterFilePath.find_last_of("/\\");
+  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = parameterFilePath.find('.', nameStart);
+  const std::string_view stem =
+      dot == std::string_view::npos ? parameterFilePath : parameterFilePath.substr(0, dot);
+  return Trim(stem) + ".krg";
+}
+
+void RegisterRunFile(std::string_view path) {
+  if (path.empty()) return;
+  auto& r = Registry();
+  if (std::find(r.begin(), r.end(), path) == r.end()) r.emplace_back(path);
+}
+
+void UnregisterRunFile(std::string_view path) {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), path), r.end());
+}
+
+const std::vector<std::string>& RunFiles() { return Registry(); }
+
+std::vector<std::string> DeleteRunFiles() {
+  std::vector<std::string> candidates = {State().tempFilePath, State().tempFilePath2};
+  candidates.insert(candidates.end(), Registry().begin(), Registry().end());
+  std::vector<std::string> deleted;
+  for (const auto& p : candidates) {
+    if (p.empty()) continue;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec) && std::filesystem::remove(p, ec))
+      deleted.push_back(p);
+  }
+  Registry().clear();
+  return deleted;
+}
+
+}  // namespace zq

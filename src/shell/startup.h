@@ -1,0 +1,30 @@
+// Start-up and shutdown helpers of the shell that need no window: the interpolation output
+// name derived from a project file, and the files this run created (deleted at exit).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+// The output-name rule: while `krgOutputFile` still contains "untitled.krg" (any case) and
+// the project path is not empty, the output name becomes the project path cut before the
+// first "." of its file-name part (the whole path when that part has none), trimmed of
+// blanks, followed by ".krg". Any other output name is returned unchanged.
+// "/data/site.par" -> "/data/site.krg"; "/my.data/site.par" -> "/my.data/site.krg".
+std::string DeriveOutputName(std::string_view parameterFilePath, std::string_view krgOutputFile);
+
+// Files this run created and must delete at exit, besides the two temporary files of the run
+// (`tempFilePath`, `tempFilePath2`): worksheet backups and other scratch files. A module that
+// creates such a file registers its full path here; registering twice is harmless.
+void RegisterRunFile(std::string_view path);
+void UnregisterRunFile(std::string_view path);
+const std::vector<std::string>& RunFiles();
+
+// Deletes, each when it exists, the two temporary files of the run named in the run state and
+// every registered run file; clears the registry. Never touches any other file, never changes
+// attributes. Returns the paths actually deleted.
+std::vector<std::string> DeleteRunFiles();
+
+}  // namespace zq

@@ -1,0 +1,681 @@
+// Window tests of the main window on the offscreen platform: start-up tools, the dispatcher,
+// recent files, window positions, the Window menu and cascade, context tools, exit, the
+// toolbar layout file, and the small windows (progress, file viewer, About).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QListWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/analysis_state.h"
+#include "core/status.h"
+#include "platform/qt_services.h"
+#include "shell/commands.h"
+#include "shell/dlgToolbar.h"
+#include "shell/frmAbout.h"
+#include "shell/frmChild.h"
+#include "shell/frmProgress.h"
+#include "shell/frmTop.h"
+#include "shell/frmVBView.h"
+#include "shell/project_hooks.h"
+#include "shell/startup.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child window for the tests: optionally holding a sheet, a chart or a line edit.
+class TestWindow : public ChildWindow {
+ public:
+  enum class Holds { Nothing, EditableSheet, Chart2D, LineEdit };
+  TestWindow(const QString& name, const QString& caption, Holds holds = Holds::Nothing)
+      : ChildWindow(name) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    switch (holds) {
+      case Holds::EditableSheet: {
+        auto* view = new QTableView(this);
+        view->setModel(new QStandardItemModel(5, 5, view));
+        layout->addWidget(view);
+        break;
+      }
+      case Holds::Chart2D: {
+        auto* chart = new QWidget(this);
+        chart->setProperty("zqChart", "2d");
+        layout->addWidget(chart);
+        break;
+      }
+      case Holds::LineEdit:
+        edit = new QLineEdit(this);
+        layout->addWidget(edit);
+        break;
+      case Holds::Nothing: break;
+    }
+    resize(300, 200);
+  }
+  bool pressPrint() override {
+    modes.push_back(State().graphOutput.graphOutputMode);
+    return true;
+  }
+  bool pressEdit() override {
+    ++edits;
+    return true;
+  }
+  std::vector<int> modes;
+  int edits = 0;
+  QLineEdit* edit = nullptr;
+};
+
+class ShellWindowTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    ResetToolStates();
+    ClearRegisteredCommands();
+    ProjectHooks() = {};
+    dir_ = fs::temp_directory_path() /
+           ("zq_shell_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "user");
+    State().userFolder = (dir_ / "user").string() + "/";
+    cwd_ = QDir::currentPath();
+    frmTop::SetExternalOpener([this](const QString& url) {
+      opened.append(url);
+      return true;
+    });
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+  }
+  void TearDown() override {
+    top.reset();
+    QDir::setCurrent(cwd_);
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    frmTop::SetExternalOpener(nullptr);
+    fs::remove_all(dir_);
+  }
+  void RegisterEveryTool() {
+    for (const ToolDef& t : ToolTable()) RegisterCommand(t.id, [] {});
+    ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+    ProjectHooks().save = [] { return true; };
+    ProjectHooks().saveAs = [] { return true; };
+    top->RefreshAllTools();
+  }
+  QStringList MenuNames(const char* menuId) {
+    QStringList names;
+    for (QAction* a : top->menu(menuId)->actions())
+      names << (a->isSeparator() ? QString("|") : a->objectName());
+    return names;
+  }
+  std::unique_ptr<frmTop> top;
+  fs::path dir_;
+  QString cwd_;
+  QStringList opened;
+};
+
+TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
+  RegisterEveryTool();
+  top->RunStartup();
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_FALSE(State().initializing);
+  EXPECT_DOUBLE_EQ(State().programVersion, 9.011);
+  EXPECT_EQ(BusyDepth(), 0);
+  EXPECT_EQ(services.status.current, "");
+  EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(),
+                        "Initializing defaults; please wait....") != services.status.history.end());
+  EXPECT_TRUE(!top->splash() || !top->splash()->isVisible());  // the splash window has gone
+
+  QSet<QString> off;
+  for (const char* id : kStartupDisabledTools) off.insert(QString(id).toLower());
+  for (const char* id : kCovariateTools) off.insert(QString(id).toLower());
+  for (const ToolDef& t : ToolTable()) {
+    QAction* a = top->tool(t.id);
+    ASSERT_NE(a, nullptr) << t.id;
+    EXPECT_EQ(a->isEnabled(), !off.contains(QString(t.id).toLower())) << t.id;
+  }
+  EXPECT_TRUE(top->tool("ID_AssignColumn")->isEnabled());
+  EXPECT_TRUE(top->tool("ID_CoKrig")->isEnabled());
+  EXPECT_TRUE(top->tool("ID_WindowVariogramX")->isEnabled());
+
+  // The temporary files of the run are named in the user folder and do not exist yet.
+  EXPECT_EQ(fs::path(State().tempFilePath).parent_path(), dir_ / "user");
+  EXPECT_FALSE(fs::exists(State().tempFilePath));
+  EXPECT_NE(State().tempFilePath, State().tempFilePath2);
+}
+
+TEST_F(ShellWindowTest, ToolsOfWindowsStillToComeArePresentButDisabled) {
+  top->RunStartup();
+  for (const char* id : {"ID_Krig", "ID_VariogramZ", "ID_Worksheet", "ID_Open", "ID_Save"}) {
+    ASSERT_NE(top->tool(id), nullptr) << id;
+    EXPECT_FALSE(top->tool(id)->isEnabled()) << id;
+  }
+  for (const char* id : {"ID_New", "ID_Exit", "ID_About", "ID_Help", "ID_Check", "ID_Cascade"})
+    EXPECT_TRUE(top->tool(id)->isEnabled()) << id;
+  // A module that registers its command enables the tool.
+  int runs = 0;
+  RegisterCommand("ID_Krig", [&] { ++runs; });
+  EXPECT_TRUE(top->tool("ID_Krig")->isEnabled());
+  top->tool("ID_Krig")->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ShellWindowTest, MenusHoldTheirFixedEntries) {
+  EXPECT_EQ(MenuNames("ID_mnuFile"),
+            (QStringList{"ID_New", "ID_Open", "|", "ID_Save", "ID_SaveFileAs", "|",
+                         "ID_PrinterSetup", "ID_Print", "|", "ID_ExportGraph", "|",
+                         "ID_Preferences", "|", "ID_Exit"}));
+  EXPECT_EQ(MenuNames("ID_mnuHelp"), (QStringList{"ID_Help", "ID_Check", "ID_HowtoContact",
+                                                   "ID_Email", "ID_GotoWWW", "|", "ID_About"}));
+  EXPECT_EQ(top->tool("ID_Check")->text(), "&Check for  Zequira Update (via Internet)");
+  ASSERT_NE(top->menu("ID_mnuWindowData &Summary"), nullptr);
+  EXPECT_NE(top->rightClickItem("mnuRCMakeMissing"), nullptr);
+  // The band shows the summary statistics of Z2 twice, over one action.
+  int z2Buttons = 0;
+  for (QWidget* w : top->toolBar()->findChildren<QWidget*>())
+    if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction() == top->tool("ID_SummaryStatisticsZ2"))
+      ++z2Buttons;
+  EXPECT_EQ(z2Buttons, 2);
+}
+
+TEST_F(ShellWindowTest, DispatcherIgnoresCaseMenusAndUnknownIds) {
+  int runs = 0;
+  RegisterCommand("ID_VariogramZ", [&] { ++runs; });
+  top->ExecuteToolCommand("id_variogramz");
+  top->ExecuteToolCommand("ID_VARIOGRAMZ");
+  top->ExecuteToolCommand("ID_mnuData");
+  top->ExecuteToolCommand("ID_NoSuchTool");
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(ShellWindowTest, DataPreconditionsSpeakBeforeTheWindowOpens) {
+  int freq = 0, regress = 0;
+  RegisterCommand("ID_FrequencyZ", [&] {
+    ++freq;
+    EXPECT_EQ(BusyDepth(), 1);  // the busy state holds while the window opens
+  });
+  RegisterCommand("ID_SummaryStatisticsXRegression", [&] { ++regress; });
+  top->ExecuteToolCommand("ID_FrequencyZ");
+  EXPECT_TRUE(services.messages.Saw("Data not yet defined; frequency distribution not available.",
+                                    "Zequira Alert"));
+  EXPECT_EQ(freq, 0);
+  State().dataBuilt = true;
+  top->ExecuteToolCommand("ID_FrequencyZ");
+  EXPECT_EQ(freq, 1);
+  EXPECT_EQ(BusyDepth(), 0);
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  EXPECT_TRUE(services.messages.Saw("Primary or covariate data are not yet defined; no regression to show."));
+  EXPECT_EQ(regress, 0);
+}
+
+TEST_F(ShellWindowTest, RecentFilesFillTheFileMenuAndMoveToTheTop) {
+  services.settings.Set("ZQWin", "Files", "nFileNames", "3");
+  services.settings.Set("ZQWin", "Files", "FileName1", "/p/A.par");
+  services.settings.Set("ZQWin", "Files", "FileName2", "/p/B.par");
+  services.settings.Set("ZQWin", "Files", "FileName3", "/p/C.par");
+  top->RunStartup();
+  EXPECT_EQ(MenuNames("ID_mnuFile").mid(14), (QStringList{"|", "File1", "File2", "File3"}));
+
+  top->UpdateRecentFiles("/p/new.par");
+  QList<QAction*> entries = top->menu("ID_mnuFile")->actions().mid(15);
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[0]->text(), "&1 /p/new.par");
+  EXPECT_EQ(entries[3]->text(), "&4 /p/C.par");
+  EXPECT_EQ(entries[0]->property("category").toString(), "FileList");
+
+  // Reopening a listed file in other letter case moves it to the top.
+  std::vector<std::string> reads;
+  ProjectHooks().readParameterFile = [&](const std::string& path) {
+    reads.push_back(path);
+    top->UpdateRecentFiles(QString::fromStdString(path).toUpper());
+    return true;
+  };
+  top->menu("ID_mnuFile")->actions()[14 + 3]->trigger();  // "&3 /p/B.par" (separator at 14)
+  ASSERT_EQ(reads, (std::vector<std::string>{"/p/B.par"}));
+  entries = top->menu("ID_mnuFile")->actions().mid(15);
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[0]->text(), "&1 /P/B.PAR");
+  EXPECT_EQ(entries[1]->text(), "&2 /p/new.par");
+  EXPECT_EQ(State().krgOutputFile, "/p/B.krg");  // derived from the project read
+
+  // An entry whose key has gone says so and reads nothing.
+  services.settings.DeleteKey("ZQWin", "Files", "FileName4");
+  top->ExecuteToolCommand("File4", "FileList", 4);
+  EXPECT_TRUE(services.messages.Saw("Sorry, could not access a file path for "));
+  EXPECT_EQ(reads.size(), 1u);
+}
+
+TEST_F(ShellWindowTest, StoredPositionRestoresAndMalformedOnesAreRefused) {
+  top->show();
+  const double tx = frmTop::TwipsPerPixelX(), ty = frmTop::TwipsPerPixelY();
+  services.settings.Set("ZQWin", "FormPosition", "frmTestWin", "1200,900,6000,4000");
+  auto* w = new TestWindow("frmTestWin", "Test");
+  w->ShowWindow();
+  const QRect g = w->subWindow()->geometry();
+  EXPECT_EQ(g.x(), std::lround(1200 / tx));
+  EXPECT_EQ(g.y(), std::lround(900 / ty));
+  EXPECT_EQ(g.width(), std::lround(6000 / tx));
+  EXPECT_EQ(g.height(), std::lround(4000 / ty));
+  EXPECT_FALSE(w->subWindow()->isMinimized() || w->subWindow()->isMaximized());
+
+  for (const char* bad : {"1200,900,6000", "1200,900,6000,4000,0,7"}) {
+    services.settings.Set("ZQWin", "FormPosition", "frmOther", bad);
+    QWidget probe;
+    EXPECT_FALSE(top->RestoreFormPosition(&probe, "frmOther", "", true)) << bad;
+  }
+  // A fixed-size window gets only its place back.
+  services.settings.Set("ZQWin", "FormPosition", "frmFixed", "1200,900,6000,4000");
+  auto* fixed = new TestWindow("frmFixed", "Fixed");
+  fixed->setSizable(false);
+  fixed->ShowWindow();
+  EXPECT_EQ(fixed->subWindow()->x(), std::lround(1200 / tx));
+  EXPECT_NE(fixed->subWindow()->width(), std::lround(6000 / tx));
+
+  // Exit saves the place under the window's name and tag.
+  w->setTag("3");
+  w->subWindow()->setGeometry(30, 40, 320, 240);
+  w->exitWindow();
+  EXPECT_EQ(services.settings.Get("ZQWin", "FormPosition", "frmTestWin3").value_or(""),
+            std::to_string(std::lround(30 * tx)) + "," + std::to_string(std::lround(40 * ty)) + "," +
+                std::to_string(std::lround(320 * tx)) + "," + std::to_string(std::lround(240 * ty)) +
+                ",0");
+}
+
+TEST_F(ShellWindowTest, WindowMenuListsOpenWindowsOnceAndBringsThemForward) {
+  top->show();
+  auto* cloud = new TestWindow("frmCloud", "Variance Cloud");
+  auto* listing = new TestWindow("frmFreqWS", "Frequency Listing");
+  auto* twin = new TestWindow("frmCloudWS", "variance cloud");  // same caption, other case
+  auto* krig = new TestWindow("frmKrig", "Interpolation");      // opened by a fixed entry
+  for (TestWindow* w : {cloud, listing, twin, krig}) w->ShowWindow();
+  const int fixed = WindowMenuFixedEntries();
+  EXPECT_EQ(MenuNames("ID_mnuWindow").mid(fixed),
+            (QStringList{"|", "Variance Cloud", "Frequency Listing"}));
+  EXPECT_EQ(top->menu("ID_mnuWindow")->actions().at(fixed + 1)->property("category").toString(),
+            "WindowList");
+
+  // Exit hides an analysis window: it leaves the list; its entry would bring it back.
+  cloud->exitWindow();
+  twin->exitWindow();
+  EXPECT_EQ(MenuNames("ID_mnuWindow").mid(fixed), (QStringList{"|", "Frequency Listing"}));
+  top->ExecuteToolCommand("VARIANCE CLOUD", "WindowList");
+  EXPECT_TRUE(cloud->isShown());
+  EXPECT_EQ(top->activeChild(), cloud);
+
+  // Only windows of the fixed entries: no separator either.
+  cloud->exitWindow();
+  listing->exitWindow();
+  EXPECT_EQ(MenuNames("ID_mnuWindow").size(), fixed);
+}
+
+TEST_F(ShellWindowTest, CascadePutsTheActiveWindowOnTop) {
+  top->show();
+  auto* a = new TestWindow("frmA", "A");
+  auto* b = new TestWindow("frmB", "B");
+  auto* c = new TestWindow("frmC", "C");
+  auto* hidden = new TestWindow("frmD", "D");
+  for (TestWindow* w : {a, b, c, hidden}) w->ShowWindow();
+  hidden->exitWindow();
+  c->subWindow()->showMinimized();
+  auto* d2 = new TestWindow("frmE", "E");
+  d2->ShowWindow();
+  b->ShowWindow();  // B active
+  top->ExecuteToolCommand("ID_Cascade");
+  const int sx = std::lround(350 / frmTop::TwipsPerPixelX()), sy = std::lround(350 / frmTop::TwipsPerPixelY());
+  EXPECT_EQ(a->subWindow()->pos(), QPoint(0, 0));
+  EXPECT_EQ(d2->subWindow()->pos(), QPoint(sx, sy));
+  EXPECT_EQ(b->subWindow()->pos(), QPoint(2 * sx, 2 * sy));
+  EXPECT_TRUE(c->subWindow()->isMinimized());  // minimised windows keep their place
+
+  b->subWindow()->showMaximized();
+  const QPoint before = a->subWindow()->pos();
+  a->subWindow()->move(5, 5);
+  top->RearrangeWindows();
+  EXPECT_EQ(a->subWindow()->pos(), QPoint(5, 5));
+  (void)before;
+}
+
+TEST_F(ShellWindowTest, ActivationSetsTheContextToolsAndRightClickMenu) {
+  top->RunStartup();
+  RegisterCommand("ID_AssignColumn", [] {});
+  RegisterCommand("ID_ImportData", [] {});
+  auto* data = new TestWindow("frmDataWS", "Data Worksheet", TestWindow::Holds::EditableSheet);
+  data->ShowWindow();
+  for (const char* id : {"ID_Print", "ID_ExportWorksheet", "ID_AssignColumn", "ID_DeleteColumn",
+                         "ID_InsertColumn", "ID_ImportData", "ID_Cut", "ID_Copy", "ID_Paste", "ID_Delete"})
+    EXPECT_TRUE(top->tool(id)->isEnabled()) << id;
+  for (const char* id : {"ID_ExportGraph", "ID_EditGraph", "ID_ListGraphValues"})
+    EXPECT_FALSE(top->tool(id)->isEnabled()) << id;
+  EXPECT_TRUE(top->rightClickItem("mnuRCMakeMissing")->isVisible());
+  EXPECT_FALSE(top->rightClickItem("mnuRCEditGraph")->isVisible());
+
+  auto* posting = new TestWindow("frmPosting2d", "Posting", TestWindow::Holds::Chart2D);
+  posting->ShowWindow();
+  EXPECT_TRUE(top->tool("ID_EditGraph")->isEnabled());
+  EXPECT_FALSE(top->tool("ID_ListGraphValues")->isEnabled());
+  EXPECT_FALSE(top->tool("ID_Paste")->isEnabled());
+  EXPECT_TRUE(top->rightClickItem("mnuRCEditGraph")->isVisible());
+  EXPECT_FALSE(top->rightClickItem("mnuRCListGraphValues")->isEnabled());
+  EXPECT_FALSE(top->rightClickItem("mnuRCMakeMissing")->isVisible());
+
+  // Print, Export Graph and Copy press the hidden print button in modes 0, 1 and 2.
+  top->ExecuteToolCommand("ID_Print");
+  top->ExecuteToolCommand("ID_ExportGraph");
+  top->ExecuteToolCommand("ID_Copy");
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(posting->modes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(posting->edits, 1);
+
+  auto* plain = new TestWindow("frmKrig", "Interpolation");
+  plain->ShowWindow();
+  for (const char* id : kContextTools) EXPECT_FALSE(top->tool(id)->isEnabled()) << id;
+  EXPECT_TRUE(top->rightClickItem("mnuRCEditGraph")->isVisible());  // left as it was
+}
+
+TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
+  top->show();
+  auto* w = new TestWindow("frmSomething", "Something", TestWindow::Holds::LineEdit);
+  w->ShowWindow();
+  QApplication::setActiveWindow(top.get());
+  w->edit->setText("12.5");
+  w->edit->selectAll();
+  w->edit->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != w->edit) GTEST_SKIP() << "no keyboard focus on this platform";
+  top->ExecuteToolCommand("ID_Copy");
+  EXPECT_EQ(services.clipboard.text, "12.5");
+  services.clipboard.text = "7";
+  w->edit->selectAll();
+  top->ExecuteToolCommand("ID_Paste");
+  EXPECT_EQ(w->edit->text(), "7");
+}
+
+TEST_F(ShellWindowTest, ExitWithModifiedProjectAndCancelKeepsRunning) {
+  top->RunStartup();
+  State().parametersChanged = true;
+  services.messages.Answer(MsgAnswer::Cancel);
+  top->ExecuteToolCommand("ID_Exit");
+  EXPECT_TRUE(services.messages.Saw("Save parameter file before exit?", "Zequira Query"));
+  EXPECT_FALSE(top->hasExited());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_TRUE(State().parametersChanged);
+
+  // The close box runs the same exit.
+  services.messages.Answer(MsgAnswer::Cancel);
+  top->close();
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_FALSE(top->hasExited());
+
+  // Yes with a save that is cancelled or fails keeps running too.
+  ProjectHooks().save = [] { return false; };
+  services.messages.Answer(MsgAnswer::Yes);
+  EXPECT_FALSE(top->MenuExit());
+  EXPECT_TRUE(top->isVisible());
+
+  services.messages.Answer(MsgAnswer::No);
+  EXPECT_TRUE(top->MenuExit());
+  EXPECT_TRUE(top->hasExited());
+  EXPECT_FALSE(top->isVisible());
+}
+
+TEST_F(ShellWindowTest, NewAndOpenGoOnOnlyAfterASaveOrADeclinedSave) {
+  int resets = 0, saves = 0;
+  ProjectHooks().resetProject = [&] { ++resets; };
+  ProjectHooks().save = [&] {
+    ++saves;
+    return false;  // the user cancelled the save dialog
+  };
+  ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+  State().parametersChanged = true;
+  services.messages.Answer(MsgAnswer::Yes);
+  top->ExecuteToolCommand("ID_New");
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(resets, 0);
+  services.messages.Answer(MsgAnswer::Cancel);
+  top->ExecuteToolCommand("ID_Open");
+  EXPECT_TRUE(services.dialogs.requests.empty());
+  services.messages.Answer(MsgAnswer::No);
+  top->ExecuteToolCommand("ID_New");
+  EXPECT_EQ(resets, 1);
+
+  // Open: the chosen file's folder becomes current and the output name follows the file.
+  State().parametersChanged = false;
+  fs::create_directories(dir_ / "proj");
+  const std::string chosen = (dir_ / "proj" / "site.par").string();
+  services.dialogs.Choose(chosen);
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].filter, "Zequira files (*.par)|*.par|All files (*.*)|*.*");
+  EXPECT_EQ(State().parameterFilePath, chosen);
+  EXPECT_EQ(State().krgOutputFile, (dir_ / "proj" / "site.krg").string());
+  EXPECT_EQ(fs::path(QDir::currentPath().toStdString()), dir_ / "proj");
+}
+
+TEST_F(ShellWindowTest, ExitRemovesOnlyRunFilesAndSavesPositionsAndLayout) {
+  top->RunStartup();
+  const std::string t1 = State().tempFilePath, t2 = State().tempFilePath2;
+  std::ofstream(t1) << "scratch";
+  const fs::path foreign = dir_ / "user" / "old.TMP";
+  std::ofstream(foreign) << "not ours";
+  const fs::path backup = dir_ / "SemIntWs.tmp";
+  std::ofstream(backup) << "backup";
+  RegisterRunFile(backup.string());
+  auto* w = new TestWindow("frmCloud", "Variance Cloud");
+  w->ShowWindow();
+
+  ASSERT_TRUE(top->MenuExit());
+  EXPECT_FALSE(fs::exists(t1));
+  EXPECT_FALSE(fs::exists(t2));
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_TRUE(fs::exists(foreign));
+  EXPECT_TRUE(fs::exists(dir_ / "user" / "ZQWin.atb"));
+  EXPECT_FALSE(services.settings.Get("ZQWin", "FormPosition", "frmTop").value_or("").empty());
+  EXPECT_FALSE(services.settings.Get("ZQWin", "FormPosition", "frmCloud").value_or("").empty());
+}
+
+TEST_F(ShellWindowTest, ToolbarLayoutFileKeepsHiddenButtons) {
+  top->RunStartup();
+  auto* dlg = new dlgToolbar(top.get());
+  for (int r = 0; r < dlg->lstTools->count(); ++r)
+    if (dlg->lstTools->item(r)->data(Qt::UserRole).toString().endsWith(":ID_Sort"))
+      dlg->lstTools->item(r)->setCheckState(Qt::Unchecked);
+  dlg->Apply();
+  delete dlg;
+  EXPECT_FALSE(top->toolBar()->actions().contains(top->tool("ID_Sort")));
+  ASSERT_TRUE(top->SaveToolbarLayout());
+
+  top.reset();
+  top = std::make_unique<frmTop>();
+  top->setQuitOnExit(false);
+  EXPECT_TRUE(top->toolBar()->actions().contains(top->tool("ID_Sort")));
+  top->RunStartup();
+  EXPECT_FALSE(top->toolBar()->actions().contains(top->tool("ID_Sort")));
+  EXPECT_TRUE(top->toolBar()->actions().contains(top->tool("ID_Copy")));
+
+  // A damaged layout file is passed over: the built-in band stays.
+  std::ofstream(dir_ / "user" / "ZQWin.atb") << "garbage";
+  top.reset();
+  top = std::make_unique<frmTop>();
+  top->setQuitOnExit(false);
+  top->RunStartup();
+  EXPECT_TRUE(top->toolBar()->actions().contains(top->tool("ID_Sort")));
+}
+
+TEST_F(ShellWindowTest, CommandLineProjectSetsOutputNameAndFolder) {
+  fs::create_directories(dir_ / "my.data");
+  const std::string project = (dir_ / "my.data" / "site.par").string();
+  std::string read;
+  ProjectHooks().readParameterFile = [&](const std::string& p) {
+    read = p;
+    return true;
+  };
+  top->RunStartup(QString::fromStdString(project));
+  EXPECT_EQ(read, project);
+  EXPECT_EQ(State().krgOutputFile, (dir_ / "my.data" / "site.krg").string());
+  EXPECT_EQ(fs::path(QDir::currentPath().toStdString()), dir_ / "my.data");
+}
+
+TEST_F(ShellWindowTest, CommandLineProjectThatCannotBeReadLeavesAnEmptyProject) {
+  int resets = 0;
+  ProjectHooks().resetProject = [&] { ++resets; };
+  ProjectHooks().readParameterFile = [](const std::string&) -> bool {
+    throw std::runtime_error("bad record");
+  };
+  top->RunStartup("/nowhere/site.par");
+  EXPECT_TRUE(services.messages.Saw("Error reading parameter file; file not read.   ",
+                                    "Zequira Initialization Alert"));
+  EXPECT_EQ(resets, 2);  // the start-up's reset and the one after the failed read
+  EXPECT_EQ(QDir::currentPath(), cwd_);
+  EXPECT_EQ(BusyDepth(), 0);
+}
+
+TEST_F(ShellWindowTest, HelpAndLinksSayWhenTheyCannot) {
+  top->RunStartup();
+  top->ExecuteToolCommand("ID_Help");
+  EXPECT_TRUE(services.messages.Saw("ZQWinHelp.chm is not available"));
+  top->ExecuteToolCommand("ID_GotoWWW");
+  EXPECT_TRUE(services.messages.Saw("Sorry, cannot access browser"));
+  services.settings.Set("ZQWin", "Update", "WebPage", "https://zequira.example.org/");
+  services.settings.Set("ZQWin", "Update", "SupportMail", "support@example.org");
+  top->ExecuteToolCommand("ID_GotoWWW");
+  top->ExecuteToolCommand("ID_Email");
+  EXPECT_EQ(opened, (QStringList{"https://zequira.example.org/", "mailto:support@example.org"}));
+  top->ExecuteToolCommand("ID_Check");
+  EXPECT_TRUE(services.messages.Saw("no update server is configured"));
+}
+
+TEST_F(ShellWindowTest, AboutShowsVersionAndBuild) {
+  top->ExecuteToolCommand("ID_About");
+  frmAbout* about = top->findChild<frmAbout*>("frmAbout");
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(about->isModal());
+  EXPECT_EQ(about->lblVersionNumber->text(), "Version 9.0 (Build 11)");
+  EXPECT_EQ(about->windowTitle(), "About Zequira");
+  State().cancelFlag = true;
+  about->cmdOK->click();
+  EXPECT_FALSE(State().cancelFlag);
+}
+
+TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
+  top->show();
+  frmProgress progress(top.get());
+  progress.Begin("Zequira Progress", "Building data arrays....");
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.lblProgress->text(), "Building data arrays....");
+  progress.SetValue(0.5);
+  EXPECT_EQ(progress.pbrProgress->value(), 500);
+  EXPECT_FALSE(progress.CancelRequested());
+  progress.cmdCancel->click();
+  EXPECT_TRUE(progress.CancelRequested());
+
+  progress.Begin("", "Calculating....");
+  EXPECT_FALSE(progress.CancelRequested());  // a new operation starts uncancelled
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(top->mdiArea(), &esc);  // Esc anywhere in the program
+  EXPECT_TRUE(progress.CancelRequested());
+
+  progress.Begin("", "Calculating....");
+  progress.close();
+  EXPECT_TRUE(progress.isVisible());  // the close box cancels; the window stays
+  EXPECT_TRUE(progress.CancelRequested());
+  progress.End();
+  EXPECT_FALSE(progress.isVisible());
+
+  // Busy state disables the main window but not the progress window loaded after it.
+  QtStatusService qtStatus(top.get());
+  Services::Install(nullptr, &qtStatus, nullptr, nullptr, nullptr, nullptr);
+  SetBusy(true);
+  EXPECT_FALSE(top->isEnabled());
+  progress.Begin("", "x");
+  EXPECT_TRUE(progress.cmdCancel->isEnabled());
+  progress.cmdCancel->click();
+  EXPECT_TRUE(progress.CancelRequested());
+  progress.End();
+  SetBusy(false);
+  EXPECT_TRUE(top->isEnabled());
+  Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(ShellWindowTest, FileViewerShowsPlainTextAndReadsLargeFilesInPart) {
+  top->show();
+  const fs::path small = dir_ / "grid.krg";
+  std::ofstream(small) << "Zequira Output: <b>not bold</b>\n1 2 3\n";
+  ASSERT_TRUE(frmVBView::ShowFile(QString::fromStdString(small.string())));
+  frmVBView* v = frmVBView::Instance();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isShown());
+  EXPECT_EQ(v->windowTitle(), "Zequira File Viewer ");
+  EXPECT_EQ(v->rchText1->toPlainText(), "Zequira Output: <b>not bold</b>\n1 2 3\n");
+  EXPECT_TRUE(v->lblFileTitle->text().endsWith(" (38 bytes)")) << v->lblFileTitle->text().toStdString();
+  EXPECT_TRUE(v->rchText1->isReadOnly());
+  EXPECT_EQ(top->activeChild(), v);
+  EXPECT_TRUE(top->tool("ID_Copy")->isEnabled());  // a text window allows Copy and Print
+  EXPECT_FALSE(top->tool("ID_Paste")->isEnabled());
+
+  const fs::path big = dir_ / "big.txt";
+  {
+    std::ofstream out(big);
+    const std::string line(99, 'x');
+    for (int i = 0; i < 50000; ++i) out << line << '\n';  // 5,000,000 bytes
+  }
+  ASSERT_TRUE(frmVBView::ShowFile(QString::fromStdString(big.string())));
+  EXPECT_EQ(frmVBView::Instance(), v);  // one viewer, filled again
+  const QString text = v->rchText1->toPlainText();
+  EXPECT_LT(text.size(), 4300000);
+  EXPECT_TRUE(text.contains("the viewer shows the first 4194304 of 5000000 bytes"));
+  EXPECT_FALSE(frmVBView::ShowFile(QString::fromStdString((dir_ / "missing.txt").string())));
+
+  // Esc in the viewer sets the cancel flag; Exit unloads it.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(v->rchText1, &esc);
+  EXPECT_TRUE(State().cancelFlag);
+  v->cmdExit->click();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmVBView::Instance(), nullptr);
+}
+
+TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {
+  // A few window modules' commands registered, as the program will have them.
+  for (const char* id : {"ID_Worksheet", "ID_SummaryStatisticsZ", "ID_VariogramZ", "ID_Krig", "ID_IDW",
+                         "ID_Simulate", "ID_3dMap", "ID_Preferences"})
+    RegisterCommand(id, [] {});
+  ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+  ProjectHooks().save = [] { return true; };
+  top->RunStartup();
+  top->resize(1100, 640);
+  auto* w = new TestWindow("frmCloud", "Variance Cloud", TestWindow::Holds::EditableSheet);
+  w->ShowWindow();
+  QApplication::processEvents();
+  const QString out = QString(ZQ_BINARY_DIR) + "/artefacts/shell_main_window_offscreen.png";
+  QDir().mkpath(QString(ZQ_BINARY_DIR) + "/artefacts");
+  ASSERT_TRUE(top->grab().save(out));
+  EXPECT_GT(QFile(out).size(), 1000);
+}
+
+}  // namespace
+}  // namespace zq
