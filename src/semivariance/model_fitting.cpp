@@ -308,7 +308,9 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
     Shapes(modelType, p, A, B, true, f);
     return NonNegativeFit(p, f).rss;
   };
-  const int steps = 49;
+  // A 49 x 49 grid for the usual few dozen classes, coarser when there are very many.
+  const int steps = static_cast<int>(
+      std::clamp(std::sqrt(2e7 / static_cast<double>(p.size())), 9.0, 49.0));
   const double llo = std::log(span.lo), lhi = std::log(span.hi);
   std::vector<std::pair<double, std::array<double, 2>>> grid;
   for (int i = 0; i < steps; ++i)

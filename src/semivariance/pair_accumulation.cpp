@@ -98,8 +98,11 @@ struct Block {
 std::vector<Block> MakeBlocks(long n, int nClasses) {
   std::vector<Block> blocks;
   if (n < 2) return blocks;
-  // Large enough that zeroing and merging a block's sums costs little beside its pairs.
-  const double target = std::max(4.0e6, 256.0 * nClasses);
+  // At least 64 blocks when there are enough pairs to share among threads, at most about
+  // 4 million pairs each, and large enough that zeroing and merging a block's sums costs
+  // little beside its pairs.
+  const double total = 0.5 * static_cast<double>(n) * (n - 1);
+  const double target = std::max({std::min(4.0e6, total / 64), 256.0 * nClasses, 65536.0});
   long first = 0;
   double pairs = 0;
   for (long i = 0; i < n - 1; ++i) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "core/number_format.h"
 #include "core/sheet.h"
 #include "semivariance/pair_accumulation.h"
 #include "semivariance_fixture.h"
@@ -273,6 +274,11 @@ TEST_F(ServicesTest, CoincidentAndEdgePairsThroughTheDriver) {
   EXPECT_EQ(r.directional[1].pairCount[2], 2) << "and inside the 45 cone";
   // Head and tail of the coincident pair: equal x + y, so the later sample is the head.
   EXPECT_DOUBLE_EQ(r.isotropic.drift[0], 2 - 1);
+  ASSERT_FALSE(services.progress.labels.empty());
+  // The pair figure goes through the "0,0" pattern.
+  EXPECT_EQ(services.progress.labels.front(),
+            "Calculating semivariance (" + FormatNumber(6, "0,0") + " data pairs)....");
+  EXPECT_EQ(services.status.current, "");
 }
 
 TEST(PairAccumulation, SameSumsWhateverTheNumberOfThreads) {
