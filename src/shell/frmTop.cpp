@@ -25,6 +25,8 @@
 #include <cmath>
 
 #include "core/analysis_state.h"
+#include "core/configuration.h"
+#include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
@@ -314,9 +316,7 @@ void frmTop::RunStartup(const QString& commandLineFile) {
   SetStatusText("Initializing defaults; please wait....");
   SetBusy(true);
   QApplication::processEvents();
-  // START-UP DEFAULTS CALL SITE (preferences): once the settings module offers
-  // ConfigurationSettings, call it here: when the store holds no preferences yet,
-  // ConfigurationSettings("RESET", "All") then ("SAVE", "All"); always ("GET", "All").
+  LoadPreferencesAtStartup();  // RESET and SAVE on the first run, then GET
   RunResetProject();
   st.initializing = false;
   SetStatusText("");
@@ -333,7 +333,8 @@ void frmTop::RunStartup(const QString& commandLineFile) {
 
   // 15 to 19: the project file named on the command line.
   if (commandLineFile.trimmed().isEmpty()) return;
-  st.parameterFilePath = FromQt(QFileInfo(commandLineFile.trimmed()).absoluteFilePath());
+  std::string given = FromQt(commandLineFile.trimmed());
+  st.parameterFilePath = QualifyFileName(given);
   bool ok = false;
   try {
     if (!ProjectHooks().readParameterFile) throw std::runtime_error("no project file reader");
@@ -350,7 +351,7 @@ void frmTop::RunStartup(const QString& commandLineFile) {
     return;
   }
   st.krgOutputFile = DeriveOutputName(st.parameterFilePath, st.krgOutputFile);
-  const QString folder = QFileInfo(ToQt(st.parameterFilePath)).absolutePath();
+  const QString folder = ToQt(GetFolderOfPath(st.parameterFilePath));
   if (!QDir::setCurrent(folder))
     MsgBox("Cannot set the default directory as specified in the initial file name; press OK to "
            "continue",
@@ -586,8 +587,7 @@ void frmTop::UpdateRecentFiles(const QString& newFile) {
   for (size_t k = 0; k < files.size(); ++k) {
     if (k == 0) m->addSeparator()->setObjectName("separator");
     const int n = static_cast<int>(k) + 1;
-    QAction* a = m->addAction("&" + QString::number(n) + " " +
-                              ToQt(AbbreviatePathForMenu(files[k], 40)));
+    QAction* a = m->addAction("&" + QString::number(n) + " " + ToQt(AbbreviatePath(files[k], 40)));
     a->setObjectName("File" + QString::number(n));
     a->setProperty("category", "FileList");
     a->setProperty("fileIndex", n);

@@ -19,7 +19,7 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "shell/frmTop.h"
-#include "shell/recent_files.h"
+#include "core/file_names.h"
 
 namespace zq {
 namespace {
@@ -75,7 +75,7 @@ bool frmVBView::LoadFile(const QString& path) {
                 .arg(bytes.size()).arg(size);
   rchText1->setPlainText(text);
   setWindowTitle("Zequira File Viewer ");
-  lblFileTitle->setText(ToQt(AbbreviatePathForMenu(FromQt(QFileInfo(path).absoluteFilePath()), 96)).trimmed() +
+  lblFileTitle->setText(ToQt(AbbreviatePath(FromQt(QFileInfo(path).absoluteFilePath()), 96)).trimmed() +
                         " (" + QString::number(size) + " bytes)");
   return true;
 }

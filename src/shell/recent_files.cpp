@@ -69,32 +69,4 @@ std::vector<std::string> UpdateRecentFilesList(std::string_view newFile) {
   return ReadRecentFiles();
 }
 
-std::string AbbreviatePathForMenu(std::string_view path, size_t maxLength) {
-  if (path.size() <= maxLength) return std::string(path);
-  const size_t lastSep = path.find_last_of("/\\");
-  const std::string_view name = lastSep == std::string_view::npos ? path : path.substr(lastSep);
-  // Keep the head (up to and including the first separator after the root) and the file name.
-  size_t headEnd = path.find_first_of("/\\", path.find_first_not_of("/\\"));
-  if (headEnd == std::string_view::npos || headEnd >= lastSep) headEnd = 0;
-  std::string head(path.substr(0, headEnd));
-  std::string result = head + "..." + std::string(name);
-  if (result.size() <= maxLength) {
-    // Add back as many trailing folders as fit.
-    std::string_view middle = path.substr(headEnd, lastSep - headEnd);
-    std::string tail;
-    while (true) {
-      const size_t sep = middle.find_last_of("/\\");
-      if (sep == std::string_view::npos || sep == 0) break;
-      std::string candidate = std::string(middle.substr(sep)) + tail;
-      if ((head + "..." + candidate + std::string(name)).size() > maxLength) break;
-      tail = candidate;
-      middle = middle.substr(0, sep);
-    }
-    return head + "..." + tail + std::string(name);
-  }
-  // Even the file name is too long: keep its end.
-  const std::string n(name);
-  return "..." + n.substr(n.size() - (maxLength > 3 ? maxLength - 3 : 0));
-}
-
 }  // namespace zq

@@ -23,7 +23,4 @@ std::vector<std::string> UpdateRecentFilesList(std::string_view newFile);
 // The settings key of entry n (1-based): "FileName" followed by n.
 std::string RecentFileKey(int n);
 
-// A path shortened to at most `maxLength` characters by replacing middle folders with "...".
-std::string AbbreviatePathForMenu(std::string_view path, size_t maxLength);
-
 }  // namespace zq

@@ -98,8 +98,12 @@ class ShellWindowTest : public test::ServicesTest {
            ("zq_shell_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "user");
-    State().userFolder = (dir_ / "user").string() + "/";
+    // The documents folder of the run is the test's own: HOME points into it.
+    user_ = dir_ / "Documents" / "ZQWin";
+    fs::create_directories(user_);
+    if (const char* home = std::getenv("HOME")) savedHome_ = home;
+    setenv("HOME", dir_.c_str(), 1);
+    State().userFolder = user_.string() + "/";
     cwd_ = QDir::currentPath();
     frmTop::SetExternalOpener([this](const QString& url) {
       opened.append(url);
@@ -115,6 +119,8 @@ class ShellWindowTest : public test::ServicesTest {
     ResetToolStates();
     ProjectHooks() = {};
     frmTop::SetExternalOpener(nullptr);
+    if (savedHome_.empty()) unsetenv("HOME");
+    else setenv("HOME", savedHome_.c_str(), 1);
     fs::remove_all(dir_);
   }
   void RegisterEveryTool() {
@@ -131,7 +137,8 @@ class ShellWindowTest : public test::ServicesTest {
     return names;
   }
   std::unique_ptr<frmTop> top;
-  fs::path dir_;
+  fs::path dir_, user_;
+  std::string savedHome_;
   QString cwd_;
   QStringList opened;
 };
@@ -161,7 +168,7 @@ TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
   EXPECT_TRUE(top->tool("ID_WindowVariogramX")->isEnabled());
 
   // The temporary files of the run are named in the user folder and do not exist yet.
-  EXPECT_EQ(fs::path(State().tempFilePath).parent_path(), dir_ / "user");
+  EXPECT_EQ(fs::path(State().tempFilePath).parent_path(), user_);
   EXPECT_FALSE(fs::exists(State().tempFilePath));
   EXPECT_NE(State().tempFilePath, State().tempFilePath2);
 }
@@ -478,7 +485,7 @@ TEST_F(ShellWindowTest, ExitRemovesOnlyRunFilesAndSavesPositionsAndLayout) {
   top->RunStartup();
   const std::string t1 = State().tempFilePath, t2 = State().tempFilePath2;
   std::ofstream(t1) << "scratch";
-  const fs::path foreign = dir_ / "user" / "old.TMP";
+  const fs::path foreign = user_ / "old.TMP";
   std::ofstream(foreign) << "not ours";
   const fs::path backup = dir_ / "SemIntWs.tmp";
   std::ofstream(backup) << "backup";
@@ -491,7 +498,7 @@ TEST_F(ShellWindowTest, ExitRemovesOnlyRunFilesAndSavesPositionsAndLayout) {
   EXPECT_FALSE(fs::exists(t2));
   EXPECT_FALSE(fs::exists(backup));
   EXPECT_TRUE(fs::exists(foreign));
-  EXPECT_TRUE(fs::exists(dir_ / "user" / "ZQWin.atb"));
+  EXPECT_TRUE(fs::exists(user_ / "ZQWin.atb"));
   EXPECT_FALSE(services.settings.Get("ZQWin", "FormPosition", "frmTop").value_or("").empty());
   EXPECT_FALSE(services.settings.Get("ZQWin", "FormPosition", "frmCloud").value_or("").empty());
 }
@@ -516,7 +523,7 @@ TEST_F(ShellWindowTest, ToolbarLayoutFileKeepsHiddenButtons) {
   EXPECT_TRUE(top->toolBar()->actions().contains(top->tool("ID_Copy")));
 
   // A damaged layout file is passed over: the built-in band stays.
-  std::ofstream(dir_ / "user" / "ZQWin.atb") << "garbage";
+  std::ofstream(user_ / "ZQWin.atb") << "garbage";
   top.reset();
   top = std::make_unique<frmTop>();
   top->setQuitOnExit(false);

@@ -124,15 +124,6 @@ TEST_F(RecentFilesTest, BadCountsReadSafely) {
   EXPECT_EQ(ReadRecentFiles().size(), 9u);  // never more than nine, missing keys read ""
 }
 
-TEST(ShellRecentFiles, MenuCaptionsAreShortened) {
-  EXPECT_EQ(AbbreviatePathForMenu("/short/a.par", 40), "/short/a.par");
-  const std::string longPath = "/home/user/projects/geology/2024/walker-lake/site.par";
-  const std::string s = AbbreviatePathForMenu(longPath, 40);
-  EXPECT_LE(s.size(), 40u);
-  EXPECT_NE(s.find("..."), std::string::npos);
-  EXPECT_EQ(s.substr(s.size() - 9), "/site.par");
-}
-
 TEST(ShellTools, EveryMenuAndBandEntryIsAKnownTool) {
   for (const auto& m : AllMenus())
     for (const char* e : m.entries)
