@@ -118,6 +118,7 @@ class Build {
   Sheet& sheet_;
   std::string_view title_;
   long R = 0, n = 0, m = 0, u = 0;
+  bool duplicatesZ_ = false, duplicatesZ2_ = false;
 };
 
 Outcome Build::CheckWorksheet() {
@@ -349,9 +350,12 @@ Outcome Build::ScanRows() {
   progress.SetValue(0);
   for (;;) {
     if (!MeasureBounds()) return Outcome::Stop;
-    if (cov && s.semLagSettingsZ2.minDistance == 0) {
+    // The phase is entered on records that share X and Y exactly, the same test its group
+    // search makes; a separation that only rounds to 0 must not send it looking for groups
+    // it cannot find.
+    if (cov && duplicatesZ2_) {
       if (!ResolveCovariateDuplicates(sheet_, n, m, R)) return Outcome::Stop;
-    } else if (s.semLagSettingsZ.minDistance == 0) {
+    } else if (duplicatesZ_) {
       if (!ResolvePrimaryDuplicates(sheet_, n)) return Outcome::Stop;
     } else {
       break;
@@ -462,18 +466,19 @@ bool Build::MeasureBounds() {
     return true;
   };
   auto measure = [&](const std::vector<double>& x, const std::vector<double>& y, long count,
-                     LagSettings& lag) {
+                     LagSettings& lag, bool& duplicates) {
     const auto b = SeparationBounds(x.data(), y.data(), static_cast<std::size_t>(count), keepGoing);
     if (b.cancelled) return false;
+    duplicates = b.duplicates;
     lag.minDistance = b.duplicates ? 0.0 : std::sqrt(b.minSquared);
     lag.maxDistance = std::sqrt(b.maxSquared);
     return true;
   };
-  if (!measure(s.dataX, s.dataY, n, s.semLagSettingsZ)) return false;
+  if (!measure(s.dataX, s.dataY, n, s.semLagSettingsZ, duplicatesZ_)) return false;
   if (s.covariateAssigned) {
     progress.SetLabel("Calculating covariate autocorrelation bounds....");
     progress.SetValue(0);
-    if (!measure(s.dataXZ2, s.dataYZ2, m, s.semLagSettingsZ2)) return false;
+    if (!measure(s.dataXZ2, s.dataYZ2, m, s.semLagSettingsZ2, duplicatesZ2_)) return false;
   }
   return true;
 }

@@ -276,6 +276,14 @@ TEST_F(DataBuild, LagDefaultsFromHalfTheMaximumInFifteenClasses) {
   EXPECT_EQ(s.semLagSettingsZ.lagInterval, 3.33);
 }
 
+TEST_F(DataBuild, SeparationRoundingToZeroIsNotADuplicate) {
+  SixRows();
+  Row(7, 1e-170, 0, 6);  // (1e-170)^2 underflows to 0 next to the sample at (0, 0)
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(State().dataX.size(), 7u);
+  EXPECT_GE(State().semLagSettingsZ.minDistance, 0);
+}
+
 TEST_F(DataBuild, UnusableCellsAndRowsAreLeftOut) {
   SixRows();
   for (int r = 7; r <= 9; ++r) Row(r, 10 + r, 20 + r, r);
