@@ -341,7 +341,16 @@ TEST_F(DataBuild, CovariateArraysRegressionAndLagCopies) {
   EXPECT_EQ(s.semLagSettingsX.intervalFileName, "z.int");
   EXPECT_EQ(s.semLagSettingsZ2.intervalFileName, "");
   EXPECT_NE(s.semLagSettingsZ2.activeLag, missingMarker);
+  EXPECT_NE(s.semLagSettingsZ2.lagInterval, missingMarker);
   EXPECT_EQ(refreshes, 1);
+
+  // User-defined classes of Z2: its interval and class file are never defaulted.
+  s.semLagSettingsZ2.uniformIntervals = false;
+  s.semLagSettingsZ2.lagInterval = missingMarker;
+  s.semLagSettingsZ2.intervalFileName = "z2.int";
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(s.semLagSettingsZ2.lagInterval, missingMarker);
+  EXPECT_EQ(s.semLagSettingsZ2.intervalFileName, "z2.int");
 }
 
 TEST_F(DataBuild, RefusedCovariateTransformStopsAndErasesTheCovariate) {
@@ -375,6 +384,20 @@ TEST_F(DataBuild, EscDuringTheRowScanStops) {
   EXPECT_FALSE(s.covariateAssigned);
   EXPECT_TRUE(s.dataXZ2.empty());
   EXPECT_EQ(services.progress.ends, 1);
+
+  // Esc while the bounds are measured: the semivariance results were already cleared.
+  int cleared = 0;
+  Hooks().initializeSemivarianceParameters = [&](const std::string& scope) {
+    EXPECT_EQ(scope, "LeaveTextBoxes");
+    ++cleared;
+  };
+  s.cancelFlag = false;
+  services.progress.cancelChecks = 0;
+  services.progress.cancelAfter = 6;  // one check per row of the six, then the bounds
+  EXPECT_FALSE(Build());
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_FALSE(s.dataBuilt);
 }
 
 TEST_F(DataBuild, FilterQuestionNoTurnsTheFilterOff) {
