@@ -18,7 +18,9 @@
 #endif
 
 // GCC takes the whole-vector stores of the pair terms for partial ones.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace zq {
 namespace {
