@@ -8,6 +8,7 @@
 #include "core/analysis_state.h"
 #include "shell/commands.h"
 #include "shell/form_position.h"
+#include "shell/layout_rules.h"
 #include "shell/recent_files.h"
 #include "shell/startup.h"
 #include "shell/version.h"
@@ -222,6 +223,53 @@ TEST_F(ServicesTest, ExitDeletesOnlyTheFilesThisRunCreated) {
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(RunFiles().empty());
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ShellLayoutRules, WindowsGrowToTheirMinimumOnlyInTheNormalState) {
+  WindowBox small{3000, 2000, 0};
+  GraphLayout g = LayoutGraphWindow(small, 400, 300);
+  EXPECT_EQ(g.window.width, 5000);
+  EXPECT_EQ(g.window.height, 3400);
+  EXPECT_EQ(g.chart, (TwipRect{50, 50, 4775, 3400 - 300 - 400 - 500}));
+  WindowBox maximised{3000, 2000, 2};
+  EXPECT_EQ(LayoutGraphWindow(maximised, 400, 300).window.width, 3000);
+
+  const CloudLayout c = LayoutCloudWindow({9000, 7000, 0}, 2000, 1500, 400, 300);
+  EXPECT_EQ(c.panel, (TwipRect{9000 - 2000 - 200, 7000 - 300 - 1500 - 400 - 100, 2000, 1500}));
+  EXPECT_EQ(c.chart, (TwipRect{50, 50, 8775, 7000 - 1500 - 400 - 500}));
+}
+
+TEST(ShellLayoutRules, PanelsAreCentredAsThePartsExamplesSay) {
+  // A window 700 twips wider than its command panel puts the panel at left 300.
+  const AutocorGraphLayout a = LayoutAutocorGraphWindow({6700, 9000, 0}, 100, 6000, 800, 400);
+  EXPECT_EQ(a.panelLeft, 300);
+  EXPECT_EQ(a.tabWidth, 6600);
+  EXPECT_EQ(a.tabHeight, 9000 - 800 - 400 - 600);
+  EXPECT_EQ(a.panelTop, 100 + a.tabHeight + 75);
+  EXPECT_EQ(a.chart, (TwipRect{75, 125, 6400, a.tabHeight - 600}));
+  // A map window 9000 wide with a side panel 1400 wide.
+  const SidePanelLayout s = LayoutSidePanelWindow(9000, 6000, 1400);
+  EXPECT_EQ(s.chart.width, 7100);
+  EXPECT_EQ(s.panelLeft, 7350);
+  EXPECT_EQ(s.panelTop, 150);
+}
+
+TEST(ShellLayoutRules, WorksheetColumnsShareTheFreeWidth) {
+  // Row header visible: the free width goes to columns 0..3 alike.
+  EXPECT_EQ(ShareWorksheetColumns(5000, {400, 1000, 1000, 1000}, 200),
+            (std::vector<int>{750, 1350, 1350, 1350}));
+  // Columns wider than the sheet: each narrows by the same whole number of twips (toward zero).
+  EXPECT_EQ(ShareWorksheetColumns(2000, {400, 1000, 1000, 1000}, 0),
+            (std::vector<int>{50, 650, 650, 650}));
+  // Row header hidden: it keeps width 0.
+  EXPECT_EQ(ShareWorksheetColumns(4000, {0, 1000, 1000}, 0), (std::vector<int>{0, 2000, 2000}));
+  EXPECT_EQ(ShareWorksheetColumns(3001, {0, 1000, 1000}, 0), (std::vector<int>{0, 1500, 1500}));
 }
 
 }  // namespace

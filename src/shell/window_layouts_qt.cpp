@@ -1,0 +1,89 @@
+// Qt side of the child windows' layout routines: pixels to twips and back.
+#include "shell/window_layouts_qt.h"
+
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <cmath>
+
+#include "core/analysis_state.h"
+#include "shell/frmChild.h"
+#include "shell/frmTop.h"
+#include "shell/layout_rules.h"
+
+namespace zq {
+namespace {
+
+int Tx(int px) { return static_cast<int>(std::lround(px * frmTop::TwipsPerPixelX())); }
+int Ty(int px) { return static_cast<int>(std::lround(px * frmTop::TwipsPerPixelY())); }
+int Px(int tw) { return static_cast<int>(std::lround(tw / frmTop::TwipsPerPixelX())); }
+int Py(int tw) { return static_cast<int>(std::lround(tw / frmTop::TwipsPerPixelY())); }
+
+// The outer box of the window (its frame inside the main window when it is loaded).
+QWidget* Outer(ChildWindow* w) { return w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w; }
+
+WindowBox BoxOf(ChildWindow* w) {
+  QWidget* o = Outer(w);
+  return {Tx(o->width()), Ty(o->height()), o->isMinimized() ? 1 : o->isMaximized() ? 2 : 0};
+}
+
+void Grow(ChildWindow* w, const WindowBox& box) {
+  QWidget* o = Outer(w);
+  if (box.state == 0 && (Px(box.width) > o->width() || Py(box.height) > o->height()))
+    o->resize(std::max(o->width(), Px(box.width)), std::max(o->height(), Py(box.height)));
+}
+
+void Place(QWidget* widget, const TwipRect& r) {
+  if (widget) widget->setGeometry(Px(r.left), Py(r.top), std::max(0, Px(r.width)), std::max(0, Py(r.height)));
+}
+
+int CaptionHeight() { return State().captionHeight; }
+
+}  // namespace
+
+void ResizeCloudWindow(ChildWindow* w, QWidget* chart, QWidget* panel, QWidget* strip) {
+  const WindowBox box = BoxOf(w);
+  if (box.state == 1) return;
+  const CloudLayout l = LayoutCloudWindow(box, Tx(panel->width()), Ty(panel->height()),
+                                          strip ? Ty(strip->height()) : 0, CaptionHeight());
+  Grow(w, l.window);
+  chart->setUpdatesEnabled(false);
+  Place(panel, l.panel);
+  Place(chart, l.chart);
+  chart->setUpdatesEnabled(true);
+}
+
+void ResizeGraphWindow(ChildWindow* w, QWidget* chart, QWidget* strip) {
+  const WindowBox box = BoxOf(w);
+  if (box.state == 1) return;
+  const GraphLayout l = LayoutGraphWindow(box, strip ? Ty(strip->height()) : 0, CaptionHeight());
+  Grow(w, l.window);
+  chart->setUpdatesEnabled(false);
+  Place(chart, l.chart);
+  chart->setUpdatesEnabled(true);
+}
+
+void ResizeAutocorGraphWindow(ChildWindow* w, QTabWidget* tabs, QWidget* const charts[5],
+                              QWidget* panel, QWidget* strip) {
+  const WindowBox box = BoxOf(w);
+  if (box.state == 1) return;
+  const AutocorGraphLayout l = LayoutAutocorGraphWindow(box, Ty(tabs->y()), Tx(panel->width()),
+                                                        Ty(panel->height()),
+                                                        strip ? Ty(strip->height()) : 0);
+  Grow(w, l.window);
+  tabs->setUpdatesEnabled(false);
+  tabs->resize(Px(l.tabWidth), Py(l.tabHeight));
+  panel->move(Px(l.panelLeft), Py(l.panelTop));
+  for (int i = 0; i < 5; ++i) Place(charts[i], l.chart);
+  tabs->setUpdatesEnabled(true);
+}
+
+void ResizeSidePanelWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {
+  const WindowBox box = BoxOf(w);
+  const SidePanelLayout l = LayoutSidePanelWindow(box.width, box.height, Tx(panel->width()));
+  chart->setUpdatesEnabled(false);
+  Place(chart, l.chart);
+  panel->move(Px(l.panelLeft), Py(l.panelTop));
+  chart->setUpdatesEnabled(true);
+}
+
+}  // namespace zq

@@ -1,0 +1,30 @@
+// The layout routines of the resizable child windows: each places a window's chart, command
+// panel and bottom strip after the window has been resized, and grows a normal window to its
+// minimum size. Call them from the window's resizeEvent (the rules are in layout_rules.h; sizes
+// are converted between pixels and twips here). A window built with Qt layouts needs none.
+#pragma once
+
+class QWidget;
+class QTabWidget;
+
+namespace zq {
+
+class ChildWindow;
+
+// Variance cloud: chart, command panel, bottom strip.
+void ResizeCloudWindow(ChildWindow* w, QWidget* chart, QWidget* panel, QWidget* strip);
+// One chart and a bottom strip (polygon map, cross validation, regression).
+void ResizeGraphWindow(ChildWindow* w, QWidget* chart, QWidget* strip);
+// Expanded variogram graph window: tabs, the five charts, command panel, bottom strip.
+void ResizeAutocorGraphWindow(ChildWindow* w, QTabWidget* tabs, QWidget* const charts[5],
+                              QWidget* panel, QWidget* strip);
+// Anisotropy map, map image and posting windows: chart and side panel (no minimum).
+void ResizeSidePanelWindow(ChildWindow* w, QWidget* chart, QWidget* panel);
+inline void ResizeAnisoMapWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {
+  ResizeSidePanelWindow(w, chart, panel);
+}
+inline void ResizePostingWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {
+  ResizeSidePanelWindow(w, chart, panel);
+}
+
+}  // namespace zq
