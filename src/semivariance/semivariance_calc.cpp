@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kMaxClasses = 1000000;
 // Results, the merged work sums and the per-thread work sums of a run must fit in this.
-constexpr double kMemoryBudgetBytes = 3.0 * 1024 * 1024 * 1024;
+constexpr double kMemoryBudgetBytes = 1.5 * 1024 * 1024 * 1024;
 constexpr double kResultBytesPerClass = 18.0 * 5 * 8;
 constexpr double kWorkBytesPerClass = static_cast<double>(kSeries) * kSlots * 8;
 

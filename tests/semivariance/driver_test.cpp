@@ -224,6 +224,44 @@ TEST_F(DriverTest, TruncationAlertCancelStopsCleanly) {
   EXPECT_FALSE(State().semCalculatedZ());
 }
 
+TEST_F(DriverTest, TooManyClassesForMemoryAreRefusedBeforeAllocating) {
+  State().semLagSettingsZ.lagInterval = 250.0 / 2e6;
+  services.messages.Answer(MsgAnswer::OK);  // go on with the truncated classes
+  bool failed = false;
+  EXPECT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Failed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(services.messages.shown.size(), 2u);
+  EXPECT_EQ(services.messages.shown[1].text,
+            "There is not enough memory for 1000000 lag classes; please choose a larger lag "
+            "interval.");
+  EXPECT_FALSE(State().semCalculatedZ());
+}
+
+TEST_F(DriverTest, CalculateFromTheSurfaceWindowKeepsIt) {
+  std::vector<bool> kept;
+  SemivarianceHooks().closeDependentWindows = [&](AnalysisVariable, bool keep) {
+    kept.push_back(keep);
+  };
+  bool failed = false;
+  ASSERT_EQ(CalculateSemivariance("FROMANISOMAP", failed), CalcOutcome::Completed);
+  ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  EXPECT_EQ(kept, (std::vector<bool>{true, false}));
+  SemivarianceHooks() = {};
+}
+
+TEST_F(DriverTest, CovariateUsesTheZ2RowOfTheCoLocatedSamples) {
+  // Z2 equal to Z at the same places gives Z's results exactly.
+  std::vector<double> other(data.z.size(), 1.0);
+  test::SetCoLocated(data.x, data.y, other, data.z);
+  State().semLagSettingsZ2 = State().semLagSettingsZ;
+  bool failed = false;
+  ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  ASSERT_EQ(CalculateCovariateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  EXPECT_EQ(State().semResultsZ2, State().semResultsZ);
+  EXPECT_EQ(State().semFractalZ2, State().semFractalZ);
+  EXPECT_TRUE(State().semCalculatedZ2());
+}
+
 TEST_F(ServicesTest, UndefinedStatisticsAreStoredAsMissing) {
   // Constant values: no variance, no correlation, Moran's I undefined.
   std::vector<double> x = {0, 10, 20, 30, 40, 50}, y = {0, 0, 0, 0, 0, 0};
