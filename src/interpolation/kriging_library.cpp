@@ -51,8 +51,12 @@ void SuperBlockGrid::Locate(double x, double y, double z, int& ix, int& iy, int&
 SuperBlockGrid ZQ3_SETSUPR(int nx, int ny, int nz, double xmin, double xmax, double ymin, double ymax,
                            double zmin, double zmax, SampleSet& samples, int maxBlocks) {
   SuperBlockGrid g;
-  auto axis = [maxBlocks](int nodes, double lo, double hi, int& n, double& mn, double& siz) {
-    n = std::clamp(nodes, 1, std::max(1, maxBlocks));
+  // At most maxBlocks blocks per axis and no more than grid nodes, as in the book; many
+  // samples get more blocks (about six samples a block), which only speeds the search.
+  const int nd0 = samples.Count();
+  const int byData = static_cast<int>(std::sqrt(nd0 / 6.0));
+  auto axis = [maxBlocks, byData](int nodes, double lo, double hi, int& n, double& mn, double& siz) {
+    n = std::max(std::clamp(nodes, 1, std::max(1, maxBlocks)), std::min(byData, 256));
     const double extent = hi - lo;
     siz = extent > 0 ? extent / n : 0.0;
     if (!(siz > 0)) {  // zero extent (one node, or all points on a line): one block
@@ -185,8 +189,11 @@ std::vector<BlockOffset> ZQ3_PICKSUP(const SuperBlockGrid& grid, const RotationM
         // Differences between a point of block (i, j, k) and a point of block 0.
         const std::array<double, 3> lo = {(i - 1) * grid.xsiz, (j - 1) * grid.ysiz, (k - 1) * grid.zsiz};
         const std::array<double, 3> hi = {(i + 1) * grid.xsiz, (j + 1) * grid.ysiz, (k + 1) * grid.zsiz};
-        if (MinQuadraticOverBox(M, lo, hi) <= limit) out.push_back({i, j, k});
+        const double d = MinQuadraticOverBox(M, lo, hi);
+        if (d <= limit) out.push_back({i, j, k, d});
       }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const BlockOffset& a, const BlockOffset& b) { return a.minDistance < b.minDistance; });
   return out;
 }
 
@@ -215,7 +222,14 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   const double* sx = samples.x.data();
   const double* sy = samples.y.data();
   const double* sz = samples.z.data();
+  // Without octants and with keepFirst, the blocks are visited nearest first and the search
+  // radius shrinks to the keepFirst-th distance found so far: a block whose nearest point is
+  // beyond it cannot change the first keepFirst entries.
+  const bool shrink = octantMax <= 0 && keepFirst > 0;
+  double limit = radiusSquared;
+  std::size_t tighten = shrink ? 2 * static_cast<std::size_t>(keepFirst) : 0;
   for (const BlockOffset& o : offsets) {
+    if (shrink && o.minDistance > limit * (1.0 + 1e-9) + 1e-12) break;
     const int bx = ix + o.dx, by = iy + o.dy, bz = iz + o.dz;
     if (bx < 0 || bx >= grid.nx || by < 0 || by >= grid.ny || bz < 0 || bz >= grid.nz) continue;
     const int b = bx + by * grid.nx + bz * grid.nx * grid.ny;
@@ -223,7 +237,16 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
     const int last = grid.counts[b];
     for (int i = first; i < last; ++i) {
       const double h = SqDist(x, y, z, sx[i], sy[i], sz[i], rot);
-      if (h <= radiusSquared) close.push_back({h, i});
+      if (h <= limit) close.push_back({h, i});
+    }
+    if (shrink && close.size() >= tighten) {
+      // Keep the keepFirst nearest (and any tie with the last of them).
+      std::nth_element(close.begin(), close.begin() + (keepFirst - 1), close.end());
+      limit = close[keepFirst - 1].distance;
+      close.erase(std::remove_if(close.begin() + keepFirst, close.end(),
+                                 [limit](const CloseSample& c) { return c.distance > limit; }),
+                  close.end());
+      tighten = std::max(close.size() + static_cast<std::size_t>(keepFirst), tighten);
     }
   }
   if (octantMax <= 0) {
@@ -311,6 +334,26 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
   return 0;
 }
 
+namespace {
+// Dot product of two rows with four partial sums (vectorises without reassociation).
+inline double Dot(const double* x, const double* y, int n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    s0 += x[k] * y[k];
+    s1 += x[k + 1] * y[k + 1];
+    s2 += x[k + 2] * y[k + 2];
+    s3 += x[k + 3] * y[k + 3];
+  }
+  for (; k < n; ++k) s0 += x[k] * y[k];
+  return (s0 + s1) + (s2 + s3);
+}
+}  // namespace
+
+// Built for AVX2 too where the compiler can (the loader picks the variant the processor runs).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {
   if (n <= 0) return false;
   double scale = 0;
@@ -326,14 +369,14 @@ bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, doub
     const double* lj = L + j * n;
     for (int k = 0; k < j; ++k) v[k] = lj[k] * d[k];
     double djj = a[j * n + j];
-    for (int k = 0; k < j; ++k) djj -= lj[k] * v[k];
+    djj -= Dot(lj, v, j);
     if (!(std::abs(djj) > tol)) return false;
     d[j] = djj;
     const double inv = 1.0 / djj;
     for (int i = j + 1; i < n; ++i) {
       double* li = L + i * n;
       double t = a[i * n + j];
-      for (int k = 0; k < j; ++k) t -= li[k] * v[k];
+      t -= Dot(li, v, j);
       li[j] = t * inv;
     }
   }
@@ -341,7 +384,7 @@ bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, doub
   for (int i = 0; i < n; ++i) {
     const double* li = L + i * n;
     double t = r[i];
-    for (int k = 0; k < i; ++k) t -= li[k] * s[k];
+    t -= Dot(li, s, i);
     s[i] = t;
   }
   for (int i = 0; i < n; ++i) s[i] /= d[i];

@@ -67,19 +67,23 @@ struct SampleSet {
 };
 
 // Builds the super-block network over the box [xmin, xmax] x [ymin, ymax] x [zmin, zmax]
-// (which must hold every sample and every location to be searched) with at most maxBlocks
-// blocks per axis, the number per axis following the grid node counts nx, ny, nz as in the
-// book, and reorders the samples by block. Every block size is positive.
+// (which must hold every sample and every location to be searched) with min(nodes, maxBlocks)
+// blocks per axis as in the book, or more when there are many samples (about six a block;
+// the neighbours found do not depend on it), and reorders the samples by block. An axis of
+// zero extent gets one block; every block size is positive.
 SuperBlockGrid ZQ3_SETSUPR(int nx, int ny, int nz, double xmin, double xmax, double ymin, double ymax,
                            double zmin, double zmax, SampleSet& samples, int maxBlocks = 21);
 
-// One candidate block offset.
+// One candidate block offset and the smallest squared anisotropic distance between a point
+// of block 0 and a point of that block.
 struct BlockOffset {
   int dx, dy, dz;
+  double minDistance = 0;
 };
 
 // Offsets of the blocks that may hold a sample within the search ellipse (squared radius
-// radiusSquared under `rot`) of a location in block 0; exact smallest block-to-block distance.
+// radiusSquared under `rot`) of a location in block 0, by the exact smallest block-to-block
+// distance, nearest blocks first.
 std::vector<BlockOffset> ZQ3_PICKSUP(const SuperBlockGrid& grid, const RotationMatrix& rot, double radiusSquared);
 
 // A sample found by the search: its index in the (reordered) sample set and its squared
@@ -96,8 +100,10 @@ struct CloseSample {
 // anisotropic distance <= radiusSquared, nearest first (ties by index). With octantMax > 0
 // at most octantMax samples are kept per octant (the octant rule of the book: the sign of dz
 // chooses the upper or lower four, dx and dy the quadrant). keepFirst > 0 promises that the
-// caller reads no more than the first keepFirst entries (without octants the list is then
-// only partly sorted beyond them). Returns the number of informed octants (0 without octants).
+// caller reads no more than the first keepFirst entries: without octants the list then holds
+// at least the keepFirst nearest samples (all of them when there are fewer), sorted, and
+// possibly some farther ones after them; blocks that cannot hold a nearer sample are not
+// visited. Returns the number of informed octants (0 without octants).
 int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
                  const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
                  const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst = 0);

@@ -74,6 +74,15 @@ struct KrigingRun {
 struct KrigingWorkspace {
   std::vector<CloseSample> close;
   std::array<double, kMaxNeighbors> nbX{}, nbY{}, nbZ{}, nbValue{}, nbDrift{};
+  std::array<int, kMaxNeighbors> nbIndex{};  // sample index of each neighbour
+  // Covariances between the neighbours of the last solved system, for reuse at the next
+  // location (neighbouring locations share most neighbours). They are computed from the
+  // samples' own coordinates, so a reused value is the value a fresh call would give and the
+  // results do not depend on the order in which a thread visits the locations.
+  std::vector<int> cachedPosition;  // per sample: its place in cachedIndex, or -1
+  std::array<int, kMaxNeighbors> cachedIndex{};
+  int cachedCount = 0;
+  std::vector<double> cachedCov = std::vector<double>(kMaxNeighbors * kMaxNeighbors);
   std::vector<double> a = std::vector<double>(kMaxEquations * kMaxEquations);
   std::vector<double> work = std::vector<double>(kMaxEquations * (kMaxEquations + 2));
   std::array<double, kMaxEquations> r{}, rr{}, s{};

@@ -35,8 +35,8 @@ int SearchNeighbours(const KrigingRun& run, KrigingWorkspace& ws, double x, doub
   for (;;) {
     ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.searchRot, run.offsets, run.octantLimit, sm, run.superBlocks,
                  ws.close, run.octantLimit > 0 ? 0 : keep);
-    const int sorted = run.octantLimit > 0 ? static_cast<int>(ws.close.size())
-                                            : std::min<int>(keep, static_cast<int>(ws.close.size()));
+    const int sorted = run.octantLimit > 0 || keep == 0 ? static_cast<int>(ws.close.size())
+                                                         : std::min<int>(keep, static_cast<int>(ws.close.size()));
     int na = 0;
     int i = 0;
     for (; i < sorted && na < run.maxNeighbors; ++i) {
@@ -47,11 +47,12 @@ int SearchNeighbours(const KrigingRun& run, KrigingWorkspace& ws, double x, doub
       ws.nbZ[na] = sm.z[j] - z + 0.5;
       ws.nbValue[na] = sm.value[j];
       ws.nbDrift[na] = sm.drift[j];
+      ws.nbIndex[na] = j;
       ++na;
     }
-    // Too many refusals for the partly sorted list: sort it all and take again.
-    if (na < run.maxNeighbors && sorted < static_cast<int>(ws.close.size())) {
-      keep = static_cast<int>(ws.close.size());
+    // Too many refusals for a list that may have been cut short: search again in full.
+    if (na < run.maxNeighbors && run.octantLimit <= 0 && keep > 0 && static_cast<int>(ws.close.size()) >= keep) {
+      keep = 0;
       continue;
     }
     return na;

@@ -43,6 +43,40 @@ double DriftTerm(int t, double x, double y, double z) {
   }
 }
 
+// The neighbour-by-neighbour block of the kriging matrix, reusing the covariances of the
+// previous system where both samples were already neighbours there.
+void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, int na, int neq, double* a) {
+  const SampleSet& sm = run.samples;
+  if (ws.cachedPosition.size() != sm.x.size()) {
+    ws.cachedPosition.assign(sm.x.size(), -1);
+    ws.cachedCount = 0;
+  }
+  int pos[kMaxNeighbors];
+  for (int i = 0; i < na; ++i) pos[i] = ws.cachedPosition[ws.nbIndex[i]];
+  for (int i = 0; i < na; ++i) {
+    const int si = ws.nbIndex[i];
+    for (int j = i; j < na; ++j) {
+      double c;
+      if (pos[i] >= 0 && pos[j] >= 0) {
+        c = ws.cachedCov[pos[i] * kMaxNeighbors + pos[j]];
+      } else {
+        const int sj = ws.nbIndex[j];
+        c = ZQ3_COVA3(sm.x[si], sm.y[si], sm.z[si], sm.x[sj], sm.y[sj], sm.z[sj], run.model);
+      }
+      a[i * neq + j] = c;
+      a[j * neq + i] = c;
+    }
+  }
+  // This system's block becomes the cache.
+  for (int i = 0; i < ws.cachedCount; ++i) ws.cachedPosition[ws.cachedIndex[i]] = -1;
+  for (int i = 0; i < na; ++i) {
+    ws.cachedIndex[i] = ws.nbIndex[i];
+    ws.cachedPosition[ws.nbIndex[i]] = i;
+    for (int j = 0; j < na; ++j) ws.cachedCov[i * kMaxNeighbors + j] = a[i * neq + j];
+  }
+  ws.cachedCount = na;
+}
+
 bool IsSimple(int type) { return type == kKrigSimple || type == kKrigNonstationaryMeans; }
 
 }  // namespace
@@ -91,14 +125,8 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       const int neq = na + mdt;
       double* a = ws.a.data();
       std::fill(a, a + neq * neq, 0.0);
-      for (int i = 0; i < na; ++i) {
-        for (int j = i; j < na; ++j) {
-          const double c = ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], ws.nbX[j], ws.nbY[j], ws.nbZ[j], run.model);
-          a[i * neq + j] = c;
-          a[j * neq + i] = c;
-        }
-        ws.r[i] = NeighbourBlockCovariance(run, ws, i);
-      }
+      AssembleNeighbourCovariances(run, ws, na, neq, a);
+      for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
       if (neq > na) {
         for (int i = 0; i < na; ++i) {
           a[i * neq + na] = run.pointCovariance;
