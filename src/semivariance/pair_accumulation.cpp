@@ -50,15 +50,9 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
     const double dx = xi - xj, dy = yi - yj;
     const double h2 = dx * dx + dy * dy;
     const double h = std::sqrt(h2);
-    int k;
-    if constexpr (kUniform) {
-      const double q = h / rule.lagInterval + rule.offset;
-      if (!(q < static_cast<double>(nc))) continue;
-      k = static_cast<int>(q);  // q >= 0: truncation is the floor
-    } else {
-      k = LagClassOf(rule, h);
-      if (k < 0) continue;
-    }
+    // The one class rule (pair_terms.h), its kind fixed at compile time.
+    const int k = LagClassOfRule<kUniform>(rule, h);
+    if (k < 0) continue;
     PairTerms fwd, rev;  // every lane written below
     if constexpr (kCross)
       CrossPairTerms(zi, zj, wi, w[j], h, fwd, rev);

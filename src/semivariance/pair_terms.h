@@ -83,24 +83,31 @@ struct LagClassRule {
   const double* upperBounds = nullptr;  // user-defined: nClasses ascending bounds
 };
 
-// 0-based class of a pair at separation h, or -1 when it belongs to no class.
-inline int LagClassOf(const LagClassRule& rule, double h) {
-  if (rule.uniform) {
+// 0-based class of a pair at separation h, or -1 when it belongs to no class, for a rule
+// known to be uniform (kUniform) or user-defined.
+template <bool kUniform>
+inline int LagClassOfRule(const LagClassRule& rule, double h) {
+  if constexpr (kUniform) {
     const double q = h / rule.lagInterval + rule.offset;
-    if (!(q < static_cast<double>(rule.nClasses))) return -1;  // also NaN
-    return static_cast<int>(std::floor(q));
+    if (!(q >= 0 && q < static_cast<double>(rule.nClasses))) return -1;  // also NaN
+    return static_cast<int>(q);  // the floor, q being >= 0
+  } else {
+    if (!(h > 0)) return -1;
+    // First bound >= h (branch-light binary search).
+    const double* b = rule.upperBounds;
+    int lo = 0, n = rule.nClasses;
+    while (n > 0) {
+      const int half = n / 2;
+      const bool right = b[lo + half] < h;
+      lo = right ? lo + half + 1 : lo;
+      n = right ? n - half - 1 : half;
+    }
+    return lo < rule.nClasses ? lo : -1;
   }
-  if (!(h > 0)) return -1;
-  // First bound >= h (branch-light binary search).
-  const double* b = rule.upperBounds;
-  int lo = 0, n = rule.nClasses;
-  while (n > 0) {
-    const int half = n / 2;
-    const bool right = b[lo + half] < h;
-    lo = right ? lo + half + 1 : lo;
-    n = right ? n - half - 1 : half;
-  }
-  return lo < rule.nClasses ? lo : -1;
+}
+
+inline int LagClassOf(const LagClassRule& rule, double h) {
+  return rule.uniform ? LagClassOfRule<true>(rule, h) : LagClassOfRule<false>(rule, h);
 }
 
 // Four doubles: the terms of a pair (slots 0-3, 4-7, 8-11, 12-15) or the four cones.
