@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "core/data_build.h"
+#include "core/sheet.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -87,6 +90,33 @@ TEST_F(ServicesTest, DuplicateQueryAsksThroughTheBuildHook) {
                         "identical coordinates. How do you want to handle?");
   EXPECT_EQ(State().preferences.dupeContinueActionType, 1);
   EXPECT_TRUE(State().dupeAskAgainOff);
+}
+
+TEST_F(ServicesTest, DataBuildAsksThroughTheWindow) {
+  Sheet sheet(3, 0);
+  const double pts[6][3] = {{0, 0, 5}, {1, 1, 1}, {3, 0, 4}, {1, 1, 2}, {1, 1, 6}, {5, 5, 8}};
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 3; ++c) sheet.SetNumber(r, c, pts[r - 1][c - 1]);
+  auto& s = State();
+  s.wsXField = 1, s.wsYField = 2, s.wsZField = 3;
+  frmDuplicateQuery::Install();
+  int queries = 0;
+  std::function<void()> answer = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* q = qobject_cast<frmDuplicateQuery*>(w); q && q->isVisible()) {
+        ++queries;
+        q->optAction[5]->setChecked(true);
+        q->cmdOK->click();
+        return;
+      }
+    QTimer::singleShot(10, answer);
+  };
+  QTimer::singleShot(0, answer);
+  const bool built = BuildDataArrays(sheet, "");
+  Hooks() = AnalysisHooks{};
+  ASSERT_TRUE(built);
+  EXPECT_EQ(queries, 1);
+  EXPECT_EQ(s.dataZ, (std::vector<double>{5, 9, 4, 8}));  // sum of 1, 2 and 6
 }
 
 }  // namespace
