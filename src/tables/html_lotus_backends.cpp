@@ -1,0 +1,289 @@
+// HTML tables (libxml2's forgiving HTML parser) and Lotus 1-2-3 worksheets (our own reader
+// of the cell records of .wks/.wk1 and .wk3/.wk4 files).
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tables/backends.h"
+
+namespace zq {
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read " + path;
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(f), {});
+  return true;
+}
+
+// ---------------------------------------------------------------- HTML tables
+
+bool IsElement(const xmlNode* n, const char* name) {
+  return n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+std::string NodeText(const xmlNode* n) {
+  xmlChar* t = xmlNodeGetContent(n);
+  std::string s = t ? reinterpret_cast<const char*>(t) : "";
+  xmlFree(t);
+  // Collapse white space as a browser shows it.
+  std::string out;
+  bool space = false;
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      space = !out.empty();
+    } else {
+      if (space) out.push_back(' ');
+      space = false;
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Rows of one table, not descending into nested tables.
+void CollectRows(const xmlNode* n, std::vector<std::vector<TableCell>>& grid) {
+  for (const xmlNode* c = n->children; c; c = c->next) {
+    if (IsElement(c, "table")) continue;
+    if (IsElement(c, "tr")) {
+      std::vector<TableCell> row;
+      for (const xmlNode* d = c->children; d; d = d->next) {
+        if (!IsElement(d, "td") && !IsElement(d, "th")) continue;
+        const std::string text = NodeText(d);
+        double v = 0;
+        if (text.empty())
+          row.emplace_back();
+        else if (ParseTableNumber(text, v))
+          row.push_back(TableCell::Num(v));
+        else
+          row.push_back(TableCell::Str(text));
+      }
+      grid.push_back(std::move(row));
+    } else {
+      CollectRows(c, grid);
+    }
+  }
+}
+
+void FindTables(const xmlNode* n, std::vector<const xmlNode*>& tables) {
+  for (const xmlNode* c = n; c; c = c->next) {
+    if (IsElement(c, "table")) tables.push_back(c);
+    if (c->children) FindTables(c->children, tables);
+  }
+}
+
+class HtmlSource : public TableSource {
+ public:
+  explicit HtmlSource(htmlDocPtr doc) : doc_(doc) {
+    std::vector<const xmlNode*> tables;
+    if (xmlNode* root = xmlDocGetRootElement(doc_)) FindTables(root, tables);
+    for (size_t i = 0; i < tables.size(); ++i) {
+      std::string name;
+      for (const xmlNode* c = tables[i]->children; c; c = c->next)
+        if (IsElement(c, "caption")) name = NodeText(c);
+      if (name.empty()) name = "Table" + std::to_string(i + 1);
+      // Names stay unique, whatever the captions say.
+      for (const auto& [n, t] : tables_)
+        if (n == name) name += " (" + std::to_string(i + 1) + ")";
+      tables_.emplace_back(name, tables[i]);
+    }
+  }
+  ~HtmlSource() override { xmlFreeDoc(doc_); }
+  std::vector<std::string> TableNames() const override {
+    std::vector<std::string> names;
+    for (const auto& t : tables_) names.push_back(t.first);
+    return names;
+  }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    for (const auto& [n, node] : tables_) {
+      if (n != name) continue;
+      std::vector<std::vector<TableCell>> grid;
+      CollectRows(node, grid);
+      size_t width = 0;
+      for (const auto& r : grid) width = std::max(width, r.size());
+      for (auto& r : grid) r.resize(width);
+      table = TableFromGrid(std::move(grid));
+      return true;
+    }
+    error = "no table " + name;
+    return false;
+  }
+
+ private:
+  htmlDocPtr doc_;
+  std::vector<std::pair<std::string, const xmlNode*>> tables_;
+};
+
+// ---------------------------------------------------------------- Lotus 1-2-3
+
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+double F64(const unsigned char* p) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// The 10-byte IEEE extended real of .wk3/.wk4 number and formula records.
+double F80(const unsigned char* p) {
+  std::uint64_t mantissa = 0;
+  for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | p[i];
+  const int se = p[8] | (p[9] << 8);
+  const bool negative = se & 0x8000;
+  const int exponent = se & 0x7FFF;
+  if (exponent == 0 && mantissa == 0) return negative ? -0.0 : 0.0;
+  if (exponent == 0x7FFF) return NAN;
+  const double v = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+  return negative ? -v : v;
+}
+
+// The 16-bit "small number" of .wk3/.wk4 files: an integer times 2, or a scaled integer.
+double SmallNumber(std::uint16_t raw) {
+  const auto v = static_cast<std::int16_t>(raw);
+  if ((v & 1) == 0) return v >> 1;
+  static const double scale[8] = {5000, 500, 0.05, 0.005, 0.0005, 0.00005, 0.0625, 0.015625};
+  return (v >> 4) * scale[(v >> 1) & 7];
+}
+
+std::string LabelText(const unsigned char* p, size_t n) {
+  std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
+  // The first character is the alignment prefix (' " ^ \ |).
+  if (!s.empty() && std::strchr("'\"^\\|", s[0])) s.erase(0, 1);
+  return s;
+}
+
+class LotusSource : public TableSource {
+ public:
+  std::vector<std::string> TableNames() const override {
+    std::vector<std::string> names;
+    for (const auto& [sheet, cells] : sheets_) names.push_back(SheetName(sheet));
+    return names;
+  }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    for (const auto& [sheet, cells] : sheets_) {
+      if (SheetName(sheet) != name) continue;
+      int rows = 0, cols = 0;
+      for (const auto& [rc, cell] : cells) {
+        rows = std::max(rows, rc.first + 1);
+        cols = std::max(cols, rc.second + 1);
+      }
+      std::vector<std::vector<TableCell>> grid(rows, std::vector<TableCell>(cols));
+      for (const auto& [rc, cell] : cells) grid[rc.first][rc.second] = cell;
+      table = TableFromGrid(std::move(grid));
+      return true;
+    }
+    error = "no worksheet " + name;
+    return false;
+  }
+  // Sheet letters as 1-2-3 names them: A:, B:, ... Z:, AA:, ...
+  static std::string SheetName(int sheet) {
+    std::string s;
+    for (int n = sheet + 1; n > 0; n = (n - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return s + ":";
+  }
+  bool Parse(const std::string& bytes, std::string& error);
+
+ private:
+  void Put(int sheet, int row, int col, TableCell cell) {
+    // Bounds of a 1-2-3 worksheet; a record beyond them is damage, not data.
+    if (row < 0 || row > 1048575 || col < 0 || col > 255 || sheet < 0 || sheet > 255) return;
+    sheets_[sheet][{row, col}] = std::move(cell);
+  }
+  std::map<int, std::map<std::pair<int, int>, TableCell>> sheets_;
+};
+
+bool LotusSource::Parse(const std::string& bytes, std::string& error) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size < 6 || U16(data) != 0x0000) {
+    error = "not a Lotus 1-2-3 worksheet";
+    return false;
+  }
+  const std::uint16_t version = U16(data + 4);
+  const bool wk3 = version >= 0x1000;  // 0x0404 .wks, 0x0406 .wk1; 0x1000 and up .wk3/.wk4
+  size_t pos = 0;
+  bool ended = false;
+  while (pos + 4 <= size) {
+    const std::uint16_t op = U16(data + pos);
+    const std::uint16_t len = U16(data + pos + 2);
+    const unsigned char* p = data + pos + 4;
+    if (pos + 4 + len > size) {
+      error = "damaged Lotus 1-2-3 worksheet (a record runs past the end of the file)";
+      return false;
+    }
+    pos += 4 + len;
+    if (op == 0x0001) {
+      ended = true;
+      break;
+    }
+    if (!wk3) {
+      if (len < 5) continue;
+      const int col = U16(p + 1), row = U16(p + 3);
+      switch (op) {
+        case 0x000D: if (len >= 7) Put(0, row, col, TableCell::Num(static_cast<std::int16_t>(U16(p + 5)))); break;
+        case 0x000E:
+        case 0x0010: if (len >= 13) Put(0, row, col, TableCell::Num(F64(p + 5))); break;
+        case 0x000F:
+        case 0x0033: Put(0, row, col, TableCell::Str(LabelText(p + 5, len - 5))); break;
+        default: break;
+      }
+    } else {
+      if (len < 4) continue;
+      const int row = U16(p), sheet = p[2], col = p[3];
+      switch (op) {
+        case 0x0016: Put(sheet, row, col, TableCell::Str(LabelText(p + 4, len - 4))); break;
+        case 0x0017:
+        case 0x0019: if (len >= 14) Put(sheet, row, col, TableCell::Num(F80(p + 4))); break;
+        case 0x0018: if (len >= 6) Put(sheet, row, col, TableCell::Num(SmallNumber(U16(p + 4)))); break;
+        case 0x0025: if (len >= 12) Put(sheet, row, col, TableCell::Num(F64(p + 4))); break;
+        default: break;
+      }
+    }
+  }
+  if (!ended) {
+    error = "damaged Lotus 1-2-3 worksheet (no end record)";
+    return false;
+  }
+  if (sheets_.empty()) sheets_[0];
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TableSource> OpenHtmlSource(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, error)) return nullptr;
+  if (bytes.find('<') == std::string::npos) {
+    error = "not an HTML file: " + path;
+    return nullptr;
+  }
+  htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
+                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                      HTML_PARSE_NONET | HTML_PARSE_NOBLANKS);
+  if (!doc) {
+    error = "not an HTML file: " + path;
+    return nullptr;
+  }
+  return std::make_unique<HtmlSource>(doc);
+}
+
+std::unique_ptr<TableSource> OpenLotusSource(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, error)) return nullptr;
+  auto source = std::make_unique<LotusSource>();
+  if (!source->Parse(bytes, error)) return nullptr;
+  return source;
+}
+
+}  // namespace zq

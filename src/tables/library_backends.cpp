@@ -1,0 +1,461 @@
+// Backends over Debian's libraries: FreeXL (.xls), mdbtools (.mdb), shapelib (.dbf) and
+// pxlib (Paradox .db).
+#include <glib.h>  // before mdbtools.h, which includes it inside extern "C"
+#include <freexl.h>
+#include <mdbtools.h>
+extern "C" {
+#include <paradox.h>  // declares its functions without C linkage
+}
+#include <shapefil.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tables/backends.h"
+#include "tables/isolated_read.h"
+
+namespace zq {
+
+Table TableFromGrid(std::vector<std::vector<TableCell>> grid) {
+  while (!grid.empty() &&
+         std::all_of(grid.back().begin(), grid.back().end(),
+                     [](const TableCell& c) { return c.kind == TableCell::Kind::Empty; }))
+    grid.pop_back();
+  Table t;
+  if (grid.empty()) return t;
+  for (const auto& c : grid.front())
+    t.fieldNames.push_back(c.kind == TableCell::Kind::Text ? c.text
+                           : c.kind == TableCell::Kind::Number ? [&] {
+                               char b[32];
+                               auto r = std::to_chars(b, b + sizeof b, c.number);
+                               return std::string(b, r.ptr);
+                             }()
+                                                               : std::string());
+  t.rows.assign(std::make_move_iterator(grid.begin() + 1), std::make_move_iterator(grid.end()));
+  return t;
+}
+
+bool ParseTableNumber(std::string_view text, double& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 64) return false;
+  std::string s(text);
+  std::replace(s.begin(), s.end(), ',', '.');
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  auto r = std::from_chars(first, s.data() + s.size(), value);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
+}
+
+namespace {
+
+// Time limits of the child-process reads: generous for the file's size, short for a reader
+// that went round in circles on a small damaged file.
+int ReadTimeoutMs(const std::string& path) {
+  std::error_code ec;
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  const auto size = f ? static_cast<long long>(f.tellg()) : 0;
+  return static_cast<int>(std::min<long long>(5000 + size / 1000, 600000));  // 5 s + 1 s per MB
+}
+
+bool FileReadable(const std::string& path, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- Excel 97-2003 (.xls)
+
+// Sheets are named as a database connection names them: "Sheet1$", or quoted when the
+// name holds anything but letters, digits and "_": "'My Data$'".
+std::string ExcelSourceName(const std::string& sheet) {
+  const bool plain = std::all_of(sheet.begin(), sheet.end(),
+                                 [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  return plain ? sheet + "$" : "'" + sheet + "$'";
+}
+
+class ExcelSource : public TableSource {
+ public:
+  ExcelSource(const void* handle, std::vector<std::string> sheets) : handle_(handle), sheets_(std::move(sheets)) {}
+  ~ExcelSource() override { freexl_close(handle_); }
+  std::vector<std::string> TableNames() const override {
+    std::vector<std::string> names;
+    for (const auto& s : sheets_) names.push_back(ExcelSourceName(s));
+    return names;
+  }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+      if (ExcelSourceName(sheets_[i]) != name && sheets_[i] != name) continue;
+      if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i)) != FREEXL_OK) break;
+      unsigned int rows = 0;
+      unsigned short cols = 0;
+      if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK) break;
+      std::vector<std::vector<TableCell>> grid(rows, std::vector<TableCell>(cols));
+      for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+          FreeXL_CellValue v;
+          if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK) continue;
+          switch (v.type) {
+            case FREEXL_CELL_INT: grid[r][c] = TableCell::Num(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: grid[r][c] = TableCell::Num(v.value.double_value); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+              if (v.value.text_value) grid[r][c] = TableCell::Str(v.value.text_value);
+              break;
+            default: break;
+          }
+        }
+      table = TableFromGrid(std::move(grid));
+      return true;
+    }
+    error = "no worksheet " + name;
+    return false;
+  }
+
+ private:
+  const void* handle_;
+  std::vector<std::string> sheets_;
+};
+
+// ---------------------------------------------------------------- Access (.mdb)
+
+// mdbtools trusts what it reads; a damaged file can crash it. Listing and reading run in a
+// child process (tables/isolated_read.h).
+bool ReadAccessTable(const std::string& path, const std::string& name, Table& table, std::string& error) {
+  MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE)) {
+    if (mdb) mdb_close(mdb);
+    error = "cannot open " + path;
+    return false;
+  }
+  bool found = false;
+  for (unsigned int i = 0; i < mdb->num_catalog && !found; ++i) {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+    if (entry->object_type != MDB_TABLE) continue;
+    if (name.empty()) {
+      // Listing: the table names travel as the field names of an empty table.
+      if (!mdb_is_system_table(entry)) table.fieldNames.emplace_back(entry->object_name);
+      continue;
+    }
+    if (name != entry->object_name) continue;
+    found = true;
+    MdbTableDef* def = mdb_read_table(entry);
+    if (!def) break;
+    mdb_read_columns(def);
+    mdb_rewind_table(def);
+    const unsigned int n = def->num_cols;
+    std::vector<std::vector<char>> bound(n, std::vector<char>(MDB_BIND_SIZE + 1));
+    std::vector<int> lengths(n);
+    std::vector<int> types(n);
+    for (unsigned int c = 0; c < n; ++c) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
+      table.fieldNames.emplace_back(col->name);
+      types[c] = col->col_type;
+      mdb_bind_column(def, static_cast<int>(c) + 1, bound[c].data(), &lengths[c]);
+    }
+    while (mdb_fetch_row(def)) {
+      std::vector<TableCell> row(n);
+      for (unsigned int c = 0; c < n; ++c) {
+        if (lengths[c] <= 0) continue;
+        const std::string_view text(bound[c].data(), std::min<size_t>(lengths[c], MDB_BIND_SIZE));
+        double v = 0;
+        const bool numeric = types[c] == MDB_BYTE || types[c] == MDB_INT || types[c] == MDB_LONGINT ||
+                             types[c] == MDB_MONEY || types[c] == MDB_FLOAT || types[c] == MDB_DOUBLE ||
+                             types[c] == MDB_NUMERIC;
+        row[c] = numeric && ParseTableNumber(text, v) ? TableCell::Num(v) : TableCell::Str(std::string(text));
+      }
+      table.rows.push_back(std::move(row));
+    }
+    mdb_free_tabledef(def);
+  }
+  mdb_close(mdb);
+  if (!name.empty() && !found) {
+    error = "no table " + name;
+    return false;
+  }
+  return true;
+}
+
+class AccessSource : public TableSource {
+ public:
+  AccessSource(std::string path, std::vector<std::string> names) : path_(std::move(path)), names_(std::move(names)) {}
+  std::vector<std::string> TableNames() const override { return names_; }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    if (std::find(names_.begin(), names_.end(), name) == names_.end() || name.empty()) {
+      error = "no table " + name;
+      return false;
+    }
+    const std::string path = path_;
+    return ReadTableIsolated([&](Table& t, std::string& e) { return ReadAccessTable(path, name, t, e); },
+                             ReadTimeoutMs(path), table, error);
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::string> names_;
+};
+
+// An Access file begins with a Jet page header: 00 01 00 00 "Standard Jet DB" (or ACE DB).
+bool LooksLikeAccess(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char head[20] = {};
+  f.read(head, sizeof head);
+  if (f.gcount() < 19) return false;
+  const std::string_view h(head, 20);
+  return h.substr(0, 4) == std::string_view("\0\1\0\0", 4) &&
+         (h.substr(4, 15) == "Standard Jet DB" || h.substr(4, 15) == "Standard ACE DB");
+}
+
+// ---------------------------------------------------------------- dBase and FoxPro (.dbf)
+
+class DbfSource : public TableSource {
+ public:
+  DbfSource(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
+  std::vector<std::string> TableNames() const override { return {title_}; }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    if (name != title_) {
+      error = "no table " + name;
+      return false;
+    }
+    DBFHandle h = DBFOpen(path_.c_str(), "rb");
+    if (!h) {
+      error = "cannot open " + path_;
+      return false;
+    }
+    table = Table{};
+    const int fields = DBFGetFieldCount(h);
+    std::vector<DBFFieldType> types(fields);
+    for (int f = 0; f < fields; ++f) {
+      char fname[XBASE_FLDNAME_LEN_READ + 1] = {};
+      int width = 0, decimals = 0;
+      types[f] = DBFGetFieldInfo(h, f, fname, &width, &decimals);
+      table.fieldNames.emplace_back(fname);
+    }
+    const int records = DBFGetRecordCount(h);
+    for (int r = 0; r < records; ++r) {
+      if (DBFIsRecordDeleted(h, r)) continue;
+      std::vector<TableCell> row(fields);
+      for (int f = 0; f < fields; ++f) {
+        if (DBFIsAttributeNULL(h, r, f)) continue;
+        const char* s = DBFReadStringAttribute(h, r, f);
+        std::string text = s ? s : "";
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        double v = 0;
+        if ((types[f] == FTInteger || types[f] == FTDouble) && ParseTableNumber(text, v))
+          row[f] = TableCell::Num(v);
+        else if (!text.empty())
+          row[f] = TableCell::Str(text);
+      }
+      table.rows.push_back(std::move(row));
+    }
+    DBFClose(h);
+    return true;
+  }
+
+ private:
+  std::string path_, title_;
+};
+
+// ---------------------------------------------------------------- Paradox (.db)
+
+// pxlib trusts the header of a table file; a damaged one can send it through millions of
+// blocks or past its buffers. The header is checked against the file's size first:
+//   0 record size, 2 header size, 4 file type (0 or 2 for tables), 5 block size in KB,
+//   6 number of records, 12 blocks in use, 14 first block, 16 last block, 33 field count.
+bool ParadoxHeaderPlausible(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t size = bytes.size();
+  if (size < 0x58) return false;
+  auto u16 = [&](std::uint64_t o) { return static_cast<std::uint64_t>(h[o] | (h[o + 1] << 8)); };
+  const std::uint64_t recordSize = u16(0), headerSize = u16(2);
+  const int fileType = h[4], blockKb = h[5];
+  const std::uint64_t records = u16(6) | (u16(8) << 16);
+  const std::uint64_t blocks = u16(12), first = u16(14), last = u16(16), fields = u16(33);
+  const std::uint64_t blockSize = static_cast<std::uint64_t>(blockKb) * 1024;
+  if (fileType != 0 && fileType != 2) return false;
+  if (blockKb != 1 && blockKb != 2 && blockKb != 3 && blockKb != 4 && blockKb != 8 && blockKb != 16 && blockKb != 32)
+    return false;
+  if (recordSize == 0 || recordSize > blockSize || headerSize < 0x58 || headerSize > size || fields == 0 ||
+      fields > 255)
+    return false;
+  if (headerSize + blocks * blockSize > size) return false;
+  if (first > blocks || last > blocks) return false;
+  if (records > blocks * (blockSize / recordSize + 1)) return false;
+  // The data blocks form a chain (next, previous, offset of the last record); it must end,
+  // visit each block once and hold no more records than the header counts.
+  std::vector<bool> seen(blocks + 1, false);
+  std::uint64_t counted = 0;
+  for (std::uint64_t b = first; b != 0;) {
+    if (b > blocks || seen[b]) return false;
+    seen[b] = true;
+    const std::uint64_t at = headerSize + (b - 1) * blockSize;
+    const auto lastOffset = static_cast<std::int16_t>(u16(at + 4));
+    if (lastOffset >= 0) {
+      if (static_cast<std::uint64_t>(lastOffset) + recordSize > blockSize - 6) return false;
+      counted += static_cast<std::uint64_t>(lastOffset) / recordSize + 1;
+    }
+    b = u16(at);
+  }
+  return counted <= records + blocks;
+}
+
+class ParadoxSource : public TableSource {
+ public:
+  ParadoxSource(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
+  std::vector<std::string> TableNames() const override { return {title_}; }
+  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+    if (name != title_) {
+      error = "no table " + name;
+      return false;
+    }
+    if (!ParadoxHeaderPlausible(path_)) {
+      error = "damaged Paradox table: " + path_;
+      return false;
+    }
+    // pxlib can loop or overrun its buffers on a damaged table: read in a child process.
+    const std::string path = path_;
+    return ReadTableIsolated([&](Table& t, std::string& e) { return ReadParadox(path, t, e); }, ReadTimeoutMs(path),
+                             table, error);
+  }
+  static bool ReadParadox(const std::string& path_, Table& table, std::string& error) {
+    pxdoc_t* px = PX_new2(&Quiet, nullptr, nullptr, nullptr);
+    if (!px || PX_open_file(px, path_.c_str()) < 0) {
+      if (px) PX_delete(px);
+      error = "cannot open " + path_;
+      return false;
+    }
+    table = Table{};
+    const int n = std::max(PX_get_num_fields(px), 0);
+    pxfield_t* fields = PX_get_fields(px);
+    // The record buffer is as long as the header says a record is; fields that would reach
+    // past it (a damaged header) are not read.
+    const int recordSize = px->px_head ? px->px_head->px_recordsize : 0;
+    if (!fields || recordSize <= 0 || recordSize > (1 << 20)) {
+      PX_close(px);
+      PX_delete(px);
+      error = "damaged Paradox table: " + path_;
+      return false;
+    }
+    for (int f = 0; f < n; ++f) table.fieldNames.emplace_back(fields[f].px_fname ? fields[f].px_fname : "");
+    std::vector<char> data(static_cast<size_t>(recordSize) + 16);
+    const int records = PX_get_num_records(px);
+    for (int r = 0; r < records; ++r) {
+      if (!PX_get_record(px, r, data.data())) continue;
+      std::vector<TableCell> row(n);
+      int offset = 0;
+      for (int f = 0; f < n; ++f) {
+        char* p = data.data() + offset;
+        const int len = fields[f].px_flen;
+        offset += len;
+        if (len <= 0 || offset > recordSize) break;
+        switch (fields[f].px_ftype) {
+          case pxfAlpha: {
+            char* value = nullptr;
+            if (PX_get_data_alpha(px, p, len, &value) > 0 && value) {
+              row[f] = TableCell::Str(value);
+              px->free(px, value);
+            }
+            break;
+          }
+          case pxfShort: {
+            short v = 0;
+            if (PX_get_data_short(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
+            break;
+          }
+          case pxfLong:
+          case pxfAutoInc: {
+            long v = 0;
+            if (PX_get_data_long(px, p, len, &v) > 0) row[f] = TableCell::Num(static_cast<double>(v));
+            break;
+          }
+          case pxfNumber:
+          case pxfCurrency: {
+            double v = 0;
+            if (PX_get_data_double(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
+            break;
+          }
+          default: break;
+        }
+      }
+      table.rows.push_back(std::move(row));
+    }
+    PX_close(px);
+    PX_delete(px);
+    return true;
+  }
+  static void Quiet(pxdoc_t*, int, const char*, void*) {}
+
+ private:
+  std::string path_, title_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableSource> OpenExcelSource(const std::string& path, std::string& error) {
+  if (!FileReadable(path, error)) return nullptr;
+  const void* handle = nullptr;
+  if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+    if (handle) freexl_close(handle);
+    error = "not an Excel 97-2003 workbook: " + path;
+    return nullptr;
+  }
+  unsigned int count = 0;
+  std::vector<std::string> sheets;
+  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
+    for (unsigned int i = 0; i < count && i < 65535; ++i) {
+      const char* name = nullptr;
+      if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
+        sheets.emplace_back(name);
+    }
+  }
+  return std::make_unique<ExcelSource>(handle, std::move(sheets));
+}
+
+std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::string& error) {
+  if (!FileReadable(path, error)) return nullptr;
+  if (!LooksLikeAccess(path)) {
+    error = "not an Access database: " + path;
+    return nullptr;
+  }
+  Table listing;
+  if (!ReadTableIsolated([&](Table& t, std::string& e) { return ReadAccessTable(path, "", t, e); }, ReadTimeoutMs(path),
+                         listing, error))
+    return nullptr;
+  return std::make_unique<AccessSource>(path, std::move(listing.fieldNames));
+}
+
+std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error) {
+  if (!FileReadable(path, error)) return nullptr;
+  DBFHandle h = DBFOpen(path.c_str(), "rb");
+  if (!h) {
+    error = "not a dBase table: " + path;
+    return nullptr;
+  }
+  DBFClose(h);
+  return std::make_unique<DbfSource>(path, TableFileTitle(path));
+}
+
+std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error) {
+  if (!FileReadable(path, error)) return nullptr;
+  if (!ParadoxHeaderPlausible(path)) {
+    error = "not a Paradox table: " + path;
+    return nullptr;
+  }
+  return std::make_unique<ParadoxSource>(path, TableFileTitle(path));
+}
+
+}  // namespace zq

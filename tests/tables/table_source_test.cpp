@@ -1,0 +1,294 @@
+#include "tables/table_source.h"
+
+#include <gtest/gtest.h>
+extern "C" {
+#include <paradox.h>  // declares its functions without C linkage
+}
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The one table every fixture holds.
+const std::vector<std::string> kNames{"X", "Y", "Z", "Name"};
+const double kValues[3][3] = {{1, 2, 3.5}, {4, 5, 6.25}, {7, 8, -1}};
+const char* kTexts[3] = {"a", "b", "c"};
+
+fs::path FixtureDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::path(ZQ_BINARY_DIR) / "tables_fixtures";
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+void ExpectFixtureTable(const Table& t, bool upperCaseNames = false) {
+  ASSERT_EQ(t.fieldNames.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    std::string n = kNames[i];
+    if (upperCaseNames)
+      for (auto& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(t.fieldNames[i], n);
+  }
+  ASSERT_EQ(t.rows.size(), 3u);
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_EQ(t.rows[r].size(), 4u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(t.rows[r][c], TableCell::Num(kValues[r][c])) << r << "," << c;
+    EXPECT_EQ(t.rows[r][3], TableCell::Str(kTexts[r]));
+  }
+}
+
+Table ReadOnly(const fs::path& file, const char* type, std::vector<std::string>* names = nullptr) {
+  std::string error;
+  auto src = OpenTableSource(file.string(), type, error);
+  EXPECT_TRUE(src) << error;
+  if (!src) return {};
+  const auto list = src->TableNames();
+  if (names) *names = list;
+  EXPECT_FALSE(list.empty());
+  Table t;
+  if (!list.empty()) EXPECT_TRUE(src->ReadTable(list.front(), t, error)) << error;
+  return t;
+}
+
+// Spreadsheet and HTML fixtures are written by LibreOffice from a CSV file.
+fs::path LibreOfficeFixture(const std::string& ext) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) return {};
+  const fs::path dir = FixtureDir();
+  const fs::path out = dir / ("My Data." + ext);
+  if (fs::exists(out)) return out;
+  {
+    std::ofstream csv(dir / "My Data.csv");
+    csv << "X,Y,Z,Name\n1,2,3.5,a\n4,5,6.25,b\n7,8,-1,c\n";
+  }
+  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" + dir.string() +
+                          "/lo-profile --headless --convert-to " + ext + " 'My Data.csv' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(out)) return {};
+  return out;
+}
+
+// A dBase III table written byte by byte, independently of any library.
+fs::path DbfFixture() {
+  const fs::path p = FixtureDir() / "samples.dbf";
+  struct Field { const char* name; char type; int len, dec; };
+  const Field fields[4] = {{"X", 'N', 10, 0}, {"Y", 'N', 10, 0}, {"Z", 'N', 12, 3}, {"Name", 'C', 8, 0}};
+  int recordLen = 1;
+  for (const auto& f : fields) recordLen += f.len;
+  std::string b(32, '\0');
+  b[0] = 0x03;
+  b[1] = 126; b[2] = 12; b[3] = 14;
+  b[4] = 3;  // records
+  const int headerLen = 32 + 32 * 4 + 1;
+  b[8] = static_cast<char>(headerLen & 0xFF); b[9] = static_cast<char>(headerLen >> 8);
+  b[10] = static_cast<char>(recordLen & 0xFF); b[11] = static_cast<char>(recordLen >> 8);
+  for (const auto& f : fields) {
+    std::string d(32, '\0');
+    std::memcpy(d.data(), f.name, std::strlen(f.name));
+    d[11] = f.type;
+    d[16] = static_cast<char>(f.len);
+    d[17] = static_cast<char>(f.dec);
+    b += d;
+  }
+  b += '\x0D';
+  for (int r = 0; r < 3; ++r) {
+    b += ' ';
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%10.0f%10.0f%12.3f%-8s", kValues[r][0], kValues[r][1], kValues[r][2], kTexts[r]);
+    b += buf;
+  }
+  b += '\x1A';
+  std::ofstream(p, std::ios::binary) << b;
+  return p;
+}
+
+// A Paradox table written with pxlib's writer.
+fs::path ParadoxFixture() {
+  const fs::path p = FixtureDir() / "samples.db";
+  fs::remove(p);
+  pxfield_t f[4];
+  char n0[] = "X", n1[] = "Y", n2[] = "Z", n3[] = "Name";
+  char* names[4] = {n0, n1, n2, n3};
+  for (int i = 0; i < 4; ++i) {
+    f[i].px_fname = names[i];
+    f[i].px_ftype = i < 3 ? pxfNumber : pxfAlpha;
+    f[i].px_flen = i < 3 ? 8 : 10;
+    f[i].px_fdc = 0;
+  }
+  pxdoc_t* px = PX_new();
+  // pxlib takes ownership of the field array.
+  auto* fields = static_cast<pxfield_t*>(px->malloc(px, sizeof f, "fields"));
+  std::memcpy(fields, f, sizeof f);
+  for (int i = 0; i < 4; ++i) {
+    fields[i].px_fname = static_cast<char*>(px->malloc(px, std::strlen(names[i]) + 1, "name"));
+    std::strcpy(fields[i].px_fname, names[i]);
+  }
+  EXPECT_EQ(PX_create_file(px, fields, 4, p.string().c_str(), pxfFileTypNonIndexDB), 0);
+  for (int r = 0; r < 3; ++r) {
+    char rec[64] = {};
+    for (int c = 0; c < 3; ++c) PX_put_data_double(px, rec + 8 * c, 8, kValues[r][c]);
+    PX_put_data_alpha(px, rec + 24, 10, const_cast<char*>(kTexts[r]));
+    PX_put_record(px, rec);
+  }
+  PX_close(px);
+  PX_delete(px);
+  return p;
+}
+
+// Lotus 1-2-3 files written record by record.
+void Record(std::string& b, int op, const std::string& body) {
+  b += static_cast<char>(op & 0xFF);
+  b += static_cast<char>(op >> 8);
+  b += static_cast<char>(body.size() & 0xFF);
+  b += static_cast<char>(body.size() >> 8);
+  b += body;
+}
+
+std::string U16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+fs::path Wk1Fixture() {
+  const fs::path p = FixtureDir() / "samples.wk1";
+  std::string b;
+  Record(b, 0x0000, U16(0x0406));
+  auto cell = [](int col, int row) { return std::string(1, '\xFF') + U16(col) + U16(row); };
+  for (int c = 0; c < 4; ++c) Record(b, 0x000F, cell(c, 0) + "'" + kNames[c] + '\0');
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      std::string d(8, '\0');
+      std::memcpy(d.data(), &kValues[r][c], 8);
+      Record(b, 0x000E, cell(c, r + 1) + d);
+    }
+    Record(b, 0x000F, cell(3, r + 1) + "^" + kTexts[r] + '\0');
+  }
+  Record(b, 0x0001, "");
+  std::ofstream(p, std::ios::binary) << b;
+  return p;
+}
+
+fs::path Wk3Fixture() {
+  const fs::path p = FixtureDir() / "samples.wk3";
+  std::string b;
+  Record(b, 0x0000, U16(0x1000) + std::string(20, '\0'));
+  auto cell = [](int sheet, int col, int row) { return U16(row) + char(sheet) + char(col); };
+  for (int c = 0; c < 4; ++c) Record(b, 0x0016, cell(1, c, 0) + "'" + kNames[c] + '\0');
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const long double v = kValues[r][c];  // the x87 extended format, as the file stores it
+      std::string d(10, '\0');
+      std::memcpy(d.data(), &v, 10);
+      Record(b, 0x0017, cell(1, c, r + 1) + d);
+    }
+    Record(b, 0x0016, cell(1, 3, r + 1) + "'" + kTexts[r] + '\0');
+  }
+  Record(b, 0x0018, cell(0, 0, 0) + U16(2 * 21));  // a small number on sheet A
+  Record(b, 0x0001, "");
+  std::ofstream(p, std::ios::binary) << b;
+  return p;
+}
+
+TEST(TableSources, EveryFileTypeImportsTheSameTable) {
+  ExpectFixtureTable(ReadOnly(DbfFixture(), "dbase"));
+  ExpectFixtureTable(ReadOnly(DbfFixture(), "FoxPro"));
+  ExpectFixtureTable(ReadOnly(ParadoxFixture(), "paradox"));
+  ExpectFixtureTable(ReadOnly(Wk1Fixture(), "lotus"));
+
+  std::string error;
+  auto wk3 = OpenTableSource(Wk3Fixture().string(), "lotus", error);
+  ASSERT_TRUE(wk3) << error;
+  EXPECT_EQ(wk3->TableNames(), (std::vector<std::string>{"A:", "B:"}));
+  Table t;
+  ASSERT_TRUE(wk3->ReadTable("B:", t, error));
+  ExpectFixtureTable(t);
+  ASSERT_TRUE(wk3->ReadTable("A:", t, error));
+  EXPECT_EQ(t.fieldNames, (std::vector<std::string>{"21"}));
+}
+
+TEST(TableSources, SpreadsheetsAndHtmlWrittenByLibreOffice) {
+  const fs::path xls = LibreOfficeFixture("xls");
+  const fs::path html = LibreOfficeFixture("html");
+  if (xls.empty() || html.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  std::vector<std::string> names;
+  ExpectFixtureTable(ReadOnly(xls, "excel", &names));
+  // The sheet of "My Data.csv" is "My Data": a quoted source name, shown without quotes and "$".
+  EXPECT_EQ(names.front(), "'My Data$'");
+  const auto entries = TableListEntries("excel", names, xls.string());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].shown, "My Data");
+  ExpectFixtureTable(ReadOnly(html, "html"));
+}
+
+TEST(TableSources, ListEntriesFollowTheSpreadsheetNameRules) {
+  const auto excel = TableListEntries("Excel", {"'My Data$'", "Range1", "Sheet2$"}, "book.xls");
+  ASSERT_EQ(excel.size(), 2u);
+  EXPECT_EQ(excel[0].shown, "My Data");
+  EXPECT_EQ(excel[1].shown, "Sheet2");
+  EXPECT_EQ(excel[1].sourceName, "Sheet2$");
+  const auto wk1 = TableListEntries("lotus", {"A:"}, "/data/wells.wk1");
+  ASSERT_EQ(wk1.size(), 1u);
+  EXPECT_EQ(wk1[0].shown, "wells");
+  const auto wk3 = TableListEntries("lotus", {"A:", "B:", "odd"}, "wells.wk3");
+  ASSERT_EQ(wk3.size(), 2u);
+  EXPECT_EQ(wk3[1].shown, "B");
+}
+
+TEST(TableSources, TableNamesAreNamesNotQueryText) {
+  const fs::path p = FixtureDir() / "odd.html";
+  std::ofstream(p) << "<html><body><table><caption>a]b</caption><tr><th>X</th></tr><tr><td>1</td></tr></table>"
+                      "<table><tr><td>Y</td></tr><tr><td>2</td></tr></table></body></html>";
+  std::string error;
+  auto src = OpenTableSource(p.string(), "html", error);
+  ASSERT_TRUE(src);
+  EXPECT_EQ(src->TableNames(), (std::vector<std::string>{"a]b", "Table2"}));
+  Table t;
+  ASSERT_TRUE(src->ReadTable("a]b", t, error));
+  EXPECT_EQ(t.fieldNames, (std::vector<std::string>{"X"}));
+  EXPECT_EQ(t.rows[0][0], TableCell::Num(1));
+}
+
+TEST(TableSources, DamagedFilesAreRefusedWithoutCrashing) {
+  std::vector<std::pair<fs::path, const char*>> files = {
+      {DbfFixture(), "dbase"}, {ParadoxFixture(), "paradox"}, {Wk1Fixture(), "lotus"}, {Wk3Fixture(), "lotus"}};
+  if (auto xls = LibreOfficeFixture("xls"); !xls.empty()) files.emplace_back(xls, "excel");
+  if (auto html = LibreOfficeFixture("html"); !html.empty()) files.emplace_back(html, "html");
+  std::mt19937 rng(7);
+  const fs::path damaged = FixtureDir() / "damaged.bin";
+  for (const auto& [file, type] : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    for (int i = 0; i < 60; ++i) {
+      std::string bytes = good;
+      if (i % 3 == 0) {
+        bytes.resize(rng() % bytes.size());  // truncated
+      } else if (i % 3 == 1) {
+        for (int k = 0; k < 8; ++k) bytes[rng() % bytes.size()] = static_cast<char>(rng());  // bytes flipped
+      } else {
+        for (auto& c : bytes) c = static_cast<char>(rng());  // random
+      }
+      std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+      std::string error;
+      auto src = OpenTableSource(damaged.string(), type, error);
+      if (!src) {
+        EXPECT_FALSE(error.empty());
+        continue;
+      }
+      for (const auto& name : src->TableNames()) {
+        Table t;
+        src->ReadTable(name, t, error);
+      }
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(OpenTableSource((FixtureDir() / "absent.xls").string(), "excel", error));
+  EXPECT_FALSE(OpenTableSource(DbfFixture().string(), "access", error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace zq
