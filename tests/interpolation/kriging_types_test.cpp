@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/sheet.h"
+#include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_engine.h"
 #include "kriging_fixture.h"
 
@@ -202,6 +203,45 @@ TEST_F(KrigingTypesTest, IndicatorProbabilities) {
   s.krgSettings.maxNeighbors = 1;
   r = Run();
   for (double p : r.zest) EXPECT_EQ(p, -99);
+}
+
+TEST_F(KrigingTypesTest, OneDimensionalDataKrigeAlongX) {
+  AnalysisState& s = State();
+  s.data2D = false;
+  s.krgSettings.twoD = false;
+  s.krgSettings.yInterval = 7;  // replaced by the X interval
+  NodeResults r = Run();
+  EXPECT_EQ(s.krgSettings.ny, 1);
+  EXPECT_EQ(s.krgSettings.yInterval, 2.5);
+  EXPECT_EQ(s.krgSettings.gridYMin, s.krgSettings.gridXMin);
+  ASSERT_EQ(r.zest.size(), 5u);
+  // Every sample lies on the line of the grid: only X separations count.
+  std::vector<double> keepY = s.dataY;
+  for (double& y : s.dataY) y = 0;
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(r.zest[k], Direct(Isotropic(), 2.5 * k, 0, {one}, 0).estimate, 1e-8) << k;
+  s.dataY = keepY;
+}
+
+TEST_F(KrigingTypesTest, PolygonMaskLeavesMaskedNodesUnestimated) {
+  AnalysisState& s = State();
+  s.krgSettings.usePolygon = true;
+  int asked = 0;
+  EngineHooks().applyPolygonMask = [&](int count) {
+    asked = count;
+    // Mask node (ix, iy) = (2, 3) (1-based), stored X outer and Y inner.
+    State().krgPolygonMask[(2 - 1) * 5 + 3 - 1] = true;
+    return true;
+  };
+  NodeResults r = Run();
+  EngineHooks() = InterpolationHooks{};
+  EXPECT_EQ(asked, 25);
+  const int k = (3 - 1) * 5 + 2 - 1;  // engine order: X fastest
+  EXPECT_EQ(r.zest[k], -99);
+  EXPECT_EQ(r.zestvar[k], -99);
+  EXPECT_EQ(r.znpairs[k], 0);
+  for (int i = 0; i < 25; ++i)
+    if (i != k) EXPECT_NE(r.zest[i], -99);
+  EXPECT_TRUE(s.krgPolygonMask.empty());
 }
 
 }  // namespace
