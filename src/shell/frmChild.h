@@ -99,7 +99,7 @@ class ChildWindow : public QWidget {
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }
   virtual bool handleCommand(const QString& id);
-  virtual void SetWindowCaption() {}
+  Q_INVOKABLE virtual void SetWindowCaption() {}
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <cmath>
+#include <tuple>
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
@@ -598,8 +599,55 @@ void frmTop::UpdateRecentFiles(const QString& newFile) {
 }
 
 void frmTop::RefreshWindowCaptions() {
-  for (ChildWindow* w : loadedWindows()) w->SetWindowCaption();
+  // The windows visited, in this order; any other window keeps its caption.
+  static const QStringList order = {
+      "frmanisomap",   "frmanisomap2",   "frmanisomapx",      "frmautocor",        "frmautocor2",
+      "frmautocorx",   "frmfreqws",      "frmfreqws2",        "frmfreqz",          "frmfreqz2",
+      "frmkrig",       "frmkriguniformgrid", "frmmain",       "frmmain2",          "frmmap",
+      "frmmapgraphkl", "frmmodelaniso",  "frmmodeliso",       "frmpolygonmap",     "frmpolygonws",
+      "frmposting1d",  "frmposting2d",   "frmposting1d2",     "frmposting2d2",     "frmregressx",
+      "frmregresswsx", "frmsemintervalsws", "frmsemintervalsws2", "frmsemintervalswsx",
+      "frmsecondarydataws", "frmtransect", "frmzestbounds",   "frmcloud",          "frmcloudws"};
+  struct Visit {
+    QWidget* w;
+    int step, k, sub;
+  };
+  QList<Visit> visits;
+  QList<QWidget*> candidates;
+  for (ChildWindow* w : loadedWindows()) candidates.append(w);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!candidates.contains(w)) candidates.append(w);
+  const bool covariate = State().covariateAssigned;
+  for (QWidget* w : candidates) {
+    const QString name = w->objectName().toLower();
+    const int k = w->property("zqTag").isValid() ? w->property("zqTag").toInt()
+                  : qobject_cast<ChildWindow*>(w)  ? qobject_cast<ChildWindow*>(w)->tag().toInt()
+                                                   : 0;
+    if (const int i = static_cast<int>(order.indexOf(name)); i >= 0) {
+      visits.append({w, i, name == "frmsecondarydataws" ? k : 0, 0});
+    } else if (name == "frmautocorgraph" || name == "frmautocorws") {
+      // Expanded graph windows and values worksheets: the Z ones first, then, only with a
+      // covariate assigned, those of Z2 and X; per statistic kind the graph before the sheet.
+      const QString variable = w->property("zqVariable").toString().toUpper();
+      const bool isWs = name == "frmautocorws";
+      if (variable == "Z2" || variable == "X") {
+        if (!covariate) continue;
+        visits.append({w, 100, k, (isWs ? 2 : 0) + (variable == "X" ? 1 : 0)});
+      } else {
+        visits.append({w, 99, k, isWs ? 1 : 0});
+      }
+    }
+  }
+  std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {
+    return std::tie(a.step, a.k, a.sub) < std::tie(b.step, b.k, b.sub);
+  });
+  for (const Visit& v : visits) QMetaObject::invokeMethod(v.w, "SetWindowCaption");
   RebuildWindowsMenu();
+}
+
+void frmTop::PopupRightClickMenu(const QPoint& globalPos) {
+  if (BusyDepth() > 0) return;
+  rclick_->popup(globalPos);
 }
 
 // --- window services --------------------------------------------------------------------------

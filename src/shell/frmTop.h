@@ -83,7 +83,16 @@ class frmTop : public QMainWindow {
   // Cascade: 350 twips right and down per normal, visible window, the active one on top.
   void RearrangeWindows();
   void UpdateRecentFiles(const QString& newFile);
+  // Has every open analysis, graph, map and worksheet window rebuild its caption (its
+  // SetWindowCaption), in a fixed order of window kinds. Expanded variogram graph windows and
+  // values worksheets ("frmAutocorgraph", "frmAutocorWS") tell their variable by the property
+  // "zqVariable" ("Z", "Z2", "X") and their statistic kind by their tag; those of Z2 and X are
+  // refreshed only while a covariate is assigned. Dialogs take part through a slot or
+  // Q_INVOKABLE SetWindowCaption().
   void RefreshWindowCaptions();
+  // Shows the right-click menu (not while the program is busy). Worksheet windows prepare the
+  // sheet's selected block first.
+  void PopupRightClickMenu(const QPoint& globalPos);
 
   // --- window services ---
   // Place, size and state from "FormPosition" (false when nothing was applied).

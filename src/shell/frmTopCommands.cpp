@@ -15,6 +15,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/dlgToolbar.h"
 #include "shell/frmAbout.h"
 #include "shell/frmChild.h"
@@ -297,6 +298,8 @@ void frmTop::RunUpdateCheck() {
   UpdateCheckHooks hooks;
   hooks.showWindow = [&window](const UpdateSettings& s) {
     window = new frmUpdateCheck(ToQt(s.webHost));
+    window->adjustSize();
+    CenterForm(window);
     window->show();
     QApplication::processEvents();
   };

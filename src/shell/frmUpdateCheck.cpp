@@ -1,6 +1,7 @@
 // The update check's window.
 #include "shell/frmUpdateCheck.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +34,17 @@ frmUpdateCheck::frmUpdateCheck(const QString& webHost, QWidget* parent) : QDialo
   layout->addLayout(row);
   connect(cmdCancel, &QPushButton::clicked, this, &frmUpdateCheck::Cancel);
   setFixedWidth(460);
+  qApp->installEventFilter(this);  // Esc anywhere in the program cancels the check
+}
+
+frmUpdateCheck::~frmUpdateCheck() { qApp->removeEventFilter(this); }
+
+bool frmUpdateCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Cancel();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmUpdateCheck::Cancel() {

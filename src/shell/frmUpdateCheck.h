@@ -13,6 +13,7 @@ class frmUpdateCheck : public QDialog {
   Q_OBJECT
  public:
   explicit frmUpdateCheck(const QString& webHost, QWidget* parent = nullptr);
+  ~frmUpdateCheck() override;
   bool cancelled() const { return cancelled_; }
   QLabel* lblMessage = nullptr;
   QPushButton* cmdCancel = nullptr;
@@ -21,6 +22,7 @@ class frmUpdateCheck : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool cancelled_ = false;

@@ -105,8 +105,8 @@ bool frmVBView::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       case QEvent::ContextMenu:
-        if (frmTop* top = frmTop::Instance(); top && BusyDepth() == 0) {
-          top->rightClickMenu()->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (frmTop* top = frmTop::Instance()) {
+          top->PopupRightClickMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
           return true;
         }
         break;

@@ -30,6 +30,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include <QScreen>
 #include "shell/commands.h"
 #include "shell/dlgToolbar.h"
 #include "shell/frmAbout.h"
@@ -78,6 +79,11 @@ class TestWindow : public ChildWindow {
   bool pressPrint() override {
     modes.push_back(State().graphOutput.graphOutputMode);
     return true;
+  }
+  void SetWindowCaption() override { captionLog().push_back(FromQt(formName() + tag() + property("zqVariable").toString())); }
+  static std::vector<std::string>& captionLog() {
+    static std::vector<std::string> log;
+    return log;
   }
   bool pressEdit() override {
     ++edits;
@@ -664,6 +670,40 @@ TEST_F(ShellWindowTest, FileViewerShowsPlainTextAndReadsLargeFilesInPart) {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmVBView::Instance(), nullptr);
+}
+
+TEST_F(ShellWindowTest, CaptionRefreshVisitsOpenWindowsInOrderAndSkipsCovariateGraphsWithoutCovariate) {
+  top->show();
+  auto make = [](const char* name, const char* tag, const char* variable) {
+    auto* w = new TestWindow(name, QString(name) + tag + variable);
+    w->setTag(tag);
+    if (*variable) w->setProperty("zqVariable", variable);
+    w->ShowWindow();
+    return w;
+  };
+  make("frmCloud", "", "");
+  make("frmAutocorWS", "6", "Z");
+  make("frmAutocorgraph", "4", "Z");
+  make("frmAutocorgraph", "2", "Z2");
+  make("frmDataWS", "", "");  // not visited
+  make("frmAutocor", "", "");
+  TestWindow::captionLog().clear();
+  State().covariateAssigned = false;
+  top->RefreshWindowCaptions();
+  EXPECT_EQ(TestWindow::captionLog(),
+            (std::vector<std::string>{"frmAutocor", "frmCloud", "frmAutocorgraph4Z", "frmAutocorWS6Z"}));
+  TestWindow::captionLog().clear();
+  State().covariateAssigned = true;
+  top->RefreshWindowCaptions();
+  EXPECT_EQ(TestWindow::captionLog().back(), "frmAutocorgraph2Z2");
+}
+
+TEST_F(ShellWindowTest, MainWindowNeverShrinksBelowHalfTheScreen) {
+  top->RunStartup();
+  const QSize half = top->screen()->size() / 2;
+  top->resize(half.width() / 2, half.height() / 2);
+  EXPECT_GE(top->width(), half.width());
+  EXPECT_GE(top->height(), half.height());
 }
 
 TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {
