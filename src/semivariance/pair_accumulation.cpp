@@ -151,8 +151,10 @@ bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
   long rowsDone = 0;       // guarded by mutex
   std::atomic<bool> stop{false};
 
-  auto worker = [&] {
-    std::vector<double> local(sums.size());
+  // Every buffer is allocated here, on the calling thread, so that a shortage of memory is
+  // reported to the caller (std::bad_alloc) rather than ending a worker.
+  std::vector<std::vector<double>> locals(threads, std::vector<double>(sums.size()));
+  auto worker = [&](std::vector<double>& local) {
     for (;;) {
       const std::size_t b = nextBlock.fetch_add(1);
       if (b >= blocks.size() || stop.load(std::memory_order_relaxed)) break;
@@ -174,9 +176,34 @@ bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
     }
   };
 
-  std::vector<std::thread> pool;
-  pool.reserve(threads);
-  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+  // Stops and joins the workers on every way out, an exception from `poll` included.
+  struct Pool {
+    std::vector<std::thread> threads;
+    std::mutex& mutex;
+    std::condition_variable& cv;
+    std::atomic<bool>& stop;
+    ~Pool() {
+      {
+        std::lock_guard lock(mutex);
+        stop = true;  // harmless after the last block, ends the rest early otherwise
+      }
+      cv.notify_all();
+      for (auto& t : threads)
+        if (t.joinable()) t.join();
+    }
+  } pool{{}, mutex, cv, stop};
+  pool.threads.reserve(threads);
+  for (int t = 0; t < threads; ++t) {
+    try {
+      pool.threads.emplace_back(worker, std::ref(locals[t]));
+    } catch (const std::system_error&) {
+      break;  // go on with the threads there are
+    }
+  }
+  if (pool.threads.empty()) {
+    worker(locals[0]);  // no thread to be had: the whole job here, without polling
+    return true;
+  }
 
   bool completed = true;
   for (;;) {
@@ -198,7 +225,6 @@ bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
       break;
     }
   }
-  for (auto& t : pool) t.join();
   return completed;
 }
 

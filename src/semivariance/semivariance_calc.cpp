@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -163,10 +164,16 @@ CalcOutcome Accumulate(const VariableData& vd, const LagSettings& lag, LagClassR
   progress.Begin("Zequira", label);
   const double rows = std::max(1L, vd.data.n - 1);
   std::vector<double> sums;
-  const bool done = AccumulatePairs(job, sums, [&](long rowsDone) {
-    progress.SetValue(rowsDone / rows);
-    return progress.CancelRequested() || State().cancelFlag;
-  });
+  bool done = false;
+  try {
+    done = AccumulatePairs(job, sums, [&](long rowsDone) {
+      progress.SetValue(rowsDone / rows);
+      return progress.CancelRequested() || State().cancelFlag;
+    });
+  } catch (...) {
+    progress.End();
+    throw;
+  }
   progress.End();
   SetStatusText("");
   if (!done) {
@@ -356,7 +363,28 @@ UpperBounds ReadLagClassBounds(AnalysisVariable v) {
   return ub;
 }
 
+namespace {
+CalcOutcome CalculateVariableUnguarded(AnalysisVariable v, std::string_view source, bool& failed);
+}
+
 CalcOutcome CalculateVariable(AnalysisVariable v, std::string_view source, bool& failed) {
+  const int depth = BusyDepth();
+  try {
+    return CalculateVariableUnguarded(v, source, failed);
+  } catch (const std::bad_alloc&) {
+    // Nothing was committed: the previous results stand.
+    while (BusyDepth() > depth) SetBusy(false);
+    SetStatusText("");
+    MsgBox("There is not enough memory for this semivariance calculation; please choose a "
+           "larger lag interval.",
+           titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    failed = true;
+    return CalcOutcome::Failed;
+  }
+}
+
+namespace {
+CalcOutcome CalculateVariableUnguarded(AnalysisVariable v, std::string_view source, bool& failed) {
   AnalysisState& st = State();
   SetStatusText(v == AnalysisVariable::Z    ? "Calculating semivariance; please wait...."
                 : v == AnalysisVariable::Z2 ? "Calculating semivariance...."
@@ -441,6 +469,8 @@ CalcOutcome CalculateVariable(AnalysisVariable v, std::string_view source, bool&
   SetBusy(false);
   return CalcOutcome::Completed;
 }
+
+}  // namespace
 
 CalcOutcome CalculateSemivariance(std::string_view source, bool& failed) {
   return CalculateVariable(AnalysisVariable::Z, source, failed);
