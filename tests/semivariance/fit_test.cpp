@@ -130,6 +130,25 @@ TEST(ModelFit, AnisotropicRecoversBothRanges) {
   }
 }
 
+TEST(ModelFit, AnisotropicLinearKeepsTheMajorRangeAndFitsTheMinor) {
+  const auto h = Distances(10, 5);
+  std::array<LagClassSeries, 4> dirs;
+  for (int d = 0; d < 4; ++d) {
+    std::vector<double> g;
+    for (double x : h)
+      g.push_back(ModelSemivariance(kModelLinear, 0.5, 2, AnisotropicRange(40, 20, 45.0 * d), x));
+    dirs[d] = Series(h, g);
+  }
+  VariogramModel m;
+  m.majorRange[0] = 80;  // only C / A and C / B show: the major range stays
+  BRUTEANISOF(kModelLinear, m, 10, 50, 0, {&dirs[0], &dirs[1], &dirs[2], &dirs[3]});
+  EXPECT_EQ(m.majorRange[0], 80);
+  EXPECT_NEAR(m.minorRange[0], 40, 1e-5);
+  EXPECT_NEAR(m.partialSill[0], 4, 1e-6);
+  EXPECT_NEAR(m.nugget[0], 0.5, 1e-6);
+  EXPECT_LT(m.rss[0], 1e-12);
+}
+
 // The fit of every type of a variable through FitVariogramModels, from a series.
 struct FitFixture : ServicesTest {
   SemivarianceResults results;
