@@ -1,0 +1,722 @@
+// The spreadsheet widget: model, multi-row column header, cell editor and the view.
+#include "platform/Worksheet.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "core/services.h"
+#include "core/sheet_formula.h"
+#include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
+
+namespace zq {
+
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The block last copied from any worksheet, with the text put on the clipboard for it:
+// pasting that same text again restores the cells whole (missing marks, colours, formulas).
+struct CopiedBlock {
+  SheetBlock block;
+  std::string text;
+};
+CopiedBlock& LastCopied() {
+  static CopiedBlock copied;
+  return copied;
+}
+
+constexpr int kCellPadding = 6;
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+SheetModel::SheetModel(Worksheet* owner) : QAbstractTableModel(owner), owner_(owner) {}
+
+int SheetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : owner_->sheet().RowCount();
+}
+
+int SheetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : owner_->sheet().ColumnCount();
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int row = index.row() + 1, col = index.column() + 1;
+  const Sheet& s = owner_->sheet();
+  switch (role) {
+    case Qt::DisplayRole:
+      return owner_->DisplayText(row, col);
+    case Qt::EditRole:
+      if (s.Type(row, col) == CellType::Number) return ToQt(Sheet::FormatStored(s.Value(row, col)));
+      return ToQt(s.RawText(row, col));
+    case Qt::ForegroundRole:
+      if (s.Missing(row, col)) return QColor(255, 0, 0);
+      if (s.Color(row, col) != kBlack) return ToQColor(s.Color(row, col));
+      return {};
+    case Qt::BackgroundRole:
+      if (s.BackColor(row, col) != kWhite) return ToQColor(s.BackColor(row, col));
+      return {};
+    case Qt::TextAlignmentRole: {
+      const CellAlign a = s.ColumnAlignment(col);
+      const Qt::Alignment h = a == CellAlign::Left ? Qt::AlignLeft : a == CellAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+      return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::ToolTipRole: {
+      const QString tip = owner_->TipFor(col, row);
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    default:
+      return {};
+  }
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || owner_->IsReadOnly()) return false;
+  const int row = index.row() + 1, col = index.column() + 1;
+  Sheet& s = owner_->sheet();
+  const bool changed = ApplyCellEntry(s, row, col, FromQt(value.toString()));
+  if (HasFormulas(s))
+    CellsChanged(1, 1, s.RowCount(), s.ColumnCount());
+  else
+    emit dataChanged(index, index);
+  owner_->OnCellEdited(row, col, changed);
+  return true;
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  const Sheet& s = owner_->sheet();
+  if (orientation == Qt::Vertical) return ToQt(s.RowHeaderText(section + 1));
+  QStringList lines;
+  for (int h = 0; h < s.HeaderRowCount(); ++h) lines << ToQt(s.ColumnHeaderText(h, section + 1));
+  return lines.join('\n');
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (!owner_->IsReadOnly()) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void SheetModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+void SheetModel::CellsChanged(int row1, int col1, int row2, int col2) {
+  row1 = std::max(row1, 1);
+  col1 = std::max(col1, 1);
+  row2 = std::min(row2, owner_->sheet().RowCount());
+  col2 = std::min(col2, owner_->sheet().ColumnCount());
+  if (row2 < row1 || col2 < col1) return;
+  emit dataChanged(index(row1 - 1, col1 - 1), index(row2 - 1, col2 - 1));
+}
+
+// ---------------------------------------------------------------- column header
+
+SheetHeaderView::SheetHeaderView(Worksheet* owner) : QHeaderView(Qt::Horizontal, owner), owner_(owner) {
+  setSectionsClickable(false);
+  setHighlightSections(false);
+  setSectionResizeMode(QHeaderView::Interactive);
+  setMinimumSectionSize(0);
+}
+
+int SheetHeaderView::LineHeight() const { return fontMetrics().height() + 4; }
+
+QSize SheetHeaderView::sizeHint() const {
+  QSize s = QHeaderView::sizeHint();
+  const Sheet& sheet = owner_->sheet();
+  double lines = 0;
+  for (int h = 0; h < sheet.HeaderRowCount(); ++h) lines += sheet.HeaderRowHeight(h);
+  s.setHeight(static_cast<int>(std::lround(lines * LineHeight())));
+  return s;
+}
+
+int SheetHeaderView::HeaderRowAt(int y) const {
+  const Sheet& sheet = owner_->sheet();
+  double top = 0;
+  for (int h = 0; h < sheet.HeaderRowCount(); ++h) {
+    const double bottom = top + sheet.HeaderRowHeight(h) * LineHeight();
+    if (y >= top && y < bottom) return h;
+    top = bottom;
+  }
+  return -1;
+}
+
+void SheetHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  const Sheet& sheet = owner_->sheet();
+  const int col = logicalIndex + 1;
+  painter->save();
+  double top = rect.top();
+  const QColor face = palette().color(QPalette::Button);
+  const QColor line = palette().color(QPalette::Mid);
+  for (int h = 0; h < sheet.HeaderRowCount(); ++h) {
+    const double height = sheet.HeaderRowHeight(h) * LineHeight();
+    const QRect cell(rect.left(), static_cast<int>(std::lround(top)), rect.width(),
+                     static_cast<int>(std::lround(top + height)) - static_cast<int>(std::lround(top)));
+    painter->fillRect(cell, face);
+    painter->setPen(line);
+    painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    const std::uint32_t rgb = sheet.Color(Sheet::kFirstHeaderRow + h, col);
+    painter->setPen(rgb == kBlack ? palette().color(QPalette::ButtonText) : ToQColor(rgb));
+    QRect textRect = cell.adjusted(2, 1, -2, -1);
+    if (h == 0 && owner_->SortIndicatorColumn() == col) {
+      // The sort indicator: a small triangle at the right of the first header row.
+      const int size = std::min(8, cell.height() / 2);
+      const int x = cell.right() - size - 3, y = cell.center().y();
+      QPolygon tri;
+      if (owner_->SortIndicatorAscending())
+        tri << QPoint(x, y + size / 2) << QPoint(x + size, y + size / 2) << QPoint(x + size / 2, y - size / 2);
+      else
+        tri << QPoint(x, y - size / 2) << QPoint(x + size, y - size / 2) << QPoint(x + size / 2, y + size / 2);
+      painter->save();
+      painter->setBrush(palette().color(QPalette::ButtonText));
+      painter->setPen(Qt::NoPen);
+      painter->drawPolygon(tri);
+      painter->restore();
+      textRect.adjust(0, 0, -size - 4, 0);
+    }
+    painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, ToQt(sheet.ColumnHeaderText(h, col)));
+    top += height;
+  }
+  painter->restore();
+}
+
+bool SheetHeaderView::OnSectionEdge(int x) const {
+  const int idx = logicalIndexAt(x);
+  if (idx < 0) return true;  // beyond the last section: let the base class decide
+  const int left = sectionViewportPosition(idx);
+  const int right = left + sectionSize(idx);
+  const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this) + 1;
+  return (x - left < grip && idx > 0) || right - x <= grip;
+}
+
+void SheetHeaderView::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && OnSectionEdge(p.x())) {
+    QHeaderView::mousePressEvent(event);  // the start of a column resize
+    return;
+  }
+  const int idx = logicalIndexAt(p.x());
+  const int row = HeaderRowAt(p.y());
+  if (idx < 0 || row < 0) return;
+  if (event->button() == Qt::LeftButton)
+    emit headerCellClicked(idx + 1, row);
+  else if (event->button() == Qt::RightButton)
+    emit headerCellRightClicked(idx + 1, row, event->globalPosition().toPoint());
+}
+
+void SheetHeaderView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (OnSectionEdge(p.x())) {
+    QHeaderView::mouseDoubleClickEvent(event);
+    return;
+  }
+  const int idx = logicalIndexAt(p.x());
+  const int row = HeaderRowAt(p.y());
+  if (idx >= 0 && row >= 0) emit headerCellDoubleClicked(idx + 1, row);
+}
+
+bool SheetHeaderView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int idx = logicalIndexAt(help->pos().x());
+    const int row = HeaderRowAt(help->pos().y());
+    const QString tip = idx >= 0 && row >= 0 ? owner_->TipFor(idx + 1, row == 0 ? 0 : Sheet::kFirstHeaderRow + row) : QString();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
+  return QHeaderView::viewportEvent(event);
+}
+
+// ---------------------------------------------------------------- delegate
+
+SheetItemDelegate::SheetItemDelegate(Worksheet* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+
+QWidget* SheetItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  auto* edit = new QLineEdit(parent);
+  edit->setFrame(false);
+  edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  owner_->OnEditStarted(index.row() + 1, index.column() + 1);
+  return edit;
+}
+
+void SheetItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    // A key that started the edit has already replaced the text: keep it.
+    if (!edit->text().isEmpty() && edit->isModified()) return;
+    edit->setText(index.data(Qt::EditRole).toString());
+  }
+}
+
+bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      auto* editor = qobject_cast<QWidget*>(object);
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      if (owner_->EnterMovesDown()) {
+        const int row = owner_->ActiveRow(), col = owner_->ActiveCol();
+        if (row < owner_->sheet().RowCount()) owner_->SetActiveCell(row + 1, col);
+      }
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---------------------------------------------------------------- view
+
+Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
+  model_ = new SheetModel(this);
+  header_ = new SheetHeaderView(this);
+  setHorizontalHeader(header_);
+  setModel(model_);
+  setItemDelegate(new SheetItemDelegate(this));
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setWordWrap(false);
+  setTabKeyNavigation(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Highlight, QColor(192, 192, 192));
+  pal.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+  setPalette(pal);
+  QHeaderView* vh = verticalHeader();
+  vh->setSectionResizeMode(QHeaderView::Fixed);
+  vh->setDefaultSectionSize(fontMetrics().height() + 4);
+  vh->setDefaultAlignment(Qt::AlignCenter);
+  vh->setHighlightSections(false);
+  header_->setHighlightSections(false);
+  connect(header_, &SheetHeaderView::headerCellClicked, this, &Worksheet::OnHeaderCellClicked);
+  connect(header_, &SheetHeaderView::headerCellDoubleClicked, this, [this](int col, int h) {
+    emit cellDoubleClicked(col, h == 0 ? 0 : Sheet::kFirstHeaderRow + h);
+  });
+  connect(header_, &SheetHeaderView::headerCellRightClicked, this, [this](int col, int h, QPoint pos) {
+    emit cellRightClicked(col, h == 0 ? 0 : Sheet::kFirstHeaderRow + h, pos);
+  });
+  connect(header_, &QHeaderView::sectionResized, this, &Worksheet::OnSectionResized);
+  connect(vh, &QHeaderView::sectionClicked, this, [this](int section) { emit cellClicked(0, section + 1); });
+  sheet_.SetColumnCount(4);
+  sheet_.SetRowCount(100);
+  Refresh();
+}
+
+Worksheet::~Worksheet() = default;
+
+void Worksheet::SetSheet(Sheet sheet) {
+  sheet_ = std::move(sheet);
+  Refresh();
+}
+
+void Worksheet::Refresh() {
+  const QModelIndex current = currentIndex();
+  model_->Reset();
+  ApplyColumnWidths();
+  updateGeometries();
+  header_->viewport()->update();
+  if (current.isValid() && current.row() < sheet_.RowCount() && current.column() < sheet_.ColumnCount())
+    selectionModel()->setCurrentIndex(model_->index(current.row(), current.column()), QItemSelectionModel::NoUpdate);
+}
+
+void Worksheet::RefreshCells(int row1, int col1, int row2, int col2) {
+  model_->CellsChanged(row1, col1, row2, col2);
+  header_->viewport()->update();
+  verticalHeader()->viewport()->update();
+}
+
+void Worksheet::SetRowCount(int rows) {
+  sheet_.SetRowCount(rows);
+  Refresh();
+}
+
+void Worksheet::SetColumnCount(int cols) {
+  sheet_.SetColumnCount(cols);
+  Refresh();
+}
+
+void Worksheet::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+}
+
+QString Worksheet::DisplayText(int row, int col) const {
+  switch (sheet_.Type(row, col)) {
+    case CellType::Number:
+      return ToQt(Sheet::FormatFixed(sheet_.Value(row, col), sheet_.Decimals(row, col)));
+    case CellType::Formula: {
+      const double v = sheet_.Value(row, col);
+      return std::isnan(v) ? QStringLiteral("#ERR") : ToQt(Sheet::FormatFixed(v, sheet_.Decimals(row, col)));
+    }
+    case CellType::Text:
+      return ToQt(sheet_.RawText(row, col));
+    default:
+      return {};
+  }
+}
+
+// ---- selection
+
+bool Worksheet::IsBlockSelected() const {
+  qint64 cells = 0;
+  for (const QItemSelectionRange& r : selectionModel()->selection()) {
+    cells += static_cast<qint64>(r.height()) * r.width();
+    if (cells > 1) return true;
+  }
+  return false;
+}
+
+SheetRange Worksheet::SelectedBlock() const {
+  SheetRange b;
+  const QItemSelection sel = selectionModel()->selection();
+  if (sel.isEmpty() || !IsBlockSelected()) {
+    b.row1 = b.row2 = ActiveRow();
+    b.col1 = b.col2 = ActiveCol();
+    return b;
+  }
+  b.row1 = b.col1 = INT32_MAX;
+  b.row2 = b.col2 = 0;
+  for (const QItemSelectionRange& r : sel) {
+    b.row1 = std::min(b.row1, r.top() + 1);
+    b.row2 = std::max(b.row2, r.bottom() + 1);
+    b.col1 = std::min(b.col1, r.left() + 1);
+    b.col2 = std::max(b.col2, r.right() + 1);
+  }
+  return b;
+}
+
+void Worksheet::SelectBlock(int row1, int col1, int row2, int col2) {
+  if (row1 == -1) {
+    row1 = 1;
+    row2 = sheet_.RowCount();
+  }
+  if (col1 == -1) {
+    col1 = 1;
+    col2 = sheet_.ColumnCount();
+  }
+  row1 = std::clamp(row1, 1, std::max(1, sheet_.RowCount()));
+  row2 = std::clamp(row2, 1, std::max(1, sheet_.RowCount()));
+  col1 = std::clamp(col1, 1, std::max(1, sheet_.ColumnCount()));
+  col2 = std::clamp(col2, 1, std::max(1, sheet_.ColumnCount()));
+  if (sheet_.RowCount() == 0 || sheet_.ColumnCount() == 0) return;
+  const QItemSelection sel(model_->index(row1 - 1, col1 - 1), model_->index(row2 - 1, col2 - 1));
+  selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+  selectionModel()->setCurrentIndex(model_->index(row1 - 1, col1 - 1), QItemSelectionModel::NoUpdate);
+}
+
+void Worksheet::ClearBlockSelection() {
+  selectionModel()->clearSelection();
+}
+
+int Worksheet::ActiveRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + 1 : 1;
+}
+
+int Worksheet::ActiveCol() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() + 1 : 1;
+}
+
+void Worksheet::SetActiveCell(int row, int col) {
+  if (row < 1 || col < 1 || row > sheet_.RowCount() || col > sheet_.ColumnCount()) return;
+  const QModelIndex i = model_->index(row - 1, col - 1);
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
+}
+
+void Worksheet::SelectColumns() {
+  const SheetRange b = SelectedBlock();
+  SelectBlock(1, b.col1, sheet_.RowCount(), b.col2);
+}
+
+void Worksheet::SelectRows() {
+  const SheetRange b = SelectedBlock();
+  SelectBlock(b.row1, 1, b.row2, sheet_.ColumnCount());
+}
+
+// ---- clipboard
+
+namespace {
+// A selection of whole columns (rows) reaches to the last row (column) holding data only.
+SheetRange ClipWholeLines(const Sheet& s, SheetRange b) {
+  if (b.row1 == 1 && b.row2 == s.RowCount() && s.RowCount() > 1) b.row2 = std::max(1, s.LastDataRow());
+  if (b.col1 == 1 && b.col2 == s.ColumnCount() && s.ColumnCount() > 1) b.col2 = std::max(1, s.LastDataColumn());
+  return b;
+}
+}  // namespace
+
+void Worksheet::Copy() {
+  if (sheet_.RowCount() == 0 || sheet_.ColumnCount() == 0) return;
+  const SheetRange b = ClipWholeLines(sheet_, SelectedBlock());
+  CopiedBlock& copied = LastCopied();
+  copied.block = CopyBlock(sheet_, b.row1, b.col1, b.row2, b.col2);
+  copied.text = BlockToText(copied.block);
+  Services::Clipboard().SetText(copied.text);
+}
+
+void Worksheet::Cut() {
+  if (readOnly_) return;
+  Copy();
+  DeleteSelection();
+}
+
+void Worksheet::Paste() {
+  if (readOnly_ || sheet_.ColumnCount() == 0) return;
+  const std::string text = Services::Clipboard().GetText();
+  if (text.empty()) return;
+  const CopiedBlock& copied = LastCopied();
+  const SheetBlock block = text == copied.text ? copied.block : BlockFromText(text);
+  if (block.rows == 0 || block.cols == 0) return;
+  const SheetRange at = SelectedBlock();
+  const int oldRows = sheet_.RowCount();
+  PasteBlock(sheet_, at.row1, at.col1, block);
+  const int row2 = at.row1 + block.rows - 1;
+  const int col2 = std::min(sheet_.ColumnCount(), at.col1 + block.cols - 1);
+  if (sheet_.RowCount() != oldRows)
+    Refresh();
+  else if (HasFormulas(sheet_))
+    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+  else
+    RefreshCells(at.row1, at.col1, row2, col2);
+  SelectBlock(at.row1, at.col1, row2, col2);
+  NotifyChanged(at.row1, at.col1, row2, col2);
+}
+
+void Worksheet::DeleteSelection() {
+  if (readOnly_ || sheet_.RowCount() == 0) return;
+  const SheetRange b = ClipWholeLines(sheet_, SelectedBlock());
+  sheet_.ClearRange(b.row1, b.col1, b.row2, b.col2);
+  if (HasFormulas(sheet_)) {
+    RecalculateFormulas(sheet_);
+    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+  } else {
+    RefreshCells(b.row1, b.col1, b.row2, b.col2);
+  }
+  NotifyChanged(b.row1, b.col1, b.row2, b.col2);
+}
+
+void Worksheet::NotifyChanged(int row1, int col1, int row2, int col2) {
+  changedByUser_ = true;
+  emit cellsChanged(row1, col1, row2, col2);
+}
+
+// ---- sorting
+
+void Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
+  const int lastCol = std::max(sheet_.LastDataColumn(), 1);
+  sheet_.SortRows(row1, row2, 1, lastCol, first, second);
+  RefreshCells(std::min(row1, row2), 1, std::max(row1, row2), lastCol);
+}
+
+void Worksheet::SetSortIndicator(int col, bool ascending) {
+  sortColumn_ = col;
+  sortAscending_ = ascending;
+  header_->viewport()->update();
+}
+
+void Worksheet::OnHeaderCellClicked(int col, int headerRow) {
+  const int row = headerRow == 0 ? 0 : Sheet::kFirstHeaderRow + headerRow;
+  if (headerClickSorts_ && headerRow == 0 && col >= 1) {
+    ClearBlockSelection();
+    const bool ascending = sortColumn_ == col ? !sortAscending_ : true;
+    const int last = sheet_.LastDataRow();
+    if (last >= 2) SortRows(1, last, {col, ascending}, {col, ascending});
+    SetSortIndicator(col, ascending);
+    NotifyChanged(1, 1, last, sheet_.LastDataColumn());
+    emit userSorted(col, ascending);
+  }
+  emit cellClicked(col, row);
+}
+
+// ---- widths and scrolling
+
+double Worksheet::CharWidthPixels() const { return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0'))); }
+
+int Worksheet::CharsToPixels(double chars) const {
+  if (chars <= 0) return 0;
+  return static_cast<int>(std::lround(chars * CharWidthPixels())) + kCellPadding;
+}
+
+void Worksheet::SetColumnWidthChars(int col, double chars) {
+  sheet_.SetColumnWidth(col, chars);
+  if (col == 0) {
+    UpdateRowHeader();
+    return;
+  }
+  if (col < 1 || col > sheet_.ColumnCount()) return;
+  applyingWidths_ = true;
+  header_->resizeSection(col - 1, CharsToPixels(sheet_.ColumnWidth(col)));
+  applyingWidths_ = false;
+}
+
+void Worksheet::ApplyColumnWidths() {
+  applyingWidths_ = true;
+  for (int c = 1; c <= sheet_.ColumnCount(); ++c) header_->resizeSection(c - 1, CharsToPixels(sheet_.ColumnWidth(c)));
+  applyingWidths_ = false;
+  UpdateRowHeader();
+}
+
+void Worksheet::UpdateRowHeader() {
+  const double w = sheet_.ColumnWidth(0);
+  if (w <= 0) {
+    verticalHeader()->hide();
+  } else {
+    verticalHeader()->show();
+    verticalHeader()->setFixedWidth(CharsToPixels(w));
+  }
+}
+
+void Worksheet::OnSectionResized(int logicalIndex, int, int newSize) {
+  if (applyingWidths_) return;
+  const int col = logicalIndex + 1;
+  const double chars = newSize <= 0 ? 0.0 : std::max(0.0, (newSize - kCellPadding) / CharWidthPixels());
+  sheet_.SetColumnWidth(col, std::round(chars * 100) / 100);
+  emit columnWidthChanged(col);
+}
+
+double Worksheet::WidestTextChars(int col) const {
+  const QFontMetrics fm = fontMetrics();
+  const double cw = CharWidthPixels();
+  int widest = 0;
+  for (int h = 0; h < sheet_.HeaderRowCount(); ++h) {
+    for (const QString& line : ToQt(sheet_.ColumnHeaderText(h, col)).split('\n'))
+      widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
+  }
+  const int last = sheet_.LastDataRow();
+  for (int r = 1; r <= last; ++r) {
+    if (sheet_.IsEmpty(r, col)) continue;
+    widest = std::max(widest, fm.horizontalAdvance(DisplayText(r, col)));
+  }
+  return widest / cw;
+}
+
+bool Worksheet::IsColumnInView(int col) const {
+  if (col < 1 || col > sheet_.ColumnCount()) return false;
+  const int x = columnViewportPosition(col - 1);
+  const int w = columnWidth(col - 1);
+  return w > 0 && x + w > 0 && x < viewport()->width();
+}
+
+bool Worksheet::IsRowInView(int row) const {
+  if (row < 1 || row > sheet_.RowCount()) return false;
+  const int y = rowViewportPosition(row - 1);
+  return y + rowHeight(row - 1) > 0 && y < viewport()->height();
+}
+
+void Worksheet::ScrollCellToTop(int row, int col) {
+  SetFirstVisible(row, col);
+}
+
+void Worksheet::ScrollCellToTopRight(int row, int col) {
+  if (row < 1 || col < 1 || row > sheet_.RowCount() || col > sheet_.ColumnCount()) return;
+  scrollTo(model_->index(row - 1, col - 1), QAbstractItemView::EnsureVisible);
+  verticalScrollBar()->setValue(row - 1);
+}
+
+int Worksheet::FirstVisibleRow() const { return std::max(1, rowAt(0) + 1); }
+int Worksheet::FirstVisibleCol() const { return std::max(1, columnAt(0) + 1); }
+
+void Worksheet::SetFirstVisible(int row, int col) {
+  if (row >= 1) verticalScrollBar()->setValue(row - 1);
+  if (col >= 1) horizontalScrollBar()->setValue(col - 1);
+}
+
+// ---- events
+
+void Worksheet::OnEditStarted(int row, int col) { emit editStarted(col, row); }
+
+void Worksheet::OnCellEdited(int row, int col, bool changed) {
+  if (changed) NotifyChanged(row, col, row, col);
+  emit cellEdited(col, row, changed);
+}
+
+namespace {
+bool IsClipboardKey(QKeyEvent* e) {
+  return e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
+         (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier);
+}
+}  // namespace
+
+bool Worksheet::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && clipboardKeys_ && state() != QAbstractItemView::EditingState &&
+      IsClipboardKey(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
+  return QTableView::event(e);
+}
+
+void Worksheet::keyPressEvent(QKeyEvent* e) {
+  if (clipboardKeys_ && state() != QAbstractItemView::EditingState) {
+    if (e->matches(QKeySequence::Copy)) return Copy();
+    if (e->matches(QKeySequence::Cut)) return Cut();
+    if (e->matches(QKeySequence::Paste)) return Paste();
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) return DeleteSelection();
+  }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState &&
+      enterMovesDown_) {
+    if (ActiveRow() < sheet_.RowCount()) SetActiveCell(ActiveRow() + 1, ActiveCol());
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
+
+void Worksheet::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  SetWorksheetToolsEnabled(true, readOnly_);
+  emit focusChanged(true);
+}
+
+void Worksheet::focusOutEvent(QFocusEvent* e) {
+  QTableView::focusOutEvent(e);
+  // The cell editor taking the focus does not count as leaving the sheet.
+  QWidget* now = QApplication::focusWidget();
+  if (now && isAncestorOf(now)) return;
+  SetWorksheetToolsEnabled(false, readOnly_);
+  emit focusChanged(false);
+}
+
+void Worksheet::mousePressEvent(QMouseEvent* e) {
+  QTableView::mousePressEvent(e);
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid() && e->button() == Qt::LeftButton) emit cellClicked(i.column() + 1, i.row() + 1);
+}
+
+void Worksheet::mouseDoubleClickEvent(QMouseEvent* e) {
+  QTableView::mouseDoubleClickEvent(e);
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid()) emit cellDoubleClicked(i.column() + 1, i.row() + 1);
+}
+
+void Worksheet::contextMenuEvent(QContextMenuEvent* e) {
+  const QModelIndex i = indexAt(e->pos());
+  if (i.isValid()) emit cellRightClicked(i.column() + 1, i.row() + 1, e->globalPos());
+}
+
+bool Worksheet::viewportEvent(QEvent* e) { return QTableView::viewportEvent(e); }
+
+}  // namespace zq

@@ -1,0 +1,232 @@
+// The program's spreadsheet widget: a QTableView over a Sheet through a table model (no
+// per-cell items, so a sheet of a million rows opens, scrolls and sorts at once), with the
+// column-header rows drawn as one multi-line header, block selection, the clipboard as
+// tab-separated text, sorting with a second key, column widths in characters, read-only
+// listings, and typed entries that become number, text or formula cells.
+//
+// Addressing follows the Sheet: data rows 1..RowCount(), columns 1..ColumnCount(); column 0 is
+// the row header; in events a click in the first column-header row reports row 0 and in the
+// second and third rows -999 and -998.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+#include <string>
+
+#include "core/sheet.h"
+#include "core/sheet_block.h"
+#include "core/sheet_export.h"
+
+namespace zq {
+
+class Worksheet;
+
+// The table model: rows and columns of the sheet's data cells (model row i is sheet row
+// i + 1, model column j sheet column j + 1).
+class SheetModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit SheetModel(Worksheet* owner);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The sheet changed in size or wholesale.
+  void Reset();
+  // Cells changed in place (1-based sheet addresses, inclusive).
+  void CellsChanged(int row1, int col1, int row2, int col2);
+
+ private:
+  Worksheet* owner_;
+};
+
+// The column-header area: the sheet's header rows stacked in each section, each row as high
+// as the sheet says, the sort indicator in the first row.
+class SheetHeaderView : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit SheetHeaderView(Worksheet* owner);
+  QSize sizeHint() const override;
+  // The header row (0..2) under a y position in the header; -1 outside.
+  int HeaderRowAt(int y) const;
+  // The height of one header line in pixels.
+  int LineHeight() const;
+
+ signals:
+  void headerCellClicked(int col, int headerRow);
+  void headerCellDoubleClicked(int col, int headerRow);
+  void headerCellRightClicked(int col, int headerRow, QPoint globalPos);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  bool OnSectionEdge(int x) const;
+  Worksheet* owner_;
+};
+
+class Worksheet : public QTableView {
+  Q_OBJECT
+ public:
+  enum class Kind { Plain, Result, Editable, Data };
+
+  explicit Worksheet(QWidget* parent = nullptr);
+  ~Worksheet() override;
+
+  // The cells. After changing them directly, call Refresh (or RefreshCells).
+  Sheet& sheet() { return sheet_; }
+  const Sheet& sheet() const { return sheet_; }
+  void SetSheet(Sheet sheet);
+  void Refresh();
+  void RefreshCells(int row1, int col1, int row2, int col2);
+  void SetRowCount(int rows);
+  void SetColumnCount(int cols);
+
+  Kind kind() const { return kind_; }
+  void SetKind(Kind kind) { kind_ = kind; }
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
+  // Whether the widget handles Ctrl+C, Ctrl+X, Ctrl+V and Del itself (otherwise the main
+  // window's edit commands call Copy, Cut, Paste and DeleteSelection).
+  void SetClipboardKeys(bool on) { clipboardKeys_ = on; }
+  // Whether a click in the first header row sorts on that column (result sheets).
+  void SetHeaderClickSorts(bool on) { headerClickSorts_ = on; }
+  // Whether Enter moves the active cell down.
+  void SetEnterMovesDown(bool on) { enterMovesDown_ = on; }
+  bool EnterMovesDown() const { return enterMovesDown_; }
+
+  // Selection. A block is selected when the selection covers more than the active cell.
+  bool IsBlockSelected() const;
+  // The selected block (whole columns or rows reach to the sheet's last row or column);
+  // the active cell when no block is selected.
+  SheetRange SelectedBlock() const;
+  void SelectBlock(int row1, int col1, int row2, int col2);
+  void ClearBlockSelection();
+  int ActiveRow() const;
+  int ActiveCol() const;
+  void SetActiveCell(int row, int col);
+  void SelectColumns();  // the columns of the selection, all rows
+  void SelectRows();     // the rows of the selection, all columns
+
+  // Clipboard and deletion on the selected block (the active cell when none). Cut, Paste
+  // and DeleteSelection do nothing on a read-only sheet.
+  void Copy();
+  void Cut();
+  void Paste();
+  void DeleteSelection();
+
+  // Sorting. The first key's next order alternates: SortWorksheet turns it over before each
+  // sort; the set-ups preset it to descending so that the first sort is ascending.
+  bool FirstKeyDescending() const { return firstKeyDescending_; }
+  void SetFirstKeyDescending(bool descending) { firstKeyDescending_ = descending; }
+  void SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second);
+  void SetSortIndicator(int col, bool ascending);
+  int SortIndicatorColumn() const { return sortColumn_; }
+  bool SortIndicatorAscending() const { return sortAscending_; }
+
+  // Column widths in characters (column 0: the row header; width 0 hides it).
+  void SetColumnWidthChars(int col, double chars);
+  double ColumnWidthChars(int col) const { return sheet_.ColumnWidth(col); }
+  void ApplyColumnWidths();
+  // The width of the widest text of a column (header rows included), in characters.
+  double WidestTextChars(int col) const;
+  double CharWidthPixels() const;
+  // Whether any part of the column (row) is in view; scrolling a cell to the upper left.
+  bool IsColumnInView(int col) const;
+  bool IsRowInView(int row) const;
+  void ScrollCellToTop(int row, int col);
+  void ScrollCellToTopRight(int row, int col);
+  int FirstVisibleRow() const;
+  int FirstVisibleCol() const;
+  void SetFirstVisible(int row, int col);
+
+  // Text printed in the page header (the page number follows at the right).
+  std::string printHeader;
+  // Whether the user changed the contents since the flag was last cleared.
+  bool ChangedByUser() const { return changedByUser_; }
+  void ClearChangedByUser() { changedByUser_ = false; }
+  // Tip text for a cell (col, row as the events report them); empty: no tip.
+  void SetTipProvider(std::function<QString(int col, int row)> provider) { tips_ = std::move(provider); }
+  QString TipFor(int col, int row) const { return tips_ ? tips_(col, row) : QString(); }
+  // The text a data cell shows.
+  QString DisplayText(int row, int col) const;
+
+  SheetModel* sheetModel() const { return model_; }
+  SheetHeaderView* columnHeader() const { return header_; }
+
+  // Called by the model when the user committed an edit.
+  void OnCellEdited(int row, int col, bool changed);
+  void OnEditStarted(int row, int col);
+
+ signals:
+  void cellClicked(int col, int row);
+  void cellDoubleClicked(int col, int row);
+  void cellRightClicked(int col, int row, QPoint globalPos);
+  void editStarted(int col, int row);
+  void cellEdited(int col, int row, bool changed);
+  // Any change of contents by the user: an edit, a paste, a cut, a deletion or a sort.
+  void cellsChanged(int row1, int col1, int row2, int col2);
+  void columnWidthChanged(int col);
+  void focusChanged(bool hasFocus);
+  // A sort the user started from the header (result sheets).
+  void userSorted(int col, bool ascending);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  void OnHeaderCellClicked(int col, int headerRow);
+  void OnSectionResized(int logicalIndex, int oldSize, int newSize);
+  void UpdateRowHeader();
+  int CharsToPixels(double chars) const;
+  void NotifyChanged(int row1, int col1, int row2, int col2);
+
+  Sheet sheet_;
+  SheetModel* model_;
+  SheetHeaderView* header_;
+  Kind kind_ = Kind::Plain;
+  bool readOnly_ = false;
+  bool clipboardKeys_ = true;
+  bool headerClickSorts_ = false;
+  bool enterMovesDown_ = true;
+  bool firstKeyDescending_ = true;
+  bool changedByUser_ = false;
+  bool applyingWidths_ = false;
+  int sortColumn_ = 0;
+  bool sortAscending_ = true;
+  std::function<QString(int, int)> tips_;
+};
+
+// The cell editor: a plain line edit, left-aligned while editing; Enter commits and moves
+// down when the sheet says so.
+class SheetItemDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit SheetItemDelegate(Worksheet* owner);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  Worksheet* owner_;
+};
+
+}  // namespace zq

@@ -1,0 +1,577 @@
+// The spreadsheet widget on the offscreen platform: what the model shows, editing, the
+// clipboard, the shared worksheet routines, export through the file dialog and printing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QScrollBar>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/analysis_state.h"
+#include "core/sheet_io.h"
+#include "core/status.h"
+#include "platform/Worksheet.h"
+#include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
+#include "platform/worksheet_output.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorksheetTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    ws.resize(800, 500);
+    ws.show();
+  }
+  QModelIndex Index(int row, int col) { return ws.sheetModel()->index(row - 1, col - 1); }
+  QVariant Data(int row, int col, int role = Qt::DisplayRole) { return Index(row, col).data(role); }
+  // A click into the column-header area: header row 0..2 of a column.
+  void ClickHeader(int col, int headerRow) {
+    SheetHeaderView* h = ws.columnHeader();
+    const int x = h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2;
+    int y = 0;
+    for (int i = 0; i < headerRow; ++i) y += static_cast<int>(ws.sheet().HeaderRowHeight(i) * h->LineHeight());
+    y += h->LineHeight() / 2;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), h->viewport()->mapToGlobal(QPointF(x, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &press);
+  }
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> v;
+    for (int r = 1; r <= ws.sheet().LastDataRow(); ++r) v.push_back(ws.sheet().StoredText(r, col));
+    return v;
+  }
+  Worksheet ws;
+};
+
+TEST_F(WorksheetTest, TheModelShowsCellsAsTheSheetHoldsThem) {
+  Sheet& s = ws.sheet();
+  s.SetColumnCount(3);
+  s.SetColumnDecimals(1, 3);
+  s.SetNumber(1, 1, 2.0 / 3.0);
+  s.SetNumber(2, 1, 5);
+  s.SetMissing(2, 1, true);
+  s.SetText(1, 2, "well A");
+  s.SetColumnAlignment(2, CellAlign::Center);
+  ApplyCellEntry(s, 3, 1, "=A1*3");
+  ApplyCellEntry(s, 4, 1, "=1/0");
+  s.SetBackColor(1, 3, kSelectionColor);
+  s.SetText(Sheet::kFirstHeaderRow, 2, "Name");
+  ws.Refresh();
+
+  EXPECT_EQ(Data(1, 1).toString(), "0.667");
+  EXPECT_EQ(Data(1, 1, Qt::EditRole).toString(), "0.6666666666666666");  // edited at full precision
+  EXPECT_EQ(Data(2, 1).toString(), "5.000");
+  EXPECT_EQ(Data(2, 1, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_FALSE(Data(1, 1, Qt::ForegroundRole).isValid());
+  EXPECT_EQ(Data(3, 1).toString(), "2.000");
+  EXPECT_EQ(Data(3, 1, Qt::EditRole).toString(), "=A1*3");
+  EXPECT_EQ(Data(4, 1).toString(), "#ERR");
+  EXPECT_EQ(Data(1, 2).toString(), "well A");
+  EXPECT_TRUE(Data(1, 2, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);
+  EXPECT_TRUE(Data(1, 1, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  EXPECT_EQ(Data(1, 3, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+  EXPECT_EQ(ws.sheetModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+  EXPECT_EQ(ws.sheetModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "1");
+  EXPECT_EQ(ws.sheetModel()->headerData(41, Qt::Vertical, Qt::DisplayRole).toString(), "42");
+}
+
+TEST_F(WorksheetTest, TypedEntriesBecomeNumberTextOrFormulaCells) {
+  std::vector<std::tuple<int, int, bool>> edited;
+  QObject::connect(&ws, &Worksheet::cellEdited, [&](int col, int row, bool changed) { edited.emplace_back(col, row, changed); });
+  auto* model = ws.sheetModel();
+  ASSERT_TRUE(model->setData(Index(1, 1), "12.5", Qt::EditRole));
+  model->setData(Index(2, 1), "abc", Qt::EditRole);
+  model->setData(Index(3, 1), "=A1*2", Qt::EditRole);
+  model->setData(Index(4, 1), "x+1", Qt::EditRole);
+  model->setData(Index(1, 1), "12.5", Qt::EditRole);  // the same again: no change
+  EXPECT_EQ(ws.sheet().Type(1, 1), CellType::Number);
+  EXPECT_EQ(ws.sheet().Type(2, 1), CellType::Text);
+  EXPECT_EQ(ws.sheet().Type(3, 1), CellType::Formula);
+  EXPECT_EQ(ws.sheet().Value(3, 1), 25);
+  EXPECT_EQ(ws.sheet().Type(4, 1), CellType::Text);
+  ASSERT_EQ(edited.size(), 5u);
+  EXPECT_EQ(edited[0], std::make_tuple(1, 1, true));
+  EXPECT_EQ(edited[4], std::make_tuple(1, 1, false));
+  EXPECT_TRUE(ws.ChangedByUser());
+  // A formula follows the cells it refers to.
+  model->setData(Index(1, 1), "1", Qt::EditRole);
+  EXPECT_EQ(Data(3, 1).toString(), "2.00");
+
+  // Through the editor: typing and Enter commits and moves down.
+  ws.SetActiveCell(5, 2);
+  ws.edit(Index(5, 2));
+  auto* editor = ws.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("7");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  QApplication::processEvents();
+  EXPECT_EQ(ws.sheet().Value(5, 2), 7);
+  EXPECT_EQ(ws.ActiveRow(), 6);
+
+  // A read-only sheet takes no entry.
+  ws.SetReadOnly(true);
+  EXPECT_FALSE(model->setData(Index(6, 1), "3", Qt::EditRole));
+  EXPECT_FALSE(model->flags(Index(6, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(ws.sheet().IsEmpty(6, 1));
+}
+
+TEST_F(WorksheetTest, CopyCutAndPasteGoThroughTheClipboardService) {
+  Sheet& s = ws.sheet();
+  s.SetNumber(1, 1, 1.25);
+  s.SetText(1, 2, "a b");
+  s.SetNumber(2, 1, -3);
+  s.SetMissing(2, 1, true);
+  s.SetColor(2, 1, kRed);
+  ApplyCellEntry(s, 2, 2, "=A1*2");
+  ws.Refresh();
+  ws.SelectBlock(1, 1, 2, 2);
+  ASSERT_TRUE(ws.IsBlockSelected());
+  ws.Copy();
+  EXPECT_EQ(services.clipboard.text, "1.25\ta b\n-3\t2.5\n");
+  const SheetBlock original = CopyBlock(s, 1, 1, 2, 2);
+
+  // Our own block comes back whole, missing mark and formula included.
+  ws.SetActiveCell(10, 3);
+  ws.Paste();
+  EXPECT_EQ(CopyBlock(s, 10, 3, 11, 4), original);
+  EXPECT_EQ(s.Text(11, 4), "=A1*2");
+  // Text from another program is read as typed entries.
+  services.clipboard.text = "4\t=1+1\r\nname\t\r\n";
+  ws.SetActiveCell(20, 1);
+  ws.Paste();
+  EXPECT_EQ(s.Value(20, 1), 4);
+  EXPECT_EQ(s.Value(20, 2), 2);
+  EXPECT_EQ(s.Text(21, 1), "name");
+  // Pasting below the last row grows the sheet.
+  services.clipboard.text = "1\n2\n3\n";
+  ws.SetActiveCell(100, 1);
+  ws.Paste();
+  EXPECT_EQ(s.RowCount(), 102);
+  EXPECT_EQ(ws.sheetModel()->rowCount(), 102);
+
+  ws.SelectBlock(10, 3, 11, 4);
+  ws.Cut();
+  EXPECT_TRUE(s.IsEmpty(10, 3));
+  EXPECT_FALSE(s.Missing(11, 3));
+  EXPECT_EQ(services.clipboard.text, "1.25\ta b\n-3\t2.5\n");
+  // A read-only sheet copies but neither cuts nor takes a paste.
+  ws.SetReadOnly(true);
+  ws.SelectBlock(1, 1, 1, 1);
+  ws.Cut();
+  ws.SetActiveCell(30, 1);
+  ws.Paste();
+  EXPECT_EQ(s.Value(1, 1), 1.25);
+  EXPECT_TRUE(s.IsEmpty(30, 1));
+}
+
+TEST_F(WorksheetTest, SortAlternatesAndBreaksTiesOnTheOtherColumnOfATwoColumnSheet) {
+  SetupEditableWorksheet(ws);
+  Sheet& s = ws.sheet();
+  s.SetColumnCount(2);
+  const double data[][2] = {{3, 1}, {1, 9}, {2, 5}, {1, 2}, {3, 0}};
+  for (int r = 1; r <= 5; ++r) {
+    s.SetNumber(r, 1, data[r - 1][0]);
+    s.SetNumber(r, 2, data[r - 1][1]);
+  }
+  ws.Refresh();
+  SortWorksheet(ws, 1, true);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "1", "2", "3", "3"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"2", "9", "5", "0", "1"}));
+  EXPECT_EQ(ws.SortIndicatorColumn(), 1);
+  EXPECT_TRUE(ws.SortIndicatorAscending());
+  SortWorksheet(ws, 1, true);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"1", "0", "5", "9", "2"}));
+  EXPECT_FALSE(ws.SortIndicatorAscending());
+  // The order alternates whatever the column.
+  SortWorksheet(ws, 2, true);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"0", "1", "2", "5", "9"}));
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(WorksheetTest, AReadOnlySheetOfSeveralColumnsNeedsASelectionToSort) {
+  SetupResultWorksheet(ws);
+  Sheet& s = ws.sheet();
+  for (int r = 1; r <= 3; ++r) {
+    s.SetNumber(r, 1, 4 - r);
+    s.SetNumber(r, 2, r);
+  }
+  ws.Refresh();
+  ws.ClearBlockSelection();
+  SortWorksheet(ws, 1, true);
+  ASSERT_TRUE(services.messages.Saw(kSelectColumnsMessage, titles::Alert));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_FALSE(ChangeSelectedColumnDecimals(ws, 1));
+  EXPECT_EQ(services.messages.shown.size(), 2u);
+
+  ws.SelectBlock(1, 1, 3, 1);
+  SortWorksheet(ws, 1, true);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(s.BackColor(1, 1), kSelectionColor);  // the highlight marker
+
+  // One data column: no selection needed, no message.
+  Worksheet one;
+  SetupResultWorksheet(one);
+  one.sheet().SetNumber(1, 1, 2);
+  one.sheet().SetNumber(2, 1, 1);
+  one.Refresh();
+  SortWorksheet(one, 1, true);
+  EXPECT_EQ(one.sheet().Value(1, 1), 1);
+  EXPECT_EQ(services.messages.shown.size(), 2u);
+}
+
+TEST_F(WorksheetTest, DecimalsStayWithinZeroToFourteen) {
+  Sheet& s = ws.sheet();
+  s.SetNumber(1, 1, 1.5);
+  s.SetNumber(1, 2, 2.5);
+  s.SetCellDecimals(1, 2, 6);
+  ws.Refresh();
+  EXPECT_FALSE(SetColumnDecimals(ws, 1, -1));
+  EXPECT_FALSE(SetColumnDecimals(ws, 1, 15));
+  EXPECT_TRUE(SetColumnDecimals(ws, 2, 3));
+  EXPECT_EQ(s.Decimals(1, 2), 3);  // the cell's own decimals give way
+  struct Case {
+    int start, change, expected;
+  };
+  for (const Case& c : {Case{14, 1, 14}, Case{0, -1, 0}, Case{5, 1, 6}, Case{5, -1, 4}}) {
+    SetColumnDecimals(ws, 1, c.start);
+    ws.SetActiveCell(1, 1);
+    EXPECT_TRUE(ChangeSelectedColumnDecimals(ws, c.change));
+    EXPECT_EQ(s.ColumnDecimals(1), c.expected) << c.start << " " << c.change;
+  }
+  EXPECT_GE(ws.ColumnWidthChars(1), ws.WidestTextChars(1));  // widened to the longer text
+
+  // A selection starting at a column without a number cell changes nothing.
+  s.SetNumber(1, 4, 4.5);
+  ws.Refresh();
+  ws.SelectBlock(1, 3, 1, 4);
+  const int before = s.ColumnDecimals(4);
+  EXPECT_FALSE(ChangeSelectedColumnDecimals(ws, 1));
+  EXPECT_EQ(s.ColumnDecimals(4), before);
+
+  // The data worksheet keeps the analysis state's column decimals in step.
+  Worksheet data;
+  SetupDataWorksheet(data);
+  data.sheet().SetNumber(1, 5, 1);
+  data.Refresh();
+  SetColumnDecimals(data, 5, 2);
+  data.SetActiveCell(1, 5);
+  ChangeSelectedColumnDecimals(data, 1);
+  EXPECT_EQ(State().wsColumnDecimals[4], 3);
+}
+
+TEST_F(WorksheetTest, HighlightTogglesAndMovesAndAHeaderClickClearsIt) {
+  SetupResultWorksheet(ws);
+  Sheet& s = ws.sheet();
+  for (int r = 1; r <= 3; ++r) {
+    s.SetNumber(r, 1, r);
+    s.SetNumber(r, 2, r);
+  }
+  ws.Refresh();
+  HighlightWorksheetColumn(ws, 2, 3);
+  EXPECT_EQ(s.BackColor(1, 2), kSelectionColor);
+  EXPECT_EQ(ws.SelectedBlock().col1, 2);
+  EXPECT_EQ(ws.SelectedBlock().row2, s.RowCount());
+  HighlightWorksheetColumn(ws, 1, 2);
+  EXPECT_EQ(s.BackColor(1, 2), kWhite);
+  EXPECT_EQ(s.BackColor(1, 1), kSelectionColor);
+  HighlightWorksheetColumn(ws, 1, 1);
+  EXPECT_EQ(s.BackColor(1, 1), kWhite);
+  EXPECT_FALSE(ws.IsBlockSelected());
+  HighlightWorksheetColumn(ws, 2, 1);
+  HighlightWorksheetColumn(ws, 2, 0);
+  EXPECT_EQ(s.BackColor(1, 2), kWhite);
+}
+
+TEST_F(WorksheetTest, ColumnWidthsAndTheRowHeader) {
+  Sheet& s = ws.sheet();
+  ws.SetColumnWidthChars(1, 1);
+  ws.SetColumnWidthChars(2, 20);
+  s.SetText(1, 3, "a rather long text in a cell");
+  ws.SetColumnWidthChars(3, 0);
+  ws.Refresh();
+  FitWorksheetColumnWidth(ws, 1);
+  EXPECT_EQ(ws.ColumnWidthChars(1), 3);  // an empty column gets 3 characters
+  FitWorksheetColumnWidth(ws, 2);
+  EXPECT_EQ(ws.ColumnWidthChars(2), 20);  // never narrowed
+  FitWorksheetColumnWidth(ws, 3);
+  EXPECT_GE(ws.ColumnWidthChars(3), ws.WidestTextChars(3) - 0.5);
+  EXPECT_GT(ws.columnWidth(2), ws.columnWidth(0));
+
+  ws.SetRowCount(10000);
+  SetRowHeaderWidth(ws);
+  EXPECT_EQ(s.ColumnWidth(0), 8);
+  ws.SetRowCount(9999);
+  SetRowHeaderWidth(ws);
+  EXPECT_EQ(s.ColumnWidth(0), 6);
+  ws.SetColumnWidthChars(0, 0);
+  SetRowHeaderWidth(ws);
+  EXPECT_EQ(s.ColumnWidth(0), 0);
+  EXPECT_TRUE(ws.verticalHeader()->isHidden());
+
+  // A width the user drags is kept in characters.
+  int reported = 0;
+  QObject::connect(&ws, &Worksheet::columnWidthChanged, [&](int col) { reported = col; });
+  ws.horizontalHeader()->resizeSection(1, static_cast<int>(12 * ws.CharWidthPixels()) + 6);
+  EXPECT_EQ(reported, 2);
+  EXPECT_NEAR(s.ColumnWidth(2), 12, 0.01);
+}
+
+class RecordingTools : public WorksheetToolHost {
+ public:
+  void SetToolEnabled(std::string_view id, bool enabled) override { state[std::string(id)] = enabled; }
+  std::map<std::string, bool> state;
+};
+
+TEST_F(WorksheetTest, WorksheetToolsFollowTheKindOfSheet) {
+  RecordingTools tools;
+  InstallWorksheetToolHost(&tools);
+  SetWorksheetToolsEnabled(true, true);
+  for (const char* on : {"ID_Copy", "ID_SelectColumn", "ID_SelectAll", "ID_Sort", "ID_DecreaseDecimals",
+                         "ID_IncreaseDecimals"})
+    EXPECT_TRUE(tools.state[on]) << on;
+  for (const char* off : {"ID_Cut", "ID_Delete", "ID_Paste", "ID_DeleteRow", "ID_InsertRow", "ID_SelectRow"})
+    EXPECT_FALSE(tools.state[off]) << off;
+  EXPECT_EQ(tools.state.size(), 12u);
+  SetWorksheetToolsEnabled(true, false);
+  for (const auto& [id, on] : tools.state) EXPECT_TRUE(on) << id;
+  SetWorksheetToolsEnabled(false, false);
+  for (const auto& [id, on] : tools.state) EXPECT_FALSE(on) << id;
+  SetClipboardToolsEnabled(true);
+  EXPECT_TRUE(tools.state["ID_Paste"]);
+  EXPECT_FALSE(tools.state["ID_Sort"]);
+  InstallWorksheetToolHost(nullptr);
+}
+
+TEST_F(WorksheetTest, TheDataWorksheetShowsThreeHeaderRowsAndReportsHeaderClicks) {
+  State().wsXField = 2;
+  State().wsZField = 4;
+  SetupDataWorksheet(ws);
+  const Sheet& s = ws.sheet();
+  EXPECT_EQ(s.ColumnCount(), 64);
+  EXPECT_EQ(s.HeaderRowCount(), 3);
+  EXPECT_EQ(s.ColumnHeaderText(0, 7), "7");
+  EXPECT_EQ(s.ColumnHeaderText(1, 2), "X Coord");
+  EXPECT_EQ(s.ColumnHeaderText(1, 4), "Z");
+  EXPECT_EQ(s.ColumnHeaderText(1, 3), "");
+  EXPECT_EQ(s.Color(Sheet::kFirstHeaderRow + 1, 3), 0xFF0000u);  // blue labels
+  EXPECT_EQ(ws.columnHeader()->sizeHint().height(), 4 * ws.columnHeader()->LineHeight());
+  std::vector<std::pair<int, int>> clicks;
+  QObject::connect(&ws, &Worksheet::cellClicked, [&](int col, int row) { clicks.emplace_back(col, row); });
+  ClickHeader(3, 0);
+  ClickHeader(3, 1);
+  ClickHeader(5, 2);
+  EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{3, 0}, {3, -999}, {5, -998}}));
+  State().wsXField = 0;
+  LabelAssignedDataColumns(ws);
+  EXPECT_EQ(s.ColumnHeaderText(1, 2), "");
+}
+
+TEST_F(WorksheetTest, AResultSheetSortsFromItsHeader) {
+  SetupResultWorksheet(ws);
+  Sheet& s = ws.sheet();
+  for (int r = 1; r <= 4; ++r) s.SetNumber(r, 2, r % 3);
+  ws.Refresh();
+  ClickHeader(2, 0);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"0", "1", "1", "2"}));
+  ClickHeader(2, 0);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"2", "1", "1", "0"}));
+}
+
+class ExportTest : public WorksheetTest {
+ protected:
+  void SetUp() override {
+    WorksheetTest::SetUp();
+    dir = fs::temp_directory_path() / ("zq-ws-export-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Sheet& s = ws.sheet();
+    s.SetText(Sheet::kFirstHeaderRow, 1, "X");
+    s.SetNumber(1, 1, 1.5);
+    s.SetNumber(2, 1, 2.5);
+    s.SetText(1, 2, "a");
+    ws.Refresh();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const fs::path& p) {
+    std::stringstream ss;
+    ss << std::ifstream(p).rdbuf();
+    return ss.str();
+  }
+  fs::path dir;
+};
+
+TEST_F(ExportTest, TheChosenFilterDecidesTheFormatAndABlockHasNoHeaders) {
+  RecordingTools tools;
+  InstallWorksheetToolHost(&tools);
+  const fs::path file = dir / "out.txt";
+  services.dialogs.Choose(file.string(), 2);  // comma-separated, though the name ends in .txt
+  ExportWorksheet(ws, nullptr, 90);
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].fileName, "ZQExport90Degrees");
+  EXPECT_EQ(services.dialogs.requests[0].filterIndex, 1);
+  EXPECT_NE(services.dialogs.requests[0].filter.find("Excel format (*.xlsx)"), std::string::npos);
+  EXPECT_EQ(Read(file), "X,2\n1.5,a\n2.5,\n");
+  EXPECT_TRUE(tools.state["ID_Print"]);
+  InstallWorksheetToolHost(nullptr);
+
+  ws.SelectBlock(2, 1, 2, 2);
+  services.dialogs.Choose(file.string(), 1);
+  ExportWorksheet(ws, nullptr, 1);
+  EXPECT_EQ(services.dialogs.requests[1].fileName, "ZQExportIsotropic");
+  EXPECT_EQ(Read(file), "2.5\t\n");
+
+  ws.ClearBlockSelection();
+  ws.setObjectName("ssHidden");
+  services.dialogs.Choose(file.string(), 1);
+  ExportWorksheet(ws, nullptr, -1);
+  EXPECT_EQ(Read(file), "1.5\ta\n2.5\t\n");
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(BusyDepth(), 0);
+}
+
+TEST_F(ExportTest, AFailedOrCancelledExport) {
+  services.dialogs.Choose("");
+  ExportWorksheet(ws, nullptr, -1);
+  EXPECT_TRUE(services.messages.shown.empty());
+
+  const std::string bad = (dir / "no" / "folder" / "out.xml").string();
+  services.dialogs.Choose(bad, 5);
+  services.messages.Answer(MsgAnswer::OK);
+  ExportWorksheet(ws, nullptr, 45);
+  EXPECT_EQ(services.dialogs.requests.back().fileName, "ZQExport45Degrees");
+  ASSERT_TRUE(services.messages.Saw(kExportErrorMessage, titles::ExportAlert));
+  EXPECT_EQ(services.messages.shown.back().buttons, MsgButtons::OKCancel);
+  EXPECT_FALSE(fs::exists(dir / "no"));
+  EXPECT_EQ(BusyDepth(), 0);
+  // Any other variant code proposes the last name.
+  services.dialogs.Choose("");
+  ExportWorksheet(ws, nullptr, 77);
+  EXPECT_EQ(services.dialogs.requests.back().fileName, bad);
+}
+
+// Prints into a PDF file instead of showing the print dialog.
+struct PdfDialog {
+  std::string path;
+  int copies = 1;
+  PrintChoice::Range range = PrintChoice::All;
+  int from = 1, to = 1;
+  std::vector<PrintChoice> presets;
+  bool operator()(QPrinter& printer, PrintChoice& choice, QWidget*) {
+    presets.push_back(choice);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    choice.copies = copies;
+    choice.range = range;
+    choice.fromPage = from;
+    choice.toPage = to;
+    return true;
+  }
+};
+
+std::vector<std::string> PdfPages(const std::string& pdf) {
+  const std::string cmd = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  if (p) ::pclose(p);
+  std::vector<std::string> pages;
+  std::stringstream ss(out);
+  std::string page;
+  while (std::getline(ss, page, '\f'))
+    if (page.find_first_not_of(" \n") != std::string::npos) pages.push_back(page);
+  return pages;
+}
+
+TEST_F(ExportTest, PrintingTwoHundredRowsGivesPagesEachWithTheHeader) {
+  if (!fs::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  Sheet& s = ws.sheet();
+  s.SetRowCount(250);
+  for (int r = 1; r <= 200; ++r) {
+    s.SetNumber(r, 1, r * 1.5);
+    s.SetText(r, 2, "row " + std::to_string(r));
+  }
+  ws.Refresh();
+  ws.printHeader = "  Walker Lake (Data Records)  ";
+  PdfDialog dialog;
+  dialog.path = (dir / "print.pdf").string();
+  dialog.copies = 3;
+  SetPrintDialogHook(std::ref(dialog));
+  PrintWorksheet(ws, nullptr);
+  const auto pages = PdfPages(dialog.path);
+  ASSERT_GT(pages.size(), 1u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_NE(pages[i].find("Walker Lake (Data Records)"), std::string::npos) << i;
+    EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos) << i;
+  }
+  EXPECT_NE(pages.back().find("row 200"), std::string::npos);
+  EXPECT_EQ(pages.back().find("row 201"), std::string::npos);  // only up to the last data row
+  EXPECT_EQ(State().graphOutput.copies, 3);
+  EXPECT_TRUE(services.messages.shown.empty());
+
+  // The next dialog is preset from the last one; a page range prints only those pages.
+  dialog.range = PrintChoice::Pages;
+  dialog.from = dialog.to = 2;
+  dialog.copies = 1;
+  PrintWorksheet(ws, nullptr);
+  EXPECT_EQ(dialog.presets.back().copies, 3);
+  const auto second = PdfPages(dialog.path);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0].find("Page 2"), std::string::npos);
+
+  // A selected block: the dialog offers the selection and only the block is printed.
+  ws.SelectBlock(5, 2, 6, 2);
+  dialog.range = PrintChoice::Selection;
+  PrintWorksheet(ws, nullptr);
+  EXPECT_TRUE(dialog.presets.back().selectionAvailable);
+  const auto block = PdfPages(dialog.path);
+  ASSERT_EQ(block.size(), 1u);
+  EXPECT_NE(block[0].find("row 5"), std::string::npos);
+  EXPECT_EQ(block[0].find("row 7"), std::string::npos);
+  EXPECT_EQ(block[0].find("7.50"), std::string::npos);
+  SetPrintDialogHook(nullptr);
+  EXPECT_EQ(BusyDepth(), 0);
+}
+
+TEST_F(ExportTest, ACancelledPrintDialogPrintsNothing) {
+  SetPrintDialogHook([](QPrinter&, PrintChoice&, QWidget*) { return false; });
+  State().graphOutput.copies = 2;
+  PrintWorksheet(ws, nullptr);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(State().graphOutput.copies, 2);
+  SetPrintDialogHook(nullptr);
+}
+
+TEST_F(WorksheetTest, AMillionRowSheetOpensScrollsAndSorts) {
+  Sheet big(8, 1000000);
+  for (int r = 1; r <= 1000000; ++r) {
+    big.SetNumber(r, 1, static_cast<double>(static_cast<long long>(r) * 7919 % 1000003));
+    big.SetNumber(r, 8, r);
+  }
+  ws.SetSheet(std::move(big));
+  EXPECT_EQ(ws.sheetModel()->rowCount(), 1000000);
+  ws.scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_TRUE(ws.IsRowInView(1000000));
+  SortWorksheet(ws, 1, true);
+  EXPECT_LE(ws.sheet().Value(1, 1), ws.sheet().Value(2, 1));
+  EXPECT_LE(ws.sheet().Value(999999, 1), ws.sheet().Value(1000000, 1));
+  ws.grab();  // paints the visible cells
+}
+
+}  // namespace
+}  // namespace zq
