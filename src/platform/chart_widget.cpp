@@ -108,12 +108,14 @@ void ChartWidget::CallAction(int action, int px, int py) {
       if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
       band_->setGeometry(QRect(at, QSize()));
       band_->show();
+      zooming_ = true;
       break;
     case kActionZoomUpdate:
-      if (band_ && band_->isVisible()) band_->setGeometry(QRect(zoomStart_, at).normalized());
+      if (zooming_) band_->setGeometry(QRect(zoomStart_, at).normalized());
       break;
     case kActionZoomEnd:
-      if (band_ && band_->isVisible()) {
+      if (zooming_) {
+        zooming_ = false;
         band_->hide();
         const QRect r = QRect(zoomStart_, at).normalized();
         if (r.width() > 3 && r.height() > 3) {
@@ -125,10 +127,12 @@ void ChartWidget::CallAction(int action, int px, int py) {
       }
       break;
     case kActionZoomCancel:
+      zooming_ = false;
       if (band_) band_->hide();
       break;
     case kActionReset:
       dragging_ = false;
+      zooming_ = false;
       if (band_) band_->hide();
       ResetView();
       Changed();

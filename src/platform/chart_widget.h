@@ -89,7 +89,7 @@ class ChartWidget : public QWidget {
  private:
   bool Dispatch(int message, int modifier, int keyCode, int px, int py);
   std::vector<ActionMap> maps_;
-  bool batched_ = false, layoutValid_ = false;
+  bool batched_ = false, layoutValid_ = false, zooming_ = false;
   chart::ChartLayout layout_;
   QPoint last_, zoomStart_;
   QRubberBand* band_ = nullptr;

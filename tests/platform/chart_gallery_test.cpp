@@ -35,6 +35,35 @@ int DistinctColours(const QImage& img) {
   return seen.size();
 }
 
+// Continuous colours, a colour-bar legend, no contour lines.
+chart::Chart3D SmoothMap() {
+  auto c = test::ContourMapSample(81, 91);
+  c.contour.zoneMethod = 0;
+  c.contour.isContoured = false;
+  c.legend.type = chart::kLegendContinuous;
+  c.legend.labels.clear();
+  c.zAxis.numberFormat = "#0";
+  c.labels.clear();
+  c.xAxis.gridOnXY = c.yAxis.gridOnXY = true;
+  c.border = {chart::kBorderEtchedIn, 1};
+  return c;
+}
+
+// Stepped zones with contour lines on a surface standing on a pedestal, wireframe off.
+chart::Chart3D PedestalSurface() {
+  auto c = test::SurfaceSample(31, 35);
+  test::SetBands(c, 300, 800, 5, true);
+  c.contour.zoneMethod = 1;
+  c.isSolid = true;
+  c.isMeshed = false;
+  c.floor.isContoured = false;
+  c.view.rotation = -40;
+  c.view.elevation = 25;
+  c.legend.type = chart::kLegendStepped;
+  c.zAxis.numberFormat = "#0";
+  return c;
+}
+
 TEST(ChartGalleryTest, WritesSampleCharts) {
   struct Item {
     const char* name;
@@ -47,6 +76,8 @@ TEST(ChartGalleryTest, WritesSampleCharts) {
       {"contour_map", Draw(test::ContourMapSample(), RenderChart3D, 720, 620)},
       {"surface_3d", Draw(test::SurfaceSample(), RenderChart3D, 760, 600)},
       {"transect", Draw(test::TransectSample(), RenderChart2D, 760, 480)},
+      {"contour_smooth", Draw(SmoothMap(), RenderChart3D, 720, 620)},
+      {"surface_pedestal", Draw(PedestalSurface(), RenderChart3D, 760, 600)},
   };
   for (const auto& it : items) {
     const QString path = GalleryDir() + "/" + it.name + ".png";

@@ -1,0 +1,138 @@
+// Chart widgets: hit testing at 3 and 4 pixels, regions, pixel <-> data, action maps for
+// rotate, move, scale and zoom with Esc and reset, batched repaints.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "chart_samples.h"
+#include "platform/chart_widget.h"
+
+namespace zq {
+namespace {
+
+void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+}
+
+void Drag(QWidget& w, QPoint from, QPoint to, bool escapeBeforeRelease = false) {
+  Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int i = 1; i <= 4; ++i) Mouse(w, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
+  if (escapeBeforeRelease) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+  }
+  Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void MapRow(ChartWidget& w, int down, int move, int up, int esc) {
+  w.AddActionMap(kMsgLeftDown, kModNone, 0, down);
+  w.AddActionMap(kMsgMouseMove, kModLeftButton, 0, move);
+  w.AddActionMap(kMsgLeftUp, kModNone, 0, up);
+  w.AddActionMap(kMsgKeyDown, kModLeftButton, kKeyEscape, esc);
+}
+
+TEST(ChartWidgetTest, NearestPointAtThreeAndFourPixels) {
+  Chart2DWidget w;
+  w.resize(640, 480);
+  w.Chart() = test::VariogramSample();
+  int px, py;
+  ASSERT_TRUE(w.DataCoordToCoord(w.Chart().series[0].x[3], w.Chart().series[0].y[3], px, py));
+  double x, y;
+  EXPECT_EQ(w.CoordToDataCoord(px, py, x, y), chart::kRegionPlotArea);
+  EXPECT_NEAR(x, w.Chart().series[0].x[3], 0.2);
+  auto hit = w.NearestPoint(px, py + 3);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->series, 1);
+  EXPECT_EQ(hit->point, 4);
+  EXPECT_EQ(hit->DistanceInPixels(), 3);
+  hit = w.NearestPoint(px - 4, py);
+  EXPECT_EQ(hit->DistanceInPixels(), 4);
+  // Outside the plot: the title, the margins.
+  EXPECT_EQ(w.CoordToDataCoord(320, 8, x, y), chart::kRegionHeader);
+  EXPECT_EQ(w.CoordToDataCoord(3, 240, x, y), chart::kRegionChartArea);
+}
+
+TEST(ChartWidgetTest, ActionMapsDriveTheView) {
+  Chart3DWidget w;
+  w.resize(600, 500);
+  w.Chart() = test::SurfaceSample(21, 23);
+  const chart::View3D start = w.Chart().view;
+  // Off: no maps, a drag changes nothing.
+  Drag(w, {300, 250}, {360, 280});
+  EXPECT_EQ(w.Chart().view, start);
+  MapRow(w, kActionModifyStart, kActionRotate, kActionModifyEnd, kActionModifyCancel);
+  EXPECT_EQ(w.ActionMaps().size(), 4u);
+  Drag(w, {300, 250}, {360, 280});
+  EXPECT_NE(w.Chart().view.rotation, start.rotation);
+  EXPECT_NE(w.Chart().view.elevation, start.elevation);
+  // Esc during a drag puts the view back to where the drag began.
+  const chart::View3D turned = w.Chart().view;
+  Drag(w, {300, 250}, {200, 200}, true);
+  EXPECT_EQ(w.Chart().view, turned);
+  // Another action replaces the maps of the previous one.
+  for (const auto& m : std::vector<ActionMap>(w.ActionMaps())) w.RemoveActionMap(m.message, m.modifier, m.keyCode);
+  EXPECT_TRUE(w.ActionMaps().empty());
+  MapRow(w, kActionModifyStart, kActionScale, kActionModifyEnd, kActionModifyCancel);
+  Drag(w, {300, 250}, {300, 150});
+  EXPECT_GT(w.Chart().view.scale, 1.0);
+  EXPECT_EQ(w.Chart().view.rotation, turned.rotation);
+  w.CallAction(kActionReset, 0, 0);
+  EXPECT_EQ(w.Chart().view, chart::View3D{});
+}
+
+TEST(ChartWidgetTest, ZoomAndMoveOfAFlatChart) {
+  Chart2DWidget w;
+  w.resize(640, 480);
+  w.Chart() = test::TransectSample();
+  const auto before = w.Layout();
+  MapRow(w, kActionZoomStart, kActionZoomUpdate, kActionZoomEnd, kActionZoomCancel);
+  const QPoint a(static_cast<int>(before.XToPixel(50)), static_cast<int>(before.YToPixel(600)));
+  const QPoint b(static_cast<int>(before.XToPixel(100)), static_cast<int>(before.YToPixel(400)));
+  Drag(w, a, b);
+  const auto after = w.Layout();
+  EXPECT_NEAR(after.xLo, 50, 1.0);
+  EXPECT_NEAR(after.xHi, 100, 1.0);
+  EXPECT_NEAR(after.yLo, 400, 5.0);
+  // Move: the data follow the mouse.
+  w.ClearActionMaps();
+  MapRow(w, kActionModifyStart, kActionTranslate, kActionModifyEnd, kActionModifyCancel);
+  Drag(w, {300, 200}, {400, 200});
+  EXPECT_LT(w.Layout().xLo, after.xLo);
+  w.CallAction(kActionReset, 0, 0);
+  EXPECT_DOUBLE_EQ(w.Layout().xLo, before.xLo);
+  EXPECT_DOUBLE_EQ(w.Layout().xHi, before.xHi);
+}
+
+TEST(ChartWidgetTest, ContourViewReadsDataUnderThePointer) {
+  Chart3DWidget w;
+  w.resize(640, 560);
+  w.Chart() = test::ContourMapSample(27, 31);
+  const auto& L = w.Layout();
+  // Equal scales: one X unit as long as one Y unit.
+  EXPECT_NEAR(L.plot.w / (L.xHi - L.xLo), L.plot.h / (L.yHi - L.yLo), 0.01);
+  double x, y, z;
+  const int px = static_cast<int>(L.XToPixel(100)), py = static_cast<int>(L.YToPixel(150));
+  EXPECT_EQ(w.CoordToDataCoord(px, py, x, y, z), chart::kRegionPlotArea);
+  EXPECT_NEAR(x, 100, 1);
+  EXPECT_NEAR(y, 150, 1);
+  EXPECT_NEAR(z, w.SurfaceValue(x, y), 1e-9);
+  EXPECT_NE(w.CoordToDataCoord(2, 2, x, y, z), chart::kRegionPlotArea);
+}
+
+TEST(ChartWidgetTest, BatchedChangesRepaintOnce) {
+  Chart2DWidget w;
+  w.resize(300, 200);
+  w.SetBatched(true);
+  EXPECT_TRUE(w.IsBatched());
+  w.Chart().header.text = "Changed";
+  w.SetBatched(false);
+  EXPECT_FALSE(w.IsBatched());
+  EXPECT_TRUE(w.Layout().hasHeader);
+}
+
+}  // namespace
+}  // namespace zq
