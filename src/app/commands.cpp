@@ -1,11 +1,14 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "worksheet/frmDataWS.h"
+
 namespace zq {
 
 void RegisterAppCommands() {
   // One call per window module, for example:
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
+  RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
 }
 
 }  // namespace zq

@@ -1,0 +1,374 @@
+// The data worksheet's sheet commands: cell edits, clicks and the missing mark, the
+// clipboard commands, sorting, decimals, selection, inserting and deleting rows and columns,
+// the plain text load, and the registration of the window with the shell.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <fstream>
+#include <sstream>
+
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "core/data_build.h"
+#include "core/services.h"
+#include "core/sheet_formula.h"
+#include "core/status.h"
+#include "platform/Worksheet.h"
+#include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
+#include "platform/worksheet_output.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "statistics/statistics_reset.h"
+#include "worksheet/frmDataWS.h"
+#include "worksheet/frmFilter.h"
+#include "worksheet/text_import.h"
+#include "worksheet/worksheet_commands.h"
+
+namespace zq {
+
+// ---------------------------------------------------------------- cells
+
+void frmDataWS::ssData_CellEdited(int col, int row, bool changed) {
+  if (row < 1 || col < 1) return;
+  Sheet& s = ssData->sheet();
+  // The sheet has typed the entry (number, "=" formula or text); the data worksheet shows a
+  // number with its column's decimals, right-aligned.
+  s.SetCellDecimals(row, col, -1);
+  if (col <= 64) s.SetColumnDecimals(col, std::clamp(State().wsColumnDecimals[col - 1], 0, Sheet::kMaxDecimals));
+  s.SetColumnAlignment(col, CellAlign::Right);
+  ssData->RefreshCells(row, col, row, col);
+  if (changed) {
+    State().parametersChanged = true;
+    if (IsAssignedColumn(col)) DataChanged(true);
+  }
+}
+
+void frmDataWS::ssData_Click(int col, int row) {
+  if (col < 1) return;
+  if (row == 0) {
+    if (ssData->IsBlockSelected()) ssData->ClearBlockSelection();
+    SortOnColumn(col);
+  } else if (row == -999 || row == -998) {
+    if (ssData->IsBlockSelected()) ssData->ClearBlockSelection();
+    State().wsCurrentColumn = col;
+    AssignDataColumns();
+    BringToFront();
+  }
+}
+
+SheetRange frmDataWS::RightClickBlock(int col, int row) const {
+  if (ssData->IsBlockSelected()) return ssData->SelectedBlock();
+  SheetRange b;
+  b.row1 = b.row2 = row;
+  if (col < 1) {
+    b.col1 = 0;  // whole rows
+    b.col2 = ssData->sheet().ColumnCount();
+  } else {
+    b.col1 = b.col2 = col;
+  }
+  return b;
+}
+
+QString frmDataWS::MakeMissingCaption(const SheetRange& block) const {
+  const Sheet& s = ssData->sheet();
+  const int col = std::max(1, block.col1);
+  const bool black = s.Color(block.row1, col) == kBlack && !s.Missing(block.row1, col);
+  return black ? "Make missing" : "Make non-missing";
+}
+
+void frmDataWS::ToggleMissing(const SheetRange& block) {
+  Sheet& s = ssData->sheet();
+  const int c1 = std::max(1, block.col1), c2 = std::min(block.col2, s.ColumnCount());
+  const bool mark = s.Color(block.row1, c1) == kBlack && !s.Missing(block.row1, c1);
+  for (int r = block.row1; r <= block.row2; ++r)
+    for (int c = c1; c <= c2; ++c) {
+      s.SetColor(r, c, mark ? kRed : kBlack);
+      s.SetMissing(r, c, mark);
+    }
+  ssData->RefreshCells(block.row1, c1, block.row2, c2);
+  State().parametersChanged = true;
+  if (BlockTouchesAssignedColumn(block.col1, block.col2)) DataChanged(true);
+}
+
+void frmDataWS::ssData_RightClick(int col, int row, const QPoint& globalPos) {
+  if (row < 1 || IsBusy()) return;
+  auto& s = State();
+  s.makeMissingRequested = false;
+  const SheetRange block = RightClickBlock(col, row);
+  const QString caption = MakeMissingCaption(block);
+  frmTop* top = frmTop::Instance();
+  if (top && top->rightClickMenu()) {
+    if (QAction* item = top->rightClickItem("mnuRCMakeMissing")) item->setText(caption);
+    top->SetMenus(this);
+    top->rightClickMenu()->exec(globalPos);
+  } else {
+    QMenu menu(this);
+    QAction* item = menu.addAction(caption);
+    if (menu.exec(globalPos) == item) s.makeMissingRequested = true;
+  }
+  if (s.makeMissingRequested) {
+    s.makeMissingRequested = false;
+    ToggleMissing(block);
+  }
+  if (ssData->IsBlockSelected()) ssData->ClearBlockSelection();
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void frmDataWS::AfterSheetChange(const SheetRange& block, bool touchesData) {
+  State().parametersChanged = true;
+  chkFilterData->setEnabled(true);
+  if (touchesData && BlockTouchesAssignedColumn(block.col1, block.col2)) DataChanged(false);
+}
+
+void frmDataWS::EditCopy() { ssData->Copy(); }
+
+void frmDataWS::EditCut() {
+  const SheetRange b = ssData->SelectedBlock();
+  ssData->Cut();
+  AfterSheetChange(b, true);
+}
+
+void frmDataWS::EditDelete() {
+  const SheetRange b = ssData->SelectedBlock();
+  ssData->DeleteSelection();
+  AfterSheetChange(b, true);
+}
+
+void frmDataWS::EditPaste() {
+  const std::string text = Services::Clipboard().GetText();
+  if (text.empty()) return;
+  SetStatusText("Pasting data....");
+  SetBusy(true);
+  SheetRange selection = ssData->SelectedBlock();
+  if (!ssData->IsBlockSelected()) selection.row2 = selection.row1, selection.col2 = selection.col1;
+  const SheetRange b = PasteIntoDataSheet(ssData->sheet(), selection, text);
+  ssData->Refresh();
+  ssData->SelectBlock(b.row1, b.col1, b.row2, b.col2);
+  SetRowHeaderWidth(*ssData);
+  emit ssData->cellsChanged(b.row1, b.col1, b.row2, b.col2);
+  AfterSheetChange(b, true);
+  SetStatusText("");
+  SetBusy(false);
+}
+
+// ---------------------------------------------------------------- sorting, rows, columns
+
+void frmDataWS::SortOnColumn(int col) {
+  if (ssData->sheet().LastDataRow() < 1) return;
+  SortWorksheet(*ssData, col, true);
+  ssData->ClearChangedByUser();
+  emit ssData->cellsChanged(1, 1, ssData->sheet().LastDataRow(), ssData->sheet().LastDataColumn());
+  // The rows of the data arrays follow the sheet's order: a sort makes them out of date.
+  AfterSheetChange({1, 0, 1, 0}, true);
+}
+
+void frmDataWS::InsertRows() {
+  const SheetRange b = ssData->SelectedBlock();
+  InsertDataRows(ssData->sheet(), b.row1, b.row2 - b.row1 + 1);
+  ssData->Refresh();
+  DataChanged(false);
+  ssData->SetActiveCell(b.row1, b.col1);
+  SetRowHeaderWidth(*ssData);
+  State().parametersChanged = true;
+  BringToFront();
+}
+
+void frmDataWS::DeleteRows() {
+  const SheetRange b = ssData->SelectedBlock();
+  DeleteDataRows(ssData->sheet(), b.row1, b.row2 - b.row1 + 1);
+  ssData->Refresh();
+  ssData->SetActiveCell(b.row1, b.col1);
+  DataChanged(false);
+  SetRowHeaderWidth(*ssData);
+  BringToFront();
+  State().parametersChanged = true;
+}
+
+void frmDataWS::InsertColumns() {
+  const SheetRange b = ssData->SelectedBlock();
+  InsertDataColumns(ssData->sheet(), b.col1, b.col2 - b.col1 + 1);
+  LabelAssignedDataColumns(*ssData);
+  ssData->Refresh();
+  ssData->SetActiveCell(b.row1, b.col1);
+  SetRowHeaderWidth(*ssData);
+  BringToFront();
+  State().parametersChanged = true;
+}
+
+void frmDataWS::DeleteColumns() {
+  const SheetRange b = ssData->SelectedBlock();
+  const bool removed = DeleteDataColumns(ssData->sheet(), b.col1, b.col2 - b.col1 + 1);
+  LabelAssignedDataColumns(*ssData);
+  ssData->Refresh();
+  ssData->SetActiveCell(b.row1, b.col1);
+  if (removed) {
+    DataChanged(false);
+    State().parametersChanged = true;
+  }
+  BringToFront();
+}
+
+bool frmDataWS::handleCommand(const QString& id) {
+  const QString f = id.toLower();
+  const bool sheetFocused = ssData->hasFocus() || ssData->isAncestorOf(QApplication::focusWidget());
+  // Clipboard commands act on the description box when it has the focus.
+  if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && !sheetFocused &&
+      ChildWindow::handleCommand(id))
+    return true;
+  if (f == "id_copy") EditCopy();
+  else if (f == "id_cut") EditCut();
+  else if (f == "id_paste") EditPaste();
+  else if (f == "id_delete") EditDelete();
+  else if (f == "id_sort") SortOnColumn(ssData->ActiveCol());
+  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
+    if (ChangeSelectedColumnDecimals(*ssData, f == "id_increasedecimals" ? 1 : -1)) UpdateAutoNumberFormats();
+  } else if (f == "id_selectrow") ssData->SelectRows();
+  else if (f == "id_selectcolumn") ssData->SelectColumns();
+  else if (f == "id_selectall") ssData->SelectBlock(-1, -1, -1, -1);
+  else if (f == "id_insertrow") InsertRows();
+  else if (f == "id_deleterow") DeleteRows();
+  else if (f == "id_insertcolumn") InsertColumns();
+  else if (f == "id_deletecolumn") DeleteColumns();
+  else if (f == "id_exportworksheet") {
+    const Sheet& s = ssData->sheet();
+    if (s.LastDataColumn() == 0 || s.LastDataRow() == 0)
+      MsgBox("Worksheet is empty, nothing to export.", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    else
+      ExportWorksheet(*ssData, this, -1);
+  } else if (f == "id_print") cmdPrint_Click();
+  else return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- plain text load
+
+bool frmDataWS::LoadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    MsgBox("File error while reading import file " + path + ".", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return false;
+  }
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = NormalizeImportText(bytes.str());
+  auto& st = State();
+  ImportSettings settings = st.baseImport;
+  const char dec = st.decimalSeparator.empty() ? '.' : st.decimalSeparator[0];
+  // Detect the delimiter of a plain text file: tab, else comma, else blanks.
+  const std::string firstLine = text.substr(0, text.find('\n'));
+  settings.RecordFormat = firstLine.find('\t') != std::string::npos ? kRecordTab
+                          : firstLine.find(',') != std::string::npos ? kRecordComma
+                                                                     : kRecordBlank;
+  TextImportHeader header;
+  if (ReadTextImportHeader(text, settings, dec, header) != TextImportError::None) {
+    MsgBox("File error while reading import file " + path + ".", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return false;
+  }
+  TextImportRecords records;
+  if (ReadTextImportRecords(text, header, settings, records) != TextImportError::None || records.records.empty()) {
+    MsgBox(NoRecordsMessage(header, settings, dec), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return false;
+  }
+  InitializeDataWorksheet();
+  Sheet& s = ssData->sheet();
+  const int rows = static_cast<int>(records.records.size());
+  if (s.RowCount() < rows + 25) s.SetRowCount(rows + 25);
+  for (int r = 0; r < rows; ++r) {
+    const auto& fields = records.records[r];
+    for (int c = 0; c < static_cast<int>(fields.size()) && c < Sheet::kMaxColumns; ++c) {
+      const ImportCell cell = ConvertImportField(fields[c], settings, dec);
+      if (cell.kind == ImportCell::Kind::Number) s.SetNumber(r + 1, c + 1, cell.value);
+      else if (cell.kind == ImportCell::Kind::Text) s.SetText(r + 1, c + 1, cell.text);
+    }
+  }
+  for (int c = 0; c < static_cast<int>(header.fieldNames.size()) && c < Sheet::kMaxColumns; ++c)
+    s.SetText(Sheet::kFirstHeaderRow + 2, c + 1, header.fieldNames[c]);
+  QStringList lines;
+  for (const auto& l : header.descriptionLines) lines << ToQt(l);
+  SetDescriptionText(lines.join('\n'));
+  SetBaseInputFile(path);
+  LabelAssignedDataColumns(*ssData);
+  ssData->Refresh();
+  for (int c = 1; c <= s.LastDataColumn(); ++c) FitWorksheetColumnWidth(*ssData, c);
+  SetRowHeaderWidth(*ssData);
+  ssData->SetActiveCell(1, 1);
+  chkFilterData->setEnabled(true);
+  st.parametersChanged = true;
+  // New data leave the arrays to be built: at once, or by the user's Rebuild.
+  st.wsRebuildNeeded = true;
+  SetRebuildLook(true);
+  if (st.wsRebuildOnImport && st.wsXField >= 1 && st.wsZField >= 1) cmdRecalc_Click();
+  return true;
+}
+
+// ---------------------------------------------------------------- registration
+
+void ResetProjectStandIn() {
+  auto& s = State();
+  auto& h = Hooks();
+  CallHook(h.initializeKrigingParameters, std::string("All"));
+  CallHook(h.initializeMapParameters, std::string("All"));
+  InitializeSemivarianceParameters("All");
+  InitializeCovariateSemivarianceParameters("All");
+  InitializeCrossSemivarianceParameters("All");
+  InitializeStatistics("All");
+  InitializeCovariateStatistics("All");
+  for (auto* v : {&s.dataX, &s.dataY, &s.dataZ, &s.dataZTransformed, &s.dataDrift, &s.dataXZ2, &s.dataYZ2}) v->clear();
+  s.dataSampleId.clear();
+  s.dataRecordRow.clear();
+  s.dataSortIndex.clear();
+  s.dataSortIndexZ2.clear();
+  s.coLocated.Clear();
+  s.coLocatedTransformed.Clear();
+  s.coLocatedRows.Clear();
+  s.coLocatedSampleIds.Clear();
+  s.dataBuilt = s.covariateBuilt = s.covariateAssigned = false;
+  frmDataWS* w = frmDataWS::Instance();
+  w->InitializeDataWorksheet();
+  s.parameterFilePath.clear();
+  if (frmTop::Instance()) {
+    w->ShowWindow();
+    frmTop::Instance()->RebuildWindowsMenu();
+  }
+  s.parametersChanged = false;
+}
+
+void RegisterDataWorksheetCommands() {
+  RegisterCommand("ID_Worksheet", [] { frmDataWS::Instance()->ShowWindow(); });
+  RegisterCommand("ID_AssignColumn", [] {
+    frmDataWS* w = frmDataWS::Instance();
+    w->ShowWindow();
+    State().wsCurrentColumn = w->ssData->ActiveCol();
+    w->AssignDataColumns();
+  });
+  RegisterCommand("ID_ImportData", [] { frmDataWS::Instance()->cmdSelectFile_Click(); });
+
+  auto& h = Hooks();
+  h.showDataWorksheet = [] { frmDataWS::Instance()->ShowWindow(); };
+  h.labelAssignedDataColumns = [] { LabelAssignedDataColumns(*frmDataWS::Instance()->ssData); };
+  h.showFilterDialog = [] {
+    frmDataWS* w = frmDataWS::Instance();
+    frmFilter::ShowFilter(w->ssData->sheet(), w);
+  };
+  h.filterCheckBoxCleared = [] { frmDataWS::Instance()->chkFilterData->setChecked(false); };
+  h.setActiveCell = [](int row, int col) { frmDataWS::Instance()->ssData->SetActiveCell(row, col); };
+  h.cellMaskChanged = [](int row, int col) { frmDataWS::Instance()->ssData->RefreshCells(row, col, row, col); };
+  h.setRebuildButton = [](bool needed) { frmDataWS::Instance()->SetRebuildLook(needed); };
+
+  auto& p = ProjectHooks();
+  if (!p.resetProject) p.resetProject = ResetProjectStandIn;
+  if (!p.dataWorksheetHoldsData)
+    p.dataWorksheetHoldsData = [] {
+      frmDataWS* w = frmDataWS::Existing();
+      return w && (w->ssData->sheet().LastDataRow() > 1 || !w->txtHeader->toPlainText().isEmpty());
+    };
+}
+
+}  // namespace zq

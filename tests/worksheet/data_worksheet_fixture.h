@@ -1,0 +1,85 @@
+// A data worksheet window on the offscreen platform, with scripted services, a count of the
+// data-change resets and a scripted runner for its modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "platform/Worksheet.h"
+#include "support/scripted_services.h"
+#include "worksheet/dialog_runner_qt.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq::test {
+
+class DataWorksheetTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    Hooks() = AnalysisHooks{};
+    // The interpolation settings' "PARTIAL" reset is the last step of every data-change reset.
+    Hooks().initializeKrigingParameters = [this](const std::string& scope) {
+      if (scope == "PARTIAL") ++resets;
+    };
+    w = std::make_unique<frmDataWS>();
+    w->InitializeDataWorksheet();
+    State().parametersChanged = false;
+  }
+  void TearDown() override {
+    SetDialogRunner({});
+    w.reset();
+    Hooks() = AnalysisHooks{};
+  }
+
+  Sheet& sheet() { return w->ssData->sheet(); }
+  // Types a text into a cell and commits it, as the cell editor does.
+  void Type(int row, int col, const QString& text) {
+    SheetModel* m = w->ssData->sheetModel();
+    m->setData(m->index(row - 1, col - 1), text, Qt::EditRole);
+  }
+  // Runs each modal dialog through `drive`, which sets its controls and closes it.
+  void DriveDialogs(std::function<void(QDialog&)> drive) {
+    SetDialogRunner([drive](QDialog& d) {
+      drive(d);
+      return d.result();
+    });
+  }
+  // The walker sample data, with ID, X, Y, V assigned as sample ID, X, Y, Z.
+  void LoadWalker(bool rebuildOnImport = false) {
+    auto& p = State().preferences;
+    p.wsDefaultSIDField = 1;
+    p.wsDefaultXField = 2;
+    p.wsDefaultYField = 3;
+    p.wsDefaultZField = 4;
+    p.wsDefaultRebuildOnImport = rebuildOnImport;
+    ASSERT_TRUE(w->LoadTextFile(WalkerPath()));
+  }
+  static std::string WalkerPath() { return std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"; }
+  // The walker records read directly: ID, X, Y, V, U per row.
+  static std::vector<std::array<double, 5>> WalkerRecords() {
+    std::ifstream in(WalkerPath());
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::array<double, 5>> out;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::array<double, 5> r{};
+      for (double& v : r) fields >> v;
+      if (fields) out.push_back(r);
+    }
+    return out;
+  }
+
+  std::unique_ptr<frmDataWS> w;
+  int resets = 0;
+};
+
+}  // namespace zq::test

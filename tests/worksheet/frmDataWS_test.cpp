@@ -1,0 +1,347 @@
+// The data worksheet window, offscreen: typed entries, the rebuild flag and its reset, row and
+// column commands, paste, missing marks, the filter switch, Clear, and Rebuild on the sample
+// data checked against a direct computation.
+#include "worksheet/frmDataWS.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <numeric>
+
+#include "data_worksheet_fixture.h"
+#include "worksheet/frmFilter.h"
+#include "worksheet/worksheet_commands.h"
+
+namespace zq {
+namespace {
+
+using test::DataWorksheetTest;
+
+TEST_F(DataWorksheetTest, TypingInTheZColumnMakesANumberAndMarksTheArraysOutOfDateOnce) {
+  auto& s = State();
+  ASSERT_EQ(s.wsZField, 3);
+  s.wsColumnDecimals[2] = 3;
+  EXPECT_FALSE(w->RebuildLooksOutOfDate());
+  EXPECT_FALSE(w->cmdRecalc->isEnabled());
+
+  Type(1, 3, "12.5");
+  EXPECT_EQ(sheet().Type(1, 3), CellType::Number);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 12.5);
+  EXPECT_EQ(w->ssData->DisplayText(1, 3), "12.500");
+  EXPECT_EQ(sheet().ColumnAlignment(3), CellAlign::Right);
+  EXPECT_TRUE(s.wsRebuildNeeded);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  EXPECT_TRUE(s.parametersChanged);
+  EXPECT_EQ(resets, 1);
+
+  Type(2, 3, "7");  // a second edit: the arrays are already out of date
+  EXPECT_EQ(resets, 1);
+  Type(2, 3, "7");  // no change at all
+  EXPECT_EQ(resets, 1);
+}
+
+TEST_F(DataWorksheetTest, EntriesBecomeNumbersFormulasOrText) {
+  struct Case {
+    const char* typed;
+    CellType type;
+    double value;
+  };
+  const Case cases[] = {{"=2*3", CellType::Formula, 6}, {"A+1", CellType::Text, 0}, {"x+1", CellType::Text, 0},
+                        {"+5", CellType::Number, 5},    {"abc", CellType::Text, 0}, {"-0.25", CellType::Number, -0.25}};
+  int row = 1;
+  for (const Case& c : cases) {
+    Type(row, 10, c.typed);
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(sheet().Type(row, 10), c.type);
+    if (c.type != CellType::Text) EXPECT_DOUBLE_EQ(sheet().Value(row, 10), c.value);
+    else EXPECT_EQ(sheet().RawText(row, 10), c.typed);
+    ++row;
+  }
+  // Column 10 holds no role: nothing but the modified flag.
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_FALSE(State().wsRebuildNeeded);
+  EXPECT_EQ(resets, 0);
+}
+
+TEST_F(DataWorksheetTest, InsertingAColumnLeftOfXAndZShiftsThemAndDeletingZClearsIt) {
+  auto& s = State();
+  s.wsXField = 2;
+  s.wsYField = 0;
+  s.wsZField = 4;
+  s.wsColumnDecimals[3] = 5;  // column 4
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= 5; ++c) sheet().SetNumber(r, c, r * 10 + c);
+  w->ssData->SetActiveCell(1, 1);
+
+  w->InsertColumns();
+  EXPECT_EQ(s.wsXField, 3);
+  EXPECT_EQ(s.wsZField, 5);
+  EXPECT_EQ(sheet().Text(-999, 3), "X Coord");
+  EXPECT_EQ(sheet().Text(-999, 5), "Z");
+  EXPECT_EQ(sheet().Text(-999, 2), "");
+  EXPECT_EQ(s.wsColumnDecimals[4], 5);  // the decimals moved with column 4
+  EXPECT_EQ(sheet().Decimals(1, 5), 5);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 5), 14);
+  EXPECT_TRUE(sheet().IsEmpty(1, 1));
+  EXPECT_FALSE(s.wsRebuildNeeded);  // only numbers moved
+  EXPECT_EQ(resets, 0);
+
+  // Deleting an unassigned column renumbers only.
+  s.parametersChanged = false;
+  w->ssData->SetActiveCell(1, 1);
+  w->DeleteColumns();
+  EXPECT_EQ(s.wsXField, 2);
+  EXPECT_EQ(s.wsZField, 4);
+  EXPECT_FALSE(s.wsRebuildNeeded);
+  EXPECT_FALSE(s.parametersChanged);
+
+  w->ssData->SetActiveCell(1, 4);
+  w->DeleteColumns();
+  EXPECT_EQ(s.wsZField, 0);
+  EXPECT_EQ(s.wsXField, 2);
+  EXPECT_TRUE(s.wsRebuildNeeded);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(s.wsColumnDecimals[63], s.preferenceDefaults.wsDefaultDataDecimals);
+}
+
+TEST_F(DataWorksheetTest, TheSixtyFourColumnLimit) {
+  sheet().SetNumber(1, 64, 1);
+  w->ssData->SetActiveCell(1, 5);
+  w->InsertColumns();
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text,
+            "Sorry - it is not possible to insert additional columns worksheets can contain no more than 64 "
+            "columns.");
+  EXPECT_EQ(services.messages.shown[0].title, "Zequira Alert");
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 64), 1);
+
+  // Three columns asked for with two free: two inserted, then the message.
+  sheet().ClearCell(1, 64);
+  sheet().SetNumber(1, 62, 2);
+  EXPECT_EQ(InsertDataColumns(sheet(), 1, 3), 2);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 64), 2);
+  EXPECT_EQ(services.messages.shown.size(), 2u);
+}
+
+TEST_F(DataWorksheetTest, InsertAndDeleteRowsResetOnce) {
+  auto& s = State();
+  for (int r = 1; r <= 6; ++r) sheet().SetNumber(r, 3, r);
+  w->ssData->SelectBlock(2, 1, 4, 1);
+  w->InsertRows();
+  EXPECT_TRUE(sheet().IsEmpty(2, 3));
+  EXPECT_TRUE(sheet().IsEmpty(4, 3));
+  EXPECT_DOUBLE_EQ(sheet().Value(5, 3), 2);
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  s.parametersChanged = false;
+  w->ssData->SelectBlock(2, 1, 4, 1);
+  w->DeleteRows();
+  EXPECT_DOUBLE_EQ(sheet().Value(2, 3), 2);
+  EXPECT_EQ(resets, 1);  // already out of date
+  EXPECT_TRUE(s.parametersChanged);
+}
+
+TEST_F(DataWorksheetTest, PasteTakesTheWidestLineAndTypesTheCells) {
+  sheet().SetRowCount(20);
+  w->ssData->Refresh();
+  w->ssData->SetActiveCell(10, 4);
+  services.clipboard.text = "1\t2\n3\t4\t5\nabc\t1.5\n";
+  w->EditPaste();
+  EXPECT_EQ(sheet().RowCount(), 38);
+  const SheetRange b = w->ssData->SelectedBlock();
+  EXPECT_EQ(b.col1, 4);
+  EXPECT_EQ(b.col2, 6);
+  EXPECT_EQ(b.row2, 12);
+  EXPECT_EQ(sheet().Type(11, 6), CellType::Number);
+  EXPECT_EQ(sheet().Type(12, 4), CellType::Text);
+  EXPECT_EQ(sheet().Type(12, 5), CellType::Number);
+  EXPECT_EQ(resets, 0);  // columns 4 to 6 hold no role
+
+  services.clipboard.text = "=1+1\n8";
+  w->ssData->SetActiveCell(1, 3);  // the Z column
+  w->EditPaste();
+  EXPECT_EQ(sheet().Type(1, 3), CellType::Text);  // pasted text is never a formula
+  EXPECT_EQ(sheet().Type(2, 3), CellType::Number);
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+}
+
+TEST_F(DataWorksheetTest, CutAndDeleteOfAssignedDataMarkTheArraysOutOfDate) {
+  sheet().SetNumber(1, 10, 1);
+  w->ssData->SetActiveCell(1, 10);
+  w->EditDelete();
+  EXPECT_TRUE(sheet().IsEmpty(1, 10));
+  EXPECT_EQ(resets, 0);
+  sheet().SetNumber(1, 2, 5);
+  w->ssData->SetActiveCell(1, 2);
+  w->EditCut();
+  EXPECT_EQ(services.clipboard.text, "5\n");
+  EXPECT_TRUE(sheet().IsEmpty(1, 2));
+  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(State().wsRebuildNeeded);
+}
+
+TEST_F(DataWorksheetTest, MissingMarks) {
+  sheet().SetNumber(5, 3, 1);
+  sheet().SetNumber(5, 10, 1);
+  w->MakeCellMissing("yes", 5, 3);
+  EXPECT_TRUE(sheet().Missing(5, 3));
+  EXPECT_EQ(sheet().Color(5, 3), kRed);
+  EXPECT_FALSE(State().wsRebuildNeeded);  // left to the caller
+  EXPECT_EQ(w->MakeMissingCaption(w->RightClickBlock(3, 5)), "Make non-missing");
+  w->MakeCellMissing("NO", 5, 3);
+  EXPECT_FALSE(sheet().Missing(5, 3));
+  EXPECT_EQ(sheet().Color(5, 3), kBlack);
+
+  // The right-click item: an unassigned column changes nothing else, an assigned one resets.
+  const SheetRange unassigned = w->RightClickBlock(10, 5);
+  EXPECT_EQ(w->MakeMissingCaption(unassigned), "Make missing");
+  w->ToggleMissing(unassigned);
+  EXPECT_TRUE(sheet().Missing(5, 10));
+  EXPECT_FALSE(State().wsRebuildNeeded);
+  w->ToggleMissing(w->RightClickBlock(3, 5));
+  EXPECT_TRUE(sheet().Missing(5, 3));
+  EXPECT_TRUE(State().wsRebuildNeeded);
+  EXPECT_EQ(resets, 1);
+  // A whole row counts as touching every assigned column.
+  EXPECT_TRUE(BlockTouchesAssignedColumn(0, 64));
+}
+
+TEST_F(DataWorksheetTest, RebuildOnTheSampleDataMatchesADirectComputation) {
+  LoadWalker();
+  const auto records = WalkerRecords();
+  ASSERT_EQ(records.size(), 470u);
+  EXPECT_EQ(sheet().Text(-998, 4), "V");
+  EXPECT_EQ(sheet().Text(-999, 2), "X Coord");
+  EXPECT_EQ(w->lblBaseInputFile->text().right(10), "walker.txt");
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+
+  w->cmdRecalc->click();
+  const auto& s = State();
+  for (const auto& m : services.messages.shown) ADD_FAILURE() << m.text;
+  ASSERT_TRUE(s.dataBuilt);
+  ASSERT_EQ(s.dataZ.size(), records.size());
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300, sum = 0;
+  for (const auto& r : records) {
+    xmin = std::min(xmin, r[1]), xmax = std::max(xmax, r[1]);
+    ymin = std::min(ymin, r[2]), ymax = std::max(ymax, r[2]);
+    sum += r[3];
+  }
+  const double mean = sum / records.size();
+  double ss = 0;
+  for (const auto& r : records) ss += (r[3] - mean) * (r[3] - mean);
+  EXPECT_DOUBLE_EQ(s.dataBounds[0], xmin);
+  EXPECT_DOUBLE_EQ(s.dataBounds[1], xmax);
+  EXPECT_DOUBLE_EQ(s.dataBounds[2], ymin);
+  EXPECT_DOUBLE_EQ(s.dataBounds[3], ymax);
+  EXPECT_NEAR(s.statsZOriginal.mean, mean, 1e-9);
+  EXPECT_NEAR(s.statsZOriginal.sampleVariance, ss / (records.size() - 1), 1e-6);
+  EXPECT_FALSE(s.wsRebuildNeeded);
+  EXPECT_FALSE(w->RebuildLooksOutOfDate());
+
+  // A missing-marked Z cell is left out of the next build.
+  w->ToggleMissing(w->RightClickBlock(4, 3));
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  w->cmdRecalc->click();
+  ASSERT_TRUE(State().dataBuilt);
+  EXPECT_EQ(State().dataZ.size(), records.size() - 1);
+  EXPECT_NEAR(State().statsZOriginal.mean, (sum - records[2][3]) / (records.size() - 1), 1e-9);
+}
+
+TEST_F(DataWorksheetTest, TheFilterNarrowsXAndRebuildDropsTheRowsOutside) {
+  LoadWalker();
+  int opened = 0;
+  DriveDialogs([&](QDialog& d) {
+    auto* f = qobject_cast<frmFilter*>(&d);
+    ASSERT_NE(f, nullptr);
+    ++opened;
+    EXPECT_EQ(f->windowTitle(), "Worksheet Filter (Records to be Used)");
+    EXPECT_EQ(f->lblDataMin[0]->text(), "8.00");
+    EXPECT_EQ(f->lblDataMax[0]->text(), "251.00");
+    EXPECT_EQ(f->txtMax[0]->text(), "251.00");  // unset bounds start at the data range
+    EXPECT_TRUE(f->pnlRow[1]->isVisibleTo(f));
+    EXPECT_FALSE(f->pnlRow[3]->isVisibleTo(f));  // no Z2
+    f->txtMax[0]->setText("100");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(f->txtMax[0], &out);
+    EXPECT_EQ(f->txtMax[0]->text(), "100.00");
+    f->cmdOK->click();
+  });
+  // Ticking the box with no filter defined opens the dialog.
+  w->chkFilterData->setChecked(true);
+  w->chkFilterData_Click(true);
+  EXPECT_EQ(opened, 1);
+  auto& s = State();
+  EXPECT_TRUE(s.wsFilterOn);
+  EXPECT_DOUBLE_EQ(s.wsFilterXMin, 8);
+  EXPECT_DOUBLE_EQ(s.wsFilterXMax, 100);
+  EXPECT_DOUBLE_EQ(s.wsDataZMax, 1528.1);
+  EXPECT_TRUE(s.wsRebuildNeeded);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+
+  w->cmdRecalc->click();
+  ASSERT_TRUE(s.dataBuilt);
+  size_t inside = 0;
+  for (const auto& r : WalkerRecords()) inside += r[1] <= 100;
+  EXPECT_EQ(s.dataX.size(), inside);
+  EXPECT_LE(s.dataBounds[1], 100);
+}
+
+TEST_F(DataWorksheetTest, TheFilterSwitchCancelledOrRefused) {
+  // Too few rows: the refusal comes before the assignment checks.
+  State().wsXField = 0;
+  sheet().SetNumber(1, 1, 1);
+  sheet().SetNumber(2, 1, 1);
+  w->cmdFilter->click();
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, "Sorry, worksheet must contain data before you can define data filters.");
+  sheet().SetNumber(3, 1, 1);
+  w->cmdFilter->click();
+  EXPECT_EQ(services.messages.shown.back().text,
+            "Sorry, an X-Coordinate column must be assigned before you can define data filters.");
+
+  // Ticking the box, then cancelling the dialog, unticks it and changes nothing.
+  State().wsXField = 1;
+  sheet().SetNumber(1, 3, 5);
+  sheet().SetNumber(2, 3, 6);
+  DriveDialogs([](QDialog& d) { static_cast<frmFilter&>(d).cmdCancel->click(); });
+  w->chkFilterData->setChecked(true);
+  w->chkFilterData_Click(true);
+  EXPECT_FALSE(w->chkFilterData->isChecked());
+  EXPECT_FALSE(State().wsFilterOn);
+  EXPECT_FALSE(State().wsRebuildNeeded);
+  EXPECT_EQ(State().wsFilterXMin, missingMarker);
+  EXPECT_EQ(resets, 0);
+}
+
+TEST_F(DataWorksheetTest, ClearAsksAndResetsToThePreferenceDefaults) {
+  LoadWalker();
+  State().preferences.wsDefaultXField = 1;
+  services.messages.Answer(MsgAnswer::No);
+  w->cmdClear->click();
+  EXPECT_EQ(sheet().LastDataRow(), 470);
+
+  // Yes, then the save question of the modified project: No gives it up knowingly.
+  State().parametersChanged = true;
+  services.messages.Answer(MsgAnswer::Yes);
+  services.messages.Answer(MsgAnswer::No);
+  w->cmdClear->click();
+  EXPECT_TRUE(services.messages.Saw("Save parameter file?", "Zequira Query"));
+  EXPECT_EQ(sheet().LastDataRow(), 0);
+  EXPECT_EQ(State().wsXField, 1);
+  EXPECT_TRUE(State().wsBaseInputFile.empty());
+  EXPECT_TRUE(w->lblBaseInputFile->text().isEmpty());
+  EXPECT_TRUE(w->txtHeader->toPlainText().isEmpty());
+  EXPECT_FALSE(State().parametersChanged);
+}
+
+}  // namespace
+}  // namespace zq
