@@ -84,8 +84,6 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
 
-  statusLeft_ = new QLabel(this);
-  statusLeft_->setObjectName("lblStatusBarLeft");
   statusBar()->setObjectName("picBottom");
   statusBar()->setSizeGripEnabled(true);
 

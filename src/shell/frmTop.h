@@ -148,7 +148,6 @@ class frmTop : public QMainWindow {
   QMdiArea* mdi_;
   QToolBar* band_ = nullptr;
   QMenu* rclick_ = nullptr;
-  QLabel* statusLeft_ = nullptr;
   QHash<QString, QAction*> tools_;  // folded ID -> action
   QHash<QString, QMenu*> menus_;    // folded ID -> menu
   QHash<QString, QAction*> rcItems_;

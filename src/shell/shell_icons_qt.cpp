@@ -80,8 +80,8 @@ void Histogram(QPainter& p, QColor c) {
   p.drawLine(QPointF(2, 20.5), QPointF(22, 20.5));
 }
 
-void Variogram(QPainter& p, QColor c) {
-  p.setPen(QPen(kInk, 1));
+void Variogram(QPainter& p, QColor c, QColor axes = kInk) {
+  p.setPen(QPen(axes, 1));
   p.drawLine(QPointF(3, 3), QPointF(3, 21));
   p.drawLine(QPointF(3, 21), QPointF(22, 21));
   QPainterPath curve;
@@ -327,7 +327,7 @@ QIcon AppIcon() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(29, 60, 90));
     p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    Variogram(p, QColor(120, 200, 255));
+    Variogram(p, QColor(120, 200, 255), QColor(230, 236, 242));
   });
   return icon;
 }
