@@ -182,21 +182,23 @@ SeparationResult SeparationBounds(const double* x, const double* y, std::size_t 
   for (std::size_t i = 0; i < n; ++i) pts[i] = {x[i], y ? y[i] : 0.0};
   std::sort(pts.begin(), pts.end(),
             [](const Pt& p, const Pt& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-  for (std::size_t i = 1; i < n; ++i)
-    if (pts[i].x == pts[i - 1].x && pts[i].y == pts[i - 1].y) {
-      r.duplicates = true;
-      return r;
-    }
+  // Repeated points: the smallest separation is 0; the hull needs each point once.
+  const auto last = std::unique(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) {
+    return p.x == q.x && p.y == q.y;
+  });
+  r.duplicates = last != pts.end();
+  pts.erase(last, pts.end());
+  const std::size_t distinct = pts.size();
   if (!going(0.3)) return r;
-  {
+  if (!r.duplicates) {
     std::vector<Pt> work = pts;
     ClosestPair cp;
-    cp.buf.resize(n);
-    cp.Run(work.data(), 0, n);
+    cp.buf.resize(distinct);
+    cp.Run(work.data(), 0, distinct);
     r.minSquared = cp.best;
   }
   if (!going(0.7)) return r;
-  r.maxSquared = FarthestOnHull(pts);
+  r.maxSquared = distinct > 1 ? FarthestOnHull(pts) : 0;
   going(1.0);
   return r;
 }

@@ -11,7 +11,7 @@ struct SeparationResult {
   // (x[i] - x[j])^2 + (y[i] - y[j])^2 gives.
   double minSquared = 0;
   double maxSquared = 0;
-  // Two records share X and Y exactly. minSquared is then 0 and maxSquared is not measured.
+  // Two records share X and Y exactly; minSquared is then 0.
   bool duplicates = false;
   bool cancelled = false;
 };

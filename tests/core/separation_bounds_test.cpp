@@ -31,12 +31,7 @@ void ExpectSameAsAllPairs(const std::vector<double>& x, const std::vector<double
                           const std::string& what) {
   const auto r = SeparationBounds(x.data(), y.data(), x.size());
   const Brute b = AllPairs(x, y);
-  if (b.minSq == 0) {
-    EXPECT_TRUE(r.duplicates) << what;
-    EXPECT_EQ(r.minSquared, 0) << what;
-    return;
-  }
-  EXPECT_FALSE(r.duplicates) << what;
+  EXPECT_EQ(r.duplicates, b.minSq == 0) << what;
   EXPECT_EQ(r.minSquared, b.minSq) << what;
   EXPECT_EQ(r.maxSquared, b.maxSq) << what;
 }
