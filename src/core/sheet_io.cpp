@@ -192,6 +192,7 @@ std::string SheetIo::Save(const Sheet& sheet) {
     size_t sp = 0;
     for (int i = 0; i < rows; ++i) n += stored(i, sp) ? 1 : 0;
     w.Var(n);
+    w.out.reserve(w.out.size() + n * 11);  // a number cell takes 10 to 12 bytes
     sp = 0;
     int previous = 0;
     static const std::string kNoText;
