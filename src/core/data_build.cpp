@@ -167,7 +167,8 @@ Outcome Build::Run() {
 
   // Data title and its first line.
   s.wsDataTitle = Trim(title_);
-  s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find('\r'));
+  // A line ends at a carriage return or, in text from this platform's widgets, a line feed.
+  s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find_first_of("\r\n"));
 
   s.dataSampleId.assign(R, std::string());
   s.dataX.assign(R, 0.0);
@@ -176,7 +177,8 @@ Outcome Build::Run() {
   s.dataRecordRow.assign(R, 0L);
   s.dataDrift.assign(R, 0.0);
 
-  if (s.wsSIDField != 0 && s.wsSIDField != s.wsXField && !ColumnShowsText(sheet_, s.wsSIDField, static_cast<int>(R))) {
+  if (s.wsSIDField != 0 && s.wsSIDField != s.wsXField &&
+      !ColumnShowsText(sheet_, s.wsSIDField, static_cast<int>(R))) {
     const auto a = MsgBox(" Warning: All values in Sample ID column are missing; cannot build "
                           "data arrays. Remove Sample ID assignment?",
                           titles::DataAlert, MsgButtons::YesNo, MsgIcon::Warning);

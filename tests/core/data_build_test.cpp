@@ -226,6 +226,8 @@ TEST_F(DataBuild, BuildsArraysStatisticsBoundsAndDefaults) {
   EXPECT_TRUE(exportEnabled);
   EXPECT_EQ(s.wsDataTitle, "Walker Lake\rsecond line");
   EXPECT_EQ(s.wsDataTitleFirstLine, "Walker Lake");
+  ASSERT_TRUE(BuildDataArrays(sheet, "First\nSecond"));
+  EXPECT_EQ(s.wsDataTitleFirstLine, "First");
   EXPECT_EQ(s.wsXName, "F1");
   EXPECT_EQ(s.wsZName, "F3");
   EXPECT_EQ(s.dataZ, (std::vector<double>{1, 4, 2, 8, 3, 5}));
