@@ -4,7 +4,12 @@
 // pair is measured with the same expression (x[i] - x[j])^2 + (y[i] - y[j])^2 and the
 // pruning tests keep a small relative margin: a pair whose rounded separation could tie
 // the best so far is always measured rather than skipped.
+// Separations are compared bit for bit: no fused multiply-add may change a rounding.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
 #pragma GCC optimize("-ffp-contract=off")
+#endif
 #include "core/separation_bounds.h"
 
 #include <algorithm>

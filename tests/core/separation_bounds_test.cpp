@@ -1,5 +1,10 @@
 // Separation bounds against an all-pairs pass.
+// Separations are compared bit for bit: no fused multiply-add may change a rounding.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
 #pragma GCC optimize("-ffp-contract=off")
+#endif
 #include "core/separation_bounds.h"
 
 #include <gtest/gtest.h>
