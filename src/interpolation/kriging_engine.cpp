@@ -32,6 +32,8 @@ using krig::LocationResult;
 namespace {
 
 const std::string kCrLf = "\r\n";
+// Largest grid the engine lays out (the node arrays alone take 24 bytes a node).
+constexpr long kMaxGridNodes = 100'000'000;
 
 void Refuse(const std::string& text, const char* title, MsgButtons buttons = MsgButtons::OK) {
   MsgBox(text, title, buttons, MsgIcon::Warning);
@@ -274,6 +276,12 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   run.nx = k.nx;
   run.ny = k.ny;
   run.nxy = static_cast<long>(run.nx) * run.ny;
+  if (run.runMode == kModeGrid && run.nxy > kMaxGridNodes) {
+    Refuse("The interpolation grid of " + std::to_string(run.nx) + " x " + std::to_string(run.ny) +
+               " nodes is too large. Please choose larger grid intervals or a smaller interpolation range.",
+           titles::CalculationAlert);
+    return false;
+  }
   run.xmn = k.gridXMin;
   run.xsiz = k.xInterval;
   run.ymn = k.gridYMin;

@@ -39,6 +39,7 @@ class KrigingEngineTest : public ServicesTest {
 TEST_F(KrigingEngineTest, OrdinaryPointKrigingMatchesTheDirectSystem) {
   NodeResults r = Run();
   ASSERT_EQ(r.zest.size(), 25u);
+  EXPECT_EQ(services.progress.labels.back(), "Interpolating 25 locations....");
   EXPECT_EQ(State().krgSettings.nx, 5);
   EXPECT_EQ(State().krgSettings.ny, 5);
   for (int iy = 0; iy < 5; ++iy)
@@ -242,6 +243,8 @@ TEST_F(KrigingEngineTest, RefusalsShowTheirMessageAndWriteNothing) {
          s.krgModelIsoZ.structures[0].rangeMajor[0] = 1;
        },
        krig_messages::kLinearSimpleKriging, titles::CalculationAlert},
+      {"huge grid", [](AnalysisState& s) { s.krgSettings.xInterval = s.krgSettings.yInterval = 1e-4; },
+       "The interpolation grid of 100001 x 100001 nodes is too large.", titles::CalculationAlert},
   };
   for (const Refusal& c : cases) {
     FillKrigingData(12, model);
