@@ -52,7 +52,8 @@ TEST_F(OutputRecordsTest, EachLayoutWritesTheNodesInItsOrder) {
   EXPECT_EQ(Write(kGridNative, Nodes()),
             "100\t200\t11.0\t4.00\t0\r\n100\t205\t12.0\t4.00\t3\r\n110\t200\t21.0\t4.00\t1\r\n"
             "110\t205\t22.0\t4.00\t4\r\n120\t200\t31.0\t4.00\t2\r\n120\t205\t32.0\t4.00\t5\r\n");
-  EXPECT_EQ(services.progress.labels.back(), "Writing 06 records to output file...."  // "0,0": at least two digits);
+  // "0,0" shows at least two digits.
+  EXPECT_EQ(services.progress.labels.back(), "Writing 06 records to output file....");
   EXPECT_EQ(Write(kGridSurfer, Nodes()), "11.0\t21.0\t31.0\t\r\n12.0\t22.0\t32.0\t\r\n");
   EXPECT_EQ(Write(kGridArcInfo, Nodes()), "12.0\t22.0\t32.0\t\r\n11.0\t21.0\t31.0\t\r\n");
   EXPECT_EQ(State().krgSettings.fileValidN, -999);
