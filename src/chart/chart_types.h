@@ -45,6 +45,15 @@ struct Font {
 };
 // Sets the effects of a font from style words ("Bold Italic", "Regular", "Underlined"...).
 void ApplyFontStyle(Font& font, const std::string& styleWords);
+// A font from the name, point size, style words and colour that the graph records keep.
+inline Font MakeFont(const std::string& name, double size, const std::string& styleWords, Rgb color) {
+  Font f;
+  f.name = name.empty() ? "Arial" : name;
+  f.size = size > 0 ? size : 8;
+  f.color = color;
+  ApplyFontStyle(f, styleWords);
+  return f;
+}
 
 struct LineStyle {
   int pattern = kLineSolid;

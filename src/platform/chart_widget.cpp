@@ -46,6 +46,7 @@ void ChartWidget::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Qt::white);
   layout_ = Render(p, QRectF(0, 0, width(), height()), RenderOptions{false, dragging_});
   layoutValid_ = true;
+  if (overlay_) overlay_(p, layout_);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent*) { layoutValid_ = false; }
@@ -268,6 +269,22 @@ int Chart3DWidget::CoordToDataCoord(int px, int py, double& x, double& y, double
   }
   x = hit->x, y = hit->y, z = hit->z;
   return chart::kRegionPlotArea;
+}
+
+bool Chart3DWidget::DataCoordToCoord(double x, double y, double z, int& px, int& py) {
+  const auto& L = Layout();
+  double fx, fy;
+  if (chart_.viewMode == chart::kViewContour2D) {
+    fx = L.XToPixel(x), fy = L.YToPixel(y);
+  } else {
+    chart::Projector3D pr(chart_, L.plot);
+    auto s = pr.Project(x, y, z);
+    fx = s.x, fy = s.y;
+  }
+  if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
+  px = static_cast<int>(std::lround(fx));
+  py = static_cast<int>(std::lround(fy));
+  return true;
 }
 
 void Chart3DWidget::RestoreView() { chart_.view = saved_; }

@@ -5,6 +5,7 @@
 
 #include <QRubberBand>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,13 @@ class ChartWidget : public QWidget {
   // Performs a view action at a pixel, as a mapped mouse message would.
   void CallAction(int action, int px, int py);
 
+  // Something drawn over the chart on screen only (a rubber-band line, a marker).
+  using Overlay = std::function<void(QPainter&, const chart::ChartLayout&)>;
+  void SetOverlay(Overlay overlay) {
+    overlay_ = std::move(overlay);
+    update();
+  }
+
  signals:
   void doubleClicked();
   void mousePressed(int button, int px, int py);
@@ -89,6 +97,7 @@ class ChartWidget : public QWidget {
  private:
   bool Dispatch(int message, int modifier, int keyCode, int px, int py);
   std::vector<ActionMap> maps_;
+  Overlay overlay_;
   bool batched_ = false, layoutValid_ = false, zooming_ = false;
   chart::ChartLayout layout_;
   QPoint last_, zoomStart_;
@@ -139,6 +148,8 @@ class Chart3DWidget : public ChartWidget {
   int Dimension() const override { return 3; }
   chart::ChartLayout Render(QPainter& p, const QRectF& target, const RenderOptions& o) const override;
   int CoordToDataCoord(int px, int py, double& x, double& y, double& z);
+  // Data to pixel: the plot's X and Y on the flat map, the projection on the surface.
+  bool DataCoordToCoord(double x, double y, double z, int& px, int& py);
   double SurfaceValue(double x, double y) const { return chart::SurfaceValue(chart_.grid, x, y); }
   chart::View3D& View() { return chart_.view; }
   void Refresh() { Changed(); }

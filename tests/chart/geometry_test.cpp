@@ -98,3 +98,32 @@ TEST(GeometryTest, TopViewMapsXRightYUpWithAspect) {
 
 }  // namespace
 }  // namespace zq::chart
+
+namespace zq::chart {
+namespace {
+
+TEST(Chart2DTest, HoleValueAndLogAxesLeaveValuesOut) {
+  Chart2D c;
+  c.SetSeriesCount(2);
+  c.series[0].x = {1, 2, -999, 4};
+  c.series[0].y = {5, -999, 100, 0.5};
+  c.series[1].x = {0.5};
+  c.series[1].y = {-3};
+  double x0, x1, y0, y1;
+  ASSERT_TRUE(c.DataBounds(x0, x1, y0, y1));
+  EXPECT_EQ(x0, 0.5);
+  EXPECT_EQ(x1, 4);
+  EXPECT_EQ(y0, -3);
+  EXPECT_EQ(y1, 5);  // the point whose x is a hole is left out, y 100 with it
+  c.yAxis.logScale = true;
+  ASSERT_TRUE(c.DataBounds(x0, x1, y0, y1));
+  EXPECT_EQ(y0, 0.5);  // -3 cannot be shown on a log axis
+  c.series[1].shown = false;
+  c.holeValue = 5;
+  ASSERT_TRUE(c.DataBounds(x0, x1, y0, y1));
+  EXPECT_EQ(y1, 100);
+  EXPECT_EQ(x0, -999);
+}
+
+}  // namespace
+}  // namespace zq::chart

@@ -68,6 +68,11 @@ TEST_F(ChartOutputTest, EveryExportTypeIsRecognised) {
       ASSERT_TRUE(SaveChartPicture(*w, path.toStdString(), c.type)) << c.ext;
       EXPECT_NE(FileType(path).find(c.kind), std::string::npos) << c.ext << ": " << FileType(path);
     }
+  // SVG as well.
+  ASSERT_TRUE(SaveChartSvg(chart3d, Path("chart.svg").toStdString()));
+  QFile svg(Path("chart.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<svg"));
   // Images come out at the chart's size.
   QImage png(Path("chart2.png"));
   EXPECT_EQ(png.size(), QSize(640, 480));

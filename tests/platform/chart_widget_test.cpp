@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "chart_samples.h"
 #include "platform/chart_widget.h"
@@ -121,6 +122,40 @@ TEST(ChartWidgetTest, ContourViewReadsDataUnderThePointer) {
   EXPECT_NEAR(y, 150, 1);
   EXPECT_NEAR(z, w.SurfaceValue(x, y), 1e-9);
   EXPECT_NE(w.CoordToDataCoord(2, 2, x, y, z), chart::kRegionPlotArea);
+  int qx, qy;
+  ASSERT_TRUE(w.DataCoordToCoord(100, 150, 0, qx, qy));
+  EXPECT_NEAR(qx, px, 1);
+  EXPECT_NEAR(qy, py, 1);
+  // On the surface the two conversions meet again.
+  w.Chart().viewMode = chart::kViewSurface;
+  w.Refresh();
+  ASSERT_TRUE(w.DataCoordToCoord(120, 140, w.SurfaceValue(120, 140), qx, qy));
+  ASSERT_EQ(w.CoordToDataCoord(qx, qy, x, y, z), chart::kRegionPlotArea);
+  EXPECT_NEAR(x, 120, 8);
+  EXPECT_NEAR(y, 140, 8);
+}
+
+TEST(ChartWidgetTest, AHoleBreaksTheLine) {
+  Chart2DWidget w;
+  w.resize(400, 300);
+  auto& c = w.Chart();
+  c.SetSeriesCount(1);
+  c.series[0].x = {0, 1, 2, 3, 4};
+  c.series[0].y = {1, 1, c.holeValue, 1, 1};
+  c.series[0].line = {chart::kLineSolid, 3, MakeRgb(255, 0, 0)};
+  test::SetRange(c.xAxis, 0, 4);
+  test::SetRange(c.yAxis, 0, 2);
+  QImage img(400, 300, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  const auto L = w.Render(p, QRectF(0, 0, 400, 300), RenderOptions{});
+  p.end();
+  const int y = static_cast<int>(L.YToPixel(1));
+  auto red = [&](double x) { return img.pixelColor(static_cast<int>(L.XToPixel(x)), y).red() > 200 &&
+                                    img.pixelColor(static_cast<int>(L.XToPixel(x)), y).green() < 80; };
+  EXPECT_TRUE(red(0.5));
+  EXPECT_TRUE(red(3.5));
+  EXPECT_FALSE(red(2.0));  // no line across the hole
 }
 
 TEST(ChartWidgetTest, BatchedChangesRepaintOnce) {
