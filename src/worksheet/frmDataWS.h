@@ -132,6 +132,12 @@ class frmDataWS : public ChildWindow {
   bool wasActive_ = false;
 };
 
+// The shared procedures on the one data worksheet window (created when needed): the project
+// reset and the import call InitializeDataWorksheet; the grid and ID_AssignColumn call
+// AssignDataColumns after setting State().wsCurrentColumn.
+void InitializeDataWorksheet();
+void AssignDataColumns();
+
 // Registers the data worksheet's commands (ID_Worksheet, ID_AssignColumn, ID_ImportData) and
 // installs the data build's window hooks. Called once at start-up.
 void RegisterDataWorksheetCommands();

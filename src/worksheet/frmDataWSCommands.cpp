@@ -340,6 +340,9 @@ void ResetProjectStandIn() {
   s.parametersChanged = false;
 }
 
+void InitializeDataWorksheet() { frmDataWS::Instance()->InitializeDataWorksheet(); }
+void AssignDataColumns() { frmDataWS::Instance()->AssignDataColumns(); }
+
 void RegisterDataWorksheetCommands() {
   RegisterCommand("ID_Worksheet", [] { frmDataWS::Instance()->ShowWindow(); });
   RegisterCommand("ID_AssignColumn", [] {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -341,6 +342,71 @@ TEST_F(DataWorksheetTest, ClearAsksAndResetsToThePreferenceDefaults) {
   EXPECT_TRUE(w->lblBaseInputFile->text().isEmpty());
   EXPECT_TRUE(w->txtHeader->toPlainText().isEmpty());
   EXPECT_FALSE(State().parametersChanged);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using test::DataWorksheetTest;
+
+TEST_F(DataWorksheetTest, HeaderClicksSortTheRowsAndMarkTheArraysOutOfDate) {
+  const double z[] = {3, 1, 2};
+  for (int r = 1; r <= 3; ++r) {
+    sheet().SetNumber(r, 3, z[r - 1]);
+    sheet().SetNumber(r, 1, r);
+  }
+  w->ssData_Click(3, 0);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 1);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 1), 2);  // whole rows move
+  EXPECT_TRUE(State().wsRebuildNeeded);
+  EXPECT_EQ(resets, 1);
+  w->ssData_Click(3, 0);
+  EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 3);
+}
+
+TEST_F(DataWorksheetTest, DescriptionGivesTheTitleAndEscPutsTheTextBack) {
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QApplication::sendEvent(w->txtHeader, &in);
+  w->txtHeader->setPlainText("  Walker Lake\nsamples of V and U ");
+  EXPECT_TRUE(State().parametersChanged);
+  QApplication::sendEvent(w->txtHeader, &out);
+  EXPECT_EQ(State().wsDataDescription, "Walker Lake\nsamples of V and U");
+  EXPECT_EQ(State().wsDataTitleFirstLine, "Walker Lake");
+
+  QApplication::sendEvent(w->txtHeader, &in);
+  w->txtHeader->setPlainText("changed");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w->txtHeader, &esc);
+  EXPECT_EQ(w->txtHeader->toPlainText(), "  Walker Lake\nsamples of V and U ");
+}
+
+TEST_F(DataWorksheetTest, LeavingWithAPendingRebuildClearsTheBuiltData) {
+  std::vector<std::string> scopes;
+  Hooks().initializeMapParameters = [&](const std::string& s) { scopes.push_back("map " + s); };
+  State().dataBuilt = true;
+  w->OnDeactivated();  // nothing pending: nothing changes
+  EXPECT_TRUE(State().dataBuilt);
+  State().wsRebuildNeeded = true;
+  w->OnDeactivated();
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_EQ(scopes, std::vector<std::string>{"map PARTIAL"});
+  EXPECT_EQ(resets, 1);  // the interpolation settings, "PARTIAL"
+}
+
+TEST_F(DataWorksheetTest, TooltipsAndCellTipsFollowThePreference) {
+  w->onActivated();
+  EXPECT_EQ(w->cmdRecalc->toolTip(), " Place worksheet data in analysis arrays");
+  EXPECT_EQ(w->ssData->TipFor(3, -999), " Assign column ");
+  EXPECT_EQ(w->ssData->TipFor(3, 0), " Sort column ");
+  State().preferences.ToolTips = false;
+  w->onActivated();
+  EXPECT_EQ(w->cmdRecalc->toolTip(), "");
+  EXPECT_EQ(w->ssData->TipFor(3, -998), "");
+  EXPECT_EQ(w->windowTitle(), "Data Worksheet");
+  EXPECT_EQ(w->cmdFilter->text(), "&Filter....");
 }
 
 }  // namespace
