@@ -117,6 +117,33 @@ TEST_F(KrigingEngineTest, CrossValidationLeavesTheSampleOut) {
   EXPECT_EQ(s.xvalRegression, expected);
 }
 
+TEST_F(KrigingEngineTest, CrossValidationRefusesEverySampleAtTheLocation) {
+  AnalysisState& s = State();
+  // Sample 12 sits on sample 3 (another value); a grid run could use both.
+  s.dataX.push_back(s.dataX[3]);
+  s.dataY.push_back(s.dataY[3]);
+  s.dataZ.push_back(1.0);
+  s.dataZTransformed.push_back(1.0);
+  s.dataRecordRow.push_back(99);
+  s.statsZTransformed.count = 13;
+  s.krgSettings.runMode = kModeCrossValidation;
+  s.krgSettings.maxNeighbors = 5;
+  ASSERT_TRUE(Krig3d(KrigingCall{}));
+  // Locations that have both twins among their neighbours meet a singular system and are
+  // left out; sample 3 (record 5) itself is estimated without either twin.
+  const auto at = std::find(s.xvalRecord.begin(), s.xvalRecord.begin() + long(s.xvalCount), 5);
+  ASSERT_NE(at, s.xvalRecord.begin() + long(s.xvalCount));
+  const std::size_t e = at - s.xvalRecord.begin();
+  // The five nearest others of sample 3, without sample 12.
+  std::vector<std::pair<double, int>> d;
+  for (int j = 0; j < 12; ++j)
+    if (j != 3) d.push_back({std::hypot(s.dataX[j] - s.dataX[3], s.dataY[j] - s.dataY[3]), j});
+  std::sort(d.begin(), d.end());
+  std::vector<int> near;
+  for (int i = 0; i < 5; ++i) near.push_back(d[i].second);
+  EXPECT_NEAR(s.xvalEstimated[e], DirectKrige(model, near, {{s.dataX[3], s.dataY[3]}}, {one}, 0).estimate, 1e-8);
+}
+
 TEST_F(KrigingEngineTest, ResultsDoNotDependOnTheThreadCount) {
   FillKrigingData(300, model, 9);
   InterpolationSettings& k = State().krgSettings;
