@@ -11,6 +11,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "interpolation/grid_file.h"
 
 namespace zq {
 
@@ -100,7 +101,8 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
       std::string line;
       for (int ix = 0; ix < grid.nx; ++ix) {
         const double z = nodes.zest[static_cast<std::size_t>(iy) * grid.nx + ix];
-        line += FormatNumber(z, fz);
+        // Surfer grids mark a node without an estimate with Surfer's blank value.
+        line += z == miss && fmt == kGridSurfer ? std::string(kSurferBlankText) : FormatNumber(z, fz);
         line += '\t';
         if (z == miss) {
           k.missingN += 1;
