@@ -9,11 +9,6 @@
 
 namespace zq {
 
-InterpolationHooks& EngineHooks() {
-  static InterpolationHooks hooks;
-  return hooks;
-}
-
 void BeginValidation(int locationCount, bool withY, bool withSampleIds) {
   AnalysisState& s = State();
   const std::size_t n = static_cast<std::size_t>(std::max(0, locationCount));
