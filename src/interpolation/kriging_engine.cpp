@@ -522,7 +522,6 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   progress.SetValue(0);
   NodeResults nodes;
   nodes.Assign(run.locationCount);
-  std::vector<char> shortfall(run.locationCount, 0);
   auto makeWorkspace = [&run]() {
     KrigingWorkspace ws;
     ws.close.reserve(256);
@@ -533,7 +532,6 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
     nodes.zest[i] = r.estimate;
     nodes.zestvar[i] = r.variance;
     nodes.znpairs[i] = r.count;
-    if (r.driftShortfall) shortfall[i] = 1;
   };
   auto showDriftMessage = [&]() {
     if (driftMessagePending) {
