@@ -1,0 +1,177 @@
+// Imported records into a worksheet, and the column-assignment checks of the import.
+#include "worksheet/import_sheet.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/analysis_state.h"
+#include "core/number_format.h"
+#include "core/services.h"
+
+namespace zq {
+
+int LastHeaderRow(const Sheet& sheet) {
+  const int n = sheet.HeaderRowCount();
+  if (n >= 3) return Sheet::kFirstHeaderRow + 2;
+  if (n == 2) return Sheet::kFirstHeaderRow + 1;
+  return Sheet::kFirstHeaderRow;
+}
+
+std::pair<int, int> ImportStart(const Sheet& dest, int appendMode) {
+  if (appendMode == kAppendRows) return {dest.LastDataRow() + 1, 1};
+  if (appendMode == kAppendColumns) return {1, dest.LastDataColumn() + 1};
+  return {1, 1};
+}
+
+void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int firstColumn, int appendMode) {
+  if (appendMode == kAppendRows || names.empty()) return;
+  const int last = firstColumn + static_cast<int>(names.size()) - 1;
+  if (last > dest.ColumnCount())
+    MsgBox("The file being imported has more fields than the destination spreadsheet has available; "
+           "excess fields will be ignored.",
+           titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+  const int row = LastHeaderRow(dest);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int col = firstColumn + static_cast<int>(i);
+    if (col > dest.ColumnCount()) break;
+    dest.SetText(row, col, names[i]);
+  }
+}
+
+bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
+                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
+                          const std::array<int, 64>& columnDecimals,
+                          const std::function<bool(size_t, size_t)>& cancelled) {
+  const int count = static_cast<int>(records.size());
+  if (firstColumn == 1)
+    dest.SetRowCount(firstRow + count + 5);
+  else
+    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
+  for (int r = 0; r < count; ++r) {
+    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), records.size())) return false;
+    const auto& fields = records[r];
+    const int row = firstRow + r;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const int col = firstColumn + static_cast<int>(f);
+      if (col > dest.ColumnCount()) break;
+      const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
+      switch (cell.kind) {
+        case ImportCell::Kind::Number:
+          dest.SetNumber(row, col, cell.value);
+          dest.SetCellDecimals(row, col, col <= 64 ? columnDecimals[col - 1] : 2);
+          break;
+        case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
+        case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
+      }
+    }
+  }
+  return true;
+}
+
+std::string ColumnAssignmentSummary(const DataState& s) {
+  const std::pair<const char*, int> roles[] = {{"ID:", s.wsSIDField}, {"X:", s.wsXField},   {"Y:", s.wsYField},
+                                               {"Z:", s.wsZField},    {"Z2:", s.wsZ2Field}, {"Drift:", s.wsDriftField}};
+  std::string text;
+  for (const auto& [tag, col] : roles)
+    if (col > 0) text += std::string(tag) + std::to_string(col) + ", ";
+  if (text.empty()) return "None";
+  text.resize(text.size() - 2);
+  return text;
+}
+
+bool ValidateColumnAssignments(const DataState& s, int fieldCount) {
+  std::string message;
+  if (s.wsXField == 0)
+    message = "Warning: There is no column specified for X coordinate values. Please specify a column for X "
+              "values by pressing Change).";
+  if (s.wsZField == 0)
+    message = "Warning: There is no column specified for Z values. Please specify a column for Z values by "
+              "pressing Change).";
+  if (fieldCount > 0) {
+    const std::pair<const char*, int> roles[] = {
+        {"X", s.wsXField}, {"Y", s.wsYField}, {"Z", s.wsZField}, {"Z2", s.wsZ2Field}, {"Drift", s.wsDriftField}};
+    for (const auto& [name, col] : roles)
+      if (col > fieldCount)
+        message = std::string("Warning: ") + name +
+                  " is assigned to a nonexistent column. Please specify a valid column by pressing Change.";
+  }
+  if (message.empty()) return true;
+  MsgBox(message, titles::EntryError, MsgButtons::OK, MsgIcon::Warning);
+  return false;
+}
+
+namespace {
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  bytes.assign(std::istreambuf_iterator<char>(f), {});
+  return !f.bad();
+}
+
+// "File error while reading import file": Retry reads the file again, Cancel gives up.
+bool RetryRead() {
+  return MsgBox("File error while reading import file", titles::FileAlert, MsgButtons::RetryCancel,
+                MsgIcon::Warning) == MsgAnswer::Retry;
+}
+
+}  // namespace
+
+bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settingsIn, char decimalSeparator,
+                           Sheet& staging, int appendMode, const std::array<int, 64>& columnDecimals,
+                           TextImportOutcome& outcome) {
+  outcome = TextImportOutcome{};
+  ImportSettings settings = settingsIn;
+  std::string text;
+  while (true) {
+    std::string bytes;
+    if (ReadFileBytes(path, bytes)) {
+      text = NormalizeImportText(bytes);
+      if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
+    }
+    if (!RetryRead()) return false;
+  }
+  // GeoEAS files are blank separated unless their data hold a comma.
+  const std::string_view data = std::string_view(text).substr(std::min(outcome.header.dataOffset, text.size()));
+  if (settings.InputFormatType == 1 && data.find(',') == std::string_view::npos) {
+    settings.RecordFormat = kRecordBlank;
+    settings.CharacterSeparator = ' ';
+  }
+  auto& progress = Services::Progress();
+  bool progressShown = false;
+  auto cancelled = [&](size_t done, size_t total) {
+    if (total <= 1000) return false;
+    if (!progressShown) {
+      progress.Begin("", "Reading " + FormatNumber(static_cast<double>(total), "0,0") + " records....");
+      progressShown = true;
+    }
+    progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
+    return progress.CancelRequested();
+  };
+  TextImportRecords records;
+  const TextImportError e = ReadTextImportRecords(text, outcome.header, settings, records, cancelled);
+  auto finish = [&](bool ok) {
+    if (progressShown) progress.End();
+    return ok;
+  };
+  if (e == TextImportError::Cancelled) return finish(false);
+  if (e == TextImportError::NoRecords) {
+    finish(false);
+    MsgBox(NoRecordsMessage(outcome.header, settings, decimalSeparator), titles::FileAlert, MsgButtons::OK,
+           MsgIcon::Warning);
+    return false;
+  }
+  outcome.recordCount = static_cast<int>(records.records.size());
+  outcome.description = outcome.header.descriptionLines;
+  const auto [firstRow, firstColumn] = ImportStart(staging, appendMode);
+  PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
+  if (progressShown)
+    progress.SetLabel("Adding " + FormatNumber(static_cast<double>(outcome.recordCount), "0,0") +
+                      " records to worksheet....");
+  const bool ok = PlaceImportedRecords(staging, records.records, firstRow, firstColumn, settings, decimalSeparator,
+                                       columnDecimals, cancelled);
+  return finish(ok);
+}
+
+}  // namespace zq
