@@ -89,17 +89,15 @@ Projector3D::Projector3D(const Chart3D& c, const RectD& plot) {
   const double rot = c.view.rotation * pi / 180, ele = std::clamp(c.view.elevation, -90.0, 90.0) * pi / 180;
   cr_ = std::cos(rot), sr_ = std::sin(rot), ce_ = std::cos(ele), se_ = std::sin(ele);
   eye_ = std::max(0.5, c.view.perspective) * std::sqrt(sx_ * sx_ + sy_ * sy_ + sz_ * sz_);
-  // Fit the projected cube into the plot rectangle.
-  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-  for (int i = 0; i < 8; ++i) {
-    Screen s = Raw((i & 1 ? 0.5 : -0.5) * sx_, (i & 2 ? 0.5 : -0.5) * sy_, (i & 4 ? 0.5 : -0.5) * sz_);
-    minx = std::min(minx, s.x), maxx = std::max(maxx, s.x);
-    miny = std::min(miny, s.y), maxy = std::max(maxy, s.y);
-  }
-  const double bw = std::max(1e-9, maxx - minx), bh = std::max(1e-9, maxy - miny);
-  scale_ = std::min(plot.w / bw, plot.h / bh) * std::max(0.05, c.view.scale);
-  cx_ = plot.x + plot.w / 2 - (minx + maxx) / 2 * scale_ + c.view.shiftX * plot.w;
-  cy_ = plot.y + plot.h / 2 + (miny + maxy) / 2 * scale_ + c.view.shiftY * plot.h;
+  // Fit the cube into the plot rectangle by extents that do not change as it turns about
+  // the vertical axis, so that it keeps its size and place while the mouse rotates it.
+  const double diag = std::sqrt(sx_ * sx_ + sy_ * sy_);
+  const double radius = 0.5 * std::sqrt(diag * diag + sz_ * sz_);
+  const double grow = eye_ / std::max(1e-9, eye_ - radius);  // the near side's perspective
+  const double w = diag * grow, h = (diag * std::fabs(se_) + sz_ * std::fabs(ce_)) * grow;
+  scale_ = std::min(plot.w / std::max(1e-9, w), plot.h / std::max(1e-9, h)) * std::max(0.05, c.view.scale);
+  cx_ = plot.x + plot.w / 2 + c.view.shiftX * plot.w;
+  cy_ = plot.y + plot.h / 2 + c.view.shiftY * plot.h;
 }
 
 Projector3D::Screen Projector3D::Raw(double nx, double ny, double nz) const {
