@@ -606,10 +606,16 @@ double Worksheet::WidestTextChars(int col) const {
     for (const QString& line : ToQt(sheet_.ColumnHeaderText(h, col)).split('\n'))
       widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
   }
+  // Only texts nearly as long as the longest so far are measured: a long column costs one
+  // formatting pass, not a font measure per cell.
   const int last = sheet_.LastDataRow();
+  qsizetype longest = 0;
   for (int r = 1; r <= last; ++r) {
     if (sheet_.IsEmpty(r, col)) continue;
-    widest = std::max(widest, fm.horizontalAdvance(DisplayText(r, col)));
+    const QString text = DisplayText(r, col);
+    if (text.size() * 4 < longest * 3) continue;
+    longest = std::max(longest, text.size());
+    widest = std::max(widest, fm.horizontalAdvance(text));
   }
   return widest / cw;
 }

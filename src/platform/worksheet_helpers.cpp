@@ -106,6 +106,14 @@ void SetupDataWorksheet(Worksheet& ws) {
   ws.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ws.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ws.setFrameShape(QFrame::NoFrame);
+  {
+    // The header area in the program's button-face colour.
+    const auto face = static_cast<std::uint32_t>(State().buttonFaceColor);
+    QPalette pal = ws.columnHeader()->palette();
+    pal.setColor(QPalette::Button, QColor(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF));
+    ws.columnHeader()->setPalette(pal);
+    ws.verticalHeader()->setPalette(pal);
+  }
   Sheet& s = ws.sheet();
   s.SetColumnCount(Sheet::kMaxColumns);
   s.SetHeaderRowCount(3);

@@ -121,6 +121,17 @@ TEST_F(WorksheetTest, TypedEntriesBecomeNumberTextOrFormulaCells) {
   EXPECT_EQ(ws.sheet().Value(5, 2), 7);
   EXPECT_EQ(ws.ActiveRow(), 6);
 
+  // Typing into a cell that is not being edited replaces its content.
+  ws.SetActiveCell(2, 1);
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
+  QApplication::sendEvent(&ws, &typed);
+  QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  ASSERT_NE(ws.findChild<QLineEdit*>(), nullptr);
+  QApplication::sendEvent(ws.findChild<QLineEdit*>(), &enter2);
+  QApplication::processEvents();
+  EXPECT_EQ(ws.sheet().Type(2, 1), CellType::Number);
+  EXPECT_EQ(ws.sheet().Value(2, 1), 9);
+
   // A read-only sheet takes no entry.
   ws.SetReadOnly(true);
   EXPECT_FALSE(model->setData(Index(6, 1), "3", Qt::EditRole));
@@ -161,6 +172,15 @@ TEST_F(WorksheetTest, CopyCutAndPasteGoThroughTheClipboardService) {
   ws.Paste();
   EXPECT_EQ(s.RowCount(), 102);
   EXPECT_EQ(ws.sheetModel()->rowCount(), 102);
+
+  // The sheet's own keys do the same.
+  ws.SelectBlock(20, 1, 20, 2);
+  QKeyEvent copyKey(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(&ws, &copyKey);
+  EXPECT_EQ(services.clipboard.text, "4\t2\n");
+  QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&ws, &deleteKey);
+  EXPECT_TRUE(s.IsEmpty(20, 1));
 
   ws.SelectBlock(10, 3, 11, 4);
   ws.Cut();
