@@ -32,6 +32,7 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
+#include "platform/worksheet_helpers.h"
 #include "shell/frmChild.h"
 #include "shell/frmProgress.h"
 #include "shell/frmSplash.h"
@@ -45,6 +46,16 @@ namespace zq {
 namespace {
 
 frmTop* g_instance = nullptr;
+
+// The worksheet routines switch the main window's tools through this host.
+class ToolHost : public WorksheetToolHost {
+ public:
+  void SetToolEnabled(std::string_view toolId, bool enabled) override { zq::SetToolEnabled(toolId, enabled); }
+  void HoldToolbarRedraw(bool hold) override {
+    if (frmTop* top = frmTop::Instance(); top && top->toolBar()) top->toolBar()->setUpdatesEnabled(!hold);
+  }
+};
+ToolHost g_toolHost;
 std::function<bool(const QString&)>& Opener() {
   static std::function<bool(const QString&)> opener;
   return opener;
@@ -74,6 +85,7 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   g_instance = this;
   SetHelperMainWindow(this);
   SetWindowsMenuRebuilder([this] { RebuildWindowsMenu(); });
+  InstallWorksheetToolHost(&g_toolHost);
   setObjectName("frmTop");
   setWindowTitle("Zequira");
   setWindowIcon(AppIcon());
@@ -100,6 +112,7 @@ frmTop::~frmTop() {
     g_instance = nullptr;
     SetWindowsMenuRebuilder(nullptr);
     SetHelperMainWindow(nullptr);
+    InstallWorksheetToolHost(nullptr);
   }
 }
 

@@ -30,6 +30,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
 #include <QScreen>
 #include "shell/commands.h"
 #include "shell/dlgToolbar.h"
@@ -401,6 +402,13 @@ TEST_F(ShellWindowTest, ActivationSetsTheContextToolsAndRightClickMenu) {
   top->ExecuteToolCommand("ID_EditGraph");
   EXPECT_EQ(posting->modes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(posting->edits, 1);
+
+  // The worksheet routines reach the same tools.
+  SetClipboardToolsEnabled(false);
+  EXPECT_FALSE(top->tool("ID_Copy")->isEnabled());
+  SetWorksheetToolsEnabled(true, false);
+  EXPECT_TRUE(top->tool("ID_Copy")->isEnabled());
+  EXPECT_TRUE(top->tool("ID_InsertRow")->isEnabled());
 
   auto* plain = new TestWindow("frmKrig", "Interpolation");
   plain->ShowWindow();
