@@ -318,6 +318,12 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
   });
   connect(header_, &QHeaderView::sectionResized, this, &Worksheet::OnSectionResized);
   connect(vh, &QHeaderView::sectionClicked, this, [this](int section) { emit cellClicked(0, section + 1); });
+  // A right click on a row header reports column 0.
+  vh->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(vh, &QHeaderView::customContextMenuRequested, this, [this, vh](const QPoint& pos) {
+    const int section = vh->logicalIndexAt(pos);
+    if (section >= 0) emit cellRightClicked(0, section + 1, vh->viewport()->mapToGlobal(pos));
+  });
   sheet_.SetColumnCount(4);
   sheet_.SetRowCount(100);
   Refresh();
@@ -529,6 +535,11 @@ void Worksheet::NotifyChanged(int row1, int col1, int row2, int col2) {
 void Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
   const int lastCol = std::max(sheet_.LastDataColumn(), 1);
   sheet_.SortRows(row1, row2, 1, lastCol, first, second);
+  if (HasFormulas(sheet_)) {
+    RecalculateFormulas(sheet_);
+    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+    return;
+  }
   RefreshCells(std::min(row1, row2), 1, std::max(row1, row2), lastCol);
 }
 
