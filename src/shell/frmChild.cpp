@@ -9,12 +9,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
+#include "shell/form_position.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -68,6 +70,23 @@ MenuContent ChildWindow::menuContent() const {
 void ChildWindow::placeDefault() {
   // Centred in the main window's area; a window taller than the area starts at the top.
   if (sub_) CenterForm(sub_);
+}
+
+void ChildWindow::saveLastTab(const QTabWidget* tabs) const {
+  if (!tabs || !tabs->currentWidget()) return;
+  SaveLastTab(FromQt(formName()), FromQt(tabs->objectName()), FromQt(tabs->currentWidget()->objectName()));
+}
+
+bool ChildWindow::restoreLastTab(QTabWidget* tabs) const {
+  if (!tabs) return false;
+  const QString key = ToQt(GetLastTab(FromQt(formName()), FromQt(tabs->objectName())));
+  if (key.isEmpty()) return false;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->objectName().compare(key, Qt::CaseInsensitive) == 0) {
+      tabs->setCurrentIndex(i);
+      return true;
+    }
+  return false;
 }
 
 bool ChildWindow::handleCommand(const QString& id) {

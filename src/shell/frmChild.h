@@ -53,6 +53,8 @@
 
 #include <QMdiSubWindow>
 
+class QTabWidget;
+
 namespace zq {
 
 class frmTop;
@@ -100,6 +102,12 @@ class ChildWindow : public QWidget {
   virtual bool pressList() { return false; }
   virtual bool handleCommand(const QString& id);
   Q_INVOKABLE virtual void SetWindowCaption() {}
+
+  // The last selected tab of a tab control, kept in the settings section "LastTabSelected"
+  // under "<formName>.<tab control's objectName>". A tab's key is its page's objectName.
+  // Call saveLastTab from the window's exit and restoreLastTab after building the tabs.
+  void saveLastTab(const QTabWidget* tabs) const;
+  bool restoreLastTab(QTabWidget* tabs) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

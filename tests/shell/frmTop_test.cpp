@@ -1,7 +1,11 @@
 // Window tests of the main window on the offscreen platform: start-up tools, the dispatcher,
 // recent files, window positions, the Window menu and cascade, context tools, exit, the
 // toolbar layout file, and the small windows (progress, file viewer, About).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +23,12 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +45,7 @@
 #include "shell/frmChild.h"
 #include "shell/frmProgress.h"
 #include "shell/frmTop.h"
+#include "shell/frmUpdateCheck.h"
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "shell/startup.h"
@@ -712,6 +720,53 @@ TEST_F(ShellWindowTest, MainWindowNeverShrinksBelowHalfTheScreen) {
   top->resize(half.width() / 2, half.height() / 2);
   EXPECT_GE(top->width(), half.width());
   EXPECT_GE(top->height(), half.height());
+}
+
+TEST_F(ShellWindowTest, LastTabIsKeptPerWindowAndTabControl) {
+  TestWindow w("frmAutocor", "Autocorrelation");
+  auto* tabs = new QTabWidget(&w);
+  tabs->setObjectName("tabAutocor");
+  for (const char* key : {"variogram", "madogram", "moran"}) {
+    auto* page = new QWidget;
+    page->setObjectName(key);
+    tabs->addTab(page, key);
+  }
+  EXPECT_FALSE(w.restoreLastTab(tabs));
+  tabs->setCurrentIndex(2);
+  w.saveLastTab(tabs);
+  EXPECT_EQ(services.settings.Get("ZQWin", "LastTabSelected", "frmAutocor.tabAutocor").value_or(""), "moran");
+  tabs->setCurrentIndex(0);
+  EXPECT_TRUE(w.restoreLastTab(tabs));
+  EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
+TEST_F(ShellWindowTest, UpdateCheckWindowCancelStopsTheWait) {
+  // A server that accepts but never answers; Cancel in the window ends the check silently.
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  listen(s, 1);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  services.settings.Set("ZQWin", "Update", "UpdateServer", "127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  bool sawWindow = false;
+  QTimer::singleShot(300, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* u = qobject_cast<frmUpdateCheck*>(w)) {
+        sawWindow = u->isVisible() && u->lblMessage->text().startsWith("Contacting 127.0.0.1 for update status");
+        u->cmdCancel->click();
+      }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  top->ExecuteToolCommand("ID_Check");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(sawWindow);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_TRUE(State().cancelFlag);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmUpdateCheck*>(w), nullptr);
+  close(s);
 }
 
 TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {
