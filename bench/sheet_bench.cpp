@@ -72,3 +72,19 @@ void BM_SheetSortTwoKeys(benchmark::State& state) {
 BENCHMARK(BM_SheetSortTwoKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A row inserted at the top and deleted again: every column moves a million cells.
+void BM_SheetInsertDeleteRow(benchmark::State& state) {
+  zq::Sheet s = BigSheet();
+  for (auto _ : state) {
+    s.InsertRows(1, 1);
+    s.DeleteRows(1, 1);
+    benchmark::DoNotOptimize(s.Value(1, 1));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SheetInsertDeleteRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

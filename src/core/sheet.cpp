@@ -322,24 +322,59 @@ void Sheet::PutCell(int row, int col, const CellCopy& cell) {
   SetCellDecimals(row, col, cell.decimals);
 }
 
+namespace {
+
+// Moves the per-row entries of a map: rows in [eraseFrom, eraseTo] are dropped, rows from
+// `from` on move by `delta`.
+template <typename M>
+void ShiftRows(M& m, int from, int delta, int eraseFrom = 1, int eraseTo = 0) {
+  if (m.empty()) return;
+  M out;
+  out.reserve(m.size());
+  for (const auto& [r, v] : m) {
+    if (r >= eraseFrom && r <= eraseTo) continue;
+    out[r >= from ? r + delta : r] = v;
+  }
+  m.swap(out);
+}
+
+}  // namespace
+
 void Sheet::InsertRows(int row, int count) {
   if (count <= 0 || row < 1) return;
   row = std::min(row, rows_ + 1);
-  const int oldRows = rows_;
-  SetRowCount(rows_ + count);
-  for (int col = 0; col <= ColumnCount(); ++col)
-    for (int r = oldRows; r >= row; --r) {
-      PutCell(r + count, col, GetCell(r, col));
-      ClearCell(r, col);
-    }
+  const size_t at = static_cast<size_t>(row - 1);
+  for (auto& c : columns_) {
+    c.value.insert(c.value.begin() + at, count, 0.0);
+    c.type.insert(c.type.begin() + at, count, CellType::Empty);
+    c.missing.insert(c.missing.begin() + at, count, 0);
+    if (!c.text.empty()) c.text.insert(c.text.begin() + at, count, std::string());
+    ShiftRows(c.color, row, count);
+    ShiftRows(c.decimals, row, count);
+    ShiftRows(c.back, row, count);
+  }
+  rows_ += count;
 }
 
 void Sheet::DeleteRows(int row, int count) {
   if (count <= 0 || row < 1 || row > rows_) return;
   count = std::min(count, rows_ - row + 1);
-  for (int col = 0; col <= ColumnCount(); ++col) {
-    for (int r = row; r + count <= rows_; ++r) PutCell(r, col, GetCell(r + count, col));
-    for (int r = rows_ - count + 1; r <= rows_; ++r) ClearCell(r, col);
+  // The sheet keeps its row count: blank rows come in at the bottom.
+  const size_t at = static_cast<size_t>(row - 1);
+  for (auto& c : columns_) {
+    c.value.erase(c.value.begin() + at, c.value.begin() + at + count);
+    c.value.resize(rows_, 0.0);
+    c.type.erase(c.type.begin() + at, c.type.begin() + at + count);
+    c.type.resize(rows_, CellType::Empty);
+    c.missing.erase(c.missing.begin() + at, c.missing.begin() + at + count);
+    c.missing.resize(rows_, 0);
+    if (!c.text.empty()) {
+      c.text.erase(c.text.begin() + at, c.text.begin() + at + count);
+      c.text.resize(rows_);
+    }
+    ShiftRows(c.color, row + count, -count, row, row + count - 1);
+    ShiftRows(c.decimals, row + count, -count, row, row + count - 1);
+    ShiftRows(c.back, row + count, -count, row, row + count - 1);
   }
 }
 

@@ -152,6 +152,59 @@ TEST(SheetFormula, RecalculationFollowsChainsAndStopsCycles) {
   EXPECT_EQ(ColumnLetters(64), "BL");
 }
 
+// Row inserts and deletes move whole vectors; they must do what moving cell by cell does.
+TEST(SheetRows, InsertAndDeleteMoveEveryPartOfACell) {
+  auto randomSheet = [](unsigned seed) {
+    Sheet s(3, 20);
+    for (int c = 0; c <= 3; ++c)
+      for (int r = 1; r <= 20; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        switch ((seed >> 16) % 6) {
+          case 0: s.SetNumber(r, c, r * 10 + c); break;
+          case 1: s.SetText(r, c, "t" + std::to_string(r)); break;
+          case 2: s.SetNumber(r, c, -r); s.SetMissing(r, c, true); s.SetColor(r, c, kRed); break;
+          case 3: s.SetNumber(r, c, 0.5); s.SetCellDecimals(r, c, 4); break;
+          default: break;
+        }
+      }
+    return s;
+  };
+  auto insertCellByCell = [](Sheet s, int row, int count) {
+    row = std::min(row, s.RowCount() + 1);
+    const int oldRows = s.RowCount();
+    s.SetRowCount(oldRows + count);
+    for (int col = 0; col <= s.ColumnCount(); ++col)
+      for (int r = oldRows; r >= row; --r) {
+        s.PutCell(r + count, col, s.GetCell(r, col));
+        s.ClearCell(r, col);
+      }
+    return s;
+  };
+  auto deleteCellByCell = [](Sheet s, int row, int count) {
+    count = std::min(count, s.RowCount() - row + 1);
+    for (int col = 0; col <= s.ColumnCount(); ++col) {
+      for (int r = row; r + count <= s.RowCount(); ++r) s.PutCell(r, col, s.GetCell(r + count, col));
+      for (int r = s.RowCount() - count + 1; r <= s.RowCount(); ++r) s.ClearCell(r, col);
+    }
+    return s;
+  };
+  for (unsigned seed : {1u, 2u, 3u})
+    for (int row : {1, 2, 10, 20, 21})
+      for (int count : {1, 3, 25}) {
+        SCOPED_TRACE(testing::Message() << seed << " " << row << " " << count);
+        const Sheet s = randomSheet(seed);
+        Sheet inserted = s;
+        inserted.InsertRows(row, count);
+        EXPECT_TRUE(inserted == insertCellByCell(s, row, count));
+        if (row <= 20) {
+          Sheet deleted = s;
+          deleted.DeleteRows(row, count);
+          EXPECT_TRUE(deleted == deleteCellByCell(s, row, count));
+          EXPECT_EQ(deleted.RowCount(), 20);
+        }
+      }
+}
+
 Sheet MixedSheet() {
   Sheet s(5, 6);
   s.SetNumber(1, 1, 1.0 / 3.0);
