@@ -55,6 +55,9 @@ frmVBView::frmVBView() : ChildWindow("frmVBView") {
   layout->addWidget(rchText1, 1);
   connect(cmdExit, &QPushButton::clicked, this, [this] { exitWindow(); });
   resize(340, 300);
+  // Never narrower than 5000 twips, nor lower than the Exit button plus 1000 twips.
+  setMinimumSize(static_cast<int>(5000 / frmTop::TwipsPerPixelX()),
+                 cmdExit->sizeHint().height() + static_cast<int>(1000 / frmTop::TwipsPerPixelY()));
 }
 
 bool frmVBView::ShowFile(const QString& path) {
