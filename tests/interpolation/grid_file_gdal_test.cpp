@@ -1,0 +1,134 @@
+// GDAL as the independent reader and writer of the Surfer and ArcInfo layouts: it reads our
+// grids with the size, origin, cell size, NoData and statistics of the native header of the
+// same run, and grids it writes read back into the same node values.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "interpolation/run_driver.h"
+#include "interpolation/run_fixture.h"
+
+namespace zq::test {
+namespace {
+
+bool HaveGdal() { return std::system("gdalinfo --version > /dev/null 2>&1") == 0; }
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+
+struct GdalInfo {
+  int sizeX = 0, sizeY = 0;
+  double originX = 0, cellX = 0, originY = 0, cellY = 0, noData = 0, minimum = 0, maximum = 0, mean = 0;
+};
+
+// gdalinfo -stats, its JSON taken apart by Debian's python.
+bool ReadGdalInfo(const std::string& path, GdalInfo& g) {
+  const std::string text = Shell("gdalinfo -stats -json '" + path +
+                               "' | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin); "
+                               "b=d['bands'][0]; t=d['geoTransform']; "
+                               "print(d['size'][0], d['size'][1], t[0], t[1], t[3], t[5], b['noDataValue'], "
+                               "b['minimum'], b['maximum'], b['mean'])\"");
+  std::istringstream in(text);
+  return static_cast<bool>(in >> g.sizeX >> g.sizeY >> g.originX >> g.cellX >> g.originY >> g.cellY >> g.noData >>
+                           g.minimum >> g.maximum >> g.mean);
+}
+
+class GdalTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    if (!HaveGdal()) GTEST_SKIP() << "gdalinfo (Debian's gdal-bin) is not installed";
+    // A search radius that leaves some nodes without neighbours.
+    State().krgSettings.searchRadius = 1.6;
+  }
+  // Runs kriging into `name` in the layout; the run's header record afterwards.
+  InterpolationSettings RunInto(const std::string& name, int format) {
+    State().krgSettings.outputFormat = format;
+    State().krgOutputFile = Path(name);
+    EXPECT_TRUE(RunInterpolation("krig"));
+    return State().krgSettings;
+  }
+  GridNodes ReadNodes(const std::string& path, InterpolationSettings& h) {
+    GridFileHandle f;
+    SimulationSettings sim;
+    std::string error;
+    GridNodes n;
+    EXPECT_TRUE(GridFileIO("READ", f, path, h, sim, error)) << error;
+    EXPECT_TRUE(ReadGridNodes(f, h, n, error)) << error;
+    return n;
+  }
+};
+
+TEST_F(GdalTest, GdalReadsOurSurferAndArcInfoGridsAsTheNativeHeaderDescribesThem) {
+  const InterpolationSettings native = RunInto("site.krg", kGridNative);
+  ASSERT_GT(native.missingN, 0);
+  ASSERT_GT(native.validN, 0);
+  const struct {
+    const char* name;
+    int format;
+    double noData;
+  } cases[] = {{"site.grd", kGridSurfer, 1.70141e38}, {"site.asc", kGridArcInfo, -99}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunInto(c.name, c.format);
+    GdalInfo g;
+    ASSERT_TRUE(ReadGdalInfo(Path(c.name), g));
+    EXPECT_EQ(g.sizeX, native.nx);
+    EXPECT_EQ(g.sizeY, native.ny);
+    // The corner is the first node minus half an interval; rows run from the top.
+    EXPECT_NEAR(g.originX, native.gridXMin - native.xInterval / 2, 1e-4);
+    EXPECT_NEAR(g.originY, native.gridYMax + native.yInterval / 2, 1e-4);
+    EXPECT_NEAR(g.cellX, native.xInterval, 1e-4);
+    EXPECT_NEAR(g.cellY, -native.yInterval, 1e-4);
+    EXPECT_NEAR(g.noData, c.noData, std::abs(c.noData) * 1e-6);
+    // Values were written with two decimals.
+    EXPECT_NEAR(g.minimum, native.zEstimateMin, 0.005);
+    EXPECT_NEAR(g.maximum, native.zEstimateMax, 0.005);
+    EXPECT_NEAR(g.mean, native.zEstimateMean, 0.005);
+  }
+}
+
+TEST_F(GdalTest, GridsWrittenByGdalReadBackIntoTheSameNodes) {
+  RunInto("site.grd", kGridSurfer);
+  RunInto("site.asc", kGridArcInfo);
+  InterpolationSettings ours;
+  const GridNodes reference = ReadNodes(Path("site.grd"), ours);
+  const double ourMissing = ours.missingValue;
+  const struct {
+    const char* from;
+    const char* to;
+    const char* driver;
+  } cases[] = {{"site.grd", "gdal.asc", "AAIGrid"}, {"site.asc", "gdal.grd", "GSAG"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    Shell("gdal_translate -q -of " + std::string(c.driver) + " '" + Path(c.from) + "' '" + Path(c.to) + "'");
+    InterpolationSettings h;
+    const GridNodes n = ReadNodes(Path(c.to), h);
+    EXPECT_EQ(h.nx, ours.nx);
+    EXPECT_EQ(h.ny, ours.ny);
+    EXPECT_NEAR(h.gridXMin, ours.gridXMin, 1e-9);
+    EXPECT_NEAR(h.gridYMin, ours.gridYMin, 1e-9);
+    EXPECT_NEAR(h.xInterval, ours.xInterval, 1e-9);
+    ASSERT_EQ(n.z.size(), reference.z.size());
+    for (std::size_t i = 0; i < n.z.size(); ++i) {
+      const bool missing = reference.z[i] == ourMissing;
+      EXPECT_EQ(n.z[i] == h.missingValue, missing) << i;
+      // GDAL keeps these grids as 32-bit floats.
+      if (!missing) EXPECT_NEAR(n.z[i], reference.z[i], 1e-6 * std::abs(reference.z[i])) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq::test
