@@ -560,6 +560,19 @@ void frmDataWS::onActivated() {
   SetTooltips();
 }
 
+void frmDataWS::placeDefault() {
+  QMdiSubWindow* sub = subWindow();
+  if (!sub || !sub->mdiArea()) return;
+  const QSize area = sub->mdiArea()->viewport()->size();
+  const QWidget* top = frmTop::Instance();
+  const QSize main = top ? top->size() : area;
+  // The main window's size less 500 twips across and 1600 down (its bands), within the area.
+  const int width = std::min(area.width(), main.width() - TwipsToPixels(this, 500));
+  const int height = std::min(area.height(), main.height() - TwipsToPixels(this, 1600));
+  sub->resize(std::max(width, sub->minimumSizeHint().width()), std::max(height, sub->minimumSizeHint().height()));
+  sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+}
+
 void frmDataWS::OnDeactivated() {
   for (const char* id : {"ID_Print", "ID_DeleteColumn", "ID_InsertColumn", "ID_ImportData", "ID_ExportWorksheet",
                          "ID_ListGraphValues"})

@@ -92,6 +92,8 @@ class frmDataWS : public ChildWindow {
   bool pressPrint() override;
   bool handleCommand(const QString& id) override;
   void onActivated() override;
+  // Without a stored place: nearly the whole of the main window, centred.
+  void placeDefault() override;
   // Leaving the window for another while a rebuild is pending and the data still count as
   // built.
   void OnDeactivated();

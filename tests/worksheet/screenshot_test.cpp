@@ -37,3 +37,71 @@ TEST_F(DataWorksheetTest, ScreenshotOfTheSampleData) {
 
 }  // namespace
 }  // namespace zq
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "worksheet/frmDataWSAssign.h"
+
+namespace zq {
+namespace {
+
+using test::DataWorksheetTest;
+
+// The window reached through the main window's commands, photographed inside it.
+TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
+  w.reset();  // the commands create the program's own window
+  ResetToolStates();
+  ClearRegisteredCommands();
+  ProjectHooks() = {};
+  {
+    frmTop top;
+    top.setQuitOnExit(false);
+    RegisterDataWorksheetCommands();
+    top.RefreshAllTools();
+    top.resize(1100, 760);
+    top.show();
+    top.ExecuteToolCommand("ID_Worksheet");
+    frmDataWS* ws = frmDataWS::Existing();
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(top.findLoaded("frmDataWS"), ws);
+    EXPECT_TRUE(ws->isShown());
+
+    // Assign Column acts on the sheet's active column.
+    ws->ssData->SetActiveCell(1, 4);
+    int opened = 0;
+    DriveDialogs([&](QDialog& d) {
+      auto& a = static_cast<frmDataWSAssign&>(d);
+      ++opened;
+      EXPECT_EQ(a.windowTitle(), "Column 4 Assignment");
+      a.cmdCancel->click();
+    });
+    top.ExecuteToolCommand("ID_AssignColumn");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(State().wsCurrentColumn, 4);
+
+    State().preferences.wsDefaultSIDField = 1;
+    State().preferences.wsDefaultXField = 2;
+    State().preferences.wsDefaultYField = 3;
+    State().preferences.wsDefaultZField = 4;
+    State().preferences.wsDefaultRebuildOnImport = false;
+    ASSERT_TRUE(ws->LoadTextFile(WalkerPath()));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QImage image = top.grab().toImage();
+    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(image.save(dir + "/data_worksheet_main_window_" + QApplication::platformName() + ".png"));
+    ws->exitWindow();
+  }
+  delete frmDataWS::Existing();
+  ClearRegisteredCommands();
+  ResetToolStates();
+  ProjectHooks() = {};
+}
+
+}  // namespace
+}  // namespace zq
