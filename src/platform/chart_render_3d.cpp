@@ -357,7 +357,7 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
                          r + cc * cellsR});
       }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    const int autoStep = std::max(1, (std::max(cellsR, cellsC) + 39) / 40);
+    const int autoStep = std::max(1, (std::max(cellsR, cellsC) + 29) / 30);
     const int rowStep = c.rowMeshFilter > 0 ? c.rowMeshFilter : autoStep;
     const int colStep = c.columnMeshFilter > 0 ? c.columnMeshFilter : autoStep;
     const QPen meshPen = [&] {
@@ -368,6 +368,10 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
     const bool contourOnSurface = c.contour.isContoured && !levels.empty();
     TriVertex tri[4][3];
     ZonePiece pieces[16];
+    // Cells of a few pixels tile without visible steps: drawing them aliased is much
+    // quicker and leaves no hairline seams.
+    const bool dense = plot.width() * plot.height() / std::max(1.0, static_cast<double>(order.size())) < 30;
+    if (dense) p.setRenderHint(QPainter::Antialiasing, false);
     const bool aa = p.testRenderHint(QPainter::Antialiasing);
     for (const auto& [depth, idx] : order) {
       const int r = idx % cellsR, cc = idx / cellsR;
@@ -434,6 +438,7 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
         }
       }
       if (c.isMeshed) {
+        if (dense && !opt.fastPreview) p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(meshPen);
         auto edge = [&](int ra, int ca, int rb, int cb) {
           const double va = g.At(ra, ca), vb = g.At(rb, cb);
@@ -448,9 +453,11 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
           if (cc % colStep == 0) edge(r, cc, r + 1, cc);
           if (cc + 1 == cellsC || (cc + 1) % colStep == 0) edge(r, cc + 1, r + 1, cc + 1);
         }
+        if (dense) p.setRenderHint(QPainter::Antialiasing, false);
       }
     }
   }
+  p.setRenderHint(QPainter::Antialiasing, !opt.fastPreview);
   drawFlat(c.ceiling, fromAbove ? z1 : z0, 0.45);
 
   // Axes along the near bottom edges and the left vertical edge.

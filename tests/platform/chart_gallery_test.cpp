@@ -78,6 +78,7 @@ TEST(ChartGalleryTest, WritesSampleCharts) {
       {"transect", Draw(test::TransectSample(), RenderChart2D, 760, 480)},
       {"contour_smooth", Draw(SmoothMap(), RenderChart3D, 720, 620)},
       {"surface_pedestal", Draw(PedestalSurface(), RenderChart3D, 760, 600)},
+      {"surface_200x200", Draw(test::SurfaceSample(200, 200), RenderChart3D, 760, 600)},
       {"small_variogram", Draw(test::VariogramSample(), RenderChart2D, 280, 200)},
       {"small_surface", Draw(test::SurfaceSample(), RenderChart3D, 300, 220)},
   };
