@@ -91,3 +91,29 @@ TEST(ChartGalleryTest, WritesSampleCharts) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Charts before any data arrive, or with nothing but holes, still draw their frame.
+TEST(ChartGalleryTest, EmptyAndHoleOnlyChartsDraw) {
+  chart::Chart3D empty3;
+  chart::Chart3D holes = test::ContourMapSample(5, 5);
+  for (double& v : holes.grid.z) v = holes.grid.holeValue;
+  chart::Chart3D flat = test::SurfaceSample(4, 4);
+  for (double& v : flat.grid.z) v = 7;
+  chart::Chart2D empty2;
+  chart::Chart2D log2 = test::LogLogSample();
+  for (double& y : log2.series[0].y) y = -1;  // nothing positive to show
+  for (int mode : {chart::kViewSurface, chart::kViewContour2D}) {
+    for (chart::Chart3D* c : {&empty3, &holes, &flat}) {
+      c->viewMode = mode;
+      EXPECT_GT(DistinctColours(Draw(*c, RenderChart3D, 300, 200)), 1);
+    }
+  }
+  EXPECT_GT(DistinctColours(Draw(empty2, RenderChart2D, 300, 200)), 1);
+  EXPECT_GT(DistinctColours(Draw(log2, RenderChart2D, 300, 200)), 1);
+}
+
+}  // namespace
+}  // namespace zq
