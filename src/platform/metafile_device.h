@@ -19,7 +19,9 @@ enum class MetafileFormat { Emf, Wmf };
 
 // One drawing primitive in device pixels, with its pen, brush or font.
 struct MetaOp {
-  enum Kind { Polyline, Polygon, PolyPolygon, Rect, Ellipse, Text, Clip, NoClip } kind;
+  enum Kind { Polyline, Polygon, PolyPolygon, Rect, Ellipse, Text, Clip, NoClip };
+  explicit MetaOp(Kind k = Polyline) : kind(k) {}
+  Kind kind;
   std::vector<QPolygonF> polys;  // Polyline/Polygon: one; PolyPolygon: several
   QRectF rect;
   bool winding = false;
