@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace zq {
@@ -222,6 +224,17 @@ std::string SheetIo::Save(const Sheet& sheet) {
 }
 
 bool SheetIo::Load(std::string_view bytes, Sheet& target) {
+  // A damaged block may ask for more memory than there is: that is a failed read too.
+  try {
+    return LoadChecked(bytes, target);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+}
+
+bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
   Reader in(bytes);
   if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) return false;
   in.Bytes(4);

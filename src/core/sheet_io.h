@@ -47,6 +47,9 @@ class SheetIo {
   static constexpr int kMaxRows = 1 << 21;
   static std::string Save(const Sheet& sheet);
   static bool Load(std::string_view bytes, Sheet& sheet);
+
+ private:
+  static bool LoadChecked(std::string_view bytes, Sheet& sheet);
 };
 
 inline std::string SaveSheet(const Sheet& sheet) { return SheetIo::Save(sheet); }

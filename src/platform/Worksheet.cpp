@@ -15,6 +15,7 @@
 
 #include "core/services.h"
 #include "core/sheet_formula.h"
+#include "core/sheet_io.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 
@@ -360,6 +361,14 @@ void Worksheet::SetRowCount(int rows) {
 void Worksheet::SetColumnCount(int cols) {
   sheet_.SetColumnCount(cols);
   Refresh();
+}
+
+std::string Worksheet::SaveBytes() const { return SaveSheet(sheet_); }
+
+bool Worksheet::LoadBytes(std::string_view bytes) {
+  if (!LoadSheet(bytes, sheet_)) return false;
+  Refresh();
+  return true;
 }
 
 void Worksheet::SetReadOnly(bool readOnly) {

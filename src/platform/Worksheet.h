@@ -89,6 +89,10 @@ class Worksheet : public QTableView {
   void RefreshCells(int row1, int col1, int row2, int col2);
   void SetRowCount(int rows);
   void SetColumnCount(int cols);
+  // The sheet in its saved format (core/sheet_io.h), as the project file embeds it, and
+  // back; a block that cannot be read leaves the sheet as it was and returns false.
+  std::string SaveBytes() const;
+  bool LoadBytes(std::string_view bytes);
 
   Kind kind() const { return kind_; }
   void SetKind(Kind kind) { kind_ = kind; }

@@ -327,6 +327,28 @@ TEST(SheetSave, DamagedOrForeignBytesLeaveTheSheetAlone) {
   EXPECT_TRUE(target == before);
 }
 
+TEST(SheetSave, RandomDamageIsRefusedOrReadSafely) {
+  const std::string bytes = SaveSheet(EverythingSheet());
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+  int refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string damaged = bytes;
+    // Past the fixed header, whose fields are checked one by one above.
+    for (int k = 0; k < 3; ++k) damaged[38 + next() % (damaged.size() - 38)] = static_cast<char>(next());
+    Sheet s;
+    if (!LoadSheet(damaged, s)) {
+      ++refused;
+      continue;
+    }
+    // Whatever was read is a sheet that saves and reads back again.
+    Sheet again;
+    ASSERT_TRUE(LoadSheet(SaveSheet(s), again));
+    EXPECT_TRUE(again == s);
+  }
+  EXPECT_GT(refused, 1000);
+}
+
 TEST(SheetSave, EmptyRowsCostNothing) {
   Sheet s(64, 100000);
   s.SetNumber(100000, 64, 1);

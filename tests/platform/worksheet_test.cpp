@@ -576,6 +576,22 @@ TEST_F(ExportTest, ACancelledPrintDialogPrintsNothing) {
   SetPrintDialogHook(nullptr);
 }
 
+TEST_F(WorksheetTest, ASavedSheetLoadsIntoAnotherWorksheet) {
+  SetupDataWorksheet(ws);
+  ws.sheet().SetNumber(3, 2, 7.25);
+  ws.sheet().SetMissing(3, 2, true);
+  ws.SetColumnWidthChars(2, 14);
+  const std::string bytes = ws.SaveBytes();
+  Worksheet other;
+  ASSERT_TRUE(other.LoadBytes(bytes));
+  EXPECT_TRUE(other.sheet() == ws.sheet());
+  EXPECT_EQ(other.sheetModel()->columnCount(), 64);
+  EXPECT_EQ(other.columnWidth(1), ws.columnWidth(1));
+  EXPECT_EQ(other.sheetModel()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_FALSE(other.LoadBytes(bytes.substr(0, bytes.size() / 2)));
+  EXPECT_TRUE(other.sheet() == ws.sheet());
+}
+
 TEST_F(WorksheetTest, AMillionRowSheetOpensScrollsAndSorts) {
   Sheet big(8, 1000000);
   for (int r = 1; r <= 1000000; ++r) {
