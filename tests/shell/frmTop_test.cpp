@@ -649,6 +649,19 @@ TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
   Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
 }
 
+TEST_F(ShellWindowTest, MinimisingTheProgressWindowMinimisesTheMainWindow) {
+  top->showMaximized();
+  frmProgress progress(top.get());
+  progress.Begin("", "Calculating....");
+  progress.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_TRUE(top->windowState() & Qt::WindowMinimized);
+  progress.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_EQ(top->windowState(), Qt::WindowMaximized);  // back to its state at the start
+  progress.End();
+}
+
 TEST_F(ShellWindowTest, FileViewerShowsPlainTextAndReadsLargeFilesInPart) {
   top->show();
   const fs::path small = dir_ / "grid.krg";
