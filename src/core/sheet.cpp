@@ -424,6 +424,11 @@ std::string Sheet::FormatStored(double value) {
   return std::string(buf, r.ptr);
 }
 
+bool Sheet::IsNumberCell(int row, int col) const {
+  const CellType t = Type(row, col);
+  return t == CellType::Number || (t == CellType::Formula && std::isfinite(Value(row, col)));
+}
+
 std::string Sheet::StoredText(int row, int col) const {
   switch (Type(row, col)) {
     case CellType::Number:

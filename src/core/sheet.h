@@ -52,6 +52,9 @@ class Sheet {
 
   CellType Type(int row, int col) const;
   bool IsEmpty(int row, int col) const { return Type(row, col) == CellType::Empty; }
+  // A number cell, or a formula cell whose formula could be computed (a failed formula
+  // holds NaN): the cells whose Value() is a number.
+  bool IsNumberCell(int row, int col) const;
   // Numeric value of a number or formula cell; 0 for other cells.
   double Value(int row, int col) const;
   // The text a cell shows: a number cell's value with its decimals, a text cell's text,

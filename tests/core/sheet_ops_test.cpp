@@ -147,6 +147,9 @@ TEST(SheetFormula, RecalculationFollowsChainsAndStopsCycles) {
   ApplyCellEntry(s, 2, 2, "=B1+1");
   EXPECT_TRUE(std::isnan(s.Value(1, 2)));
   EXPECT_TRUE(std::isnan(s.Value(2, 2)));
+  EXPECT_TRUE(s.IsNumberCell(1, 1));
+  EXPECT_FALSE(s.IsNumberCell(1, 2));
+  EXPECT_TRUE(s.IsNumberCell(3, 1));
   EXPECT_EQ(ColumnLetters(1), "A");
   EXPECT_EQ(ColumnLetters(27), "AA");
   EXPECT_EQ(ColumnLetters(64), "BL");
