@@ -20,6 +20,7 @@
 namespace zq {
 
 class AtomicFile;
+struct GridNodes;
 
 // Surfer's blank value: what a Surfer grid holds for a node without an estimate.
 inline constexpr double kSurferBlank = 1.70141e38;
@@ -47,6 +48,8 @@ struct GridFileHandle {
   std::string text;             // the whole file, with any decimal commas made points
   std::size_t dataOffset = 0;   // first character after the header
   std::string path;
+  // The values as the statistics pass of a Surfer, ArcInfo or GSLib read found them.
+  std::shared_ptr<const GridNodes> nodes;
 
   std::unique_ptr<AtomicFile> rowsFile;
 };

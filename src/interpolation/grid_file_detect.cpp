@@ -130,8 +130,9 @@ int DetectLayout(std::string_view line1) {
 
 // Statistics of the values (for GSLib the estimate of each record) that the Surfer, ArcInfo and
 // GSLib headers do not carry; the GSLib error pass as well.
-bool ComputeStatistics(const GridFileHandle& f, InterpolationSettings& h, std::string& errorText) {
-  GridNodes nodes;
+bool ComputeStatistics(GridFileHandle& f, InterpolationSettings& h, std::string& errorText) {
+  auto kept = std::make_shared<GridNodes>();
+  GridNodes& nodes = *kept;
   std::string formatError;
   const bool ok = f.fileType == kGridGSLib ? ReadGSLibNodes(f, h, nodes, formatError)
                                            : ReadRowGridNodes(f, h, f.fileType == kGridArcInfo, nodes, formatError);
@@ -153,6 +154,7 @@ bool ComputeStatistics(const GridFileHandle& f, InterpolationSettings& h, std::s
     mean += d / n;
     m2 += d * (z - mean);
   }
+  f.nodes = kept;
   h.validN = n;
   h.missingN = missing;
   h.fileValidN = missingMarker;
@@ -213,6 +215,7 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
   const int chosen = file.fileType;
   file.fileType = chosen;
   file.text.clear();
+  file.nodes.reset();
   file.dataOffset = 0;
   file.path = path;
   for (int pass = 0; pass < 4; ++pass) {
@@ -280,6 +283,10 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
 
 bool ReadGridNodes(const GridFileHandle& file, const InterpolationSettings& header, GridNodes& nodes,
                    std::string& errorText) {
+  if (file.nodes) {
+    nodes = *file.nodes;
+    return true;
+  }
   bool ok = false;
   switch (file.fileType) {
     case kGridNative: ok = ReadNativeNodes(file, header, nodes, errorText); break;

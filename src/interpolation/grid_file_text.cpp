@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "core/analysis_state.h"
@@ -49,6 +50,12 @@ int SplitFields(std::string_view line, std::string_view* fields, int max) {
 }
 
 std::optional<double> Number(std::string_view text) {
+  // Fast path for the plain form that grid values nearly always have.
+  if (!text.empty() && text.front() != ' ' && text.back() != ' ') {
+    double d;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(d)) return d;
+  }
   auto v = TextToNumber(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
