@@ -567,6 +567,25 @@ TEST_F(ExportTest, PrintingTwoHundredRowsGivesPagesEachWithTheHeader) {
   EXPECT_EQ(BusyDepth(), 0);
 }
 
+TEST_F(ExportTest, APrinterThatCannotBeUsedGivesThePrinterMessage) {
+  PdfDialog dialog;
+  dialog.path = (dir / "no" / "such" / "folder" / "print.pdf").string();
+  dialog.copies = 2;
+  SetPrintDialogHook([&](QPrinter& printer, PrintChoice& choice, QWidget* owner) {
+    const bool ok = dialog(printer, choice, owner);
+    choice.landscape = true;
+    return ok;
+  });
+  State().graphOutput.copies = 1;
+  services.messages.Answer(MsgAnswer::OK);
+  PrintWorksheet(ws, nullptr);
+  EXPECT_TRUE(services.messages.Saw(kPrinterErrorMessage, titles::PrintingAlert));
+  EXPECT_EQ(State().graphOutput.copies, 1);     // the failed dialog's answers are not kept
+  EXPECT_TRUE(State().graphOutput.landscape);   // the orientation is
+  EXPECT_EQ(BusyDepth(), 0);
+  SetPrintDialogHook(nullptr);
+}
+
 TEST_F(ExportTest, ACancelledPrintDialogPrintsNothing) {
   SetPrintDialogHook([](QPrinter&, PrintChoice&, QWidget*) { return false; });
   State().graphOutput.copies = 2;
