@@ -326,6 +326,16 @@ TEST_F(ShellWindowTest, StoredPositionRestoresAndMalformedOnesAreRefused) {
                 ",0");
 }
 
+TEST_F(ShellWindowTest, StoredStatesComeBackButTheMainWindowNeverStartsMinimised) {
+  services.settings.Set("ZQWin", "FormPosition", "frmTop", "0,0,9000,7000,1");
+  top->RunStartup();
+  EXPECT_FALSE(top->windowState() & Qt::WindowMinimized);
+  services.settings.Set("ZQWin", "FormPosition", "frmBig", "150,150,3000,2000,2");
+  auto* w = new TestWindow("frmBig", "Big");
+  w->ShowWindow();
+  EXPECT_TRUE(w->subWindow()->isMaximized());
+}
+
 TEST_F(ShellWindowTest, WindowMenuListsOpenWindowsOnceAndBringsThemForward) {
   top->show();
   auto* cloud = new TestWindow("frmCloud", "Variance Cloud");
