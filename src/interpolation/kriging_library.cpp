@@ -354,7 +354,7 @@ inline double Dot(const double* x, const double* y, int n) {
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {
+bool FactorSymmetricLdlt(int n, const double* a, double* work) {
   if (n <= 0) return false;
   double scale = 0;
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + i]));
@@ -380,6 +380,12 @@ bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, doub
       li[j] = t * inv;
     }
   }
+  return true;
+}
+
+bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s) {
+  const double* L = work;
+  const double* d = work + static_cast<std::size_t>(n) * n;
   // L y = r, D z = y, L' s = z.
   for (int i = 0; i < n; ++i) {
     const double* li = L + i * n;
@@ -396,6 +402,10 @@ bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, doub
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(s[i])) return false;
   return true;
+}
+
+bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {
+  return FactorSymmetricLdlt(n, a, work) && SolveFactoredLdlt(n, work, r, s);
 }
 
 int ZQ_WHEREXY(int n, const double* vx, const double* vy, double px, double py) {

@@ -144,6 +144,10 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s);
 // doubles. Returns false, leaving s undefined, when a pivot is too small for this to be
 // trusted: the caller then solves with ZQ3_KTSOL.
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work);
+// The two halves of it: the factorisation into `work` (false when declined) and the solution
+// of one right-hand side with a factorisation (false when the solution is not finite).
+bool FactorSymmetricLdlt(int n, const double* a, double* work);
+bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s);
 
 // Whether (px, py) lies inside the polygon of n vertices (even-odd rule); non-zero inside.
 int ZQ_WHEREXY(int n, const double* vx, const double* vy, double px, double py);

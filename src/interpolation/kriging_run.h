@@ -83,6 +83,12 @@ struct KrigingWorkspace {
   std::array<int, kMaxNeighbors> cachedIndex{};
   int cachedCount = 0;
   std::vector<double> cachedCov = std::vector<double>(kMaxNeighbors * kMaxNeighbors);
+  // The factorised matrix of the last system whose matrix depends on its neighbours alone
+  // (no drift rows): a location with the same neighbours reuses it. Neighbours enter the
+  // system in sample order, so a reused factorisation is the one a fresh one would give.
+  bool factorValid = false;
+  int factorCount = 0;
+  std::array<int, kMaxNeighbors> factorIndex{};
   std::vector<double> a = std::vector<double>(kMaxEquations * kMaxEquations);
   std::vector<double> work = std::vector<double>(kMaxEquations * (kMaxEquations + 2));
   std::array<double, kMaxEquations> r{}, rr{}, s{};

@@ -77,6 +77,31 @@ void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, i
   ws.cachedCount = na;
 }
 
+// Puts the neighbours in sample order (a system's rounding then depends only on which
+// samples are its neighbours, never on the location's distances to them).
+void SortBySample(KrigingWorkspace& ws, int na) {
+  for (int i = 1; i < na; ++i) {
+    const int key = ws.nbIndex[i];
+    if (ws.nbIndex[i - 1] <= key) continue;
+    const double x = ws.nbX[i], y = ws.nbY[i], z = ws.nbZ[i], v = ws.nbValue[i], d = ws.nbDrift[i];
+    int j = i;
+    for (; j > 0 && ws.nbIndex[j - 1] > key; --j) {
+      ws.nbIndex[j] = ws.nbIndex[j - 1];
+      ws.nbX[j] = ws.nbX[j - 1];
+      ws.nbY[j] = ws.nbY[j - 1];
+      ws.nbZ[j] = ws.nbZ[j - 1];
+      ws.nbValue[j] = ws.nbValue[j - 1];
+      ws.nbDrift[j] = ws.nbDrift[j - 1];
+    }
+    ws.nbIndex[j] = key;
+    ws.nbX[j] = x;
+    ws.nbY[j] = y;
+    ws.nbZ[j] = z;
+    ws.nbValue[j] = v;
+    ws.nbDrift[j] = d;
+  }
+}
+
 bool IsSimple(int type) { return type == kKrigSimple || type == kKrigNonstationaryMeans; }
 
 }  // namespace
@@ -123,14 +148,23 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       res.driftShortfall = true;
     } else {
       const int neq = na + mdt;
+      SortBySample(ws, na);
       double* a = ws.a.data();
-      std::fill(a, a + neq * neq, 0.0);
-      AssembleNeighbourCovariances(run, ws, na, neq, a);
+      // Without drift rows the matrix depends on the neighbours alone.
+      const bool reusable = mdt <= 1 && run.krigingType != kKrigExternalDrift;
+      const bool sameSystem = reusable && ws.factorValid && ws.factorCount == na &&
+                              std::equal(ws.nbIndex.begin(), ws.nbIndex.begin() + na, ws.factorIndex.begin());
+      if (!sameSystem) {
+        std::fill(a, a + neq * neq, 0.0);
+        AssembleNeighbourCovariances(run, ws, na, neq, a);
+      }
       for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
       if (neq > na) {
-        for (int i = 0; i < na; ++i) {
-          a[i * neq + na] = run.pointCovariance;
-          a[na * neq + i] = run.pointCovariance;
+        if (!sameSystem) {
+          for (int i = 0; i < na; ++i) {
+            a[i * neq + na] = run.pointCovariance;
+            a[na * neq + i] = run.pointCovariance;
+          }
         }
         ws.r[na] = run.pointCovariance;
         int m = na;
@@ -158,9 +192,19 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       for (int i = 0; i < neq; ++i) ws.rr[i] = ws.r[i];
       if (run.estimateTrend)
         for (int i = 0; i < na; ++i) ws.r[i] = ws.rr[i] = 0.0;
-      // The symmetric factorisation first; the pivoting solver decides when it declines.
-      const bool solved = SolveSymmetricLdlt(neq, a, ws.r.data(), ws.s.data(), ws.work.data()) ||
-                          ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0;
+      // The symmetric factorisation first (or the one of the same system at the last
+      // location); the pivoting solver decides when it declines.
+      bool factored = sameSystem;
+      if (!factored) {
+        factored = FactorSymmetricLdlt(neq, a, ws.work.data());
+        ws.factorValid = factored && reusable;
+        if (ws.factorValid) {
+          ws.factorCount = na;
+          std::copy(ws.nbIndex.begin(), ws.nbIndex.begin() + na, ws.factorIndex.begin());
+        }
+      }
+      const bool solved = (factored && SolveFactoredLdlt(neq, ws.work.data(), ws.r.data(), ws.s.data())) ||
+                          (!sameSystem && ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0);
       if (!solved) {
         unestimated(0);
       } else {

@@ -209,8 +209,11 @@ TEST_F(KrigingEngineTest, MinimumNeighboursAndBoundsAndNegativeVariance) {
   k.minNeighbors = 2;
   NodeResults r = Run();
   for (std::size_t i = 0; i < r.zest.size(); ++i) {
-    if (r.znpairs[i] < 2) EXPECT_EQ(r.zest[i], -99);
-    else EXPECT_GE(r.zestvar[i], 0);
+    if (r.znpairs[i] < 2) {
+      EXPECT_EQ(r.zest[i], -99);
+    } else {
+      EXPECT_GE(r.zestvar[i], 0);
+    }
   }
   k.searchRadius = 100;
   k.minNeighbors = 1;

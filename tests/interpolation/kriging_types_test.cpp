@@ -239,8 +239,11 @@ TEST_F(KrigingTypesTest, PolygonMaskLeavesMaskedNodesUnestimated) {
   EXPECT_EQ(r.zest[k], -99);
   EXPECT_EQ(r.zestvar[k], -99);
   EXPECT_EQ(r.znpairs[k], 0);
-  for (int i = 0; i < 25; ++i)
-    if (i != k) EXPECT_NE(r.zest[i], -99);
+  for (int i = 0; i < 25; ++i) {
+    if (i != k) {
+      EXPECT_NE(r.zest[i], -99);
+    }
+  }
   EXPECT_TRUE(s.krgPolygonMask.empty());
 }
 
