@@ -283,6 +283,38 @@ TEST_F(GridFileTest, LegacyRefusals) {
   EXPECT_EQ(services.messages.shown.size(), 1u);
 }
 
+TEST_F(GridFileTest, MethodFromTheTitleOrTheFileExtension) {
+  std::string text = ReadAll(GoldenPath("golden_3x2.krg"));
+  const std::string title = "Zequira Output: Punctual Kriging Interpolation File v9.0";
+  const struct {
+    const char* title;
+    const char* name;
+    int method;
+    int pointKriging;
+  } cases[] = {{"Zequira Output: Block CoKriging Interpolation File v9.0", "a.krg", kRunCokriging, 0},
+               {"Zequira Output: Block Kriging Interpolation File v9.0", "a.krg", kRunKriging, 0},
+               {"Zequira grid v9.0", "a.blk", kRunKriging, 0},
+               {"Zequira grid v9.0", "a.PUN", kRunKriging, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteText(Path(c.name), c.title + text.substr(title.size()));
+    ReadResult r = Read(Path(c.name), kGridNative);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.file.method, c.method);
+    EXPECT_EQ(r.header.pointKriging, c.pointKriging);
+  }
+  // A distance-weighting file without a method word is known by ".idw": no error column.
+  State().krgRunType = kRunDistanceWeighting;
+  ASSERT_TRUE(WriteGrid(kGridNative, Path("w.idw"), Nodes()));
+  text = ReadAll(Path("w.idw"));
+  WriteText(Path("w.idw"), "Zequira grid v9.0" + text.substr(text.find("\r\n")));
+  ReadResult r = Read(Path("w.idw"), kGridDetect);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.file.method, kRunDistanceWeighting);
+  EXPECT_TRUE(r.nodes.error.empty());
+  EXPECT_EQ(r.nodes.count[5], 2);
+}
+
 TEST_F(GridFileTest, OldNativeVersionsUseMinusNinetyNineAndTheirBandColumns) {
   const std::string path = Path("old.krg");
   WriteText(path,

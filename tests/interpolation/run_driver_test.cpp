@@ -179,6 +179,17 @@ TEST_F(RunTest, SpecifiedPointsWithAForeignLayoutAsk) {
   EXPECT_NE(text.find("Interval source: Specified points\r\n   File: "), std::string::npos);
   EXPECT_NE(text.find("\r\n7.50\t8.00\t"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(Path("pts.pos")));
+  // The points read back with their coordinates.
+  GridFileHandle f;
+  InterpolationSettings h;
+  GridNodes nodes;
+  std::string error;
+  ASSERT_TRUE(GridFileIO("READ", f, Path("pts.krg"), h, s.mapSimSettings, error)) << error;
+  ASSERT_TRUE(ReadGridNodes(f, h, nodes, error)) << error;
+  EXPECT_EQ(h.runMode, kModeSpecifiedPoints);
+  EXPECT_EQ(nodes.x, (std::vector<double>{2, 7.5}));
+  EXPECT_EQ(nodes.y, (std::vector<double>{3, 8}));
+  EXPECT_EQ(nodes.z.size(), 2u);
   // A specified-points run is not handed to the map window.
   EXPECT_EQ(s.mapInputFile, "");
 }
