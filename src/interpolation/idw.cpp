@@ -1,0 +1,372 @@
+// Distance-weighting engine: grid, locations, search set-up, location loop and the end of
+// the run.
+#include "interpolation/idw.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include "core/analysis_state.h"
+#include "core/number_format.h"
+#include "core/services.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/kriging_library.h"
+#include "interpolation/location_sheets.h"
+#include "interpolation/validation_results.h"
+
+namespace zq {
+
+namespace {
+
+constexpr long kMaxGridNodes = 100'000'000;
+
+struct IdwRun {
+  bool inverse = true;
+  double power = 1, smoothing = 0, minDistance = 0;
+  int maxNeighbors = 16, minNeighbors = 1;
+  int runMode = kModeGrid;
+  bool validation = false, boundZ = false, backtransform = false;
+  double zEstMin = 0, zEstMax = 0, missingValue = -99;
+  int nx = 1, ny = 1;
+  double xmn = 0, xsiz = 0, ymn = 0, ysiz = 0;
+  long locationCount = 0;
+  std::vector<double> locX, locY;  // non-grid runs
+  std::vector<bool> mask;          // grid runs: node (ix, iy) at ix * ny + iy (0-based)
+  krig::SampleSet samples;
+  krig::SuperBlockGrid blocks;
+  std::vector<krig::BlockOffset> offsets;
+  krig::RotationMatrix rot{};
+  double radiusSquared = 0;
+  int octantLimit = 0;
+};
+
+struct IdwResult {
+  double estimate;
+  long count;
+  bool estimated;
+};
+
+// Estimate at location m (0-based).
+IdwResult Estimate(const IdwRun& run, std::vector<krig::CloseSample>& close, long m) {
+  double x, y;
+  if (run.runMode == kModeGrid) {
+    const long iy = m / run.nx, ix = m - iy * run.nx;
+    if (!run.mask.empty()) {
+      const std::size_t k = static_cast<std::size_t>(ix) * run.ny + iy;
+      if (k < run.mask.size() && run.mask[k]) return {run.missingValue, 0, false};
+    }
+    x = run.xmn + ix * run.xsiz;
+    y = run.ymn + iy * run.ysiz;
+  } else {
+    x = run.locX[m];
+    y = run.locY[m];
+  }
+  const krig::SampleSet& sm = run.samples;
+  const double z = run.ymn;
+  int keep = run.octantLimit > 0 ? 0 : run.maxNeighbors + (run.validation ? 4 : 0);
+  double dxs[64], dys[64], vals[64];
+  int n = 0;
+  for (;;) {
+    krig::ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.rot, run.offsets, run.octantLimit, sm, run.blocks, close, keep);
+    const int sorted = keep == 0 ? static_cast<int>(close.size()) : std::min<int>(keep, static_cast<int>(close.size()));
+    n = 0;
+    for (int i = 0; i < sorted && n < run.maxNeighbors; ++i) {
+      const int j = close[i].index;
+      const double dx = sm.x[j] - x, dy = sm.y[j] - y;
+      if (run.validation && std::abs(dx) + std::abs(dy) < 1e-20) continue;
+      dxs[n] = dx;
+      dys[n] = dy;
+      vals[n] = sm.value[j];
+      ++n;
+    }
+    if (n < run.maxNeighbors && keep > 0 && static_cast<int>(close.size()) >= keep) {
+      keep = 0;  // the shortened list ran out after refusals: search again in full
+      continue;
+    }
+    break;
+  }
+  if (n < run.minNeighbors || n == 0) return {run.missingValue, n, false};
+  double est;
+  if (n == 1) {
+    est = vals[0];
+  } else {
+    // A sample on the location gives the location its value (the mean when several coincide).
+    double onSum = 0;
+    int on = 0;
+    for (int i = 0; i < n; ++i)
+      if (dxs[i] * dxs[i] + dys[i] * dys[i] == 0) {
+        onSum += vals[i];
+        ++on;
+      }
+    if (on > 0) {
+      est = onSum / on;
+    } else {
+      double sw = 0, swv = 0;
+      for (int i = 0; i < n; ++i) {
+        const double d = std::sqrt(dxs[i] * dxs[i] + dys[i] * dys[i]);
+        const double w = DistanceWeight(run.inverse, d, run.smoothing, run.power);
+        if (!std::isfinite(w)) continue;  // a weight that cannot be computed leaves the sample out
+        sw += w;
+        swv += w * vals[i];
+      }
+      if (!(sw > 0)) return {run.missingValue, 0, false};
+      est = swv / sw;
+    }
+  }
+  if (run.backtransform) {
+    double var = run.missingValue;
+    BackTransformZEST(est, var);
+  }
+  if (run.boundZ) {
+    if (est < run.zEstMin) est = run.zEstMin;
+    if (est > run.zEstMax) est = run.zEstMax;
+  }
+  return {est, n, true};
+}
+
+}  // namespace
+
+double DistanceWeight(bool inverse, double d, double smoothing, double power) {
+  const double b = d + smoothing;
+  const double t = power == 1 ? b : std::pow(b, power);
+  return inverse ? 1.0 / t : t;
+}
+
+bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  IdwSettings& w = s.idwSettings;
+  s.cancelFlag = false;
+  s.xvalHasSampleIds = false;
+  w.minDistance = 0.0001 * k.xInterval;
+  const bool twoD = k.twoD;
+
+  IdwRun run;
+  run.inverse = w.inverse;
+  run.power = w.power;
+  run.smoothing = w.smoothing;
+  run.minDistance = w.minDistance;
+  run.maxNeighbors = std::clamp<int>(k.maxNeighbors, 1, 64);
+  run.minNeighbors = std::max<int>(k.minNeighbors, 1);
+  run.runMode = std::clamp<int>(k.runMode, 0, 3);
+  run.validation = run.runMode == kModeCrossValidation || run.runMode == kModeJackknife;
+  run.boundZ = k.boundZ;
+  run.zEstMin = k.zEstMin;
+  run.zEstMax = k.zEstMax;
+  run.backtransform = call.backtransform;
+  run.missingValue = s.runMissingValue;
+
+  // Grid.
+  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
+  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
+  if (twoD) {
+    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
+    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
+  } else {
+    k.gridYMin = k.gridYMax = 0;
+    k.yInterval = 1;
+  }
+  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
+  k.ny = twoD ? GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval) : 1;
+  run.nx = k.nx;
+  run.ny = k.ny;
+  run.xmn = k.gridXMin;
+  run.xsiz = k.xInterval;
+  run.ymn = k.gridYMin;
+  run.ysiz = k.yInterval;
+  const long nxy = static_cast<long>(run.nx) * run.ny;
+  if (run.runMode == kModeGrid && nxy > kMaxGridNodes) {
+    MsgBox("The interpolation grid of " + std::to_string(run.nx) + " x " + std::to_string(run.ny) +
+               " nodes is too large. Please choose larger grid intervals or a smaller interpolation range.",
+           titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
+    s.cancelFlag = true;
+    return false;
+  }
+
+  // Samples.
+  const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count),
+                                             static_cast<long>(std::min(s.dataZTransformed.size(), s.dataX.size()))));
+  krig::SampleSet& sm = run.samples;
+  sm.x.resize(n);
+  sm.y.resize(n);
+  sm.z.assign(n, run.ymn);
+  sm.value.resize(n);
+  sm.drift.assign(n, 1.0);
+  for (long i = 0; i < n; ++i) {
+    sm.x[i] = s.dataX[i];
+    sm.y[i] = twoD && i < static_cast<long>(s.dataY.size()) ? s.dataY[i] : 0.0;
+    sm.value[i] = s.dataZTransformed[i];
+  }
+
+  // Locations.
+  std::vector<double> actual;
+  std::vector<long> records;
+  std::vector<std::string> ids;
+  switch (run.runMode) {
+    case kModeGrid: run.locationCount = nxy; break;
+    case kModeCrossValidation: {
+      run.locationCount = n;
+      const bool withIds = s.wsSIDField > 0;
+      BeginValidation(static_cast<int>(n), twoD, withIds);
+      run.locX = sm.x;
+      run.locY = sm.y;
+      actual.resize(n);
+      records.resize(n);
+      if (withIds) ids.resize(n);
+      for (long i = 0; i < n; ++i) {
+        actual[i] = i < static_cast<long>(s.dataZ.size()) ? s.dataZ[i] : missingMarker;
+        records[i] = i < static_cast<long>(s.dataRecordRow.size()) ? s.dataRecordRow[i] : i + 1;
+        if (withIds && i < static_cast<long>(s.dataSampleId.size())) ids[i] = s.dataSampleId[i];
+      }
+      break;
+    }
+    case kModeJackknife: {
+      LocationList list;
+      if (!ReadJackknifeLocations(twoD, list)) return false;
+      run.locationCount = static_cast<long>(list.x.size());
+      run.locX = std::move(list.x);
+      run.locY = std::move(list.y);
+      actual = std::move(list.actual);
+      records.resize(run.locationCount);
+      for (long i = 0; i < run.locationCount; ++i) records[i] = i + 1;
+      BeginValidation(static_cast<int>(run.locationCount), twoD, false);
+      break;
+    }
+    default: {
+      LocationList list;
+      if (!ReadSpecifiedLocations(twoD, list)) return false;
+      run.locationCount = static_cast<long>(list.x.size());
+      run.locX = std::move(list.x);
+      run.locY = std::move(list.y);
+      break;
+    }
+  }
+
+  // Search.
+  const double radius = k.searchShape == 0 ? k.searchRadius : k.searchLength;
+  const double ratio = k.searchShape == 0 || radius == 0 ? 1.0 : k.searchWidth / radius;
+  run.radiusSquared = radius * radius;
+  run.octantLimit = k.useOctants ? std::max<int>(0, k.octantMax) : 0;
+  // The engine has no variogram: the radius check uses a placeholder covariance of 2.
+  const double rescale = run.radiusSquared >= 1 ? 4.0 * run.radiusSquared / 2.0 : 2.0 * radius / 2.0;
+  if (!(rescale > 0)) {
+    MsgBox("Calculation inconsistency; the rescaling value (" + FormatGeneral(rescale) +
+               ") is too small becasue the search radius is too small" +
+               " relative to structural variance cc+c0. Calculation cannot continue.",
+           titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
+    s.cancelFlag = true;
+    return false;
+  }
+  run.rot = krig::ZQ3_SETROT(k.searchAngle, 0, 0, ratio > 0 ? ratio : 1.0, 1);
+  double bx0 = run.xmn, bx1 = run.xmn + (run.nx - 1) * std::max(0.0, run.xsiz);
+  double by0 = run.ymn, by1 = run.ymn + (run.ny - 1) * std::max(0.0, run.ysiz);
+  if (run.runMode != kModeGrid) {
+    bx0 = by0 = std::numeric_limits<double>::infinity();
+    bx1 = by1 = -std::numeric_limits<double>::infinity();
+  }
+  auto include = [&](double x, double y) {
+    bx0 = std::min(bx0, x);
+    bx1 = std::max(bx1, x);
+    by0 = std::min(by0, y);
+    by1 = std::max(by1, y);
+  };
+  for (long i = 0; i < n; ++i) include(sm.x[i], sm.y[i]);
+  for (std::size_t i = 0; i < run.locX.size(); ++i) include(run.locX[i], run.locY[i]);
+  if (!(bx0 <= bx1)) bx0 = bx1 = run.xmn;
+  if (!(by0 <= by1)) by0 = by1 = run.ymn;
+  run.blocks = krig::ZQ3_SETSUPR(run.nx, run.ny, 1, bx0, bx1, by0, by1, run.ymn, run.ymn, sm);
+  run.offsets = krig::ZQ3_PICKSUP(run.blocks, run.rot, run.radiusSquared);
+
+  // Polygon mask.
+  if (k.usePolygon && EngineHooks().applyPolygonMask) {
+    s.krgPolygonMask.assign(run.locationCount, false);
+    if (!EngineHooks().applyPolygonMask(static_cast<int>(run.locationCount))) {
+      s.krgPolygonMask.clear();
+      s.cancelFlag = true;
+      return false;
+    }
+    if (run.runMode == kModeGrid) run.mask = s.krgPolygonMask;
+  }
+
+  // Location loop.
+  ProgressService& progress = Services::Progress();
+  progress.SetLabel("Interpolating " + FormatNumber(static_cast<double>(run.locationCount), "0,0") + " locations....");
+  progress.SetValue(0);
+  NodeResults nodes;
+  nodes.Assign(run.locationCount);
+  std::vector<unsigned char> estimated(run.locationCount, 0);
+  auto solve = [&](std::vector<krig::CloseSample>& close, long first, long last) {
+    for (long m = first; m < last; ++m) {
+      const IdwResult r = Estimate(run, close, m);
+      nodes.zest[m] = r.estimated ? r.estimate : run.missingValue;
+      nodes.zestvar[m] = run.missingValue;
+      nodes.znpairs[m] = r.count;
+      estimated[m] = r.estimated ? 1 : 0;
+    }
+  };
+  int threads = call.threads > 0 ? call.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (run.locationCount < 2048) threads = 1;
+  bool cancelled = false;
+  constexpr long kChunk = 1024;
+  if (threads == 1) {
+    std::vector<krig::CloseSample> close;
+    for (long first = 0; first < run.locationCount; first += kChunk) {
+      progress.SetValue(static_cast<double>(first) / run.locationCount);
+      if (progress.CancelRequested() || s.cancelFlag) {
+        cancelled = true;
+        break;
+      }
+      solve(close, first, std::min(run.locationCount, first + kChunk));
+    }
+  } else {
+    std::atomic<long> next{0}, done{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&]() {
+        std::vector<krig::CloseSample> close;
+        for (;;) {
+          const long first = next.fetch_add(kChunk);
+          if (first >= run.locationCount || stop.load(std::memory_order_relaxed)) break;
+          const long last = std::min(run.locationCount, first + kChunk);
+          solve(close, first, last);
+          done.fetch_add(last - first);
+        }
+      });
+    while (done.load() < run.locationCount && !stop.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      progress.SetValue(static_cast<double>(done.load()) / run.locationCount);
+      if (progress.CancelRequested() || s.cancelFlag) stop = true;
+    }
+    for (auto& th : pool) th.join();
+    cancelled = stop.load();
+  }
+  if (cancelled) {
+    s.cancelFlag = true;
+    s.krgPolygonMask.clear();
+    return false;
+  }
+  progress.SetValue(1.0);
+
+  if (nodesOut) *nodesOut = nodes;
+  bool ok = true;
+  if (run.validation) {
+    for (long m = 0; m < run.locationCount; ++m) {
+      if (!estimated[m]) continue;
+      AppendValidationPoint(nodes.zest[m], actual[m], records[m], run.locX[m], twoD ? run.locY[m] : 0.0,
+                            ids.empty() ? std::string() : ids[m]);
+    }
+    FinishValidation();
+  } else if (call.output) {
+    OutputGrid grid{run.nx, run.ny, run.xmn, run.xsiz, run.ymn, run.ysiz};
+    ok = WriteOutputData(*call.output, grid, nodes);
+  }
+  s.krgPolygonMask.clear();
+  return ok;
+}
+
+}  // namespace zq

@@ -1,0 +1,46 @@
+// The polygon worksheet read as include and exclude outlines: the one reader that the grid
+// mask, the polygon worksheet window and its outline map share.
+//
+// Layout: column 1 holds a keyword or the X of a vertex, column 2 the Y. A row whose column-1
+// text (trimmed, any case) begins with "POLYG" is a heading; "INCLU" and "EXCLU" set the mode
+// of the polygons that follow (it carries over until changed); any other row starts a vertex
+// list, the run of consecutive rows whose column-1 text is numeric.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zq {
+
+class Sheet;
+
+struct PolygonOutline {
+  int number = 0;          // 1, 2, ... in worksheet order
+  bool include = false;    // include (true) or exclude outline
+  int firstVertexRow = 0;  // worksheet row of the first vertex
+  std::vector<double> x, y;
+};
+
+struct PolygonSheetResult {
+  std::vector<PolygonOutline> polygons;
+  // Empty when the whole sheet was read; otherwise the message of the first fault, in the
+  // program's words, and the polygons read before it.
+  std::string error;
+};
+
+// Reads every polygon of the sheet. A vertex list needs at least 3 vertices, each with a
+// number in columns 1 and 2; the first vertex list must follow an Include or Exclude row
+// (a later one takes the mode of the polygon before it). False with result.error set on
+// the first fault.
+bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result);
+
+// The number of rows of the sheet that hold data (the polygon mask needs at least 3).
+int PolygonSheetDataRows(const Sheet& sheet);
+
+namespace polygon_messages {
+inline constexpr const char* kEmpty = "Interpolate worksheet is empty; no polygons defined.";
+inline constexpr const char* kFewVertices = "Polygon definition error; fewer than 3 vertices in Polygon #";
+inline constexpr const char* kBadLine = "Polygon definition error in line ";
+}  // namespace polygon_messages
+
+}  // namespace zq
