@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "interpolation/grid_file.h"
 #include "interpolation/grid_file_fixture.h"
@@ -341,6 +342,40 @@ TEST_F(GridFileTest, OldNativeVersionsUseMinusNinetyNineAndTheirBandColumns) {
   EXPECT_DOUBLE_EQ(r.header.zBandMax, 2.2);
   EXPECT_EQ(r.header.nx, 2);
   EXPECT_EQ(r.nodes.z, (std::vector<double>{1, 2}));
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// Every prefix of each layout and a hundred damaged copies are either read or refused
+// with a message; none throws or reads past its text.
+TEST_F(GridFileTest, CutAndDamagedFilesAreReadOrRefusedNeverCrash) {
+  std::mt19937 rng(11);
+  const char* names[] = {"golden_3x2.krg", "golden_3x2.grd", "golden_3x2.asc", "golden_3x2.out", "legacy_dos.int"};
+  const char noise[] = "0123456789.,-+eE \t\r\n:;()vZDSANCOLGnxy=";
+  const std::string path = Path("damaged");
+  auto attempt = [&](const std::string& text) {
+    WriteText(path, text);
+    services.messages.answers.assign(4, MsgAnswer::OK);
+    ReadResult r;
+    EXPECT_NO_THROW(r = Read(path, kGridDetect));
+    if (!r.ok) EXPECT_FALSE(services.messages.shown.empty());
+    services.messages.shown.clear();
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string good = ReadAll(GoldenPath(name));
+    for (std::size_t n = 0; n < good.size(); ++n) attempt(good.substr(0, n));
+    for (int k = 0; k < 100; ++k) {
+      std::string bad = good;
+      const int edits = 1 + static_cast<int>(rng() % 4);
+      for (int e = 0; e < edits; ++e) bad[rng() % bad.size()] = noise[rng() % (sizeof(noise) - 1)];
+      attempt(bad);
+    }
+  }
 }
 
 }  // namespace
