@@ -281,6 +281,11 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::FocusOut) {
+    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    owner_->OnEditorFocusOut();
+    return handled;
+  }
   return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -711,10 +716,16 @@ void Worksheet::keyPressEvent(QKeyEvent* e) {
   QTableView::keyPressEvent(e);
 }
 
+void Worksheet::ReportFocus(bool in) {
+  if (in == focusReported_) return;
+  focusReported_ = in;
+  SetWorksheetToolsEnabled(in, readOnly_);
+  emit focusChanged(in);
+}
+
 void Worksheet::focusInEvent(QFocusEvent* e) {
   QTableView::focusInEvent(e);
-  SetWorksheetToolsEnabled(true, readOnly_);
-  emit focusChanged(true);
+  ReportFocus(true);
 }
 
 void Worksheet::focusOutEvent(QFocusEvent* e) {
@@ -722,8 +733,13 @@ void Worksheet::focusOutEvent(QFocusEvent* e) {
   // The cell editor taking the focus does not count as leaving the sheet.
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
-  SetWorksheetToolsEnabled(false, readOnly_);
-  emit focusChanged(false);
+  ReportFocus(false);
+}
+
+void Worksheet::OnEditorFocusOut() {
+  QWidget* now = QApplication::focusWidget();
+  if (now && (now == this || isAncestorOf(now))) return;
+  ReportFocus(false);
 }
 
 void Worksheet::mousePressEvent(QMouseEvent* e) {
@@ -742,7 +758,5 @@ void Worksheet::contextMenuEvent(QContextMenuEvent* e) {
   const QModelIndex i = indexAt(e->pos());
   if (i.isValid()) emit cellRightClicked(i.column() + 1, i.row() + 1, e->globalPos());
 }
-
-bool Worksheet::viewportEvent(QEvent* e) { return QTableView::viewportEvent(e); }
 
 }  // namespace zq

@@ -169,6 +169,8 @@ class Worksheet : public QTableView {
   // Called by the model when the user committed an edit.
   void OnCellEdited(int row, int col, bool changed);
   void OnEditStarted(int row, int col);
+  // Called when the cell editor loses the focus: leaving the sheet from the editor.
+  void OnEditorFocusOut();
 
  signals:
   void cellClicked(int col, int row);
@@ -191,9 +193,9 @@ class Worksheet : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  bool viewportEvent(QEvent* event) override;
 
  private:
+  void ReportFocus(bool in);
   void OnHeaderCellClicked(int col, int headerRow);
   void OnSectionResized(int logicalIndex, int oldSize, int newSize);
   void UpdateRowHeader();
@@ -211,6 +213,7 @@ class Worksheet : public QTableView {
   bool firstKeyDescending_ = true;
   bool changedByUser_ = false;
   bool applyingWidths_ = false;
+  bool focusReported_ = false;
   int sortColumn_ = 0;
   bool sortAscending_ = true;
   std::function<QString(int, int)> tips_;

@@ -115,14 +115,12 @@ void ExportWorksheet(Worksheet& ws, QWidget* owner, int variant) {
   LastExportName() = chosen->fileName;
   const bool block = ws.IsBlockSelected();
   const SheetRange range = block ? ws.SelectedBlock() : DataRange(ws.sheet());
-  // The hidden sheet of the active-data export, and a selected block, start with data.
-  const bool withHeaders = ws.objectName() != QLatin1String("ssHidden") && !block;
-  const int index = std::clamp(chosen->filterIndex, 1, 5);
-  const bool ok = ExportSheetToFile(ws.sheet(), range, static_cast<ExportFormat>(index),
-                                    index == static_cast<int>(ExportFormat::Excel)
-                                        ? ws.objectName() != QLatin1String("ssHidden")
-                                        : withHeaders,
-                                    chosen->fileName);
+  // The hidden sheet of the active-data export, and a selected block, start with data;
+  // the workbook always holds the whole sheet.
+  const bool hidden = ws.objectName() == QLatin1String("ssHidden");
+  const auto format = static_cast<ExportFormat>(std::clamp(chosen->filterIndex, 1, 5));
+  const bool withHeaders = !hidden && (format == ExportFormat::Excel || !block);
+  const bool ok = ExportSheetToFile(ws.sheet(), range, format, withHeaders, chosen->fileName);
   if (!ok) MsgBox(kExportErrorMessage, titles::ExportAlert, MsgButtons::OKCancel, MsgIcon::Warning);
   FinishOutput(owner);
 }

@@ -376,6 +376,36 @@ TEST_F(WorksheetTest, WorksheetToolsFollowTheKindOfSheet) {
   InstallWorksheetToolHost(nullptr);
 }
 
+TEST_F(WorksheetTest, TheSheetSwitchesTheToolsAsItGainsAndLosesTheFocus) {
+  RecordingTools tools;
+  InstallWorksheetToolHost(&tools);
+  QWidget window;
+  auto* sheet = new Worksheet(&window);
+  auto* box = new QLineEdit(&window);
+  box->move(0, 400);
+  SetupResultWorksheet(*sheet);
+  window.show();
+  window.activateWindow();
+  std::vector<bool> focus;
+  QObject::connect(sheet, &Worksheet::focusChanged, [&](bool in) { focus.push_back(in); });
+  sheet->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(tools.state["ID_Copy"]);
+  EXPECT_FALSE(tools.state["ID_Paste"]);
+  // On an editable sheet the cell editor taking the focus is not leaving the sheet.
+  sheet->SetReadOnly(false);
+  sheet->SetActiveCell(1, 1);
+  sheet->edit(sheet->currentIndex());
+  QApplication::processEvents();
+  ASSERT_NE(sheet->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(focus, (std::vector<bool>{true}));
+  box->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(tools.state["ID_Copy"]);
+  EXPECT_EQ(focus, (std::vector<bool>{true, false}));
+  InstallWorksheetToolHost(nullptr);
+}
+
 TEST_F(WorksheetTest, TheDataWorksheetShowsThreeHeaderRowsAndReportsHeaderClicks) {
   State().wsXField = 2;
   State().wsZField = 4;
