@@ -358,6 +358,7 @@ TEST_F(GridFileTest, CutAndDamagedFilesAreReadOrRefusedNeverCrash) {
   const char noise[] = "0123456789.,-+eE \t\r\n:;()vZDSANCOLGnxy=";
   const std::string path = Path("damaged");
   auto attempt = [&](const std::string& text) {
+    std::filesystem::remove(path);
     WriteText(path, text);
     services.messages.answers.assign(4, MsgAnswer::OK);
     ReadResult r;
