@@ -245,7 +245,7 @@ TEST(ShellLayoutRules, WindowsGrowToTheirMinimumOnlyInTheNormalState) {
   EXPECT_EQ(c.chart, (TwipRect{50, 50, 8775, 7000 - 1500 - 400 - 500}));
 }
 
-TEST(ShellLayoutRules, PanelsAreCentredAsThePartsExamplesSay) {
+TEST(ShellLayoutRules, PanelsAreCentredInTheRoomLeftForThem) {
   // A window 700 twips wider than its command panel puts the panel at left 300.
   const AutocorGraphLayout a = LayoutAutocorGraphWindow({6700, 9000, 0}, 100, 6000, 800, 400);
   EXPECT_EQ(a.panelLeft, 300);
