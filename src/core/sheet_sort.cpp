@@ -132,6 +132,16 @@ void Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, Sort
   for (int i = 0; i < n; ++i) newRowOfOld[order[i]] = i;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
+    // A column with nothing in the range stays as it is.
+    const auto b = static_cast<size_t>(row1 - 1), e = static_cast<size_t>(row2);
+    const bool blank =
+        col.color.empty() && col.decimals.empty() &&
+        std::all_of(col.type.begin() + b, col.type.begin() + e, [](CellType t) { return t == CellType::Empty; }) &&
+        std::all_of(col.missing.begin() + b, col.missing.begin() + e, [](std::uint8_t m) { return m == 0; }) &&
+        std::all_of(col.value.begin() + b, col.value.begin() + e, [](double v) { return v == 0 && !std::signbit(v); }) &&
+        (col.text.empty() ||
+         std::all_of(col.text.begin() + b, col.text.begin() + e, [](const std::string& t) { return t.empty(); }));
+    if (blank) continue;
     Permute(col.value, row1 - 1, order);
     Permute(col.type, row1 - 1, order);
     Permute(col.missing, row1 - 1, order);
