@@ -63,7 +63,8 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
   const double cellArea = std::fabs(g.rowDelta * g.columnDelta);
   std::vector<PV> poly, tmp, piece;
   TriVertex tri[4][3];
-  for (int c = 0; c + 1 < g.columnCount; ++c)
+  for (int c = 0; c + 1 < g.columnCount; ++c) {
+    int runZone = -1;  // cells wholly in one zone along a row join into one rectangle
     for (int r = 0; r + 1 < g.rowCount; ++r) {
       const int nt = CellTriangles(g, r, c, tri);
       if (nt == 4) {
@@ -73,11 +74,18 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
         const int zl = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), lo) - levels.begin());
         const int zh = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin());
         if (zl == zh) {
-          bands[zl].push_back({{tri[0][0].x, tri[0][0].y}, {tri[1][0].x, tri[1][0].y},
-                               {tri[2][0].x, tri[2][0].y}, {tri[3][0].x, tri[3][0].y}});
+          if (runZone == zl) {
+            Polygon2& run = bands[zl].back();
+            run[1].x = run[2].x = tri[1][0].x;
+          } else {
+            bands[zl].push_back({{tri[0][0].x, tri[0][0].y}, {tri[1][0].x, tri[1][0].y},
+                                 {tri[2][0].x, tri[2][0].y}, {tri[3][0].x, tri[3][0].y}});
+            runZone = zl;
+          }
           continue;
         }
       }
+      runZone = -1;
       for (int t = 0; t < nt; ++t) {
         double vmin = std::min({tri[t][0].v, tri[t][1].v, tri[t][2].v});
         double vmax = std::max({tri[t][0].v, tri[t][1].v, tri[t][2].v});
@@ -110,6 +118,7 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
         }
       }
     }
+  }
   return bands;
 }
 

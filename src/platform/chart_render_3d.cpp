@@ -84,19 +84,26 @@ void DrawContourFillImage(QPainter& p, const Chart3D& c, const QRectF& plot, dou
 }
 
 void DrawContourFillPolygons(QPainter& p, const Chart3D& c) {
+  // One path per zone: its pieces all turn the same way, so a winding fill draws their
+  // union without inner edges that other programs' smoothing would show as seams.
   auto bands = ContourBands(c.grid, c.contour.levels);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
   for (size_t z = 0; z < bands.size(); ++z) {
+    if (bands[z].empty()) continue;
     const size_t zi = std::min(z, c.contour.styles.size() - 1);
-    const QColor col = ToQColor(c.contour.styles[zi].fillColor);
-    p.setBrush(col);
-    p.setPen(QPen(col, 0));
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     for (const auto& piece : bands[z]) {
       QPolygonF poly;
+      poly.reserve(static_cast<int>(piece.size()) + 1);
       for (const auto& q : piece) poly << QPointF(q.x, q.y);
-      p.drawPolygon(poly);
+      poly << poly.front();
+      path.addPolygon(poly);
     }
+    p.setBrush(ToQColor(c.contour.styles[zi].fillColor));
+    p.drawPath(path);
   }
   p.restore();
 }

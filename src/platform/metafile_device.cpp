@@ -45,7 +45,9 @@ class RecordingEngine : public QPaintEngine {
   void drawPath(const QPainterPath& path) override {
     if (brush_.style() != Qt::NoBrush && brush_.color().alpha() > 0) {
       MetaOp op{MetaOp::PolyPolygon};
-      for (const QPolygonF& poly : path.toFillPolygons(xf_))
+      // The subpaths as they are, in one record: the reader fills their union by the
+      // path's rule (merging them here would cost time growing with their square).
+      for (const QPolygonF& poly : path.toSubpathPolygons(xf_))
         if (poly.size() >= 3) op.polys.push_back(poly);
       op.winding = path.fillRule() == Qt::WindingFill;
       op.brushColor = brush_.color();
@@ -530,11 +532,15 @@ class WmfWriter {
         break;
       case MetaOp::PolyPolygon:
         Rec(0x0106, [&] { b_.U16(op.winding ? 2 : 1), b_.U16(0); });
-        Rec(0x0538, [&] {
-          b_.U16(op.polys.size());
-          for (const auto& p : op.polys) b_.U16(p.size());
-          for (const auto& p : op.polys) points(p);
-        });
+        // Counts are 16-bit: large sets go in several records.
+        for (size_t first = 0; first < op.polys.size(); first += 8000) {
+          const size_t last = std::min(op.polys.size(), first + 8000);
+          Rec(0x0538, [&] {
+            b_.U16(static_cast<uint16_t>(last - first));
+            for (size_t i = first; i < last; ++i) b_.U16(op.polys[i].size());
+            for (size_t i = first; i < last; ++i) points(op.polys[i]);
+          });
+        }
         break;
       case MetaOp::Rect:
       case MetaOp::Ellipse: {
