@@ -166,11 +166,10 @@ bool EnterDataCell(Sheet& sheet, int row, int col, std::string_view typed) {
   return changed;
 }
 
-SheetRange PasteTarget(const Sheet& sheet, const SheetRange& selection, std::string_view text) {
-  const SheetBlock block = BlockFromText(text);
+namespace {
+SheetRange TargetFor(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
   const int rows = std::max(1, block.rows);
   const int cols = std::max(1, block.cols);  // the widest line
-  SheetRange b = selection;
   if (b.col1 < 1) b.col1 = 1;
   if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());
   if (b.row1 < 1) b.row1 = 1;
@@ -182,10 +181,15 @@ SheetRange PasteTarget(const Sheet& sheet, const SheetRange& selection, std::str
   b.col2 = std::min(b.col2, sheet.ColumnCount());
   return b;
 }
+}  // namespace
+
+SheetRange PasteTarget(const Sheet& sheet, const SheetRange& selection, std::string_view text) {
+  return TargetFor(sheet, selection, BlockFromText(text));
+}
 
 SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::string_view text) {
   const SheetBlock block = BlockFromText(text);
-  const SheetRange b = PasteTarget(sheet, selection, text);
+  const SheetRange b = TargetFor(sheet, selection, block);
   const int needed = b.row1 + std::max(1, block.rows) + 25;
   if (needed > sheet.RowCount()) sheet.SetRowCount(needed);
   for (int r = b.row1; r <= b.row2; ++r) {

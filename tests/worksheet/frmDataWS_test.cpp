@@ -411,3 +411,48 @@ TEST_F(DataWorksheetTest, TooltipsAndCellTipsFollowThePreference) {
 
 }  // namespace
 }  // namespace zq
+
+#include "shell/commands.h"
+
+namespace zq {
+namespace {
+
+using test::DataWorksheetTest;
+
+TEST_F(DataWorksheetTest, AssignmentRowClickOpensTheDialogForThatColumn) {
+  int opened = 0;
+  DriveDialogs([&](QDialog& d) {
+    ++opened;
+    EXPECT_EQ(d.windowTitle(), "Column 7 Assignment");
+    d.reject();
+  });
+  w->ssData_Click(7, -998);
+  w->ssData_Click(7, -999);
+  w->ssData_Click(7, 3);  // a data cell only becomes current
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(State().wsCurrentColumn, 7);
+  EXPECT_FALSE(State().cancelFlag);  // cleared after the dialog
+}
+
+TEST_F(DataWorksheetTest, ExitBuildsWhenNeededAndShowsTheSummary) {
+  ClearRegisteredCommands();
+  int summaries = 0;
+  RegisterCommand("ID_SummaryStatisticsZ", [&] { ++summaries; });
+  LoadWalker();
+  w->cmdExit_Click();
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_EQ(summaries, 1);
+
+  // A build that fails keeps the worksheet out of date and shows no summary.
+  State().wsZField = 0;
+  Type(1, 2, "12");
+  services.messages.Answer(MsgAnswer::Cancel);
+  w->cmdExit_Click();
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  EXPECT_EQ(summaries, 1);
+  ClearRegisteredCommands();
+}
+
+}  // namespace
+}  // namespace zq

@@ -105,3 +105,44 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
 
 }  // namespace
 }  // namespace zq
+
+#include <QLabel>
+
+#include "worksheet/frmFilter.h"
+#include "worksheet/frmWarningNotice.h"
+
+namespace zq {
+namespace {
+
+using test::DataWorksheetTest;
+
+// Pictures of the three dialogs over the sample data.
+TEST_F(DataWorksheetTest, ScreenshotsOfTheDialogs) {
+  LoadWalker();
+  State().wsZ2Field = 5;
+  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
+  QDir().mkpath(dir);
+  const QString platform = QApplication::platformName();
+  auto keep = [&](QDialog& d, const char* name) {
+    d.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_TRUE(d.grab().toImage().save(dir + "/" + name + "_" + platform + ".png"));
+  };
+  State().cancelFlag = false;
+  frmFilter filter(sheet());
+  ASSERT_FALSE(filter.loadFailed());
+  keep(filter, "filter_dialog");
+  filter.cmdCancel->click();
+  State().wsCurrentColumn = 4;
+  frmDataWSAssign assign(*w->ssData);
+  keep(assign, "assignment_dialog");
+  assign.cmdCancel->click();
+  frmWarningNotice notice;
+  notice.lblWarning->setText("GSLib grid files list the values with X changing fastest; the worksheet "
+                             "receives them with Y changing fastest.");
+  keep(notice, "warning_notice");
+  notice.cmdOK->click();
+}
+
+}  // namespace
+}  // namespace zq
