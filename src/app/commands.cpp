@@ -1,6 +1,7 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq {
@@ -9,6 +10,7 @@ void RegisterAppCommands() {
   // One call per window module, for example:
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
+  RegisterImportCommands();         // the import window behind ID_ImportData and Import file
 }
 
 }  // namespace zq

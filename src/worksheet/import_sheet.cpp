@@ -69,6 +69,49 @@ bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string
   return true;
 }
 
+namespace {
+void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const std::array<int, 64>& columnDecimals) {
+  switch (cell.kind) {
+    case ImportCell::Kind::Number:
+      dest.SetNumber(row, col, cell.value);
+      dest.SetCellDecimals(row, col, col <= 64 ? columnDecimals[col - 1] : 2);
+      break;
+    case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
+    case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
+  }
+}
+}  // namespace
+
+bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow, int firstColumn,
+                       const ImportSettings& settings, char decimalSeparator,
+                       const std::array<int, 64>& columnDecimals,
+                       const std::function<bool(size_t, size_t)>& cancelled) {
+  const int count = static_cast<int>(rows.size());
+  if (firstColumn == 1)
+    dest.SetRowCount(firstRow + count + 5);
+  else
+    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
+  for (int r = 0; r < count; ++r) {
+    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), rows.size())) return false;
+    const int row = firstRow + r;
+    for (size_t f = 0; f < rows[r].size(); ++f) {
+      const int col = firstColumn + static_cast<int>(f);
+      if (col > dest.ColumnCount()) break;
+      const TableCell& in = rows[r][f];
+      ImportCell cell;
+      if (in.kind == TableCell::Kind::Number) {
+        const bool missing = settings.MissingType == kMissingNumeric && in.number == settings.NumericMissing;
+        cell.kind = missing ? ImportCell::Kind::Empty : ImportCell::Kind::Number;
+        cell.value = in.number;
+      } else if (in.kind == TableCell::Kind::Text) {
+        cell = ConvertImportField(in.text, settings, decimalSeparator);
+      }
+      PutImportCell(dest, row, col, cell, columnDecimals);
+    }
+  }
+  return true;
+}
+
 std::string ColumnAssignmentSummary(const DataState& s) {
   const std::pair<const char*, int> roles[] = {{"ID:", s.wsSIDField}, {"X:", s.wsXField},   {"Y:", s.wsYField},
                                                {"Z:", s.wsZField},    {"Z2:", s.wsZ2Field}, {"Drift:", s.wsDriftField}};

@@ -11,6 +11,7 @@
 
 #include "core/records.h"
 #include "core/sheet.h"
+#include "tables/table_source.h"
 #include "worksheet/text_import.h"
 
 namespace zq {
@@ -42,6 +43,14 @@ bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string
                           int firstColumn, const ImportSettings& settings, char decimalSeparator,
                           const std::array<int, 64>& columnDecimals,
                           const std::function<bool(size_t done, size_t total)>& cancelled = {});
+
+// The same for the rows of a table of a spreadsheet or database file: number cells stay numbers
+// (emptied when equal to the numeric indicator of MissingType 1), text cells are converted as
+// text fields are (a table cell holding "12.5" becomes a number), empty cells stay empty.
+bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow,
+                       int firstColumn, const ImportSettings& settings, char decimalSeparator,
+                       const std::array<int, 64>& columnDecimals,
+                       const std::function<bool(size_t done, size_t total)>& cancelled = {});
 
 // The import window's summary of the primary column assignments: "ID:1, X:2, Y:3, Z:4", or
 // "None".

@@ -19,6 +19,11 @@ struct WorksheetState {
   std::string wsDataDescription;
   // Set by the warning notice's OK when "Don't display this warning" is ticked.
   bool noticeSuppressed = false;
+  // The file being imported, its purpose (1 data worksheet, 2 secondary data) and the answer
+  // of the append question (-1 cancel, 0 replace, 1 rows below, 2 columns to the right).
+  std::string importFilePath;
+  int importPurpose = 1;
+  int importAppendMode = 0;
 };
 
 }  // namespace zq

@@ -1,0 +1,238 @@
+// The import column assignment dialog (see frmDataImportWSAssign.h).
+#include "worksheet/frmDataImportWSAssign.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/analysis_state.h"
+#include "core/configuration.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
+#include "worksheet/dialog_runner_qt.h"
+#include "worksheet/import_window_logic.h"
+
+namespace zq {
+
+namespace {
+struct RowDef {
+  const char* chkName;
+  const char* caption;
+  const char* txtName;
+  const char* key;
+  const char* chkHint;
+  const char* txtHint;
+  const char* chkTip;
+  const char* txtTip;
+};
+constexpr RowDef kRows[6] = {
+    {"chkSID", "Sample ID", "txtSIDField", "txtSIDField", "", "Enter column assignment for Sample ID",
+     " Check to assign sample ID column", " Column containing sample ID values"},
+    {"chkX", "X Coordinate", "txtXField", "txtXField", "Check if selected column contains X-Coordinate values",
+     "Enter column assignment for X Coordinate", " Check to assign X coordinate column",
+     " Column that contains X coordinate values"},
+    {"chkY", "Y Coordinate", "txtYField", "txtYField", "Check if this selected column contains Y-Coordinate values",
+     "Enter column assignment for Y Coordinate", " Check to assign Y coordinate column",
+     " Column that contains Y coordinate values"},
+    {"chkZ", "Z (Primary Variate)", "txtZField", "txtZField", "Check if selected column contains Z values",
+     "Enter column assignment for Z Variate", " Check to assign Z variate column",
+     " Column that contains Z variate values"},
+    {"chkZ2", "Z2 (Covariate)", "txtZ2Field", "txtZ2Field", "Check if selected column contains Z2 (covariate) values",
+     "Enter column assignment for Z2 (covariate)", " Check to assign covariate (Z2) column",
+     " Column that contains covariate (Z2) values"},
+    {"chkDrift", "Drift", "txtDriftField", "txtDriftField", "Check if selected column contains drift values",
+     "Enter column assignment for drift", " Check to assign drift column", " Column that contains drift values"},
+};
+constexpr const char* kSection = "DialogWSAssign";
+
+std::array<int*, 6> AssignmentSet() {
+  auto& s = State();
+  return {&s.wsSIDField, &s.wsXField, &s.wsYField, &s.wsZField, &s.wsZ2Field, &s.wsDriftField};
+}
+}  // namespace
+
+frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmDataImportWSAssign");
+  setWindowTitle("Assign Fields (Columns)");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  auto* frame = new QGroupBox("Column Assignment", this);
+  auto* grid = new QGridLayout(frame);
+  grid->addWidget(new QLabel("Assign Variate", frame), 0, 0);
+  grid->addWidget(new QLabel("To Column", frame), 0, 1, 1, 2);
+  for (int i = 0; i < 6; ++i) {
+    chk[i] = new QCheckBox(kRows[i].caption, frame);
+    chk[i]->setObjectName(kRows[i].chkName);
+    txt[i] = new QLineEdit(frame);
+    txt[i]->setObjectName(kRows[i].txtName);
+    txt[i]->setMaxLength(2);
+    txt[i]->setAlignment(Qt::AlignRight);
+    txt[i]->setFixedWidth(36);
+    updUp[i] = new QToolButton(frame);
+    updUp[i]->setArrowType(Qt::UpArrow);
+    updDown[i] = new QToolButton(frame);
+    updDown[i]->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {updUp[i], updDown[i]}) b->setFixedSize(18, 11);
+    auto* spin = new QVBoxLayout;
+    spin->setSpacing(0);
+    spin->addWidget(updUp[i]);
+    spin->addWidget(updDown[i]);
+    grid->addWidget(chk[i], i + 1, 0);
+    grid->addWidget(txt[i], i + 1, 1);
+    grid->addLayout(spin, i + 1, 2);
+    connect(chk[i], &QCheckBox::toggled, this, [this, i](bool on) { SetRowChecked(i, on); });
+    connect(updUp[i], &QToolButton::clicked, this, [this, i] { Spin(i, 1); });
+    connect(updDown[i], &QToolButton::clicked, this, [this, i] { Spin(i, -1); });
+    txt[i]->installEventFilter(this);
+    chk[i]->installEventFilter(this);
+  }
+  cmdExit = new QPushButton("&OK", this);
+  cmdExit->setObjectName("cmdExit");
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdExit->setAutoDefault(false);
+  cmdCancel->setAutoDefault(false);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(cmdExit);
+  buttons->addWidget(cmdCancel);
+  buttons->addStretch();
+  auto* h = new QHBoxLayout(this);
+  h->addWidget(frame);
+  h->addLayout(buttons);
+  connect(cmdExit, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdExit_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdCancel_Click);
+  setTabOrder(cmdCancel, chk[0]);
+
+  // Load: the values held now are what Cancel puts back.
+  auto set = AssignmentSet();
+  for (int i = 0; i < 6; ++i) atLoad_[i] = *set[i];
+  if (*set[4] > 0 && *set[5] > 0) *set[5] = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (*set[i] != 0) {
+      txt[i]->setText(QString::number(*set[i]));
+      chk[i]->setChecked(true);
+    } else {
+      const auto stored = Services::Settings().Get(kSettingsApp, kSection, kRows[i].key);
+      txt[i]->setText(ToQt(stored.value_or("0")));
+      SetRowChecked(i, false);
+    }
+  }
+  cmdCancel->setFocus();
+}
+
+void frmDataImportWSAssign::SetRowChecked(int row, bool checked) {
+  // Z2 and drift exclude each other.
+  if (row == 4 || row == 5) {
+    const int other = row == 4 ? 5 : 4;
+    chk[other]->setEnabled(!checked);
+    txt[other]->setEnabled(!checked);
+    updUp[other]->setEnabled(!checked);
+    updDown[other]->setEnabled(!checked);
+  }
+}
+
+void frmDataImportWSAssign::LeaveBox(int row) {
+  txt[row]->setText(ToQt(AssignBoxTextOnLeave(FromQt(txt[row]->text()))));
+}
+
+void frmDataImportWSAssign::Spin(int row, int step) {
+  const int n = AssignBoxNumber(FromQt(txt[row]->text()));
+  if ((step > 0 && n < 64) || (step < 0 && n > 0)) txt[row]->setText(QString::number(n + step));
+}
+
+void frmDataImportWSAssign::cmdExit_Click() {
+  for (int i = 0; i < 6; ++i)
+    if (txt[i]->hasFocus()) LeaveBox(i);
+  auto set = AssignmentSet();
+  std::array<bool, 6> checked{};
+  std::array<int, 6> numbers{};
+  for (int i = 0; i < 6; ++i) {
+    checked[i] = chk[i]->isChecked();
+    numbers[i] = AssignBoxNumber(FromQt(txt[i]->text()));
+    *set[i] = checked[i] ? numbers[i] : 0;
+  }
+  const std::string problem = ImportAssignmentProblem(checked, numbers);
+  if (!problem.empty()) {
+    MsgBox(problem, titles::EntryError, MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  auto& p = State().preferences;
+  p.wsDefaultSIDField = *set[0];
+  p.wsDefaultXField = *set[1];
+  p.wsDefaultYField = *set[2];
+  p.wsDefaultZField = *set[3];
+  p.wsDefaultZ2Field = *set[4];
+  p.wsDefaultDriftField = *set[5];
+  ConfigurationSettings("SAVE", "GENERAL");
+  for (int i = 0; i < 6; ++i) Services::Settings().Set(kSettingsApp, kSection, kRows[i].key, FromQt(txt[i]->text()));
+  SaveDialogPosition(*this, objectName());
+  done(QDialog::Accepted);
+}
+
+void frmDataImportWSAssign::cmdCancel_Click() {
+  State().cancelFlag = true;
+  auto set = AssignmentSet();
+  for (int i = 0; i < 6; ++i) *set[i] = atLoad_[i];
+  SaveDialogPosition(*this, objectName());
+  done(QDialog::Rejected);
+}
+
+void frmDataImportWSAssign::reject() { cmdCancel_Click(); }
+
+void frmDataImportWSAssign::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const bool tips = State().preferences.ToolTips;
+  for (int i = 0; i < 6; ++i) {
+    chk[i]->setToolTip(tips ? kRows[i].chkTip : "");
+    txt[i]->setToolTip(tips ? kRows[i].txtTip : "");
+  }
+  cmdExit->setToolTip(tips ? " Close window" : "");
+  cmdCancel->setToolTip(tips ? " Close window without saving changes" : "");
+}
+
+bool frmDataImportWSAssign::eventFilter(QObject* watched, QEvent* event) {
+  for (int i = 0; i < 6; ++i) {
+    if (watched == txt[i]) {
+      switch (event->type()) {
+        case QEvent::FocusIn:
+          SetClipboardToolsEnabled(true);
+          State().textBeforeEdit = FromQt(txt[i]->text());
+          txt[i]->selectAll();
+          break;
+        case QEvent::FocusOut:
+          SetClipboardToolsEnabled(false);
+          LeaveBox(i);
+          break;
+        case QEvent::KeyPress: {
+          auto* k = static_cast<QKeyEvent*>(event);
+          if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier))) {
+            txt[i]->setText(ToQt(State().textBeforeEdit));
+            return true;
+          }
+          const QString t = k->text();
+          if (t.size() == 1 && t[0].isPrint() && !QString("0123456789.-Ee").contains(t[0])) return true;
+          break;
+        }
+        case QEvent::Enter:
+          if (!IsBusy()) SetStatusText(kRows[i].txtHint);
+          break;
+        default: break;
+      }
+    } else if (watched == chk[i] && event->type() == QEvent::Enter && !IsBusy() && kRows[i].chkHint[0]) {
+      SetStatusText(kRows[i].chkHint);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace zq
