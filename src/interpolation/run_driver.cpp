@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "interpolation/grid_file.h"
 #include "interpolation/grid_file_text.h"
+#include "interpolation/idw.h"
 #include "interpolation/kriging_engine.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/posting_file.h"
@@ -29,6 +30,12 @@ std::array<InterpolationEngine, 4>& Engines() {
       call.backtransform = backtransform;
       call.output = output;
       return Krig3d(call);
+    };
+    e[kRunDistanceWeighting] = [](bool& backtransform, std::ostream* output) {
+      IdwCall call;
+      call.backtransform = backtransform;
+      call.output = output;
+      return IDWCalc(call);
     };
     return e;
   }();

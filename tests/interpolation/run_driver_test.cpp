@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "interpolation/posting_file.h"
+#include "interpolation/idw.h"
 #include "interpolation/run_driver.h"
 #include "interpolation/run_fixture.h"
 #include "core/number_format.h"
@@ -203,6 +204,7 @@ TEST_F(RunTest, ValidationRunWritesNoFile) {
 }
 
 TEST_F(RunTest, MethodsWithoutAnEngineAreRefused) {
+  SetInterpolationEngine(kRunDistanceWeighting, nullptr);
   EXPECT_FALSE(RunInterpolation("idw"));
   EXPECT_EQ(State().krgRunType, kRunDistanceWeighting);
   EXPECT_TRUE(services.messages.Saw(run_messages::kNoEngine));
@@ -214,7 +216,12 @@ TEST_F(RunTest, MethodsWithoutAnEngineAreRefused) {
     return false;
   });
   EXPECT_FALSE(RunInterpolation("idw"));
-  SetInterpolationEngine(kRunDistanceWeighting, nullptr);
+  SetInterpolationEngine(kRunDistanceWeighting, [](bool& b, std::ostream* out) {
+    IdwCall call;
+    call.backtransform = b;
+    call.output = out;
+    return IDWCalc(call);
+  });
   EXPECT_TRUE(called);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
