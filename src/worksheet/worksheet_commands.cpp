@@ -97,12 +97,14 @@ int InsertDataColumns(Sheet& sheet, int col, int count) {
       break;
     }
     if (!sheet.InsertColumns(col, 1)) break;
-    // Decimals move with their columns; the inserted column's entry keeps its value.
+    // Decimals move with their columns.
     for (int c = std::min(64, sheet.ColumnCount()); c >= col + 1; --c)
       s.wsColumnDecimals[c - 1] = s.wsColumnDecimals[c - 2];
+    // The new column shows, and records, the default decimals, so that what is typed into
+    // it later keeps the look it has now.
+    s.wsColumnDecimals[col - 1] = DefaultDecimals(s.preferences.wsDefaultDataDecimals);
     for (int* f : RolesInCommandOrder(s))
       if (*f >= 1 && *f >= col) *f += 1;
-    // The header cells of a moved column move with it; the new column starts blank.
     ++inserted;
   }
   if (inserted > 0) {

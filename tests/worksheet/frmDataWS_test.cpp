@@ -87,9 +87,12 @@ TEST_F(DataWorksheetTest, InsertingAColumnLeftOfXAndZShiftsThemAndDeletingZClear
   EXPECT_EQ(sheet().Text(-999, 5), "Z");
   EXPECT_EQ(sheet().Text(-999, 2), "");
   EXPECT_EQ(s.wsColumnDecimals[4], 5);  // the decimals moved with column 4
+  EXPECT_EQ(s.wsColumnDecimals[0], s.preferences.wsDefaultDataDecimals);
   EXPECT_EQ(sheet().Decimals(1, 5), 5);
   EXPECT_DOUBLE_EQ(sheet().Value(1, 5), 14);
   EXPECT_TRUE(sheet().IsEmpty(1, 1));
+  Type(1, 1, "2.5");  // the new column keeps the default decimals it shows
+  EXPECT_EQ(w->ssData->DisplayText(1, 1), "2.50");
   EXPECT_FALSE(s.wsRebuildNeeded);  // only numbers moved
   EXPECT_EQ(resets, 0);
 
