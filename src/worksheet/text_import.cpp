@@ -214,12 +214,14 @@ char ImportDelimiter(const ImportSettings& s) {
 std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
   std::vector<std::string> fields;
   if (delimiter == ' ') {
+    // Free format: any run of blanks and tabs separates two fields.
+    auto space = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
     while (i < record.size()) {
-      while (i < record.size() && IsBlank(record[i])) ++i;
+      while (i < record.size() && space(record[i])) ++i;
       if (i >= record.size()) break;
       size_t j = i;
-      while (j < record.size() && !IsBlank(record[j])) ++j;
+      while (j < record.size() && !space(record[j])) ++j;
       fields.emplace_back(record.substr(i, j - i));
       i = j;
     }

@@ -37,7 +37,7 @@ std::optional<double> ParseImportNumber(std::string_view text, char decimalSepar
 // The delimiter in effect for the record format (a blank for free format).
 char ImportDelimiter(const ImportSettings& settings);
 
-// Splits one record into fields: free format (blank delimiter) treats any run of blanks
+// Splits one record into fields: free format (blank delimiter) treats any run of blanks and tabs
 // as one delimiter and ignores leading and trailing blanks; other delimiters give an empty
 // field between two delimiters in a row and after a trailing one.
 std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter);

@@ -1,0 +1,473 @@
+// The import window driven as a user would: text files with the presets, Change and Properties,
+// append and replace, Cancel, malformed files, and the tables of spreadsheet and database files.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include "core/configuration.h"
+#include "platform/qt_services.h"
+#include "worksheet/import_sheet.h"
+#include "data_worksheet_fixture.h"
+#include "worksheet/frmDataImport.h"
+#include "worksheet/frmDataImportAppend.h"
+#include "worksheet/frmDataImportProperties.h"
+#include "worksheet/frmDataImportWSAssign.h"
+#include "worksheet/import_window_logic.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DataWorksheetTest;
+
+fs::path Scratch() {
+  static const fs::path d = [] {
+    fs::path p = fs::path(ZQ_BINARY_DIR) / "import_window_files";
+    fs::create_directories(p);
+    return p;
+  }();
+  return d;
+}
+
+fs::path WriteFile(const std::string& name, const std::string& bytes) {
+  const fs::path p = Scratch() / name;
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+  return p;
+}
+
+// --- one table in every format: X, Y, Z numbers and a Name text --------------------------
+const double kV[3][3] = {{1, 2, 3.5}, {4, 5, 6.25}, {7, 8, -1}};
+const char* kT[3] = {"a", "b", "c"};
+
+std::string U16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+fs::path DbfFile() {
+  struct F { const char* name; char type; int len, dec; } f[4] = {
+      {"X", 'N', 10, 0}, {"Y", 'N', 10, 0}, {"Z", 'N', 12, 3}, {"Name", 'C', 8, 0}};
+  std::string b(32, '\0');
+  b[0] = 0x03;
+  b[1] = 126; b[2] = 12; b[3] = 14;
+  b[4] = 3;
+  const int headerLen = 32 + 32 * 4 + 1, recordLen = 1 + 10 + 10 + 12 + 8;
+  b[8] = static_cast<char>(headerLen & 0xFF); b[9] = static_cast<char>(headerLen >> 8);
+  b[10] = static_cast<char>(recordLen);
+  for (const auto& x : f) {
+    std::string d(32, '\0');
+    std::memcpy(d.data(), x.name, std::strlen(x.name));
+    d[11] = x.type;
+    d[16] = static_cast<char>(x.len);
+    d[17] = static_cast<char>(x.dec);
+    b += d;
+  }
+  b += '\x0D';
+  for (int r = 0; r < 3; ++r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %10.0f%10.0f%12.3f%-8s", kV[r][0], kV[r][1], kV[r][2], kT[r]);
+    b += buf;
+  }
+  b += '\x1A';
+  return WriteFile("samples.dbf", b);
+}
+
+fs::path Wk1File() {
+  std::string b;
+  auto rec = [&b](int op, const std::string& body) { b += U16(op) + U16(static_cast<int>(body.size())) + body; };
+  auto cell = [](int col, int row) { return std::string(1, '\xFF') + U16(col) + U16(row); };
+  rec(0x0000, U16(0x0406));
+  const char* names[4] = {"X", "Y", "Z", "Name"};
+  for (int c = 0; c < 4; ++c) rec(0x000F, cell(c, 0) + "'" + names[c] + '\0');
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      std::string d(8, '\0');
+      std::memcpy(d.data(), &kV[r][c], 8);
+      rec(0x000E, cell(c, r + 1) + d);
+    }
+    rec(0x000F, cell(3, r + 1) + "^" + kT[r] + '\0');
+  }
+  rec(0x0001, "");
+  return WriteFile("samples.wk1", b);
+}
+
+fs::path ParadoxFile() {
+  const fs::path p = Scratch() / "samples.db";
+  fs::remove(p);
+  const char* names[4] = {"X", "Y", "Z", "Name"};
+  pxdoc_t* px = PX_new();
+  auto* fields = static_cast<pxfield_t*>(px->malloc(px, 4 * sizeof(pxfield_t), "fields"));
+  for (int i = 0; i < 4; ++i) {
+    fields[i].px_fname = static_cast<char*>(px->malloc(px, std::strlen(names[i]) + 1, "name"));
+    std::strcpy(fields[i].px_fname, names[i]);
+    fields[i].px_ftype = i < 3 ? pxfNumber : pxfAlpha;
+    fields[i].px_flen = i < 3 ? 8 : 10;
+    fields[i].px_fdc = 0;
+  }
+  EXPECT_EQ(PX_create_file(px, fields, 4, p.string().c_str(), pxfFileTypNonIndexDB), 0);
+  for (int r = 0; r < 3; ++r) {
+    char rec[64] = {};
+    for (int c = 0; c < 3; ++c) PX_put_data_double(px, rec + 8 * c, 8, kV[r][c]);
+    PX_put_data_alpha(px, rec + 24, 10, const_cast<char*>(kT[r]));
+    PX_put_record(px, rec);
+  }
+  PX_close(px);
+  PX_delete(px);
+  return p;
+}
+
+fs::path HtmlFile() {
+  return WriteFile("samples.html",
+                   "<html><body><table><caption>a]b</caption><tr><th>X</th><th>Y</th><th>Z</th><th>Name</th></tr>"
+                   "<tr><td>1</td><td>2</td><td>3.5</td><td>a</td></tr>"
+                   "<tr><td>4</td><td>5</td><td>6.25</td><td>b</td></tr>"
+                   "<tr><td>7</td><td>8</td><td>-1</td><td>c</td></tr></table></body></html>");
+}
+
+// Written by LibreOffice from a CSV file; empty when it is not installed.
+fs::path XlsFile() {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) return {};
+  const fs::path out = Scratch() / "My Data.xls";
+  if (fs::exists(out)) return out;
+  WriteFile("My Data.csv", "X,Y,Z,Name\n1,2,3.5,a\n4,5,6.25,b\n7,8,-1,c\n");
+  const std::string cmd = "cd '" + Scratch().string() + "' && soffice -env:UserInstallation=file://" +
+                          Scratch().string() + "/lo-profile --headless --convert-to xls 'My Data.csv' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(out)) return {};
+  return out;
+}
+
+class ImportWindowTest : public DataWorksheetTest {
+ protected:
+  void SetUp() override {
+    DataWorksheetTest::SetUp();
+    State().preferences.wsDefaultRebuildOnImport = false;
+    State().wsRebuildOnImport = false;
+  }
+  // Answers the modal dialogs: the append question with `appendButton`, the assignment dialog
+  // with ID 1, X 2, Y 3, Z 4.
+  void AnswerDialogs(const char* appendButton = "cmdReplace") {
+    DriveDialogs([appendButton](QDialog& d) {
+      if (auto* a = qobject_cast<frmDataImportAppend*>(&d)) {
+        d.findChild<QPushButton*>(appendButton)->click();
+      } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
+        const int cols[6] = {1, 2, 3, 4, 0, 0};
+        for (int i = 0; i < 6; ++i) {
+          as->chk[i]->setChecked(cols[i] > 0);
+          if (cols[i] > 0) as->txt[i]->setText(QString::number(cols[i]));
+        }
+        as->cmdExit->click();
+      }
+      return d.result();
+    });
+  }
+  std::unique_ptr<frmDataImport> Open(const fs::path& path, int filterIndex = 9) {
+    State().importFilePath = path.string();
+    State().importPurpose = 1;
+    return std::make_unique<frmDataImport>(filterIndex);
+  }
+};
+
+TEST_F(ImportWindowTest, WalkerThroughTheWindowFillsTheWorksheetAndAssignsXYZ) {
+  AnswerDialogs();
+  State().preferences.wsDefaultRebuildOnImport = true;
+  auto imp = Open(WalkerPath(), 3);
+  ASSERT_TRUE(imp->loaded());
+  EXPECT_EQ(imp->windowTitle(), "Import Text File");
+  EXPECT_EQ(imp->boxInputFormatType->currentText(), "Zequira");
+  EXPECT_TRUE(imp->previewText().startsWith("ID\tX\tY\tV\tU\n1\t11\t8"));
+  imp->cmdChange->click();
+  EXPECT_EQ(imp->lblColAssignments->text(), "ID:1, X:2, Y:3, Z:4");
+  imp->cmdOK->click();
+  EXPECT_FALSE(State().cancelFlag);
+  const auto records = WalkerRecords();
+  ASSERT_EQ(records.size(), 470u);
+  EXPECT_EQ(sheet().LastDataRow(), 470);
+  for (size_t r = 0; r < records.size(); r += 97)
+    for (int c = 0; c < 5; ++c) {
+      // -99 is the default numeric missing-value indicator.
+      if (records[r][c] == -99) EXPECT_TRUE(sheet().IsEmpty(static_cast<int>(r) + 1, c + 1));
+      else EXPECT_EQ(sheet().Value(static_cast<int>(r) + 1, c + 1), records[r][c]);
+    }
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 4), "V");
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 1, 2), "X Coord");
+  EXPECT_EQ(State().wsXField, 2);
+  EXPECT_EQ(State().wsZField, 4);
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_EQ(State().dataX.size(), 470u);
+  EXPECT_EQ(State().wsBaseInputFile, WalkerPath());
+  EXPECT_EQ(State().parameterFilePath, std::string(ZQ_SOURCE_DIR) + "/examples/walker.par");
+}
+
+TEST_F(ImportWindowTest, AppendAtTheEndOfA120RowSheetStartsAtRow121) {
+  for (int r = 1; r <= 120; ++r) {
+    sheet().SetNumber(r, 1, r);
+    sheet().SetNumber(r, 2, 2 * r);
+  }
+  w->ssData->Refresh();
+  AnswerDialogs("cmdAppend");
+  auto imp = Open(WalkerPath(), 3);
+  imp->cmdOK->click();
+  EXPECT_EQ(State().importAppendMode, kAppendRows);
+  EXPECT_EQ(sheet().Value(120, 2), 240);
+  EXPECT_EQ(sheet().Value(121, 1), 1);
+  EXPECT_EQ(sheet().Value(121, 2), 11);
+  EXPECT_EQ(sheet().LastDataRow(), 120 + 470);
+  EXPECT_EQ(sheet().RowCount(), 121 + 470 + 5);
+}
+
+TEST_F(ImportWindowTest, CancelPutsBackEverySettingItChanged) {
+  auto& s = State();
+  s.baseImport.InputFormatType = kPresetCustom;
+  s.baseImport.HeaderNumFixed = 7;
+  ConfigurationSettings("SAVE", "IMPORT");
+  s.wsSIDField = 0, s.wsXField = 5, s.wsYField = 6, s.wsZField = 7;
+  const ImportSettings entrySettings = s.baseImport;
+  DriveDialogs([](QDialog& d) {
+    if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
+      p->boxNumberofHeaderRecords->setCurrentIndex(2);
+      p->HeaderFormatChosen(2);
+      p->txtFixedNumber->setText("100");
+      p->AcceptFixedNumber();
+      EXPECT_EQ(State().baseImport.HeaderNumFixed, 64);
+      p->txtFixedNumber->setText("-3");
+      p->AcceptFixedNumber();
+      EXPECT_EQ(State().baseImport.HeaderNumFixed, 0);
+      p->cmdOK->click();
+    } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
+      as->txt[1]->setText("9");
+      as->cmdExit->click();
+    }
+    return d.result();
+  });
+  auto imp = Open(WalkerPath(), 3);
+  imp->boxInputFormatType->setCurrentIndex(kPresetSurfer);
+  imp->boxInputFormatType_Click(kPresetSurfer);
+  EXPECT_EQ(s.baseImport.RecordFormat, 2);
+  imp->cmdProperties->click();
+  imp->cmdChange->click();
+  EXPECT_EQ(s.wsXField, 9);
+  imp->cmdCancel->click();
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_EQ(s.baseImport, entrySettings);
+  EXPECT_EQ(s.wsXField, 5);
+  EXPECT_EQ(s.wsYField, 6);
+  EXPECT_EQ(s.wsZField, 7);
+  EXPECT_EQ(sheet().LastDataRow(), 0);
+}
+
+TEST_F(ImportWindowTest, WellsOldTxtNamesTheProjectAndTheOutput) {
+  std::ifstream in(WalkerPath(), std::ios::binary);
+  const fs::path data = WriteFile("wells.old.txt", std::string(std::istreambuf_iterator<char>(in), {}));
+  State().parameterFilePath.clear();
+  State().krgOutputFile = "/w/Untitled.krg";
+  AnswerDialogs();
+  auto imp = Open(data, 3);
+  imp->cmdChange->click();
+  imp->cmdOK->click();
+  EXPECT_EQ(State().parameterFilePath, (Scratch() / "wells.old.par").string());
+  EXPECT_EQ(State().krgOutputFile, (Scratch() / "wells.old.krg").string());
+}
+
+TEST_F(ImportWindowTest, MalformedFilesLeaveWorksheetAndProjectAsTheyWere) {
+  LoadWalker();
+  State().parameterFilePath = "/p/site.par";
+  State().parametersChanged = false;
+  const Sheet before = sheet();
+  const std::string title = FromQt(w->txtHeader->toPlainText());
+  std::string binary;
+  for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+  const std::pair<fs::path, const char*> files[] = {
+      {WriteFile("binary.dat", binary), "No data records were found in this file"},
+      {WriteFile("empty.txt", ""), "Zequira detected no records in this file; please check the file format."},
+      {WriteFile("words.txt", "title\nX Y Z\nnorth east up\n"), "No data records were found in this file"},
+  };
+  for (const auto& [file, message] : files) {
+    services.messages.shown.clear();
+    AnswerDialogs("cmdReplace");
+    auto imp = Open(file, 3);
+    imp->cmdOK->click();
+    EXPECT_TRUE(services.messages.Saw(message, titles::FileAlert)) << file;
+    EXPECT_TRUE(State().cancelFlag);
+    EXPECT_TRUE(sheet() == before) << file;
+    EXPECT_EQ(FromQt(w->txtHeader->toPlainText()), title);
+    EXPECT_EQ(State().parameterFilePath, "/p/site.par");
+    EXPECT_EQ(State().wsXField, 2);
+  }
+}
+
+TEST_F(ImportWindowTest, SelectImportFileLoopsUntilAnImportEndsOrTheDialogIsCancelled) {
+  services.dialogs.Choose(WalkerPath(), 3);  // cancelled in the import window
+  services.dialogs.Choose(WalkerPath(), 3);  // imported
+  int opened = 0;
+  DriveDialogs([&opened](QDialog& d) {
+    if (auto* imp = qobject_cast<frmDataImport*>(&d)) {
+      if (++opened == 1) imp->cmdCancel->click();
+      else imp->cmdOK->click();
+    }
+    return d.result();
+  });
+  State().parametersChanged = false;
+  SelectImportFile(1);
+  ASSERT_EQ(services.dialogs.requests.size(), 2u);
+  EXPECT_EQ(services.dialogs.requests[0].filter, ImportFileFilter());
+  EXPECT_EQ(services.dialogs.requests[0].title, "Select File");
+  EXPECT_EQ(services.dialogs.requests[0].filterIndex, 3);
+  EXPECT_EQ(services.dialogs.requests[1].fileName, WalkerPath());
+  EXPECT_EQ(sheet().LastDataRow(), 470);
+  EXPECT_TRUE(State().parametersChanged);
+  // A cancelled dialog ends the selection at once.
+  services.dialogs.Choose("");
+  State().parametersChanged = false;
+  SelectImportFile(1);
+  EXPECT_FALSE(State().parametersChanged);
+}
+
+TEST_F(ImportWindowTest, EveryTableFileTypeImportsTheSameWorksheetContents) {
+  struct Source {
+    fs::path file;
+    int filter;
+    const char* type;
+    const char* shown;
+  };
+  std::vector<Source> sources = {{DbfFile(), 5, "dbase", "samples"},
+                                 {DbfFile(), 6, "foxpro", "samples"},
+                                 {Wk1File(), 2, "lotus", "samples"},
+                                 {ParadoxFile(), 7, "paradox", "samples"},
+                                 {HtmlFile(), 8, "html", "a]b"}};
+  if (const fs::path xls = XlsFile(); !xls.empty()) sources.push_back({xls, 1, "excel", "My Data"});
+  else std::cout << "LibreOffice (soffice) not installed: no Excel fixture\n";
+  std::optional<Sheet> first;
+  for (const auto& src : sources) {
+    w->InitializeDataWorksheet();
+    AnswerDialogs();
+    auto imp = Open(src.file, src.filter);
+    ASSERT_TRUE(imp->loaded()) << src.file;
+    EXPECT_EQ(imp->fileType(), src.type);
+    ASSERT_EQ(imp->boxWorkSheet->count(), 1) << src.file;
+    EXPECT_EQ(FromQt(imp->boxWorkSheet->itemText(0)), src.shown);
+    EXPECT_EQ(imp->ssData->sheet().Text(Sheet::kFirstHeaderRow + 1, 1), "X") << src.file;
+    imp->cmdOK->click();
+    ASSERT_FALSE(State().cancelFlag) << src.file;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(sheet().Value(r + 1, c + 1), kV[r][c]) << src.file;
+      EXPECT_EQ(sheet().Text(r + 1, 4), kT[r]) << src.file;
+    }
+    EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 3), "Z") << src.file;
+    // The same contents, whichever file they came from (names aside: dBase upper-cases them).
+    Sheet data = sheet();
+    for (int c = 1; c <= 4; ++c) data.SetText(Sheet::kFirstHeaderRow + 2, c, "");
+    if (!first) first = data;
+    else EXPECT_TRUE(data == *first) << src.file;
+  }
+}
+
+TEST_F(ImportWindowTest, TablesThatCannotBeReadKeepTheWindowOrCloseIt) {
+  std::string noise(4000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 37 + 11);
+  const fs::path bad = WriteFile("noise.xls", noise);
+  auto imp = Open(bad, 1);
+  EXPECT_FALSE(imp->loaded());
+  EXPECT_TRUE(services.messages.Saw("Sorry, cannot open file \"" + bad.string() + "\".", titles::Alert));
+
+  const fs::path empty = WriteFile("empty.html", "<html><body><table><tr><th>X</th></tr></table></body></html>");
+  auto imp2 = Open(empty, 8);
+  EXPECT_TRUE(services.messages.Saw("Table appears to be empty.", titles::Alert));
+  EXPECT_TRUE(State().cancelFlag);
+}
+
+TEST_F(ImportWindowTest, PropertiesOfATableAndOfGeoEasText) {
+  auto& b = State().baseImport;
+  b.InputFileType = "dbase";
+  {
+    frmDataImportProperties p;
+    EXPECT_TRUE(p.tableVariant());
+    EXPECT_EQ(p.boxRecordFormat->count(), 1);
+    EXPECT_EQ(p.boxMissingValues->count(), 5);
+  }
+  EXPECT_EQ(b.RecordFormat, 0);
+  EXPECT_EQ(b.CharacterSeparator, ',');
+  EXPECT_EQ(b.HeaderFormat, 0);
+  EXPECT_EQ(b.FieldNameFormat, 0);
+  EXPECT_EQ(b.InputFormatType, 5);
+
+  b.InputFileType = "text";
+  ApplyImportPreset(kPresetGeoEas, 0, 0);
+  frmDataImportProperties p;
+  EXPECT_EQ(b.InputFormatType, 1);
+  p.RecordFormatChosen(3);
+  EXPECT_EQ(b.InputFormatType, 1);
+  p.txtCharacterSeparatorR->setText(";");
+  p.AcceptCharacterSeparatorR();
+  EXPECT_EQ(b.CharacterSeparator, ';');
+  EXPECT_EQ(b.InputFormatType, 1);
+  p.txtCharacterSeparatorR->setText(",");
+  p.AcceptCharacterSeparatorR();
+  EXPECT_EQ(p.boxRecordFormat->currentIndex(), 0);
+  p.RecordFormatChosen(1);
+  EXPECT_EQ(b.InputFormatType, 5);
+  // The missing character "." means the decimal-point kind.
+  p.txtMissingValueCharacter->setText("*");
+  p.AcceptMissingCharacter();
+  EXPECT_EQ(b.CharacterMissing, '*');
+  p.txtMissingValueCharacter->setText(".");
+  p.AcceptMissingCharacter();
+  EXPECT_EQ(b.MissingType, 2);
+  p.txtMissingValueNumber->setText("1e3");
+  p.AcceptMissingNumber();
+  EXPECT_EQ(b.NumericMissing, 1000);
+  EXPECT_EQ(p.txtMissingValueNumber->text(), "1000");
+}
+
+TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
+  const std::pair<const char*, int> buttons[] = {
+      {"cmdReplace", 0}, {"cmdAppend", 1}, {"cmdConcatenate", 2}, {"cmdCancel", -1}};
+  for (const auto& [name, mode] : buttons) {
+    frmDataImportAppend d;
+    State().cancelFlag = true;
+    d.findChild<QPushButton*>(name)->click();
+    EXPECT_EQ(d.importAppendMode(), mode);
+    EXPECT_FALSE(State().cancelFlag);
+  }
+  frmDataImportAppend d;
+  d.cmdHelp->click();
+  d.reject();
+  EXPECT_EQ(d.importAppendMode(), -1);
+}
+
+// A picture of the import window on the sample data, kept under the build folder
+// (artifacts/import_window_<platform>.png) for people to look at.
+TEST_F(ImportWindowTest, ImportWindowScreenshot) {
+  auto imp = Open(WalkerPath(), 3);
+  imp->resize(760, 460);
+  imp->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
+  QDir().mkpath(dir);
+  const QImage text = imp->grab().toImage();
+  ASSERT_TRUE(text.save(dir + "/import_window_" + QApplication::platformName() + ".png"));
+  imp->hide();
+  auto tab = Open(HtmlFile(), 8);
+  tab->resize(760, 460);
+  tab->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QImage table = tab->grab().toImage();
+  ASSERT_TRUE(table.save(dir + "/import_window_table_" + QApplication::platformName() + ".png"));
+  int dark = 0;
+  for (int y = 10; y < table.height() - 10; y += 3)
+    for (int x = 10; x < table.width() - 10; x += 3)
+      if (qGray(table.pixel(x, y)) < 100) ++dark;
+  EXPECT_GT(dark, 100);
+  tab->hide();
+}
+
+}  // namespace
+}  // namespace zq
