@@ -454,6 +454,11 @@ TEST_F(ImportWindowTest, ImportWindowScreenshot) {
   QDir().mkpath(dir);
   const QImage text = imp->grab().toImage();
   ASSERT_TRUE(text.save(dir + "/import_window_" + QApplication::platformName() + ".png"));
+  // Under a real X display, the whole screen as well (ImageMagick's import), frame included.
+  if (QApplication::platformName() == "xcb" && std::system("command -v import >/dev/null 2>&1") == 0) {
+    const std::string cmd = "import -window root '" + FromQt(dir) + "/import_window_screen.png'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
   imp->hide();
   auto tab = Open(HtmlFile(), 8);
   tab->resize(760, 460);
