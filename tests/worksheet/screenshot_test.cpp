@@ -38,7 +38,10 @@ TEST_F(DataWorksheetTest, ScreenshotOfTheSampleData) {
 }  // namespace
 }  // namespace zq
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -91,6 +94,21 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
     State().preferences.wsDefaultRebuildOnImport = false;
     ASSERT_TRUE(ws->LoadTextFile(WalkerPath()));
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+    // The main window's right-click menu offers "Make missing" on a black cell of Z.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      QAction* item = top.rightClickItem("mnuRCMakeMissing");
+      caption = item->text();
+      item->trigger();
+      top.rightClickMenu()->close();
+    });
+    ws->ssData_RightClick(4, 3, ws->ssData->mapToGlobal(QPoint(50, 50)));
+    EXPECT_EQ(caption, "Make missing");
+    EXPECT_TRUE(ws->ssData->sheet().Missing(3, 4));
+    EXPECT_FALSE(State().makeMissingRequested);
+    EXPECT_TRUE(ws->RebuildLooksOutOfDate());
+
     const QImage image = top.grab().toImage();
     const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
     QDir().mkpath(dir);
