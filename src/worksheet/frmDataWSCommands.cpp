@@ -222,6 +222,13 @@ bool frmDataWS::handleCommand(const QString& id) {
   if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && !sheetFocused &&
       ChildWindow::handleCommand(id))
     return true;
+  // Sheet commands act on the sheet unless the description box has the focus; the column
+  // commands act on the sheet whatever has it.
+  const bool textFocused = txtHeader->hasFocus();
+  if (textFocused && (f == "id_sort" || f == "id_increasedecimals" || f == "id_decreasedecimals" ||
+                      f == "id_selectrow" || f == "id_selectcolumn" || f == "id_selectall" ||
+                      f == "id_insertrow" || f == "id_deleterow"))
+    return true;
   if (f == "id_copy") EditCopy();
   else if (f == "id_cut") EditCut();
   else if (f == "id_paste") EditPaste();

@@ -113,6 +113,15 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
     const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(dir + "/data_worksheet_main_window_" + QApplication::platformName() + ".png"));
+
+    // The main window's row and column commands reach the active data worksheet.
+    ASSERT_EQ(top.activeChild(), ws);
+    ws->ssData->SetActiveCell(1, 1);
+    top.ExecuteToolCommand("ID_InsertColumn");
+    EXPECT_EQ(State().wsXField, 3);
+    EXPECT_EQ(State().wsZField, 5);
+    top.ExecuteToolCommand("ID_DeleteColumn");
+    EXPECT_EQ(State().wsXField, 2);
     ws->exitWindow();
   }
   delete frmDataWS::Existing();
