@@ -3,6 +3,7 @@
 
 #include "core/analysis_state.h"
 #include "interpolation/kriging_settings.h"
+#include "interpolation/model_adapter.h"
 #include "support/scripted_services.h"
 
 namespace zq::test {
@@ -100,6 +101,39 @@ TEST_F(KrigingSettingsTest, OutputNameFollowsTheProjectFile) {
   InitializeKrigingParameters("All");
   EXPECT_NE(s.krgOutputFile.find("Untitled.krg"), std::string::npos);
   EXPECT_EQ(s.krgOutputFile.front(), '/');
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST_F(KrigingSettingsTest, EngineModelsAreCopiesOfTheFittedModels) {
+  AnalysisState& s = State();
+  VariogramModel& m = s.semModelAnisoZ;
+  m.fitted = true;
+  m.modelType = 4;
+  m.nugget[3] = 0.5;
+  m.partialSill[3] = 2;
+  m.majorRange[3] = 30;
+  m.minorRange[3] = 10;
+  m.effectiveRange[3] = 90;
+  m.bestFit.bestModelType = 4;
+  m.bestFit.minorRange = 10;
+  RefillKrigingModels(s);
+  const KrigingModel& k = s.krgModelAnisoZ;
+  EXPECT_TRUE(k.fitted);
+  EXPECT_EQ(k.nStructures, 1);
+  EXPECT_EQ(k.structures[0].modelType, 4);
+  EXPECT_EQ(k.nugget[3], 0.5);
+  EXPECT_EQ(k.structures[0].partialSill[3], 2);
+  EXPECT_EQ(k.structures[0].rangeMajor[3], 30);
+  EXPECT_EQ(k.structures[0].rangeMinor[3], 10);
+  EXPECT_EQ(k.structures[0].effectiveRangeMajor[3], 90);
+  EXPECT_EQ(k.autoFit.bestModelType, 4);
+  EXPECT_EQ(k.autoFit.rangeMinor, 10);
+  EXPECT_FALSE(s.krgModelIsoZ.fitted);
 }
 
 }  // namespace
