@@ -17,6 +17,7 @@
 #include "interpolation/kriging_engine.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/posting_file.h"
+#include "interpolation/simulation.h"
 
 namespace zq {
 
@@ -36,6 +37,9 @@ std::array<InterpolationEngine, 4>& Engines() {
       call.backtransform = backtransform;
       call.output = output;
       return IDWCalc(call);
+    };
+    e[kRunSimulation] = [](bool& backtransform, std::ostream* output) {
+      return Simulate({backtransform, output, nullptr});
     };
     return e;
   }();

@@ -1,0 +1,153 @@
+// Sequential Gaussian simulation core: the numerical routines of the simulation (after the
+// routines of the same names in GSLIB's sgsim, Deutsch and Journel, 1998), with what sgsim
+// keeps in common blocks passed as arguments, the covariance lookup table of node offsets
+// and one realisation drawn node by node along a random path.
+//
+// Realisations are in normal-score space: a unit-sill model, simple kriging about 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "interpolation/kriging_library.h"
+
+namespace zq::sim {
+
+inline constexpr int kTableSize = 71;          // covariance table of 71 x 71 offsets
+inline constexpr int kMaxHalfWidth = 35;
+inline constexpr int kMaxLookup = kTableSize * kTableSize;
+inline constexpr int kMaxNodes = 64;           // nodes found for one kriging system
+inline constexpr double kUnsimulated = -999.0;
+
+// Generator state of ACORN of order 12: element 0 the seed, elements 1..12 the orders.
+using AcornState = std::array<std::int64_t, 13>;
+
+// Next uniform number in [0, 1) of the additive congruential generator ACORN of `order`
+// (at most 12), modulus 2^30; the state advances in place.
+double ZQSIM_ACORNI(AcornState& state, int order = 12);
+// Seeds a state: element 0 = seed, the rest 0.
+AcornState AcornSeed(std::int64_t seed);
+
+// Standard normal quantile of p in (0, 1) (full double precision); ierr = 1 and -1e10 or
+// 1e10 outside.
+double ZQSIM_GAUINV(double p, int& ierr);
+
+// Nearest node (1..n) of `location` along one axis of n nodes from `first` by `interval`,
+// and whether the location falls inside the grid along it (a zero interval: always inside).
+void ZQSIM_GETINDX(int n, double first, double interval, double location, int& index, bool& inside);
+
+// Sorts keys[first..last) ascending and permutes `carried` alike (equal keys keep their
+// order).
+void ZQSIM_SORTEM(std::size_t first, std::size_t last, std::vector<double>& keys, std::vector<double>& carried);
+
+// Rotation matrices 1..5 (element 0 unused as in the book's numbering: matrix m at m - 1).
+using Rotations = std::array<krig::RotationMatrix, 5>;
+void ZQSIM_SETROT(double angle1, double angle2, double angle3, double ratio1, double ratio2, int matrix,
+                  Rotations& rot);
+double ZQSIM_SQDIST(double x1, double y1, double x2, double y2, int matrix, const Rotations& rot);
+
+// Single-structure model (ModelType codes of the program).
+struct SimModel {
+  int type = 3;
+  double c0 = 0, cc = 1, aa = 1;
+};
+// Covariance of two points under matrix 1; cmax receives the covariance at distance 0.
+double ZQSIM_COVA3(double x1, double y1, double x2, double y2, const SimModel& model, const Rotations& rot,
+                   double& cmax);
+
+// Covariance table of node offsets and the offsets inside the search ellipse, in search
+// order (highest covariance first, then nearest).
+struct LookupTable {
+  int hx = 0, hy = 0;                  // half-widths in nodes
+  std::vector<double> cov;             // cov[(r - 1) * 71 + (c - 1)], c = hx + 1 + i, r = hy + 1 + j
+  std::vector<int> column, row;        // lookup list, 1-based table column and row
+  double cbb = 0;                      // covariance at distance 0
+  double Cov(int i, int j) const { return cov[(hy + j) * kTableSize + (hx + i)]; }
+};
+
+struct SimGrid {
+  int nx = 1, ny = 1;
+  double xmn = 0, ymn = 0, xsiz = 1, ysiz = 1;
+};
+
+// Builds the table and list (matrix 1 the model, matrix 5 the search).
+LookupTable BuildLookupTable(const SimGrid& grid, const SimModel& model, const Rotations& rot, double radius);
+
+// Nodes found around node (ix, iy) (1-based) in the lookup order: node offsets (i, j), their
+// coordinates and values.
+struct FoundNodes {
+  int count = 0;
+  std::array<int, kMaxNodes> di{}, dj{};
+  std::array<double, kMaxNodes> x{}, y{}, v{};
+};
+int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& table, int maxNodes, const SimGrid& grid,
+                 const std::vector<double>& sim, FoundNodes& found);
+
+// Work space of the kriging system.
+struct KrigeWork {
+  std::vector<double> a = std::vector<double>(129 * 129), r = std::vector<double>(129),
+                      s = std::vector<double>(129), work = std::vector<double>(129 * 131),
+                      rr = std::vector<double>(129);
+};
+// Simple kriging about `mean` of node (ix, iy) at (x, y) from the found nodes: the
+// conditional mean and standard deviation.
+void ZQSIM_KRIGE(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
+                 const FoundNodes& found, double x, double y, double mean, KrigeWork& work, double& cmean,
+                 double& cstdev);
+
+// A datum: location and normal score.
+struct SimDatum {
+  double x, y, value;
+};
+
+struct RealisationSettings {
+  bool useMultigrid = true;
+  int nMultigrids = 3;
+  int octantMax = 0;
+  int maxNodes = 16;
+  // Excluded nodes by simulation index (empty: none).
+  std::vector<bool> excluded;
+};
+
+// One realisation into `sim` (nodes by simulation index (iy - 1) * nx + ix - 1). `onNode`
+// is called after every simulated node and returns false to stop; returns false when
+// stopped.
+template <class OnNode>
+bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
+             const std::vector<SimDatum>& data, const RealisationSettings& rs, AcornState& rng,
+             std::vector<double>& sim, OnNode&& onNode);
+
+// Path of one realisation: the simulation indices (0-based) in visiting order.
+std::vector<std::size_t> RandomPath(const SimGrid& grid, bool useMultigrid, int nMultigrids, AcornState& rng);
+
+// Places each datum on its nearest node (the nearest datum by |dx| + |dy| holds a node; at
+// equal distance the later one); unheld nodes get kUnsimulated.
+void AssignData(const SimGrid& grid, const std::vector<SimDatum>& data, std::vector<double>& sim);
+
+// Uniform draw in the open interval (0, 1) and its standard normal quantile.
+double NormalDraw(AcornState& rng);
+
+template <class OnNode>
+bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
+             const std::vector<SimDatum>& data, const RealisationSettings& rs, AcornState& rng,
+             std::vector<double>& sim, OnNode&& onNode) {
+  const std::vector<std::size_t> path = RandomPath(grid, rs.useMultigrid, rs.nMultigrids, rng);
+  AssignData(grid, data, sim);
+  FoundNodes found;
+  KrigeWork work;
+  for (const std::size_t i : path) {
+    if (sim[i] != kUnsimulated) continue;
+    const int iy = static_cast<int>(i / grid.nx) + 1, ix = static_cast<int>(i % grid.nx) + 1;
+    if (!rs.excluded.empty() && rs.excluded[i]) continue;
+    const double x = grid.xmn + (ix - 1) * grid.xsiz, y = grid.ymn + (iy - 1) * grid.ysiz;
+    const int n = ZQSIM_SRCHND(ix, iy, rs.octantMax, table, rs.maxNodes, grid, sim, found);
+    double cmean = 0, cstdev = 1;
+    if (n > 0) ZQSIM_KRIGE(grid, model, rot, table, found, x, y, 0.0, work, cmean, cstdev);
+    sim[i] = NormalDraw(rng) * cstdev + cmean;
+    if (!onNode()) return false;
+  }
+  return true;
+}
+
+}  // namespace zq::sim

@@ -1,0 +1,254 @@
+// Conditional simulation engine: preconditions, grid, normal scores, seed, model, lookup
+// table, polygon mask, the realisation loop and the node summary.
+#include "interpolation/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/number_format.h"
+#include "core/services.h"
+#include "core/transforms.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/location_sheets.h"
+#include "interpolation/model_adapter.h"
+#include "interpolation/sgsim_core.h"
+#include "semivariance/model_functions.h"
+
+namespace zq {
+
+ScoreTable NormalScores(const std::vector<double>& data) {
+  ScoreTable t;
+  const std::size_t n = data.size();
+  std::vector<std::size_t> idx(n);
+  std::iota(idx.begin(), idx.end(), 0);
+  std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return data[a] < data[b]; });
+  t.values.resize(n);
+  t.scores.resize(n);
+  t.scoreOf.resize(n);
+  double cp = 0, oldcp = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    cp += 1.0 / static_cast<double>(n);
+    int ierr;
+    t.values[i] = data[idx[i]];
+    t.scores[i] = sim::ZQSIM_GAUINV((cp + oldcp) / 2, ierr);
+    t.scoreOf[idx[i]] = t.scores[i];
+    oldcp = cp;
+  }
+  return t;
+}
+
+double ScoreTable::BackTransform(double score) const {
+  if (scores.empty()) return score;
+  if (score <= scores.front()) return values.front();
+  if (score >= scores.back()) return values.back();
+  const auto it = std::upper_bound(scores.begin(), scores.end(), score);
+  const std::size_t j = static_cast<std::size_t>(it - scores.begin());  // scores[j - 1] <= score < scores[j]
+  const double s0 = scores[j - 1], s1 = scores[j];
+  if (score == s0) return values[j - 1];
+  return values[j - 1] + (values[j] - values[j - 1]) * (score - s0) / (s1 - s0);
+}
+
+namespace {
+
+bool Stop(const char* text, const char* title, MsgButtons buttons = MsgButtons::OK) {
+  MsgBox(text, title, buttons, MsgIcon::Warning);
+  State().cancelFlag = true;
+  return false;
+}
+
+}  // namespace
+
+bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  const SimulationSettings& ss = s.simSettings;
+  s.cancelFlag = false;
+
+  // Preconditions.
+  if (k.runMode != kModeGrid) {
+    if (MsgBox(sim_messages::kGridOnly, titles::CalculationAlert, MsgButtons::YesNo, MsgIcon::Warning) != MsgAnswer::Yes) {
+      s.cancelFlag = true;
+      return false;
+    }
+    k.runMode = kModeGrid;
+  }
+
+  // Grid.
+  const bool twoD = k.twoD;
+  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
+  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
+  if (twoD) {
+    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
+    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
+  } else {
+    k.gridYMin = k.gridYMax = 0;
+    k.yInterval = 1.0;
+  }
+  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
+  k.ny = twoD ? GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval) : 1;
+  sim::SimGrid grid{k.nx, k.ny, k.gridXMin, k.gridYMin, k.xInterval, k.yInterval};
+  const std::size_t nodes = static_cast<std::size_t>(grid.nx) * grid.ny;
+
+  if (ss.simKrigingType >= kSimLocalMeans && ss.simKrigingType <= kSimColocated)
+    return Stop(sim_messages::kKindUnavailable, titles::CalculationAlert);
+
+  // Data, in normal scores.
+  const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count),
+                                             static_cast<long>(std::min(s.dataZTransformed.size(), s.dataX.size()))));
+  std::vector<double> z(s.dataZTransformed.begin(), s.dataZTransformed.begin() + n);
+  const ScoreTable table = NormalScores(z);
+  std::vector<sim::SimDatum> data(n);
+  for (long i = 0; i < n; ++i)
+    data[i] = {s.dataX[i], twoD && i < static_cast<long>(s.dataY.size()) ? s.dataY[i] : 0.0, table.scoreOf[i]};
+
+  // Random generator.
+  std::int64_t seed = 69069;
+  if (ss.differentSeed) {
+    std::random_device rd;
+    std::uniform_int_distribution<std::int64_t> u(10000, 1000000);
+    seed = u(rd);
+    if (seed % 2 == 0) ++seed;
+  }
+  sim::AcornState rng = sim::AcornSeed(seed);
+  for (int i = 0; i < 1000; ++i) sim::ZQSIM_ACORNI(rng);
+
+  // Model of the normal scores: the shape of Z's model with a unit sill.
+  const KrigingModel& rec = ss.zModel != 0 ? s.krgModelAnisoZ : s.krgModelIsoZ;
+  const int t = rec.structures[0].modelType;
+  if (t < 1 || t > 10 || rec.nugget[t - 1] == missingMarker || rec.structures[0].partialSill[t - 1] == missingMarker ||
+      rec.structures[0].rangeMajor[t - 1] == missingMarker)
+    return Stop("No variogram model of Z has been fitted; simulation needs one. Please calculate the semivariance of Z "
+                "and fit a model first.",
+                titles::CalculationAlert);
+  if (t == kModelLinear) return Stop(sim_messages::kLinearModel, titles::CalculationAlert);
+  sim::SimModel model;
+  model.type = t;
+  const double c0 = rec.nugget[t - 1], cc = rec.structures[0].partialSill[t - 1];
+  const double sill = c0 + cc;
+  model.c0 = sill > 0 ? c0 / sill : 0;
+  model.cc = sill > 0 ? cc / sill : 1;
+  model.aa = rec.structures[0].rangeMajor[t - 1];
+  double angle = 0, ratio = 1;
+  if (ss.zModel != 0) {
+    angle = PrincipalAxisZ(s);
+    const double minor = rec.structures[0].rangeMinor[t - 1];
+    if (model.aa != 0 && minor > 0) ratio = minor / model.aa;
+  }
+  double radius = 0, radius2 = 0;
+  if (k.searchShape == 0) radius = radius2 = k.searchRadius;
+  else if (k.searchShape == 1) {
+    radius = k.searchLength;
+    radius2 = k.searchWidth;
+  }
+  sim::Rotations rot{};
+  sim::ZQSIM_SETROT(angle, 0, 0, ratio, 1.0, 1, rot);
+  sim::ZQSIM_SETROT(0, 0, 0, radius != 0 ? radius2 / radius : 1.0, 1.0, 5, rot);
+  const sim::LookupTable lookup = sim::BuildLookupTable(grid, model, rot, radius);
+
+  // Polygon mask.
+  sim::RealisationSettings rs;
+  rs.useMultigrid = ss.useMultigrid;
+  rs.nMultigrids = ss.nMultigrids;
+  rs.octantMax = k.useOctants ? std::max<int>(0, k.octantMax) : 0;
+  rs.maxNodes = std::clamp<int>(k.maxNeighbors, 1, sim::kMaxNodes);
+  if (k.usePolygon && EngineHooks().applyPolygonMask) {
+    s.krgPolygonMask.assign(nodes, false);
+    if (!EngineHooks().applyPolygonMask(static_cast<int>(nodes))) {
+      s.krgPolygonMask.clear();
+      s.cancelFlag = true;
+      return false;
+    }
+    rs.excluded.assign(nodes, false);
+    for (int ix = 0; ix < grid.nx; ++ix)
+      for (int iy = 0; iy < grid.ny; ++iy) {
+        const std::size_t kk = static_cast<std::size_t>(ix) * grid.ny + iy;
+        if (kk < s.krgPolygonMask.size() && s.krgPolygonMask[kk]) rs.excluded[static_cast<std::size_t>(iy) * grid.nx + ix] = true;
+      }
+  }
+
+  // Units of the summary: the threshold and bounds are compared with the values as they
+  // are summarised (transformed Z unless the values are back-transformed).
+  const bool probability = ss.probabilityOutput == 1;
+  const bool back = call.backtransform && !probability;
+  const bool transformed = s.transformTypeZ != kTransformNone && !back;
+  const double threshold = transformed ? TransformValue(ss.probabilityThreshold) : ss.probabilityThreshold;
+  const double zMin = k.boundZ && transformed ? TransformValue(k.zEstMin) : k.zEstMin;
+  const double zMax = k.boundZ && transformed ? TransformValue(k.zEstMax) : k.zEstMax;
+
+  ProgressService& progress = Services::Progress();
+  const int nSim = std::max(0, ss.nSimulations);
+  progress.SetLabel("Simulating " + FormatNumber(static_cast<double>(nodes), "0,0") + " locations " +
+                    std::to_string(nSim) + " times....");
+  progress.SetValue(0);
+  std::vector<double> sum(nodes, 0.0), sumSq(nodes, 0.0);
+  std::vector<long> count(nodes, 0);
+  std::vector<double> real;
+  if (call.realisations) call.realisations->clear();
+  const double total = static_cast<double>(nodes) * std::max(1, nSim);
+  double done = 0;
+  long sinceCheck = 0;
+  auto onNode = [&]() {
+    done += 1;
+    if (++sinceCheck < 512) return true;
+    sinceCheck = 0;
+    progress.SetValue(done / total);
+    return !(progress.CancelRequested() || s.cancelFlag);
+  };
+  for (int r = 0; r < nSim; ++r) {
+    if (progress.CancelRequested() || s.cancelFlag || !sim::Realise(grid, model, rot, lookup, data, rs, rng, real, onNode)) {
+      s.cancelFlag = true;
+      s.krgPolygonMask.clear();
+      return false;
+    }
+    for (std::size_t i = 0; i < nodes; ++i) {
+      if (real[i] == sim::kUnsimulated) continue;
+      double v = table.BackTransform(real[i]);
+      if (back) {
+        double var = 0;
+        BackTransformZEST(v, var);
+      }
+      if (k.boundZ) {
+        if (v < zMin) v = zMin;
+        else if (v > zMax) v = zMax;
+      }
+      real[i] = v;
+      if (probability) {
+        if (v > threshold) sum[i] += 1;
+      } else {
+        sum[i] += v;
+        sumSq[i] += v * v;
+      }
+      ++count[i];
+    }
+    if (call.realisations) call.realisations->insert(call.realisations->end(), real.begin(), real.end());
+  }
+  progress.SetValue(1.0);
+
+  NodeResults results;
+  results.Assign(nodes);
+  for (std::size_t i = 0; i < nodes; ++i) {
+    if (count[i] < 1) {
+      results.zest[i] = results.zestvar[i] = s.runMissingValue;
+      results.znpairs[i] = 0;
+      continue;
+    }
+    const double mean = sum[i] / count[i];
+    results.zest[i] = mean;
+    results.zestvar[i] = probability ? s.runMissingValue : sumSq[i] / count[i] - mean * mean;
+    results.znpairs[i] = count[i];
+  }
+  if (nodesOut) *nodesOut = results;
+  bool ok = true;
+  if (call.output) {
+    OutputGrid og{grid.nx, grid.ny, grid.xmn, grid.xsiz, grid.ymn, grid.ysiz};
+    ok = WriteOutputData(*call.output, og, results);
+  }
+  s.krgPolygonMask.clear();
+  return ok;
+}
+
+}  // namespace zq

@@ -1,0 +1,48 @@
+// The conditional simulation engine: realisations of Z on the regular grid by sequential
+// Gaussian simulation in normal-score space, summarised node by node as the mean and
+// variance of the realisations or as the fraction of them above a threshold.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "interpolation/output_records.h"
+
+namespace zq {
+
+struct SimulationCall {
+  bool backtransform = false;
+  std::ostream* output = nullptr;
+  // When given, receives every realisation (in the units summarised) one after the other,
+  // nodes by simulation index.
+  std::vector<double>* realisations = nullptr;
+};
+
+// Runs the engine on State() (simSettings, krgSettings, the data and the model of Z). False
+// when refused or cancelled (cancelFlag set, nothing written). `nodes` receives the node
+// arrays before they are written.
+bool Simulate(const SimulationCall& call, NodeResults* nodes = nullptr);
+
+// Normal-score table of a data set: values ascending and their normal scores; ties keep
+// data order and get consecutive scores. scoreOf[d] is the score of datum d.
+struct ScoreTable {
+  std::vector<double> values, scores;
+  std::vector<double> scoreOf;
+  // Value of a normal score: linear between table entries, the minimum and maximum beyond.
+  double BackTransform(double score) const;
+};
+ScoreTable NormalScores(const std::vector<double>& data);
+
+namespace sim_messages {
+inline constexpr const char* kGridOnly =
+    "Conditional simulation can be performed only on a grid, so simulating specific points or a non-uniform grid "
+    "cannot be performed. Do you want to continue anyway?";
+inline constexpr const char* kLinearModel =
+    "The linear variogram model has no sill, so sequential Gaussian simulation cannot use it. Please choose another "
+    "variogram model.";
+inline constexpr const char* kKindUnavailable =
+    "Sorry, simulation with secondary data (locally varying means, external drift or a co-located covariate) is not "
+    "available; please choose simple kriging.";
+}  // namespace sim_messages
+
+}  // namespace zq
