@@ -332,7 +332,15 @@ std::function<void()>& frmDataWS::ImportHandler() {
 }
 
 bool frmDataWS::RunBuild() {
-  const bool ok = BuildDataArrays(ssData->sheet(), DescriptionForBuild());
+  bool ok = false;
+  try {
+    ok = BuildDataArrays(ssData->sheet(), DescriptionForBuild());
+  } catch (const std::exception& e) {
+    // Nothing leaves the handler: the arrays stay out of date and the user is told.
+    MsgBox(std::string("Unexpected error while building data arrays: ") + e.what(), titles::Alert, MsgButtons::OK,
+           MsgIcon::Critical);
+    State().dataBuilt = false;
+  }
   ssData->Refresh();
   if (ok) ssData->ClearChangedByUser();
   SetRebuildLook(State().wsRebuildNeeded || !ok);
