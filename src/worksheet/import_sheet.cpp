@@ -57,10 +57,13 @@ bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string
       if (col > dest.ColumnCount()) break;
       const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
       switch (cell.kind) {
-        case ImportCell::Kind::Number:
+        case ImportCell::Kind::Number: {
           dest.SetNumber(row, col, cell.value);
-          dest.SetCellDecimals(row, col, col <= 64 ? columnDecimals[col - 1] : 2);
+          // A cell keeps decimals of its own only where they differ from its column's.
+          const int decimals = col <= 64 ? columnDecimals[col - 1] : 2;
+          if (decimals != dest.ColumnDecimals(col)) dest.SetCellDecimals(row, col, decimals);
           break;
+        }
         case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
         case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
       }
@@ -72,10 +75,12 @@ bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string
 namespace {
 void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const std::array<int, 64>& columnDecimals) {
   switch (cell.kind) {
-    case ImportCell::Kind::Number:
+    case ImportCell::Kind::Number: {
       dest.SetNumber(row, col, cell.value);
-      dest.SetCellDecimals(row, col, col <= 64 ? columnDecimals[col - 1] : 2);
+      const int decimals = col <= 64 ? columnDecimals[col - 1] : 2;
+      if (decimals != dest.ColumnDecimals(col)) dest.SetCellDecimals(row, col, decimals);
       break;
+    }
     case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
     case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
   }
