@@ -25,6 +25,7 @@ extern "C" {
 #include "worksheet/frmDataImportProperties.h"
 #include "worksheet/frmDataImportWSAssign.h"
 #include "worksheet/import_window_logic.h"
+#include "shell/commands.h"
 
 namespace zq {
 namespace {
@@ -425,6 +426,72 @@ TEST_F(ImportWindowTest, PropertiesOfATableAndOfGeoEasText) {
   p.AcceptMissingNumber();
   EXPECT_EQ(b.NumericMissing, 1000);
   EXPECT_EQ(p.txtMissingValueNumber->text(), "1000");
+}
+
+TEST_F(ImportWindowTest, ReplacingBuiltDataAsksToSaveAndCancelChangesNothing) {
+  LoadWalker();
+  w->cmdRecalc_Click();
+  ASSERT_TRUE(State().dataBuilt);
+  State().parametersChanged = true;
+  State().parameterFilePath = "/p/site.par";
+  const Sheet before = sheet();
+  const fs::path small = WriteFile("small.txt", "A,B,C\n1 2 3\n4 5 6\n");
+  State().preferences.wsDefaultXField = 1;
+  State().preferences.wsDefaultYField = 2;
+  State().preferences.wsDefaultZField = 3;
+  State().wsSIDField = 0, State().wsXField = 1, State().wsYField = 2, State().wsZField = 3;
+  services.messages.Answer(MsgAnswer::Cancel);
+  AnswerDialogs("cmdReplace");
+  auto imp = Open(small, 3);
+  imp->cmdOK->click();
+  EXPECT_TRUE(services.messages.Saw("Save parameter file?", titles::Query));
+  EXPECT_TRUE(sheet() == before);
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_EQ(State().parameterFilePath, "/p/site.par");
+  // Not saving starts a new project with the new data.
+  services.messages.Answer(MsgAnswer::No);
+  auto again = Open(small, 3);
+  again->cmdOK->click();
+  EXPECT_FALSE(State().cancelFlag);
+  EXPECT_EQ(sheet().LastDataRow(), 2);
+  EXPECT_EQ(sheet().Value(2, 3), 6);
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 1), "A");
+  EXPECT_EQ(State().parameterFilePath, (Scratch() / "small.par").string());
+}
+
+TEST_F(ImportWindowTest, PropertiesDepartingFromThePresetSelectCustomAndColumnsGoRight) {
+  DriveDialogs([](QDialog& d) {
+    if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
+      p->boxRecordFormat->setCurrentIndex(1);
+      p->RecordFormatChosen(1);
+      p->cmdOK->click();
+    } else if (qobject_cast<frmDataImportAppend*>(&d)) {
+      d.findChild<QPushButton*>("cmdConcatenate")->click();
+    }
+    return d.result();
+  });
+  for (int c = 1; c <= 10; ++c) sheet().SetNumber(1, c, c);
+  const fs::path tabs = WriteFile("tabs.txt", "P\tQ\n1\t2\n3\t4\n");
+  auto imp = Open(tabs, 3);
+  imp->cmdProperties->click();
+  EXPECT_EQ(imp->boxInputFormatType->currentText(), "Custom");
+  EXPECT_EQ(State().baseImport.CharacterSeparator, '\t');
+  State().wsXField = 1, State().wsZField = 2, State().wsYField = 0;
+  imp->cmdOK->click();
+  EXPECT_EQ(State().importAppendMode, kAppendColumns);
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 11), "P");
+  EXPECT_EQ(sheet().Value(2, 12), 4);
+  EXPECT_EQ(sheet().Value(1, 10), 10);
+}
+
+TEST_F(ImportWindowTest, TheImportFileButtonOpensTheImportDialog) {
+  RegisterImportCommands();
+  services.dialogs.Choose("");
+  w->cmdSelectFile->click();
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].filter, ImportFileFilter());
+  frmDataWS::ImportHandler() = {};
+  ClearRegisteredCommands();
 }
 
 TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
