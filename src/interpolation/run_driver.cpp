@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "interpolation/grid_file.h"
 #include "interpolation/grid_file_text.h"
+#include "interpolation/cokriging.h"
 #include "interpolation/idw.h"
 #include "interpolation/kriging_engine.h"
 #include "interpolation/model_adapter.h"
@@ -40,6 +41,9 @@ std::array<InterpolationEngine, 4>& Engines() {
     };
     e[kRunSimulation] = [](bool& backtransform, std::ostream* output) {
       return Simulate({backtransform, output, nullptr});
+    };
+    e[kRunCokriging] = [](bool& backtransform, std::ostream* output) {
+      return CokrigCalc({backtransform, output});
     };
     return e;
   }();
