@@ -494,6 +494,25 @@ TEST_F(ImportWindowTest, TheImportFileButtonOpensTheImportDialog) {
   ClearRegisteredCommands();
 }
 
+TEST_F(ImportWindowTest, LargeFilesPreviewTheirStartAndACancelledReadChangesNothing) {
+  std::string big = "X\tY\tZ\n";
+  for (int r = 1; r <= 5000; ++r)
+    big += std::to_string(r) + ".125\t" + std::to_string(2 * r) + ".5\t" + std::to_string(r % 17) + "\n";
+  const fs::path file = WriteFile("big.txt", big);
+  AnswerDialogs();
+  auto imp = Open(file, 3);
+  const QString preview = imp->previewText();
+  EXPECT_LT(preview.size(), static_cast<int>(frmDataImport::kPreviewBytes) + 10);
+  EXPECT_TRUE(preview.endsWith("\n..."));
+  EXPECT_TRUE(preview.startsWith("X\tY\tZ\n1.125\t2.5\t1\n"));
+  services.progress.cancelAfter = 2;  // Esc while the records are read
+  imp->cmdOK->click();
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_EQ(sheet().LastDataRow(), 0);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+}
+
 TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
   const std::pair<const char*, int> buttons[] = {
       {"cmdReplace", 0}, {"cmdAppend", 1}, {"cmdConcatenate", 2}, {"cmdCancel", -1}};
