@@ -26,28 +26,40 @@ CokrigingResult EstimateLocation(const CokrigingRun& run, CokrigingWork& w, long
   }
   const double z = run.zLayer;
   const krig::SampleSet& sm = run.samples;
-  krig::ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.searchRot, run.offsets, run.octantLimit, sm, run.blocks, w.close);
-
-  // Neighbours: a sample gives its primary value, then its covariate value.
+  // Neighbours: a sample gives its primary value, then its covariate value. Each sample gives
+  // at least one neighbour until one maximum is reached, so the search sorts only as many as
+  // both maxima need; when that list runs out early it is searched again in full.
   int np = 0, ns = 0, m = 0;
-  for (const krig::CloseSample& c : w.close) {
-    if (np == run.maxPrimary && ns == run.maxSecondary) break;
-    const int j = c.index;
-    if (run.validation && std::abs(sm.x[j] - x) + std::abs(sm.y[j] - y) < 1e-20) continue;
-    if (sm.value[j] != missingMarker && np < run.maxPrimary) {
-      w.nx[m] = sm.x[j];
-      w.ny[m] = sm.y[j];
-      w.value[m] = sm.value[j];
-      w.variable[m++] = 1;
-      ++np;
+  int keep = run.octantLimit > 0 ? 0 : run.maxPrimary + run.maxSecondary + (run.validation ? 4 : 0);
+  for (;;) {
+    krig::ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.searchRot, run.offsets, run.octantLimit, sm, run.blocks,
+                       w.close, keep);
+    const std::size_t usable = keep == 0 ? w.close.size() : std::min<std::size_t>(keep, w.close.size());
+    np = ns = m = 0;
+    for (std::size_t q = 0; q < usable; ++q) {
+      if (np == run.maxPrimary && ns == run.maxSecondary) break;
+      const int j = w.close[q].index;
+      if (run.validation && std::abs(sm.x[j] - x) + std::abs(sm.y[j] - y) < 1e-20) continue;
+      if (sm.value[j] != missingMarker && np < run.maxPrimary) {
+        w.nx[m] = sm.x[j];
+        w.ny[m] = sm.y[j];
+        w.value[m] = sm.value[j];
+        w.variable[m++] = 1;
+        ++np;
+      }
+      if (sm.drift[j] != missingMarker && ns < run.maxSecondary) {
+        w.nx[m] = sm.x[j];
+        w.ny[m] = sm.y[j];
+        w.value[m] = run.type == kCokrigSimple ? sm.drift[j] - run.means[1] + run.means[0] : sm.drift[j];
+        w.variable[m++] = 2;
+        ++ns;
+      }
     }
-    if (sm.drift[j] != missingMarker && ns < run.maxSecondary) {
-      w.nx[m] = sm.x[j];
-      w.ny[m] = sm.y[j];
-      w.value[m] = run.type == kCokrigSimple ? sm.drift[j] - run.means[1] + run.means[0] : sm.drift[j];
-      w.variable[m++] = 2;
-      ++ns;
+    if (keep > 0 && (np < run.maxPrimary || ns < run.maxSecondary) && w.close.size() >= static_cast<std::size_t>(keep)) {
+      keep = 0;
+      continue;
     }
+    break;
   }
   const int constraints = run.type == kCokrigSimple ? 0 : (run.type == kCokrigStandardizedOrdinary ? 1 : 2);
   const int neq = m + constraints;

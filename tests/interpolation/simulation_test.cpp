@@ -229,3 +229,24 @@ TEST(Simulate, RealisationsFollowKrigingAndTheDataHistogram) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include <filesystem>
+
+#include "interpolation/run_driver.h"
+#include "interpolation/run_fixture.h"
+
+namespace zq::test {
+namespace {
+
+TEST_F(RunTest, SimulationRunWritesTheGrid) {
+  State().simSettings.nSimulations = 20;
+  ASSERT_TRUE(RunInterpolation("simulate"));
+  EXPECT_EQ(State().krgRunType, kRunSimulation);
+  EXPECT_TRUE(std::filesystem::exists(Path("site.krg")));
+  EXPECT_EQ(State().krgSettings.validN, 25);
+  EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(), "Simulating....") !=
+              services.status.history.end());
+}
+
+}  // namespace
+}  // namespace zq::test
