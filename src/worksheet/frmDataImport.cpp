@@ -488,6 +488,9 @@ bool frmDataImport::ImportFileToWorksheet() {
 
 void frmDataImport::cmdCancel_Click() {
   RestoreImportWindowEntry(entry_, purpose_);
+  // The settings store goes back too, so that the next start does not bring back a preset or
+  // property that was given up here.
+  ConfigurationSettings("SAVE", "IMPORT");
   State().cancelFlag = true;
   SaveDialogPosition(*this, objectName());
   done(QDialog::Rejected);

@@ -259,6 +259,9 @@ TEST_F(ImportWindowTest, CancelPutsBackEverySettingItChanged) {
   imp->cmdCancel->click();
   EXPECT_TRUE(s.cancelFlag);
   EXPECT_EQ(s.baseImport, entrySettings);
+  s.baseImport = ImportSettings{};
+  ConfigurationSettings("GET", "IMPORT");
+  EXPECT_EQ(s.baseImport, entrySettings);  // the store too
   EXPECT_EQ(s.wsXField, 5);
   EXPECT_EQ(s.wsYField, 6);
   EXPECT_EQ(s.wsZField, 7);
