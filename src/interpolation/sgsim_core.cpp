@@ -179,42 +179,70 @@ int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& t, int maxNod
     f.x[k] = g.xmn + (i - 1) * g.xsiz;
     f.y[k] = g.ymn + (j - 1) * g.ysiz;
     f.v[k] = v;
+    f.index[k] = static_cast<std::size_t>(j - 1) * g.nx + (i - 1);
   }
   return f.count;
 }
 
 void ZQSIM_KRIGE(const SimGrid& g, const SimModel& model, const Rotations& rot, const LookupTable& t,
-                 const FoundNodes& f, double x, double y, double mean, KrigeWork& w, double& cmean, double& cstdev) {
+                 const FoundNodes& f, double x, double y, double mean, KrigeWork& w, double& cmean, double& cstdev,
+                 const KrigeCode& code, std::size_t node) {
   const int n = f.count;
+  const std::vector<double>* sec = code.secondary;
+  const bool drift = code.code == 3 && sec;
+  const bool colocated = code.code == 4 && sec;
+  const bool lvm = code.code == 2 && sec;
+  const int neq = n + (drift ? 2 : 0) + (colocated ? 1 : 0);
   double cmax = 0;
   auto cov = [&](int a, int b) {
     const int di = f.di[a] - f.di[b], dj = f.dj[a] - f.dj[b];
     if (std::abs(di) <= t.hx && std::abs(dj) <= t.hy) return t.Cov(di, dj);
     return ZQSIM_COVA3(f.x[a], f.y[a], f.x[b], f.y[b], model, rot, cmax);
   };
+  std::fill(w.a.begin(), w.a.begin() + static_cast<std::size_t>(neq) * neq, 0.0);
   for (int a = 0; a < n; ++a) {
-    for (int b = 0; b <= a; ++b) w.a[a * n + b] = w.a[b * n + a] = a == b ? t.cbb : cov(a, b);
+    for (int b = 0; b <= a; ++b) w.a[a * neq + b] = w.a[b * neq + a] = a == b ? t.cbb : cov(a, b);
     w.r[a] = std::abs(f.di[a]) <= t.hx && std::abs(f.dj[a]) <= t.hy
                  ? t.Cov(f.di[a], f.dj[a])
                  : ZQSIM_COVA3(x, y, f.x[a], f.y[a], model, rot, cmax);
   }
-  bool solved = krig::SolveSymmetricLdlt(n, w.a.data(), w.r.data(), w.s.data(), w.work.data());
+  if (drift) {
+    for (int a = 0; a < n; ++a) {
+      w.a[a * neq + n] = w.a[n * neq + a] = 1.0;
+      w.a[a * neq + n + 1] = w.a[(n + 1) * neq + a] = (*sec)[f.index[a]];
+    }
+    w.r[n] = 1.0;
+    w.r[n + 1] = (*sec)[node];
+  }
+  if (colocated) {
+    for (int a = 0; a < n; ++a) w.a[a * neq + n] = w.a[n * neq + a] = code.rho * w.r[a];
+    w.a[n * neq + n] = t.cbb;
+    w.r[n] = code.rho * t.cbb;
+  }
+  bool solved = !drift && krig::SolveSymmetricLdlt(neq, w.a.data(), w.r.data(), w.s.data(), w.work.data());
   if (!solved) {
-    std::vector<double> a(w.a.begin(), w.a.begin() + n * n);
-    std::copy(w.r.begin(), w.r.begin() + n, w.rr.begin());
-    solved = krig::ZQ3_KTSOL(n, a.data(), w.rr.data(), w.s.data()) == 0;
+    std::vector<double> a(w.a.begin(), w.a.begin() + static_cast<std::size_t>(neq) * neq);
+    std::copy(w.r.begin(), w.r.begin() + neq, w.rr.begin());
+    solved = krig::ZQ3_KTSOL(neq, a.data(), w.rr.data(), w.s.data()) == 0;
   }
   if (!solved) {
     cmean = mean;
     cstdev = std::sqrt(std::max(0.0, t.cbb));
     return;
   }
-  cmean = mean;
+  // Simple kriging about the node's mean (0, or the local mean); the drift and co-located
+  // systems carry their own unbiasedness.
   double var = t.cbb;
-  for (int a = 0; a < n; ++a) {
-    cmean += w.s[a] * (f.v[a] - mean);
-    var -= w.s[a] * w.r[a];
+  for (int a = 0; a < neq; ++a) var -= w.s[a] * w.r[a];
+  double est = 0;
+  if (drift) {
+    for (int a = 0; a < n; ++a) est += w.s[a] * f.v[a];
+  } else {
+    est = mean;
+    for (int a = 0; a < n; ++a) est += w.s[a] * (f.v[a] - (lvm ? (*sec)[f.index[a]] : mean));
+    if (colocated) est += w.s[n] * (*sec)[node];
   }
+  cmean = est;
   cstdev = std::sqrt(std::max(0.0, var));
 }
 

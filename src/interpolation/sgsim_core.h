@@ -80,6 +80,7 @@ struct FoundNodes {
   int count = 0;
   std::array<int, kMaxNodes> di{}, dj{};
   std::array<double, kMaxNodes> x{}, y{}, v{};
+  std::array<std::size_t, kMaxNodes> index{};  // simulation index of the node
 };
 int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& table, int maxNodes, const SimGrid& grid,
                  const std::vector<double>& sim, FoundNodes& found);
@@ -90,11 +91,18 @@ struct KrigeWork {
                       s = std::vector<double>(129), work = std::vector<double>(129 * 131),
                       rr = std::vector<double>(129);
 };
-// Simple kriging about `mean` of node (ix, iy) at (x, y) from the found nodes: the
-// conditional mean and standard deviation.
+// Kriging codes: 0 simple kriging, 2 simple kriging with a locally varying mean, 3 kriging
+// with an external drift, 4 co-located cokriging (Markov model, coefficient `rho`).
+struct KrigeCode {
+  int code = 0;
+  const std::vector<double>* secondary = nullptr;  // by simulation index (codes 2, 3, 4)
+  double rho = 0;
+};
+// The conditional mean and standard deviation of the node at simulation index `node`
+// (x, y) from the found nodes; `mean` is the node's mean (simple kriging).
 void ZQSIM_KRIGE(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
                  const FoundNodes& found, double x, double y, double mean, KrigeWork& work, double& cmean,
-                 double& cstdev);
+                 double& cstdev, const KrigeCode& code = {}, std::size_t node = 0);
 
 // A datum: location and normal score.
 struct SimDatum {
@@ -108,6 +116,7 @@ struct RealisationSettings {
   int maxNodes = 16;
   // Excluded nodes by simulation index (empty: none).
   std::vector<bool> excluded;
+  KrigeCode code;
 };
 
 // One realisation into `sim` (nodes by simulation index (iy - 1) * nx + ix - 1). `onNode`
@@ -142,8 +151,9 @@ bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, c
     if (!rs.excluded.empty() && rs.excluded[i]) continue;
     const double x = grid.xmn + (ix - 1) * grid.xsiz, y = grid.ymn + (iy - 1) * grid.ysiz;
     const int n = ZQSIM_SRCHND(ix, iy, rs.octantMax, table, rs.maxNodes, grid, sim, found);
-    double cmean = 0, cstdev = 1;
-    if (n > 0) ZQSIM_KRIGE(grid, model, rot, table, found, x, y, 0.0, work, cmean, cstdev);
+    const double mean = rs.code.code == 2 && rs.code.secondary ? (*rs.code.secondary)[i] : 0.0;
+    double cmean = mean, cstdev = 1;
+    if (n > 0) ZQSIM_KRIGE(grid, model, rot, table, found, x, y, mean, work, cmean, cstdev, rs.code, i);
     sim[i] = NormalDraw(rng) * cstdev + cmean;
     if (!onNode()) return false;
   }

@@ -11,6 +11,7 @@
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/services.h"
+#include "core/sheet.h"
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/location_sheets.h"
@@ -52,7 +53,88 @@ double ScoreTable::BackTransform(double score) const {
   return values[j - 1] + (values[j] - values[j - 1]) * (score - s0) / (s1 - s0);
 }
 
+double ScoreTable::Forward(double value) const {
+  if (values.empty()) return value;
+  if (value <= values.front()) return scores.front();
+  if (value >= values.back()) return scores.back();
+  const auto it = std::upper_bound(values.begin(), values.end(), value);
+  const std::size_t j = static_cast<std::size_t>(it - values.begin());
+  const double v0 = values[j - 1], v1 = values[j];
+  if (value == v0 || v1 == v0) return scores[j - 1];
+  return scores[j - 1] + (scores[j] - scores[j - 1]) * (value - v0) / (v1 - v0);
+}
+
+SimulationHooks& SimHooks() {
+  static SimulationHooks hooks;
+  return hooks;
+}
+
 namespace {
+
+// A message with Yes and No after which the run stops; Yes opens the secondary data.
+bool StopAsking(const std::string& text) {
+  if (MsgBox(text, titles::DataAlert, MsgButtons::YesNo, MsgIcon::Warning) == MsgAnswer::Yes &&
+      SimHooks().openSecondaryData)
+    SimHooks().openSecondaryData();
+  State().cancelFlag = true;
+  return false;
+}
+
+bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
+  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
+  switch (sheet.Type(row, col)) {
+    case CellType::Number:
+    case CellType::Formula: value = sheet.Value(row, col); return true;
+    case CellType::Text: {
+      auto v = TextToNumber(sheet.RawText(row, col));
+      if (!v) return false;
+      value = *v;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The secondary-data worksheet of the simulation kind, read into `grid` by simulation index.
+bool ReadSecondaryGrid(int purpose, const sim::SimGrid& g, bool twoD, std::vector<double>& grid) {
+  AnalysisState& s = State();
+  const Sheet* sheet = s.krgSecondaryData[purpose - 1].get();
+  const int rows = sheet ? sheet->LastDataRow() : 0, cols = sheet ? sheet->LastDataColumn() : 0;
+  const long nodes = static_cast<long>(g.nx) * g.ny;
+  if (!sheet || rows < 1 || cols < (twoD ? 3 : 2))
+    return StopAsking("Secondary data not yet defined; calculations stopped.  Do you want to define it now?");
+  if (rows != nodes)
+    return StopAsking("The number of records in the secondary data worksheet (n = " + std::to_string(rows) +
+                      ") does not match the number of " + "grid points to be interpolated (n = " +
+                      std::to_string(nodes) + "). Calculations stopped.  Do you want to view the worksheet?");
+  double first = 0;
+  CellNumber(*sheet, 1, 1, first);
+  if (first != g.xmn)
+    return StopAsking("The first x coordinate in the secondary data worksheet (" + FormatNumber(first, s.preferences.fmtX) +
+                      ") does not match the first x " + "grid coordinate (" + FormatNumber(g.xmn, s.preferences.fmtX) +
+                      "). Calculations stopped.  Do you want to view the worksheet?");
+  if (twoD) {
+    first = 0;
+    CellNumber(*sheet, 1, 2, first);
+    if (first != g.ymn)
+      return StopAsking("The first y coordinate in the secondary data worksheet (" +
+                        FormatNumber(first, s.preferences.fmtY) + ") does not match the first y " + "grid coordinate (" +
+                        FormatNumber(g.ymn, s.preferences.fmtY) +
+                        "). Calculations stopped.  Do you want to view the worksheet?");
+  }
+  grid.assign(nodes, 0.0);
+  const int col = twoD ? 3 : 2;
+  for (long r = 1; r <= nodes; ++r) {
+    double v;
+    if (!CellNumber(*sheet, static_cast<int>(r), col, v))
+      return StopAsking(std::string("Some records in the secondary data worksheet contain ") + "invalid data (e.g. record " +
+                        std::to_string(r) + "). Calculations " + "stopped.  Do you want to view the worksheet?");
+    // Row (ix - 1) * ny + iy holds node (ix, iy).
+    const long ix = (r - 1) / g.ny, iy = (r - 1) - ix * g.ny;
+    grid[static_cast<std::size_t>(iy) * g.nx + ix] = v;
+  }
+  return true;
+}
 
 bool Stop(const char* text, const char* title, MsgButtons buttons = MsgButtons::OK) {
   MsgBox(text, title, buttons, MsgIcon::Warning);
@@ -92,9 +174,6 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   k.ny = twoD ? GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval) : 1;
   sim::SimGrid grid{k.nx, k.ny, k.gridXMin, k.gridYMin, k.xInterval, k.yInterval};
   const std::size_t nodes = static_cast<std::size_t>(grid.nx) * grid.ny;
-
-  if (ss.simKrigingType >= kSimLocalMeans && ss.simKrigingType <= kSimColocated)
-    return Stop(sim_messages::kKindUnavailable, titles::CalculationAlert);
 
   // Data, in normal scores.
   const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count),
@@ -147,6 +226,30 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   sim::Rotations rot{};
   sim::ZQSIM_SETROT(angle, 0, 0, ratio, 1.0, 1, rot);
   sim::ZQSIM_SETROT(0, 0, 0, radius != 0 ? radius2 / radius : 1.0, 1.0, 5, rot);
+  const int kind = ss.simKrigingType >= kSimLocalMeans && ss.simKrigingType <= kSimColocated ? ss.simKrigingType : kSimSimple;
+  if (kind == kSimColocated) {
+    if (ss.varianceReductionFactor < 0 || ss.varianceReductionFactor > 1)
+      return StopAsking("Variance reduction factor (" + FormatNumber(ss.varianceReductionFactor, "0.000") +
+                        ") is invalid; value must be between 0 and 1.0 (default value). " +
+                        " Calculations stopped.  Do you want to view the worksheet?");
+    if (ss.colocatedCorrelation < 0 || ss.colocatedCorrelation > 1)
+      return StopAsking("Cokriging regression coefficient (" + FormatNumber(ss.colocatedCorrelation, "0.000") +
+                        ") is invalid; value must be between 0 and 1.0. " +
+                        " Calculations stopped.  Do you want to view the worksheet?");
+  }
+  std::vector<double> secondary;
+  if (kind != kSimSimple) {
+    const int purpose = kind == kSimLocalMeans ? kSecLocalMeans : kind == kSimExternalDrift ? kSecSimDrift : kSecCovariate;
+    if (!ReadSecondaryGrid(purpose, grid, twoD, secondary)) return false;
+    if (kind == kSimLocalMeans) {
+      // Local means in the units of the simulation: through the score table of the data.
+      for (double& v : secondary) v = table.Forward(v);
+    } else if (kind == kSimColocated) {
+      // Normal scores of the covariate grid, scaled by the variance reduction factor.
+      const ScoreTable cov = NormalScores(secondary);
+      for (std::size_t i = 0; i < secondary.size(); ++i) secondary[i] = cov.scoreOf[i] * ss.varianceReductionFactor;
+    }
+  }
   const sim::LookupTable lookup = sim::BuildLookupTable(grid, model, rot, radius);
 
   // Polygon mask.
@@ -155,6 +258,9 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   rs.nMultigrids = ss.nMultigrids;
   rs.octantMax = k.useOctants ? std::max<int>(0, k.octantMax) : 0;
   rs.maxNodes = std::clamp<int>(k.maxNeighbors, 1, sim::kMaxNodes);
+  rs.code.code = kind == kSimLocalMeans ? 2 : kind == kSimExternalDrift ? 3 : kind == kSimColocated ? 4 : 0;
+  rs.code.secondary = kind == kSimSimple ? nullptr : &secondary;
+  rs.code.rho = kind == kSimColocated ? ss.colocatedCorrelation : 0.0;
   if (k.usePolygon && EngineHooks().applyPolygonMask) {
     s.krgPolygonMask.assign(nodes, false);
     if (!EngineHooks().applyPolygonMask(static_cast<int>(nodes))) {

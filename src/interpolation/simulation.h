@@ -3,6 +3,7 @@
 // variance of the realisations or as the fraction of them above a threshold.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -30,7 +31,16 @@ struct ScoreTable {
   std::vector<double> scoreOf;
   // Value of a normal score: linear between table entries, the minimum and maximum beyond.
   double BackTransform(double score) const;
+  // Normal score of a value: linear between table entries, the extreme scores beyond.
+  double Forward(double value) const;
 };
+
+// Window work the engine asks for; an empty hook is skipped.
+struct SimulationHooks {
+  // The secondary-data button of the simulation tab: opens the worksheet of the selected kind.
+  std::function<void()> openSecondaryData;
+};
+SimulationHooks& SimHooks();
 ScoreTable NormalScores(const std::vector<double>& data);
 
 namespace sim_messages {
@@ -40,9 +50,6 @@ inline constexpr const char* kGridOnly =
 inline constexpr const char* kLinearModel =
     "The linear variogram model has no sill, so sequential Gaussian simulation cannot use it. Please choose another "
     "variogram model.";
-inline constexpr const char* kKindUnavailable =
-    "Sorry, simulation with secondary data (locally varying means, external drift or a co-located covariate) is not "
-    "available; please choose simple kriging.";
 }  // namespace sim_messages
 
 }  // namespace zq

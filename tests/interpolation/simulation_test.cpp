@@ -250,3 +250,88 @@ TEST_F(RunTest, SimulationRunWritesTheGrid) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "core/sheet.h"
+
+namespace zq::test {
+namespace {
+
+// A secondary-data sheet for the 15 x 15 grid of FillSimulationData laid out X outer, Y inner.
+std::shared_ptr<Sheet> SecondarySheet(const std::function<double(int, int)>& value) {
+  auto sh = std::make_shared<Sheet>(3, 225);
+  int r = 1;
+  for (int ix = 0; ix < 15; ++ix)
+    for (int iy = 0; iy < 15; ++iy, ++r) {
+      sh->SetNumber(r, 1, ix);
+      sh->SetNumber(r, 2, iy);
+      sh->SetNumber(r, 3, value(ix, iy));
+    }
+  return sh;
+}
+
+TEST(Simulate, SecondaryDataKinds) {
+  TestServices services;
+  FillSimulationData(40, 5);
+  AnalysisState& s = State();
+  NodeResults plain, other;
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &plain));
+
+  // Co-located cokriging with coefficient 0 is simple kriging: the same realisations.
+  s.simSettings.simKrigingType = kSimColocated;
+  s.simSettings.colocatedCorrelation = 0;
+  s.krgSecondaryData[kSecCovariate - 1] = SecondarySheet([](int ix, int iy) { return ix * 3.0 + iy; });
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &other));
+  for (int i = 0; i < 225; ++i) EXPECT_NEAR(other.zest[i], plain.zest[i], 1e-9) << i;
+  // With coefficient 0.9 the covariate's trend shows: nodes of high X simulate higher.
+  s.simSettings.colocatedCorrelation = 0.9;
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &other));
+  double low = 0, high = 0;
+  for (int iy = 0; iy < 15; ++iy) {
+    low += other.zest[iy * 15 + 1] - plain.zest[iy * 15 + 1];
+    high += other.zest[iy * 15 + 13] - plain.zest[iy * 15 + 13];
+  }
+  EXPECT_GT(high, low);
+
+  // Local means above every datum pull unconditioned nodes up; external drift runs too.
+  s.simSettings.simKrigingType = kSimLocalMeans;
+  const double top = *std::max_element(s.dataZTransformed.begin(), s.dataZTransformed.end());
+  s.krgSecondaryData[kSecLocalMeans - 1] = SecondarySheet([&](int, int) { return top; });
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &other));
+  double up = 0;
+  for (int i = 0; i < 225; ++i) up += other.zest[i] - plain.zest[i];
+  EXPECT_GT(up, 0);
+  s.simSettings.simKrigingType = kSimExternalDrift;
+  s.krgSecondaryData[kSecSimDrift - 1] = SecondarySheet([](int ix, int) { return double(ix); });
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &other));
+  for (std::size_t d = 0; d < 40; ++d)
+    EXPECT_NEAR(other.zest[std::size_t(s.dataY[d]) * 15 + std::size_t(s.dataX[d])], s.dataZ[d], 1e-9);
+
+  // Refusals: Yes opens the worksheet, either answer stops the run.
+  bool opened = false;
+  SimHooks().openSecondaryData = [&] { opened = true; };
+  s.krgSecondaryData[kSecSimDrift - 1]->SetNumber(1, 1, 0.001);
+  services.messages.Answer(MsgAnswer::Yes);
+  EXPECT_FALSE(Simulate({false, nullptr, nullptr}));
+  EXPECT_TRUE(services.messages.Saw("The first x coordinate in the secondary data worksheet (", "Zequira Data Alert"));
+  EXPECT_TRUE(opened);
+  s.krgSecondaryData[kSecSimDrift - 1]->SetRowCount(200);
+  services.messages.Answer(MsgAnswer::No);
+  EXPECT_FALSE(Simulate({false, nullptr, nullptr}));
+  EXPECT_TRUE(services.messages.Saw("The number of records in the secondary data worksheet (n = 200) does not match "
+                                    "the number of grid points to be interpolated (n = 225)."));
+  s.krgSecondaryData[kSecSimDrift - 1].reset();
+  services.messages.Answer(MsgAnswer::No);
+  EXPECT_FALSE(Simulate({false, nullptr, nullptr}));
+  EXPECT_TRUE(services.messages.Saw("Secondary data not yet defined; calculations stopped.  Do you want to define it now?"));
+  s.simSettings.simKrigingType = kSimColocated;
+  s.simSettings.varianceReductionFactor = 1.5;
+  services.messages.Answer(MsgAnswer::No);
+  EXPECT_FALSE(Simulate({false, nullptr, nullptr}));
+  EXPECT_TRUE(services.messages.Saw("Variance reduction factor (1.500) is invalid; value must be between 0 and 1.0 "
+                                    "(default value).  Calculations stopped.  Do you want to view the worksheet?"));
+  EXPECT_TRUE(s.cancelFlag);
+  SimHooks() = {};
+}
+
+}  // namespace
+}  // namespace zq::test
