@@ -516,6 +516,46 @@ TEST_F(ImportWindowTest, LargeFilesPreviewTheirStartAndACancelledReadChangesNoth
   EXPECT_EQ(services.progress.begins, services.progress.ends);
 }
 
+TEST_F(ImportWindowTest, AssignDialogKeepsZ2AndDriftApartAndRemembersTypedNumbers) {
+  auto& s = State();
+  s.wsSIDField = 0, s.wsXField = 1, s.wsYField = 2, s.wsZField = 3, s.wsZ2Field = 4, s.wsDriftField = 5;
+  services.settings.Set(kSettingsApp, "DialogWSAssign", "txtSIDField", "5");
+  {
+    frmDataImportWSAssign d;
+    EXPECT_TRUE(d.chk[4]->isChecked());
+    EXPECT_FALSE(d.chk[5]->isChecked());
+    EXPECT_FALSE(d.chk[5]->isEnabled());
+    EXPECT_FALSE(d.txt[5]->isEnabled());
+    EXPECT_EQ(d.txt[0]->text(), "5");
+    d.reject();  // the close box
+  }
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_EQ(s.wsZ2Field, 4);
+  EXPECT_EQ(s.wsDriftField, 5);
+  {
+    frmDataImportWSAssign d;
+    d.txt[3]->setText("64");
+    d.Spin(3, 1);
+    EXPECT_EQ(d.txt[3]->text(), "64");
+    d.txt[3]->setText("3");
+    d.chk[4]->setChecked(false);
+    d.cmdExit->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(s.wsSIDField, 0);
+  EXPECT_EQ(s.wsZ2Field, 0);
+  EXPECT_EQ(s.preferences.wsDefaultZField, 3);
+  EXPECT_EQ(s.preferences.wsDefaultSIDField, 0);
+  EXPECT_EQ(services.settings.Get(kSettingsApp, "DialogWSAssign", "txtSIDField"), "5");
+  // A clash keeps the dialog open with the entry error.
+  frmDataImportWSAssign d;
+  d.txt[2]->setText("1");
+  d.chk[2]->setChecked(true);
+  d.cmdExit->click();
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(services.messages.Saw("Y and X are assigned to the same columns", titles::EntryError));
+}
+
 TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
   const std::pair<const char*, int> buttons[] = {
       {"cmdReplace", 0}, {"cmdAppend", 1}, {"cmdConcatenate", 2}, {"cmdCancel", -1}};
