@@ -71,10 +71,9 @@ double ZQSIM_GAUINV(double p, int& ierr) {
 }
 
 void ZQSIM_GETINDX(int n, double first, double interval, double location, int& index, bool& inside) {
-  if (!(interval > 0) || n <= 1) {
+  if (!(interval > 0)) {  // a single node along this axis takes every location
     index = 1;
-    inside = interval > 0 ? std::abs(location - first) <= interval / 2 : true;
-    if (n <= 1 && interval > 0) inside = std::abs(location - first) <= interval / 2;
+    inside = true;
     return;
   }
   const double f = (location - first) / interval + 1.5;

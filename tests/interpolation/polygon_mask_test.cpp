@@ -212,3 +212,34 @@ TEST(WhereXY, AgreesWithWindingNumberAndTilesEdgesOnce) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "interpolation/engine_hooks.h"
+#include "interpolation/idw.h"
+#include "interpolation/kriging_fixture.h"
+
+namespace zq::test {
+namespace {
+
+TEST(PolygonMaskInRun, MaskedNodesAreMissingWithCountZero) {
+  TestServices services;
+  SphericalModel model;
+  FillKrigingData(30, model);  // 5 x 5 grid over [0, 10]^2
+  AnalysisState& s = State();
+  s.krgSettings.usePolygon = true;
+  Sheet sh = MakeSheet({{"Polygon 1", ""}, {"Exclude", ""}, {"-1", "-1"}, {"7", "-1"}, {"-1", "7"}});
+  InstallPolygonMask([&sh]() -> const Sheet* { return &sh; });
+  NodeResults nodes;
+  ASSERT_TRUE(IDWCalc({}, &nodes));
+  for (int iy = 0; iy < 5; ++iy)
+    for (int ix = 0; ix < 5; ++ix) {
+      const bool out = 2.5 * ix + 2.5 * iy <= 5;  // inside x + y < 6
+      const int m = iy * 5 + ix;
+      EXPECT_EQ(nodes.znpairs[m] == 0, out) << ix << "," << iy;
+      if (out) EXPECT_EQ(nodes.zest[m], s.runMissingValue);
+    }
+  EXPECT_TRUE(s.krgPolygonMask.empty());
+  EngineHooks().applyPolygonMask = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
