@@ -224,3 +224,40 @@ TEST(Cokriging, NeighbourLimitsValidationAndUnestimatedLocations) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "interpolation/run_driver.h"
+#include "interpolation/run_fixture.h"
+
+namespace zq::test {
+namespace {
+
+void SetSemModel(VariogramModel& v, double c0, double cc, double a) {
+  v.fitted = true;
+  v.modelType = kModelSpherical;
+  v.nugget[kModelSpherical - 1] = c0;
+  v.partialSill[kModelSpherical - 1] = cc;
+  v.majorRange[kModelSpherical - 1] = a;
+  v.minorRange[kModelSpherical - 1] = a;
+}
+
+TEST_F(RunTest, CokrigingRunWritesTheGrid) {
+  Lmc m;
+  FillCokrigingData(m, 40, 25, 3);
+  AnalysisState& s = State();
+  SetSemModel(s.semModelIsoZ, m.c0[0], m.cc[0], m.a);
+  SetSemModel(s.semModelIsoX, m.c0[1], m.cc[1], m.a);
+  SetSemModel(s.semModelIsoZ2, m.c0[2], m.cc[2], m.a);
+  s.covariateBuilt = true;
+  s.semLagSettingsZ2.calculated = true;
+  s.semLagSettingsX.calculated = true;
+  s.krgCokrigSettings.cokrigingType = kCokrigOrdinary;
+  ASSERT_TRUE(RunInterpolation("cokrig"));
+  EXPECT_EQ(s.krgRunType, kRunCokriging);
+  EXPECT_TRUE(std::filesystem::exists(Path("site.krg")));
+  EXPECT_EQ(s.krgSettings.validN, 25);
+  EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(), "CoKringing....") !=
+              services.status.history.end());
+}
+
+}  // namespace
+}  // namespace zq::test
