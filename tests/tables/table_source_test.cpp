@@ -11,6 +11,8 @@ extern "C" {
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 namespace zq {
 namespace {
 
@@ -59,20 +61,27 @@ Table ReadOnly(const fs::path& file, const char* type, std::vector<std::string>*
   return t;
 }
 
-// Spreadsheet and HTML fixtures are written by LibreOffice from a CSV file.
+// Spreadsheet and HTML fixtures are written by LibreOffice from a CSV file. Test programs
+// run in parallel: each converts in a folder and profile of its own and renames the result
+// into place.
 fs::path LibreOfficeFixture(const std::string& ext) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) return {};
   const fs::path dir = FixtureDir();
   const fs::path out = dir / ("My Data." + ext);
   if (fs::exists(out)) return out;
+  const fs::path work = dir / ("lo-" + std::to_string(::getpid()));
+  fs::create_directories(work);
   {
-    std::ofstream csv(dir / "My Data.csv");
+    std::ofstream csv(work / "My Data.csv");
     csv << "X,Y,Z,Name\n1,2,3.5,a\n4,5,6.25,b\n7,8,-1,c\n";
   }
-  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" + dir.string() +
-                          "/lo-profile --headless --convert-to " + ext + " 'My Data.csv' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0 || !fs::exists(out)) return {};
-  return out;
+  const std::string cmd = "cd '" + work.string() + "' && soffice -env:UserInstallation=file://" + work.string() +
+                          "/profile --headless --convert-to " + ext + " 'My Data.csv' >/dev/null 2>&1";
+  const bool converted = std::system(cmd.c_str()) == 0 && fs::exists(work / out.filename());
+  std::error_code ec;
+  if (converted) fs::rename(work / out.filename(), out, ec);
+  fs::remove_all(work, ec);
+  return fs::exists(out) ? out : fs::path();
 }
 
 // A dBase III table written byte by byte, independently of any library.
