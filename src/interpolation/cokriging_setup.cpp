@@ -2,6 +2,9 @@
 // covariate records, locations, search, block discretisation, the location loop and the end
 // of the run.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -267,24 +270,59 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   progress.SetValue(0);
   NodeResults nodes;
   nodes.Assign(run.locationCount);
-  cokrig::CokrigingWork work;
-  for (long i = 0; i < run.locationCount; ++i) {
-    if ((i & 255) == 0) {
-      progress.SetValue(static_cast<double>(i) / run.locationCount);
-      if (progress.CancelRequested() || s.cancelFlag) {
-        s.cancelFlag = true;
-        s.krgPolygonMask.clear();
-        return false;
+  std::vector<unsigned char> estimated(run.locationCount, 0);
+  auto solve = [&](cokrig::CokrigingWork& work, long first, long last) {
+    for (long i = first; i < last; ++i) {
+      const cokrig::CokrigingResult r = cokrig::EstimateLocation(run, work, i);
+      nodes.zest[i] = r.estimate;
+      nodes.zestvar[i] = r.variance;
+      nodes.znpairs[i] = r.count;
+      estimated[i] = r.estimated ? 1 : 0;
+    }
+  };
+  // Locations are independent: workers take chunks of them; results do not depend on it.
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (run.locationCount < 1024) threads = 1;
+  constexpr long kChunk = 256;
+  std::atomic<long> next{0}, done{0};
+  std::atomic<bool> stop{false};
+  auto worker = [&]() {
+    cokrig::CokrigingWork work;
+    for (;;) {
+      const long first = next.fetch_add(kChunk);
+      if (first >= run.locationCount || stop.load(std::memory_order_relaxed)) break;
+      const long last = std::min(run.locationCount, first + kChunk);
+      solve(work, first, last);
+      done.fetch_add(last - first);
+      if (threads == 1) {
+        progress.SetValue(static_cast<double>(done.load()) / run.locationCount);
+        if (progress.CancelRequested() || s.cancelFlag) stop = true;
       }
     }
-    const cokrig::CokrigingResult r = cokrig::EstimateLocation(run, work, i);
-    nodes.zest[i] = r.estimate;
-    nodes.zestvar[i] = r.variance;
-    nodes.znpairs[i] = r.count;
-    if (run.validation && r.estimated && r.estimate != run.missingValue)
-      AppendValidationPoint(r.estimate, actual[i], records[i], run.locX[i], run.locY[i],
-                            ids.empty() ? std::string() : ids[i]);
+  };
+  if (progress.CancelRequested() || s.cancelFlag) stop = true;
+  if (threads == 1) {
+    worker();
+  } else {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    while (done.load() < run.locationCount && !stop.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      progress.SetValue(static_cast<double>(done.load()) / run.locationCount);
+      if (progress.CancelRequested() || s.cancelFlag) stop = true;
+    }
+    for (auto& th : pool) th.join();
   }
+  if (stop.load()) {
+    s.cancelFlag = true;
+    s.krgPolygonMask.clear();
+    return false;
+  }
+  if (run.validation)
+    for (long i = 0; i < run.locationCount; ++i)
+      if (estimated[i] && nodes.zest[i] != run.missingValue)
+        AppendValidationPoint(nodes.zest[i], actual[i], records[i], run.locX[i], run.locY[i],
+                              ids.empty() ? std::string() : ids[i]);
   progress.SetValue(1.0);
 
   if (nodesOut) *nodesOut = nodes;

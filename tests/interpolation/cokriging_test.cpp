@@ -220,6 +220,15 @@ TEST(Cokriging, NeighbourLimitsValidationAndUnestimatedLocations) {
   EXPECT_EQ(s.xvalCount, 25);
   EXPECT_EQ(s.xvalActual[3], s.dataZ[3]);
   EXPECT_NE(s.xvalEstimated[3], s.dataZ[3]);
+
+  // Esc during the loop: no result, cancelFlag set (a grid large enough for worker threads).
+  s.krgSettings.runMode = kModeGrid;
+  s.krgSettings.xInterval = s.krgSettings.yInterval = 0.2;
+  services.progress.cancelAfter = 0;
+  NodeResults none;
+  EXPECT_FALSE(CokrigCalc({}, &none));
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_TRUE(none.zest.empty());
 }
 
 }  // namespace
