@@ -16,6 +16,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_run.h"
@@ -38,22 +39,6 @@ constexpr long kMaxGridNodes = 100'000'000;
 void Refuse(const std::string& text, const char* title, MsgButtons buttons = MsgButtons::OK) {
   MsgBox(text, title, buttons, MsgIcon::Warning);
   State().cancelFlag = true;
-}
-
-// A cell that holds a number (a number cell, or text that reads as one).
-bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
-  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
-  switch (sheet.Type(row, col)) {
-    case CellType::Number:
-    case CellType::Formula: value = sheet.Value(row, col); return true;
-    case CellType::Text: {
-      auto v = TextToNumber(sheet.RawText(row, col));
-      if (!v) return false;
-      value = *v;
-      return true;
-    }
-    default: return false;
-  }
 }
 
 // Rows and columns of a worksheet that hold data.

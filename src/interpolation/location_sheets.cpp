@@ -10,6 +10,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 
 namespace zq {
 
@@ -21,21 +22,6 @@ bool Refuse(const std::string& text, MsgButtons buttons = MsgButtons::OK) {
   MsgBox(text, titles::DataAlert, buttons, MsgIcon::Warning);
   State().cancelFlag = true;
   return false;
-}
-
-bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
-  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
-  switch (sheet.Type(row, col)) {
-    case CellType::Number:
-    case CellType::Formula: value = sheet.Value(row, col); return true;
-    case CellType::Text: {
-      auto v = TextToNumber(sheet.RawText(row, col));
-      if (!v) return false;
-      value = *v;
-      return true;
-    }
-    default: return false;
-  }
 }
 
 // First data row (1-based) with a cell of columns 1..cols that is not a number; 0 when none.

@@ -11,27 +11,12 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 #include "interpolation/grid_file.h"
 
 namespace zq {
 
 namespace {
-
-// A worksheet cell read as a number (number cells directly, text cells parsed).
-bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
-  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
-  switch (sheet.Type(row, col)) {
-    case CellType::Number:
-    case CellType::Formula: value = sheet.Value(row, col); return true;
-    case CellType::Text: {
-      auto v = TextToNumber(sheet.RawText(row, col));
-      if (!v) return false;
-      value = *v;
-      return true;
-    }
-    default: return false;
-  }
-}
 
 std::string CountText(long n) { return std::to_string(n); }
 
