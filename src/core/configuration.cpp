@@ -13,7 +13,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
-#include "core/vb_utils.h"
+#include "core/text_utils.h"
 
 namespace zq {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "core/services.h"
-#include "core/vb_utils.h"
+#include "core/text_utils.h"
 
 namespace zq {
 namespace fs = std::filesystem;

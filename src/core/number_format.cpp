@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/analysis_state.h"
-#include "core/vb_utils.h"
+#include "core/text_utils.h"
 
 namespace zq {
 namespace {

@@ -2,7 +2,7 @@
 #include "core/window_text.h"
 
 #include "core/analysis_state.h"
-#include "core/vb_utils.h"
+#include "core/text_utils.h"
 
 namespace zq {
 

@@ -1,5 +1,5 @@
 // Shared text, range and sort helpers.
-#include "core/vb_utils.h"
+#include "core/text_utils.h"
 
 #include <algorithm>
 #include <cmath>
