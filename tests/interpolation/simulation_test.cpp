@@ -335,3 +335,32 @@ TEST(Simulate, SecondaryDataKinds) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "core/transforms.h"
+
+namespace zq::test {
+namespace {
+
+TEST(Simulate, ProbabilityThresholdInTheUnitsOfTheValues) {
+  TestServices services;
+  FillSimulationData(40, 12);
+  AnalysisState& s = State();
+  s.transformTypeZ = kTransformLog;
+  s.statsZOriginal.count = 40;
+  s.statsZOriginal.minimum = *std::min_element(s.dataZ.begin(), s.dataZ.end());
+  for (std::size_t i = 0; i < 40; ++i) s.dataZTransformed[i] = TransformValue(s.dataZ[i]);
+  s.simSettings.probabilityOutput = 1;
+  s.simSettings.probabilityThreshold = 3;  // data units
+  NodeResults nodes;
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &nodes));
+  int above = 0;
+  for (std::size_t d = 0; d < 40; ++d) {
+    const std::size_t i = std::size_t(s.dataY[d]) * 15 + std::size_t(s.dataX[d]);
+    EXPECT_EQ(nodes.zest[i], s.dataZ[d] > 3 ? 1.0 : 0.0) << s.dataZ[d];
+    above += s.dataZ[d] > 3 && s.dataZTransformed[d] < 3;
+  }
+  EXPECT_GT(above, 0);  // data that a comparison in mixed units would count wrongly
+}
+
+}  // namespace
+}  // namespace zq::test
