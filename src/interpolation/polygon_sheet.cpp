@@ -7,6 +7,7 @@
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 
 namespace zq {
 
@@ -23,21 +24,6 @@ std::string KeywordOf(const Sheet& sheet, int row) {
 bool Numeric(const Sheet& sheet, int row) {
   std::string t = sheet.Text(row, 1);
   return IsNumericText(t);
-}
-
-bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
-  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
-  switch (sheet.Type(row, col)) {
-    case CellType::Number:
-    case CellType::Formula: value = sheet.Value(row, col); return true;
-    case CellType::Text: {
-      auto v = TextToNumber(sheet.RawText(row, col));
-      if (!v) return false;
-      value = *v;
-      return true;
-    }
-    default: return false;
-  }
 }
 
 }  // namespace

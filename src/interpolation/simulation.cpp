@@ -12,6 +12,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/location_sheets.h"
@@ -78,21 +79,6 @@ bool StopAsking(const std::string& text) {
     SimHooks().openSecondaryData();
   State().cancelFlag = true;
   return false;
-}
-
-bool CellNumber(const Sheet& sheet, int row, int col, double& value) {
-  if (row < 1 || row > sheet.RowCount() || col < 1 || col > sheet.ColumnCount()) return false;
-  switch (sheet.Type(row, col)) {
-    case CellType::Number:
-    case CellType::Formula: value = sheet.Value(row, col); return true;
-    case CellType::Text: {
-      auto v = TextToNumber(sheet.RawText(row, col));
-      if (!v) return false;
-      value = *v;
-      return true;
-    }
-    default: return false;
-  }
 }
 
 // The secondary-data worksheet of the simulation kind, read into `grid` by simulation index.
