@@ -30,4 +30,9 @@ struct InterpolationHooks {
 // The installed hooks (all empty until the windows install theirs).
 InterpolationHooks& EngineHooks();
 
+// Fills State().krgPolygonMask for a run that uses polygons, through the installed hook.
+// `applied` tells whether the mask now holds this run's nodes. False, with cancelFlag set
+// and the mask cleared, when the mask could not be applied: the run stops.
+bool ApplyPolygonMaskForRun(bool usePolygon, long locationCount, bool& applied);
+
 }  // namespace zq

@@ -282,15 +282,9 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   run.offsets = krig::ZQ3_PICKSUP(run.blocks, run.rot, run.radiusSquared);
 
   // Polygon mask.
-  if (k.usePolygon && EngineHooks().applyPolygonMask) {
-    s.krgPolygonMask.assign(run.locationCount, false);
-    if (!EngineHooks().applyPolygonMask(static_cast<int>(run.locationCount))) {
-      s.krgPolygonMask.clear();
-      s.cancelFlag = true;
-      return false;
-    }
-    if (run.runMode == kModeGrid) run.mask = s.krgPolygonMask;
-  }
+  bool masked = false;
+  if (!ApplyPolygonMaskForRun(k.usePolygon, run.locationCount, masked)) return false;
+  if (masked && run.runMode == kModeGrid) run.mask = s.krgPolygonMask;
 
   // Location loop.
   ProgressService& progress = Services::Progress();

@@ -490,15 +490,9 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   for (int t = 0; t < 9; ++t) run.driftMeans[t] = run.driftMeans[t] / static_cast<double>(ndb) * run.rescale;
 
   // Polygon mask (grid runs read it).
-  if (k.usePolygon && EngineHooks().applyPolygonMask) {
-    s.krgPolygonMask.assign(run.locationCount, false);
-    if (!EngineHooks().applyPolygonMask(static_cast<int>(run.locationCount))) {
-      s.krgPolygonMask.clear();
-      s.cancelFlag = true;
-      return false;
-    }
-    if (run.runMode == kModeGrid) run.mask = s.krgPolygonMask;
-  }
+  bool masked = false;
+  if (!ApplyPolygonMaskForRun(k.usePolygon, run.locationCount, masked)) return false;
+  if (masked && run.runMode == kModeGrid) run.mask = s.krgPolygonMask;
 
   // Location loop.
   bool driftMessagePending = true;

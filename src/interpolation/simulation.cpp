@@ -247,13 +247,9 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   rs.code.code = kind == kSimLocalMeans ? 2 : kind == kSimExternalDrift ? 3 : kind == kSimColocated ? 4 : 0;
   rs.code.secondary = kind == kSimSimple ? nullptr : &secondary;
   rs.code.rho = kind == kSimColocated ? ss.colocatedCorrelation : 0.0;
-  if (k.usePolygon && EngineHooks().applyPolygonMask) {
-    s.krgPolygonMask.assign(nodes, false);
-    if (!EngineHooks().applyPolygonMask(static_cast<int>(nodes))) {
-      s.krgPolygonMask.clear();
-      s.cancelFlag = true;
-      return false;
-    }
+  bool masked = false;
+  if (!ApplyPolygonMaskForRun(k.usePolygon, static_cast<long>(nodes), masked)) return false;
+  if (masked) {
     rs.excluded.assign(nodes, false);
     for (int ix = 0; ix < grid.nx; ++ix)
       for (int iy = 0; iy < grid.ny; ++iy) {
