@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "conversion_file.h"
 #include "framing.h"
 
 namespace zqread::detail {
@@ -50,6 +52,47 @@ inline bool SkipRecord(RecordReader& in, std::vector<std::uint8_t>& buf, std::ui
 inline std::array<double, 6> SecondColumnOf6x2(FieldCursor& f) {
   f.Skip(6 * 8);
   return Doubles<6>(f);
+}
+
+// Texts of the header record that the conversion file keeps, padded.
+struct HeaderTexts {
+  std::string dataTitle, baseInputFile, xName, yName, zName;
+};
+
+// Layouts 2.1 and 1.2a share the header record from the data title on, and the transform
+// record that follows it: reads both into `o` and `t`.
+inline bool ReadHeaderTailAndTransform(RecordReader& in, std::vector<std::uint8_t>& buf, FieldCursor& f,
+                                       LegacyConversionFile& o, HeaderTexts& t) {
+  t.dataTitle = f.Text(32);
+  o.title1 = f.Text(64);
+  o.title2 = f.Text(64);
+  o.title3 = f.Text(64);
+  t.baseInputFile = f.Text(64);
+  t.xName = f.Text(16);
+  t.yName = f.Text(16);
+  t.zName = f.Text(16);
+  f.Skip(6 * 2);
+  o.dataXMax = f.F64();
+  o.dataXMin = f.F64();
+  o.filterXMax = f.F64();
+  o.filterXMin = f.F64();
+  o.dataYMax = f.F64();
+  o.dataYMin = f.F64();
+  o.filterYMax = f.F64();
+  o.filterYMin = f.F64();
+  f.Skip(4 * 8);
+  o.oneDimensional = f.I16() != 0;
+  f.Skip(32 * 16 + 2 * 8);
+  if (!f.ok()) return false;
+
+  // The record after it: the transform.
+  if (!NextRecord(in, buf, f)) return false;
+  o.logTransform = f.I16();
+  o.logOffset = f.F64();
+  o.logBackTransform = f.I16();
+  f.Skip(14 * 8 + 2 * 2 + 2 * 80 + 64 + 80 + 1 + 2);
+  if (!f.ok()) return false;
+  return true;
 }
 
 }  // namespace zqread::detail

@@ -27,35 +27,8 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   if (!NextRecord(in, buf, f)) return false;
   o.missingValue = f.F64();
   f.Skip(8 + 2 + 2 + 64 + 2 + 64);
-  const std::string dataTitle = f.Text(32);
-  o.title1 = f.Text(64);
-  o.title2 = f.Text(64);
-  o.title3 = f.Text(64);
-  const std::string baseInputFile = f.Text(64);
-  const std::string xName = f.Text(16);
-  const std::string yName = f.Text(16);
-  const std::string zName = f.Text(16);
-  f.Skip(6 * 2);
-  o.dataXMax = f.F64();
-  o.dataXMin = f.F64();
-  o.filterXMax = f.F64();
-  o.filterXMin = f.F64();
-  o.dataYMax = f.F64();
-  o.dataYMin = f.F64();
-  o.filterYMax = f.F64();
-  o.filterYMin = f.F64();
-  f.Skip(4 * 8);
-  o.oneDimensional = f.I16() != 0;
-  f.Skip(32 * 16 + 2 * 8);
-  if (!f.ok()) return false;
-
-  // Record 2: the transform.
-  if (!NextRecord(in, buf, f)) return false;
-  o.logTransform = f.I16();
-  o.logOffset = f.F64();
-  o.logBackTransform = f.I16();
-  f.Skip(14 * 8 + 2 * 2 + 2 * 80 + 64 + 80 + 1 + 2);
-  if (!f.ok()) return false;
+  detail::HeaderTexts texts;
+  if (!detail::ReadHeaderTailAndTransform(in, buf, f, o, texts)) return false;
 
   // Record 3.
   if (!SkipRecord(in, buf, 20 * 2 * 8 + 64 + 2 + 9 * 64 + 2)) return false;
@@ -166,19 +139,19 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   o.interpolationFlag3 = false;
   o.userLagClasses = 0;
   o.spareFlag2 = false;
-  o.baseInputFile = Padded(baseInputFile, kPath255);
+  o.baseInputFile = Padded(texts.baseInputFile, kPath255);
   o.lagIntervalFile = Padded("", kPath255);
   o.interpolationOutputFile = Padded(interpolationOutputFile, kPath255);
   o.polygonFile = Padded(polygonFile, kPath255);
   o.mapInputFile = Padded(mapInputFile, kPath255);
-  o.xName = Padded(xName, kName64);
-  o.yName = Padded(yName, kName64);
-  o.zName = Padded(zName, kName64);
+  o.xName = Padded(texts.xName, kName64);
+  o.yName = Padded(texts.yName, kName64);
+  o.zName = Padded(texts.zName, kName64);
   o.mapName1 = Padded(mapName1, kName64);
   o.mapName2 = Padded(mapName2, kName64);
   o.mapName3 = Padded(mapName3, kName64);
   o.mapName4 = Padded(mapName4, kName64);
-  o.dataTitle = Padded(dataTitle, kName64);
+  o.dataTitle = Padded(texts.dataTitle, kName64);
   o.mapTitle = Padded(mapTitle, kName64);
   result = std::move(o);
   return true;
