@@ -17,10 +17,19 @@ Sheet::Sheet(int columns, int rows) {
   SetRowCount(rows);
 }
 
+void Sheet::Column::Store(int rows) {
+  if (Stored() || rows <= 0) return;
+  value.assign(rows, 0.0);
+  type.assign(rows, CellType::Empty);
+  missing.assign(rows, 0);
+}
+
 void Sheet::Column::Resize(int rows) {
-  value.resize(rows, 0.0);
-  type.resize(rows, CellType::Empty);
-  missing.resize(rows, 0);
+  if (Stored()) {
+    value.resize(rows, 0.0);
+    type.resize(rows, CellType::Empty);
+    missing.resize(rows, 0);
+  }
   if (!text.empty()) text.resize(rows);
   for (auto it = color.begin(); it != color.end();) it = it->first > rows ? color.erase(it) : std::next(it);
   for (auto it = decimals.begin(); it != decimals.end();)
@@ -70,7 +79,7 @@ bool Sheet::EnsureRow(int row) {
 
 CellType Sheet::Type(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->type;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return CellType::Empty;
+  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount() || !columns_[col].Stored()) return CellType::Empty;
   return columns_[col].type[row - 1];
 }
 
@@ -78,6 +87,7 @@ double Sheet::Value(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->value;
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return 0.0;
   const auto& c = columns_[col];
+  if (!c.Stored()) return 0.0;
   const auto t = c.type[row - 1];
   return (t == CellType::Number || t == CellType::Formula) ? c.value[row - 1] : 0.0;
 }
@@ -124,6 +134,7 @@ void Sheet::SetNumber(int row, int col, double value) {
   }
   if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
   auto& c = columns_[col];
+  c.Store(rows_);
   c.type[row - 1] = CellType::Number;
   c.value[row - 1] = std::clamp(value, -kNumberMax, kNumberMax);
   if (!c.text.empty()) c.text[row - 1].clear();
@@ -138,6 +149,11 @@ void Sheet::SetText(int row, int col, std::string_view text) {
   }
   if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
   auto& c = columns_[col];
+  if (text.empty() && !c.Stored()) {
+    if (!c.text.empty()) c.text[row - 1].clear();
+    return;
+  }
+  c.Store(rows_);
   c.type[row - 1] = text.empty() ? CellType::Empty : CellType::Text;
   c.value[row - 1] = 0;
   SetTextAt(c, row - 1, text);
@@ -146,6 +162,7 @@ void Sheet::SetText(int row, int col, std::string_view text) {
 void Sheet::SetFormula(int row, int col, std::string_view formula, double value) {
   if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
   auto& c = columns_[col];
+  c.Store(rows_);
   c.type[row - 1] = CellType::Formula;
   c.value[row - 1] = value;
   SetTextAt(c, row - 1, formula);
@@ -158,9 +175,11 @@ void Sheet::ClearCell(int row, int col) {
   }
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return;
   auto& c = columns_[col];
-  c.type[row - 1] = CellType::Empty;
-  c.value[row - 1] = 0;
-  c.missing[row - 1] = 0;
+  if (c.Stored()) {
+    c.type[row - 1] = CellType::Empty;
+    c.value[row - 1] = 0;
+    c.missing[row - 1] = 0;
+  }
   if (!c.text.empty()) c.text[row - 1].clear();
   c.color.erase(row);
   c.decimals.erase(row);
@@ -194,12 +213,14 @@ void Sheet::Clear() {
 
 bool Sheet::Missing(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->missing;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return false;
+  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount() || !columns_[col].Stored()) return false;
   return columns_[col].missing[row - 1] != 0;
 }
 
 void Sheet::SetMissing(int row, int col, bool missing) {
   if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
+  if (!missing && !columns_[col].Stored()) return;
+  columns_[col].Store(rows_);
   columns_[col].missing[row - 1] = missing ? 1 : 0;
 }
 
@@ -267,6 +288,7 @@ int Sheet::LastDataRow() const {
   int last = 0;
   for (int c = 1; c <= ColumnCount(); ++c) {
     const auto& t = columns_[c].type;
+    if (t.empty()) continue;
     for (int r = rows_; r > last; --r)
       if (t[r - 1] != CellType::Empty) {
         last = r;
@@ -297,13 +319,15 @@ Sheet::CellCopy Sheet::GetCell(int row, int col) const {
   CellCopy cell;
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return cell;
   const auto& c = columns_[col];
-  cell.type = c.type[row - 1];
-  cell.value = c.value[row - 1];
+  if (c.Stored()) {
+    cell.type = c.type[row - 1];
+    cell.value = c.value[row - 1];
+    cell.missing = c.missing[row - 1] != 0;
+  }
   if (!c.text.empty()) cell.text = c.text[row - 1];
   auto d = c.decimals.find(row);
   cell.decimals = d == c.decimals.end() ? -1 : d->second;
   cell.color = Color(row, col);
-  cell.missing = c.missing[row - 1] != 0;
   return cell;
 }
 
@@ -314,9 +338,12 @@ void Sheet::PutCell(int row, int col, const CellCopy& cell) {
   }
   if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
   auto& c = columns_[col];
-  c.type[row - 1] = cell.type;
-  c.value[row - 1] = cell.value;
-  c.missing[row - 1] = cell.missing ? 1 : 0;
+  if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || c.Stored()) {
+    c.Store(rows_);
+    c.type[row - 1] = cell.type;
+    c.value[row - 1] = cell.value;
+    c.missing[row - 1] = cell.missing ? 1 : 0;
+  }
   if (!c.text.empty() || !cell.text.empty()) SetTextAt(c, row - 1, cell.text);
   SetColor(row, col, cell.color);
   SetCellDecimals(row, col, cell.decimals);
@@ -345,9 +372,11 @@ void Sheet::InsertRows(int row, int count) {
   row = std::min(row, rows_ + 1);
   const size_t at = static_cast<size_t>(row - 1);
   for (auto& c : columns_) {
-    c.value.insert(c.value.begin() + at, count, 0.0);
-    c.type.insert(c.type.begin() + at, count, CellType::Empty);
-    c.missing.insert(c.missing.begin() + at, count, 0);
+    if (c.Stored()) {
+      c.value.insert(c.value.begin() + at, count, 0.0);
+      c.type.insert(c.type.begin() + at, count, CellType::Empty);
+      c.missing.insert(c.missing.begin() + at, count, 0);
+    }
     if (!c.text.empty()) c.text.insert(c.text.begin() + at, count, std::string());
     ShiftRows(c.color, row, count);
     ShiftRows(c.decimals, row, count);
@@ -362,12 +391,14 @@ void Sheet::DeleteRows(int row, int count) {
   // The sheet keeps its row count: blank rows come in at the bottom.
   const size_t at = static_cast<size_t>(row - 1);
   for (auto& c : columns_) {
-    c.value.erase(c.value.begin() + at, c.value.begin() + at + count);
-    c.value.resize(rows_, 0.0);
-    c.type.erase(c.type.begin() + at, c.type.begin() + at + count);
-    c.type.resize(rows_, CellType::Empty);
-    c.missing.erase(c.missing.begin() + at, c.missing.begin() + at + count);
-    c.missing.resize(rows_, 0);
+    if (c.Stored()) {
+      c.value.erase(c.value.begin() + at, c.value.begin() + at + count);
+      c.value.resize(rows_, 0.0);
+      c.type.erase(c.type.begin() + at, c.type.begin() + at + count);
+      c.type.resize(rows_, CellType::Empty);
+      c.missing.erase(c.missing.begin() + at, c.missing.begin() + at + count);
+      c.missing.resize(rows_, 0);
+    }
     if (!c.text.empty()) {
       c.text.erase(c.text.begin() + at, c.text.begin() + at + count);
       c.text.resize(rows_);
@@ -408,8 +439,7 @@ bool Sheet::operator==(const Sheet& other) const {
     const auto& a = columns_[c];
     const auto& b = other.columns_[c];
     if (a.columnDecimals != b.columnDecimals || a.width != b.width || a.header != b.header ||
-        a.color != b.color || a.decimals != b.decimals || a.type != b.type || a.missing != b.missing ||
-        a.back != b.back || a.align != b.align)
+        a.color != b.color || a.decimals != b.decimals || a.back != b.back || a.align != b.align)
       return false;
     for (int r = 1; r <= rows_; ++r)
       if (GetCell(r, c) != other.GetCell(r, c)) return false;

@@ -162,8 +162,11 @@ class Sheet {
     int columnDecimals = 2;
     double width = 9.0;
     CellAlign align = CellAlign::Right;
+    // A column's cell arrays are allocated when its first cell is written: a column that
+    // never held anything costs nothing, however many rows the sheet has.
+    bool Stored() const { return !type.empty(); }
+    void Store(int rows);
     void Resize(int rows);
-    bool operator==(const Column&) const = default;
   };
 
   // Data rows map to index row - 1; header cells live in Column::header.

@@ -180,15 +180,17 @@ std::string SheetIo::Save(const Sheet& sheet) {
     special.erase(std::unique(special.begin(), special.end()), special.end());
 
     const bool hasText = !col.text.empty();
+    const bool cells = col.Stored();  // a column never written has no cell arrays
     // Count first, then write: the count precedes the cells.
     auto stored = [&](int i, size_t& sp) {
       while (sp < special.size() && special[sp] < i + 1) ++sp;
-      return col.type[i] != CellType::Empty || col.missing[i] != 0 || (hasText && !col.text[i].empty()) ||
-             (sp < special.size() && special[sp] == i + 1) || [&] {
+      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0)) ||
+             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1) ||
+             (cells && [&] {
                std::uint64_t bits;
                std::memcpy(&bits, &col.value[i], 8);
                return bits != 0;
-             }();
+             }());
     };
     std::uint64_t n = 0;
     size_t sp = 0;
@@ -205,9 +207,9 @@ std::string SheetIo::Save(const Sheet& sheet) {
       previous = r;
       auto ci = col.color.empty() ? col.color.end() : col.color.find(r);
       auto di = col.decimals.empty() ? col.decimals.end() : col.decimals.find(r);
-      w.Cell(col.type[i], col.value[i], hasText ? col.text[i] : kNoText,
+      w.Cell(cells ? col.type[i] : CellType::Empty, cells ? col.value[i] : 0.0, hasText ? col.text[i] : kNoText,
              ci == col.color.end() ? kBlack : ci->second, di == col.decimals.end() ? -1 : di->second,
-             col.missing[i] != 0);
+             cells && col.missing[i] != 0);
     }
     std::vector<std::pair<int, std::uint32_t>> back(col.back.begin(), col.back.end());
     std::sort(back.begin(), back.end());
@@ -275,9 +277,12 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       row += step;
       if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
       const int i = static_cast<int>(row) - 1;
-      col.type[i] = cell.type;
-      col.value[i] = cell.value;
-      col.missing[i] = cell.missing ? 1 : 0;
+      if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || col.Stored()) {
+        col.Store(static_cast<int>(rows));
+        col.type[i] = cell.type;
+        col.value[i] = cell.value;
+        col.missing[i] = cell.missing ? 1 : 0;
+      }
       if (!cell.text.empty()) {
         if (col.text.empty()) col.text.resize(rows);
         col.text[i] = std::move(cell.text);

@@ -132,6 +132,13 @@ void Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, Sort
   for (int i = 0; i < n; ++i) newRowOfOld[order[i]] = i;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
+    if (!col.Stored()) {
+      // No cells: only per-row texts and formats move.
+      if (!col.text.empty()) Permute(col.text, row1 - 1, order);
+      PermuteMap(col.color, row1, row2, newRowOfOld);
+      PermuteMap(col.decimals, row1, row2, newRowOfOld);
+      continue;
+    }
     // A column with nothing in the range stays as it is.
     const auto b = static_cast<size_t>(row1 - 1), e = static_cast<size_t>(row2);
     const bool blank =
