@@ -25,7 +25,9 @@ const char* kTexts[3] = {"a", "b", "c"};
 
 fs::path FixtureDir() {
   static const fs::path dir = [] {
-    fs::path d = fs::path(ZQ_BINARY_DIR) / "tables_fixtures";
+    // One folder per test program: ctest runs tests in parallel processes, each of which
+    // writes the fixtures it reads.
+    fs::path d = fs::path(ZQ_BINARY_DIR) / "tables_fixtures" / std::to_string(::getpid());
     fs::create_directories(d);
     return d;
   }();

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 extern "C" {
 #include <paradox.h>
 }
@@ -35,7 +37,8 @@ using test::DataWorksheetTest;
 
 fs::path Scratch() {
   static const fs::path d = [] {
-    fs::path p = fs::path(ZQ_BINARY_DIR) / "import_window_files";
+    // One folder per test program: ctest runs tests in parallel processes.
+    fs::path p = fs::path(ZQ_BINARY_DIR) / "import_window_files" / std::to_string(::getpid());
     fs::create_directories(p);
     return p;
   }();
