@@ -262,22 +262,9 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
     return false;
   }
   run.rot = krig::ZQ3_SETROT(k.searchAngle, 0, 0, ratio > 0 ? ratio : 1.0, 1);
-  double bx0 = run.xmn, bx1 = run.xmn + (run.nx - 1) * std::max(0.0, run.xsiz);
-  double by0 = run.ymn, by1 = run.ymn + (run.ny - 1) * std::max(0.0, run.ysiz);
-  if (run.runMode != kModeGrid) {
-    bx0 = by0 = std::numeric_limits<double>::infinity();
-    bx1 = by1 = -std::numeric_limits<double>::infinity();
-  }
-  auto include = [&](double x, double y) {
-    bx0 = std::min(bx0, x);
-    bx1 = std::max(bx1, x);
-    by0 = std::min(by0, y);
-    by1 = std::max(by1, y);
-  };
-  for (long i = 0; i < n; ++i) include(sm.x[i], sm.y[i]);
-  for (std::size_t i = 0; i < run.locX.size(); ++i) include(run.locX[i], run.locY[i]);
-  if (!(bx0 <= bx1)) bx0 = bx1 = run.xmn;
-  if (!(by0 <= by1)) by0 = by1 = run.ymn;
+  const krig::SearchBox box = krig::SearchExtent(run.runMode == kModeGrid, run.nx, run.ny, run.xmn, run.ymn, run.xsiz,
+                                                 run.ysiz, sm, n, run.locX, run.locY);
+  const double bx0 = box.x0, bx1 = box.x1, by0 = box.y0, by1 = box.y1;
   run.blocks = krig::ZQ3_SETSUPR(run.nx, run.ny, 1, bx0, bx1, by0, by1, run.ymn, run.ymn, sm);
   run.offsets = krig::ZQ3_PICKSUP(run.blocks, run.rot, run.radiusSquared);
 

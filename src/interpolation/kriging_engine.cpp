@@ -20,6 +20,7 @@
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_run.h"
+#include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/validation_results.h"
 #include "semivariance/model_functions.h"
@@ -216,12 +217,6 @@ bool SetUpGridSecondary(KrigingRun& run, bool twoD) {
 }
 
 // Nodes along one axis of the centred grid; a zero (or negative) interval gives one node.
-int NodeCount(double first, double last, double interval) {
-  if (!(interval > 0)) return 1;
-  const double n = RoundHalfEven((last - first) / interval, 0) + 1;
-  return n < 1 ? 1 : static_cast<int>(std::min(n, 1e8));
-}
-
 }  // namespace
 
 bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
@@ -247,11 +242,11 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   // Grid.
   k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
   k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.nx = NodeCount(k.gridXMin, k.gridXMax, k.xInterval);
+  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
   if (twoD) {
     k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
     k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.ny = NodeCount(k.gridYMin, k.gridYMax, k.yInterval);
+    k.ny = GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval);
   } else {
     k.gridYMin = k.gridXMin;
     k.gridYMax = k.gridXMax;
@@ -399,22 +394,9 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   }
 
   // Bounds of everything searched: the samples and every location.
-  double bx0 = run.xmn, bx1 = run.xmn + (run.nx - 1) * std::max(0.0, run.xsiz);
-  double by0 = run.ymn, by1 = run.ymn + (run.ny - 1) * std::max(0.0, run.ysiz);
-  if (run.runMode != kModeGrid) {
-    bx0 = by0 = std::numeric_limits<double>::infinity();
-    bx1 = by1 = -std::numeric_limits<double>::infinity();
-  }
-  auto include = [&](double x, double y) {
-    bx0 = std::min(bx0, x);
-    bx1 = std::max(bx1, x);
-    by0 = std::min(by0, y);
-    by1 = std::max(by1, y);
-  };
-  for (long i = 0; i < nd; ++i) include(sm.x[i], sm.y[i]);
-  for (std::size_t i = 0; i < run.locX.size(); ++i) include(run.locX[i], run.locY[i]);
-  if (!(bx0 <= bx1)) bx0 = bx1 = run.xmn;
-  if (!(by0 <= by1)) by0 = by1 = run.ymn;
+  const krig::SearchBox box = krig::SearchExtent(run.runMode == kModeGrid, run.nx, run.ny, run.xmn, run.ymn, run.xsiz,
+                                                 run.ysiz, sm, nd, run.locX, run.locY);
+  const double bx0 = box.x0, bx1 = box.x1, by0 = box.y0, by1 = box.y1;
 
   // Rotation matrices and rescale.
   double ratioMin = 1.0;

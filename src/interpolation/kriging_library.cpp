@@ -48,6 +48,27 @@ void SuperBlockGrid::Locate(double x, double y, double z, int& ix, int& iy, int&
   iz = index(z, zmn, zsiz, nz);
 }
 
+SearchBox SearchExtent(bool gridRun, int nx, int ny, double xmn, double ymn, double xsiz, double ysiz,
+                       const SampleSet& samples, long sampleCount, const std::vector<double>& locX,
+                       const std::vector<double>& locY) {
+  SearchBox b{xmn, xmn + (nx - 1) * std::max(0.0, xsiz), ymn, ymn + (ny - 1) * std::max(0.0, ysiz)};
+  if (!gridRun) {
+    b.x0 = b.y0 = std::numeric_limits<double>::infinity();
+    b.x1 = b.y1 = -std::numeric_limits<double>::infinity();
+  }
+  auto include = [&](double x, double y) {
+    b.x0 = std::min(b.x0, x);
+    b.x1 = std::max(b.x1, x);
+    b.y0 = std::min(b.y0, y);
+    b.y1 = std::max(b.y1, y);
+  };
+  for (long i = 0; i < sampleCount; ++i) include(samples.x[i], samples.y[i]);
+  for (std::size_t i = 0; i < locX.size(); ++i) include(locX[i], locY[i]);
+  if (!(b.x0 <= b.x1)) b.x0 = b.x1 = xmn;
+  if (!(b.y0 <= b.y1)) b.y0 = b.y1 = ymn;
+  return b;
+}
+
 SuperBlockGrid ZQ3_SETSUPR(int nx, int ny, int nz, double xmin, double xmax, double ymin, double ymax,
                            double zmin, double zmax, SampleSet& samples, int maxBlocks) {
   SuperBlockGrid g;

@@ -66,6 +66,15 @@ struct SampleSet {
   int Count() const { return static_cast<int>(x.size()); }
 };
 
+// The box a search must cover: the grid's nodes (grid runs), the first `sampleCount` samples
+// and every location searched. An empty box collapses onto the grid origin.
+struct SearchBox {
+  double x0, x1, y0, y1;
+};
+SearchBox SearchExtent(bool gridRun, int nx, int ny, double xmn, double ymn, double xsiz, double ysiz,
+                       const SampleSet& samples, long sampleCount, const std::vector<double>& locX,
+                       const std::vector<double>& locY);
+
 // Builds the super-block network over the box [xmin, xmax] x [ymin, ymax] x [zmin, zmax]
 // (which must hold every sample and every location to be searched) with min(nodes, maxBlocks)
 // blocks per axis as in the book, or more when there are many samples (about six a block;
