@@ -54,15 +54,37 @@ inline std::array<double, 6> SecondColumnOf6x2(FieldCursor& f) {
   return Doubles<6>(f);
 }
 
-// Texts of the header record that the conversion file keeps, padded.
-struct HeaderTexts {
+// The file names, names and titles that a legacy file holds in short text fields and the
+// conversion file keeps, padded.
+struct ShortTexts {
   std::string dataTitle, baseInputFile, xName, yName, zName;
+  std::string interpolationOutputFile, polygonFile;
+  std::string mapTitle, mapInputFile, mapName1, mapName2, mapName3, mapName4;
+  std::string lagIntervalFile;
 };
+
+// Writes the texts into the conversion file, each padded to its item's length.
+inline void StoreTexts(const ShortTexts& t, LegacyConversionFile& o) {
+  o.baseInputFile = Padded(t.baseInputFile, kPath255);
+  o.lagIntervalFile = Padded(t.lagIntervalFile, kPath255);
+  o.interpolationOutputFile = Padded(t.interpolationOutputFile, kPath255);
+  o.polygonFile = Padded(t.polygonFile, kPath255);
+  o.mapInputFile = Padded(t.mapInputFile, kPath255);
+  o.xName = Padded(t.xName, kName64);
+  o.yName = Padded(t.yName, kName64);
+  o.zName = Padded(t.zName, kName64);
+  o.mapName1 = Padded(t.mapName1, kName64);
+  o.mapName2 = Padded(t.mapName2, kName64);
+  o.mapName3 = Padded(t.mapName3, kName64);
+  o.mapName4 = Padded(t.mapName4, kName64);
+  o.dataTitle = Padded(t.dataTitle, kName64);
+  o.mapTitle = Padded(t.mapTitle, kName64);
+}
 
 // Layouts 2.1 and 1.2a share the header record from the data title on, and the transform
 // record that follows it: reads both into `o` and `t`.
 inline bool ReadHeaderTailAndTransform(RecordReader& in, std::vector<std::uint8_t>& buf, FieldCursor& f,
-                                       LegacyConversionFile& o, HeaderTexts& t) {
+                                       LegacyConversionFile& o, ShortTexts& t) {
   t.dataTitle = f.Text(32);
   o.title1 = f.Text(64);
   o.title2 = f.Text(64);

@@ -27,7 +27,7 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   if (!NextRecord(in, buf, f)) return false;
   o.missingValue = f.F64();
   f.Skip(8 + 2 + 2 + 64 + 2 + 64);
-  detail::HeaderTexts texts;
+  detail::ShortTexts texts;
   if (!detail::ReadHeaderTailAndTransform(in, buf, f, o, texts)) return false;
 
   // Record 3.
@@ -91,8 +91,8 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   o.interpolationDouble1 = f.F64();
   o.interpolationFlag1 = f.I16();
   o.interpolationGridInterval = f.F64();
-  const std::string interpolationOutputFile = f.Text(64);
-  const std::string polygonFile = f.Text(64);
+  texts.interpolationOutputFile = f.Text(64);
+  texts.polygonFile = f.Text(64);
   o.interpolationLong2 = f.I16();
   f.Skip(2);
   o.interpolationFlag2 = f.I16() != 0;
@@ -104,18 +104,18 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
 
   // Record 9: the map.
   if (!NextRecord(in, buf, f)) return false;
-  const std::string mapTitle = f.Text(32);
-  const std::string mapInputFile = f.Text(64);
+  texts.mapTitle = f.Text(32);
+  texts.mapInputFile = f.Text(64);
   f.Skip(4 * 8 + 2 * 8 + 2 * 8);
   o.mapGridLimit1 = f.F64();
   o.mapGridLimit2 = f.F64();
   o.mapGridLimit3 = f.F64();
   o.mapGridLimit4 = f.F64();
   f.Skip(3 * 2 * 8 + 3 * 2);
-  const std::string mapName1 = f.Text(16);
-  const std::string mapName2 = f.Text(16);
-  const std::string mapName3 = f.Text(16);
-  const std::string mapName4 = f.Text(16);
+  texts.mapName1 = f.Text(16);
+  texts.mapName2 = f.Text(16);
+  texts.mapName3 = f.Text(16);
+  texts.mapName4 = f.Text(16);
   f.Skip(2);
   o.mapType = f.I16();
   f.Skip(2 * 2);
@@ -139,20 +139,7 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   o.interpolationFlag3 = false;
   o.userLagClasses = 0;
   o.spareFlag2 = false;
-  o.baseInputFile = Padded(texts.baseInputFile, kPath255);
-  o.lagIntervalFile = Padded("", kPath255);
-  o.interpolationOutputFile = Padded(interpolationOutputFile, kPath255);
-  o.polygonFile = Padded(polygonFile, kPath255);
-  o.mapInputFile = Padded(mapInputFile, kPath255);
-  o.xName = Padded(texts.xName, kName64);
-  o.yName = Padded(texts.yName, kName64);
-  o.zName = Padded(texts.zName, kName64);
-  o.mapName1 = Padded(mapName1, kName64);
-  o.mapName2 = Padded(mapName2, kName64);
-  o.mapName3 = Padded(mapName3, kName64);
-  o.mapName4 = Padded(mapName4, kName64);
-  o.dataTitle = Padded(texts.dataTitle, kName64);
-  o.mapTitle = Padded(mapTitle, kName64);
+  detail::StoreTexts(texts, o);
   result = std::move(o);
   return true;
 }

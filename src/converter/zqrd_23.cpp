@@ -11,21 +11,14 @@ namespace {
 using detail::DoubleArray;
 using detail::Doubles;
 using detail::NextRecord;
+using detail::ShortTexts;
 using detail::SkipRecord;
+using detail::StoreTexts;
 
 constexpr std::int32_t kSmallArrays = 192;
 constexpr std::int32_t kLargeArrays = 1000;
 
 enum class PassResult { kFailed, kDone, kReadAgain };
-
-// The texts that the short fields of records 2, 17, 19 and 25 hold; versions below 231
-// take the file names and names from them.
-struct ShortTexts {
-  std::string dataTitle, baseInputFile, xName, yName, zName;
-  std::string interpolationOutputFile, polygonFile;
-  std::string mapTitle, mapInputFile, mapName1, mapName2, mapName3, mapName4;
-  std::string lagIntervalFile;
-};
 
 // One reading of the whole file. `arraySize` is the length S of the integer arrays of
 // the array form of record 16; `testArraySize` asks for the test that sends the reader
@@ -273,20 +266,8 @@ PassResult ReadOnce(std::span<const std::uint8_t> data, std::int32_t arraySize, 
     if (l > 0 && !f.Holds(static_cast<std::uint64_t>(l), 64)) return kFail;
   } else {
     o.spareFlag2 = false;
-    o.baseInputFile = Padded(s.baseInputFile, kPath255);
-    o.lagIntervalFile = Padded(v >= 230 ? s.lagIntervalFile : std::string(), kPath255);
-    o.interpolationOutputFile = Padded(s.interpolationOutputFile, kPath255);
-    o.polygonFile = Padded(s.polygonFile, kPath255);
-    o.mapInputFile = Padded(s.mapInputFile, kPath255);
-    o.xName = Padded(s.xName, kName64);
-    o.yName = Padded(s.yName, kName64);
-    o.zName = Padded(s.zName, kName64);
-    o.mapName1 = Padded(s.mapName1, kName64);
-    o.mapName2 = Padded(s.mapName2, kName64);
-    o.mapName3 = Padded(s.mapName3, kName64);
-    o.mapName4 = Padded(s.mapName4, kName64);
-    o.dataTitle = Padded(s.dataTitle, kName64);
-    o.mapTitle = Padded(s.mapTitle, kName64);
+    if (v < 230) s.lagIntervalFile.clear();
+    StoreTexts(s, o);
   }
   return PassResult::kDone;
 }
