@@ -1,0 +1,106 @@
+// The interpolation window on the offscreen platform over a small built data set, with
+// helpers that type into its boxes as a user does (focus, keys, leaving) and a scripted
+// runner for its modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+
+#include "core/analysis_state.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/polygon_mask.h"
+#include "interpolation/run_driver.h"
+#include "interpolation/simulation.h"
+#include "interpolation_window/frmKrig.h"
+#include "platform/qt_services.h"
+#include "support/scripted_services.h"
+#include "worksheet/dialog_runner_qt.h"
+
+namespace zq::test {
+
+class KrigWindowTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    AnalysisState& s = State();
+    s.krgOutputFile = (QDir::tempPath() + "/zq_krigwin_test.krg").toStdString();
+    s.dataBuilt = true;
+    s.data2D = true;
+    s.dataBounds = {0, 100, 0, 50};
+    s.statsZOriginal.minimum = 1.5;
+    s.statsZOriginal.maximum = 9;
+    s.statsZTransformed.count = 20;
+    s.statsZTransformed.mean = 4.5;
+    s.semLagSettingsZ.maxDistance = 141.42136;
+    InterpolationSettings& k = s.krgSettings;
+    k.twoD = true;
+    k.requestedXMin = 0;
+    k.requestedXMax = 100;
+    k.requestedYMin = 0;
+    k.requestedYMax = 50;
+    k.xInterval = 1.0753;
+    k.yInterval = 0.5435;
+    k.nx = 94;
+    k.ny = 93;
+    k.searchRadius = 22.126;
+    k.searchLength = 111.8;
+    k.searchWidth = 55.9;
+    k.searchAngle = 45.6;
+    k.cutoffs[0] = 6.75;
+    k.skMean = 4.5;
+    k.zEstMin = 1.5;
+    k.zEstMax = 9;
+    w = frmKrig::Instance();
+    LoadKrigingWindow();
+    s.parametersChanged = false;
+  }
+  void TearDown() override {
+    SetDialogRunner({});
+    delete frmKrig::Existing();
+    EngineHooks() = InterpolationHooks{};
+    KrigWindowHooks() = KrigingWindowHooks{};
+  }
+
+  static void Focus(QWidget* box, bool in) {
+    QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &e);
+  }
+  static void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(box, &press);
+  }
+  // Enters a box, replaces its text by typing `text` key by key, and leaves it.
+  static void Type(QLineEdit* box, const QString& text, bool leave = true) {
+    Focus(box, true);
+    box->selectAll();
+    Key(box, Qt::Key_Delete);
+    for (QChar c : text) Key(box, 0, QString(c));
+    if (leave) Focus(box, false);
+  }
+  // Runs each modal dialog through `drive`, which sets its controls and closes it.
+  static void DriveDialogs(std::function<void(QDialog&)> drive) {
+    SetDialogRunner([drive](QDialog& d) {
+      drive(d);
+      return d.result();
+    });
+  }
+  static QString Text(QLineEdit* box) { return box->text(); }
+  static void SaveShot(QWidget* widget, const QString& name) {
+    widget->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(widget->grab().toImage().save(dir + "/" + name + "_" + QApplication::platformName() + ".png"));
+  }
+
+  frmKrig* w = nullptr;
+};
+
+}  // namespace zq::test
