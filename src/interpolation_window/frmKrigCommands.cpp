@@ -17,7 +17,9 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "core/analysis_hooks.h"
 #include "interpolation/engine_hooks.h"
+#include "interpolation/kriging_settings.h"
 #include "interpolation/polygon_mask.h"
 #include "interpolation/run_driver.h"
 #include "interpolation/simulation.h"
@@ -30,6 +32,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/frmVBView.h"
+#include "worksheet/frmDataWS.h"
 
 namespace zq {
 
@@ -663,6 +666,20 @@ void RegisterInterpolationWindowCommands() {
   RegisterCommand("ID_WindowInterpolation", [] { frmKrig::Instance()->ShowWindow(); });
 
   EngineHooks().loadKrigingWindow = [] { LoadKrigingWindow(); };
+  // The interpolation settings follow every change of the data.
+  if (!Hooks().initializeKrigingParameters)
+    Hooks().initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
+  // The data gate builds the data arrays through the data worksheet's Rebuild.
+  KrigWindowHooks().canRebuildData = [] {
+    frmDataWS* d = frmDataWS::Existing();
+    return d && d->cmdRecalc->isEnabled();
+  };
+  KrigWindowHooks().rebuildData = [] {
+    if (frmDataWS* d = frmDataWS::Existing()) d->cmdRecalc_Click();
+    frmKrig* w = frmKrig::Existing();
+    if (w && w->isShown() && w->subWindow()) w->subWindow()->raise();
+    return State().dataBuilt;
+  };
   RunDriverHooks& run = RunHooks();
   run.selectNativeOutputFormat = [] {
     if (frmKrig* w = frmKrig::Existing()) {

@@ -17,7 +17,7 @@
 namespace zq {
 namespace {
 
-using test::KrigWindowTest;
+using namespace test;
 
 InterpolationSettings& K() { return State().krgSettings; }
 

@@ -26,6 +26,39 @@
 
 namespace zq::test {
 
+// Typing as a user does, through the box's own events.
+inline void Focus(QWidget* box, bool in) {
+  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &e);
+}
+inline void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(box, &press);
+}
+// Enters a box, replaces its text by typing `text` key by key, and leaves it.
+inline void Type(QLineEdit* box, const QString& text, bool leave = true) {
+  Focus(box, true);
+  box->selectAll();
+  Key(box, Qt::Key_Delete);
+  for (QChar c : text) Key(box, 0, QString(c));
+  if (leave) Focus(box, false);
+}
+// Runs each modal dialog through `drive`, which sets its controls and closes it.
+inline void DriveDialogs(std::function<void(QDialog&)> drive) {
+  SetDialogRunner([drive](QDialog& d) {
+    drive(d);
+    return d.result();
+  });
+}
+inline QString Text(QLineEdit* box) { return box->text(); }
+inline void SaveShot(QWidget* widget, const QString& name) {
+  widget->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
+  QDir().mkpath(dir);
+  EXPECT_TRUE(widget->grab().toImage().save(dir + "/" + name + "_" + QApplication::platformName() + ".png"));
+}
+
 class KrigWindowTest : public ServicesTest {
  protected:
   void SetUp() override {
@@ -66,38 +99,6 @@ class KrigWindowTest : public ServicesTest {
     delete frmKrig::Existing();
     EngineHooks() = InterpolationHooks{};
     KrigWindowHooks() = KrigingWindowHooks{};
-  }
-
-  static void Focus(QWidget* box, bool in) {
-    QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &e);
-  }
-  static void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(box, &press);
-  }
-  // Enters a box, replaces its text by typing `text` key by key, and leaves it.
-  static void Type(QLineEdit* box, const QString& text, bool leave = true) {
-    Focus(box, true);
-    box->selectAll();
-    Key(box, Qt::Key_Delete);
-    for (QChar c : text) Key(box, 0, QString(c));
-    if (leave) Focus(box, false);
-  }
-  // Runs each modal dialog through `drive`, which sets its controls and closes it.
-  static void DriveDialogs(std::function<void(QDialog&)> drive) {
-    SetDialogRunner([drive](QDialog& d) {
-      drive(d);
-      return d.result();
-    });
-  }
-  static QString Text(QLineEdit* box) { return box->text(); }
-  static void SaveShot(QWidget* widget, const QString& name) {
-    widget->show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(widget->grab().toImage().save(dir + "/" + name + "_" + QApplication::platformName() + ".png"));
   }
 
   frmKrig* w = nullptr;
