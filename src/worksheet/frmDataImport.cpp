@@ -26,7 +26,7 @@
 #include "platform/worksheet_helpers.h"
 #include "shell/commands.h"
 #include "shell/project_hooks.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "worksheet/frmDataImportAppend.h"
 #include "worksheet/frmDataImportProperties.h"
 #include "worksheet/frmDataImportWSAssign.h"

@@ -22,7 +22,7 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "worksheet/import_window_logic.h"
 #include "worksheet/text_import.h"
 

@@ -35,7 +35,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/worksheet_commands.h"

@@ -19,7 +19,7 @@
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 
 namespace zq {
 

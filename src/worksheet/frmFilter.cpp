@@ -20,7 +20,7 @@
 #include "core/window_text.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "worksheet/worksheet_commands.h"
 
 namespace zq {
