@@ -36,6 +36,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/worksheet_commands.h"
@@ -212,6 +213,10 @@ void frmDataWS::BuildControls() {
                                                     ssData->viewport(), ssData->horizontalHeader()->viewport()})
     w->installEventFilter(this);
   txtHeader->viewport()->installEventFilter(this);
+  InstallTextEntry(txtHeader, {[this](const QString&) {
+    CommitDescription();
+    return EntryVerdict::Accept();
+  }});
 }
 
 void frmDataWS::SetRebuildLook(bool rebuildNeeded) {
@@ -512,22 +517,6 @@ bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == lblBaseInputFile) hint = "Input file for initial worksheet values; use Import file command to specify";
     else if (watched == ssData) hint = "Enter or change data values or click top row to change column assignments";
     SetStatusText(FromQt(hint));
-  }
-  if (watched == txtHeader) {
-    if (event->type() == QEvent::FocusIn) {
-      SetClipboardToolsEnabled(true);
-      State().textBeforeEdit = FromQt(txtHeader->toPlainText());
-      QTimer::singleShot(0, txtHeader, [this] { txtHeader->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
-      CommitDescription();
-      SetClipboardToolsEnabled(false);
-    } else if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier)) {
-        txtHeader->setPlainText(ToQt(State().textBeforeEdit));
-        return true;
-      }
-    }
   }
   // Keys reach the sheet itself only while no cell is being edited (the editor has the focus then).
   if (watched == ssData && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
