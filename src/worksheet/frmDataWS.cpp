@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -505,7 +506,35 @@ void frmDataWS::SetBaseInputFile(const std::string& path) {
 
 // ---------------------------------------------------------------- hints, focus, activation
 
+// The data worksheet grows and shrinks with the main window: when the document area changes
+// size, a window in the normal state changes by as much, within the area and not below its
+// minimum, so the margins the user left stay.
+void frmDataWS::showEvent(QShowEvent* event) {
+  ChildWindow::showEvent(event);
+  QMdiSubWindow* sub = subWindow();
+  QWidget* area = sub && sub->mdiArea() ? sub->mdiArea()->viewport() : nullptr;
+  if (!area || area == followedArea_) return;
+  if (followedArea_) followedArea_->removeEventFilter(this);
+  followedArea_ = area;
+  followedAreaSize_ = area->size();
+  area->installEventFilter(this);
+}
+
 bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == followedArea_ && event->type() == QEvent::Resize) {
+    const QSize now = followedArea_->size(), before = followedAreaSize_;
+    followedAreaSize_ = now;
+    QMdiSubWindow* sub = subWindow();
+    if (sub && before.isValid() && !sub->isMaximized() && !sub->isMinimized()) {
+      const QSize least = sub->minimumSizeHint();
+      const int width = std::clamp(sub->width() + now.width() - before.width(), least.width(),
+                                   std::max(least.width(), now.width()));
+      const int height = std::clamp(sub->height() + now.height() - before.height(), least.height(),
+                                    std::max(least.height(), now.height()));
+      sub->resize(width, height);
+    }
+    return false;
+  }
   if (event->type() == QEvent::Enter && !IsBusy()) {
     QString hint;
     if (watched == chkFilterData) hint = "Apply filter to data when building arrays";
