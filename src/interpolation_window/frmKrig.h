@@ -208,7 +208,8 @@ class frmKrig : public ChildWindow {
   void ConnectOptions();
   void OpenSecondaryData(int purpose);
 
-  class EntryBoxes* entries_ = nullptr;  // the settings text boxes (frmKrigEntries.cpp)
+  // Boxes that need built data (true: the covariate's) before an entry starts.
+  std::map<QObject*, bool> guardedBoxes_;
   bool applying_ = false;
 };
 

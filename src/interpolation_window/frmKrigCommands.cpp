@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -636,6 +637,16 @@ bool frmKrig::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
     const QString hint = HintOf(watched);
     if (!hint.isNull()) SetStatusText(FromQt(hint));
+  }
+  if (event->type() == QEvent::FocusIn) {
+    auto it = guardedBoxes_.find(watched);
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // Focus coming back from the gate's own message starts no new entry.
+    if (it != guardedBoxes_.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      auto* box = static_cast<QLineEdit*>(watched);
+      const GateResult gate = PassDataGate(it->second, kGateParameters, titles::Alert, GateHooks());
+      if (gate == GateResult::BuildFailed) box->clear();
+    }
   }
   return ChildWindow::eventFilter(watched, event);
 }

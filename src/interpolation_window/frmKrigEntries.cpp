@@ -14,11 +14,11 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/window_text.h"
-#include "interpolation_window/entry_boxes_qt.h"
 #include "interpolation_window/field_rules.h"
 #include "interpolation_window/frmKrig.h"
 #include "interpolation_window/output_file.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -66,25 +66,22 @@ struct BoxRule {
 }  // namespace
 
 void frmKrig::InstallBoxes() {
-  entries_ = new EntryBoxes(this);
   auto add = [&](QLineEdit* box, BoxRule r) {
-    EntryRule e;
-    e.numeric = r.numeric;
-    e.noComma = r.noComma;
-    e.commit = std::move(r.commit);
-    e.shown = std::move(r.shown);
-    e.edited = [] { Changed(); };
-    if (r.focus != Focus::Plain) e.full = std::move(r.full);
-    e.showFullAlways = r.focus == Focus::OutputFile;
+    TextEntryRules e;
+    e.keys = !r.numeric ? EntryKeys::Any : r.noComma ? EntryKeys::Whole : EntryKeys::Real;
+    e.check = [commit = std::move(r.commit)](const QString& text) {
+      return commit(FromQt(text)) ? EntryVerdict::Accept() : EntryVerdict::Refuse();
+    };
+    e.shownText = [shown = std::move(r.shown)] { return ToQt(shown()); };
+    if (r.focus != Focus::Plain) e.fullText = [full = std::move(r.full)] { return ToQt(full()); };
+    InstallTextEntry(box, std::move(e));
+    connect(box, &QLineEdit::textEdited, this, [] { Changed(); });
     if (r.focus == Focus::Guarded || r.focus == Focus::GuardedCovariate) {
-      const bool covariate = r.focus == Focus::GuardedCovariate;
-      e.gate = [this, covariate](QLineEdit* b) {
-        const GateResult gate = PassDataGate(covariate, kGateParameters, titles::Alert, GateHooks());
-        if (gate == GateResult::BuildFailed) b->clear();
-        return gate == GateResult::Open;
-      };
+      // The data gate runs before the entry helper takes the focus (the filter installed last
+      // sees the event first).
+      guardedBoxes_[box] = r.focus == Focus::GuardedCovariate;
+      box->installEventFilter(this);
     }
-    entries_->Attach(box, std::move(e));
   };
 
   // Output file.

@@ -12,12 +12,12 @@
 
 #include "core/analysis_state.h"
 #include "core/status.h"
-#include "interpolation_window/entry_boxes_qt.h"
 #include "interpolation_window/frmKrig.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
-#include "worksheet/dialog_runner_qt.h"
 
 namespace zq {
 
@@ -82,7 +82,6 @@ frmKrigUniformGrid::frmKrigUniformGrid(QWidget* parent) : QDialog(parent) {
     l->setFont(f);
     g->addWidget(l, 0, titleColumns[i], 1, titleSpans[i], Qt::AlignHCenter);
   }
-  entries_ = new EntryBoxes(this);
   for (int a = 0; a < 2; ++a) {
     const QString axis = a == 0 ? "X" : "Y";
     // The row's widgets sit in the shared grid so that the columns line up; the row panel
@@ -120,31 +119,32 @@ frmKrigUniformGrid::frmKrigUniformGrid(QWidget* parent) : QDialog(parent) {
     }
     const GridAxisId id = a == 0 ? GridAxisId::X : GridAxisId::Y;
     auto attach = [this, id](QLineEdit* box, int which, bool noComma) {
-      EntryRule rule;
-      rule.noComma = noComma;
-      if (which < 3) rule.full = [this, id, which] { return model_.FullValueText(id, which); };
-      rule.commit = [this, id, which](const std::string& text) {
+      TextEntryRules rule;
+      rule.keys = noComma ? EntryKeys::Whole : EntryKeys::Real;
+      if (which < 3) rule.fullText = [this, id, which] { return ToQt(model_.FullValueText(id, which)); };
+      rule.check = [this, id, which](const QString& text) {
         GridEntry e = GridEntry::Refused;
         switch (which) {
-          case 0: e = model_.EnterMin(id, text); break;
-          case 1: e = model_.EnterMax(id, text); break;
-          case 2: e = model_.EnterInterval(id, text); break;
-          default: e = model_.EnterCount(id, text); break;
+          case 0: e = model_.EnterMin(id, FromQt(text)); break;
+          case 1: e = model_.EnterMax(id, FromQt(text)); break;
+          case 2: e = model_.EnterInterval(id, FromQt(text)); break;
+          default: e = model_.EnterCount(id, FromQt(text)); break;
         }
         if (e == GridEntry::Changed) ShowTexts();
-        return e != GridEntry::Refused;
+        // The dialog refuses without a word of its own: the grid's limit has said why.
+        return e == GridEntry::Refused ? EntryVerdict::Refuse() : EntryVerdict::Accept();
       };
-      rule.shown = [this, id, which] {
+      rule.shownText = [this, id, which] {
         const krigwin::GridDialogTexts& t = model_.texts();
         const bool x = id == GridAxisId::X;
         switch (which) {
-          case 0: return x ? t.xMin : t.yMin;
-          case 1: return x ? t.xMax : t.yMax;
-          case 2: return x ? t.xInterval : t.yInterval;
-          default: return x ? t.xCount : t.yCount;
+          case 0: return ToQt(x ? t.xMin : t.yMin);
+          case 1: return ToQt(x ? t.xMax : t.yMax);
+          case 2: return ToQt(x ? t.xInterval : t.yInterval);
+          default: return ToQt(x ? t.xCount : t.yCount);
         }
       };
-      entries_->Attach(box, std::move(rule));
+      InstallTextEntry(box, std::move(rule));
     };
     attach(txtRequestedMin[a], 0, false);
     attach(txtRequestedMax[a], 1, false);
@@ -257,7 +257,7 @@ void frmKrigUniformGrid::cmdReset_Click() {
 }
 
 void frmKrigUniformGrid::cmdExit_Click() {
-  if (closing_) return;
+  if (closing_ || !CommitTextEntry(focusWidget())) return;
   closing_ = true;
   State().cancelFlag = false;
   LoadKrigingWindow();

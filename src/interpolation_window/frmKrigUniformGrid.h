@@ -16,8 +16,6 @@ class QPushButton;
 
 namespace zq {
 
-class EntryBoxes;
-
 class frmKrigUniformGrid : public QDialog {
   Q_OBJECT
  public:
@@ -47,7 +45,6 @@ class frmKrigUniformGrid : public QDialog {
  private:
   void ShowTexts();
   krigwin::UniformGridModel model_;
-  EntryBoxes* entries_ = nullptr;
   bool closing_ = false;
 };
 

@@ -10,8 +10,8 @@
 #include "core/status.h"
 #include "interpolation_window/frmKrig.h"
 #include "interpolation_window/small_dialogs.h"
+#include "platform/dialog_runner_qt.h"
 #include "shell/frmTop.h"
-#include "worksheet/dialog_runner_qt.h"
 
 namespace zq {
 

@@ -9,11 +9,11 @@
 
 #include "core/analysis_state.h"
 #include "core/status.h"
-#include "interpolation_window/entry_boxes_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
-#include "worksheet/dialog_runner_qt.h"
 
 namespace zq {
 
@@ -101,21 +101,22 @@ frmZEstBounds::frmZEstBounds(QWidget* parent) : QDialog(parent) {
       w->setAttribute(Qt::WA_NoMousePropagation);
     }
 
-  entries_ = new EntryBoxes(this);
   for (bool upper : {false, true}) {
-    EntryRule rule;
-    rule.full = [this, upper] { return model_.FullValueText(upper); };
-    rule.commit = [this, upper](const std::string& text) {
-      const auto e = upper ? model_.EnterMax(text) : model_.EnterMin(text);
+    QLineEdit* box = upper ? txtZEstMax : txtZEstMin;
+    TextEntryRules rule;
+    rule.keys = EntryKeys::Real;
+    rule.fullText = [this, upper] { return ToQt(model_.FullValueText(upper)); };
+    rule.check = [this, upper](const QString& text) {
+      const auto e = upper ? model_.EnterMax(FromQt(text)) : model_.EnterMin(FromQt(text));
       if (e == krigwin::ZBoundsModel::Entry::Changed) {
         txtZEstMin->setText(ToQt(model_.minText()));
         txtZEstMax->setText(ToQt(model_.maxText()));
       }
-      return e != krigwin::ZBoundsModel::Entry::Refused;
+      return e == krigwin::ZBoundsModel::Entry::Refused ? EntryVerdict::Refuse() : EntryVerdict::Accept();
     };
-    rule.shown = [this, upper] { return upper ? model_.maxText() : model_.minText(); };
-    rule.edited = [] { State().parametersChanged = true; };
-    entries_->Attach(upper ? txtZEstMax : txtZEstMin, std::move(rule));
+    rule.shownText = [this, upper] { return ToQt(upper ? model_.maxText() : model_.minText()); };
+    InstallTextEntry(box, std::move(rule));
+    connect(box, &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   }
 
   // Load.
@@ -158,7 +159,7 @@ void frmZEstBounds::cmdResetZ_Click() {
 }
 
 void frmZEstBounds::cmdOK_Click() {
-  if (closing_) return;
+  if (closing_ || !CommitTextEntry(focusWidget())) return;
   closing_ = true;
   SaveDialogPosition(*this, objectName());
   accept();

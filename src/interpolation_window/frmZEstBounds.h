@@ -12,8 +12,6 @@ class QPushButton;
 
 namespace zq {
 
-class EntryBoxes;
-
 class frmZEstBounds : public QDialog {
   Q_OBJECT
  public:
@@ -36,7 +34,6 @@ class frmZEstBounds : public QDialog {
 
  private:
   krigwin::ZBoundsModel model_;
-  EntryBoxes* entries_ = nullptr;
   bool closing_ = false;
 };
 

@@ -144,7 +144,7 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   EXPECT_FALSE(w->isShown());
   top.ExecuteToolCommand("ID_WindowInterpolation");
   EXPECT_TRUE(w->isShown());
-  test::SaveShot(&top, "interpolation_window_main_window");
+  test::SaveScreenshot(&top, "interpolation_window_main_window");
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ TEST_F(KrigWindowTest, OutputFileNameAndFormat) {
 }
 
 TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
-  DriveDialogs([&](QDialog& d) {
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
     auto& g = static_cast<frmKrigUniformGrid&>(d);
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "94");
     Type(g.txtDistanceInterval[0], "10");
@@ -245,7 +246,7 @@ TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
   EXPECT_TRUE(State().parametersChanged);
 
   // Cancel puts the grid back.
-  DriveDialogs([&](QDialog& d) {
+  answers.ThenDrive([&](QDialog& d) {
     auto& g = static_cast<frmKrigUniformGrid&>(d);
     g.cmdOptimize->click();
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "125");
@@ -257,26 +258,24 @@ TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
 
 TEST_F(KrigWindowTest, DefineButtonsNeedBuiltData) {
   State().dataBuilt = false;
-  int opened = 0;
-  DriveDialogs([&](QDialog& d) {
-    ++opened;
-    d.reject();
-  });
+  DialogAnswers answers;
   w->cmdDefineUniformGrid->click();
-  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(answers.shown().empty());
   EXPECT_TRUE(services.messages.Saw("Sorry, you cannot define an interpolation grid until the data", titles::Alert));
   // With a data worksheet that can be rebuilt, the data are built first.
   KrigWindowHooks().canRebuildData = [] { return true; };
   KrigWindowHooks().rebuildData = [] { return State().dataBuilt = true; };
+  answers.ThenCancel();
   w->chkBoundZ->click();
   w->cmdDefineZBounds->click();
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(answers.shown(), std::vector<QString>{"frmZEstBounds"});
 }
 
 TEST_F(KrigWindowTest, ZBoundsAndTrendTermDialogs) {
   w->chkBoundZ->click();
   EXPECT_TRUE(K().boundZ);
-  DriveDialogs([&](QDialog& d) {
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
     auto& z = static_cast<frmZEstBounds&>(d);
     EXPECT_EQ(z.lblZMax->text(), "9.00");
     Type(z.txtZEstMax, "5.5");
@@ -286,7 +285,7 @@ TEST_F(KrigWindowTest, ZBoundsAndTrendTermDialogs) {
   w->cmdDefineZBounds->click();
   EXPECT_EQ(K().zEstMax, 5.5);
   EXPECT_EQ(K().zEstMin, 5.5);
-  DriveDialogs([&](QDialog& d) {
+  answers.ThenDrive([&](QDialog& d) {
     auto& z = static_cast<frmZEstBounds&>(d);
     z.cmdResetZ->click();
     z.cmdCancel->click();
@@ -295,7 +294,7 @@ TEST_F(KrigWindowTest, ZBoundsAndTrendTermDialogs) {
   EXPECT_EQ(K().zEstMin, 5.5);
 
   State().parametersChanged = false;
-  DriveDialogs([&](QDialog& d) {
+  answers.ThenDrive([&](QDialog& d) {
     auto& p = static_cast<frmPolynomial&>(d);
     p.chkXLinear->click();
     p.chkYQuadratic->click();
@@ -304,7 +303,7 @@ TEST_F(KrigWindowTest, ZBoundsAndTrendTermDialogs) {
   w->cmdKrigDefinePolynomial->click();
   EXPECT_EQ(K().driftTerms, (std::array<std::int32_t, 9>{1, 0, 0, 0, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(State().parametersChanged);
-  DriveDialogs([&](QDialog& d) {
+  answers.ThenDrive([&](QDialog& d) {
     auto& p = static_cast<frmPolynomial&>(d);
     p.chkXLinear->click();
     p.cmdCancel->click();
@@ -343,12 +342,15 @@ TEST_F(KrigWindowTest, PicturesOfEveryTab) {
   for (int t = 0; t < 4; ++t) {
     w->tabInterpolationType->setCurrentIndex(t);
     w->tabSearchNeighborhood->setCurrentIndex(t == 1 ? 1 : 0);
-    SaveShot(w, QString("interpolation_window_") + names[t]);
+    SaveScreenshot(w, QString("interpolation_window_") + names[t]);
   }
-  DriveDialogs([&](QDialog& d) {
-    SaveShot(&d, d.objectName());
-    d.reject();
-  });
+  DialogAnswers answers;
+  for (int i = 0; i < 3; ++i)
+    answers.Then([&](QDialog& d) {
+      SaveScreenshot(&d, d.objectName());
+      d.reject();
+      return d.result();
+    });
   w->cmdDefineUniformGrid->click();
   w->chkBoundZ->click();
   w->cmdDefineZBounds->click();

@@ -22,7 +22,8 @@
 #include "interpolation_window/frmKrig.h"
 #include "platform/qt_services.h"
 #include "support/scripted_services.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
 
 namespace zq::test {
 
@@ -43,21 +44,7 @@ inline void Type(QLineEdit* box, const QString& text, bool leave = true) {
   for (QChar c : text) Key(box, 0, QString(c));
   if (leave) Focus(box, false);
 }
-// Runs each modal dialog through `drive`, which sets its controls and closes it.
-inline void DriveDialogs(std::function<void(QDialog&)> drive) {
-  SetDialogRunner([drive](QDialog& d) {
-    drive(d);
-    return d.result();
-  });
-}
 inline QString Text(QLineEdit* box) { return box->text(); }
-inline void SaveShot(QWidget* widget, const QString& name) {
-  widget->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-  QDir().mkpath(dir);
-  EXPECT_TRUE(widget->grab().toImage().save(dir + "/" + name + "_" + QApplication::platformName() + ".png"));
-}
 
 class KrigWindowTest : public ServicesTest {
  protected:
@@ -95,7 +82,6 @@ class KrigWindowTest : public ServicesTest {
     s.parametersChanged = false;
   }
   void TearDown() override {
-    SetDialogRunner({});
     delete frmKrig::Existing();
     EngineHooks() = InterpolationHooks{};
     KrigWindowHooks() = KrigingWindowHooks{};
