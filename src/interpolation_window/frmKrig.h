@@ -38,18 +38,13 @@ struct SpinButtons {
   void setEnabled(bool enabled) const;
 };
 
-// Window work of the interpolation window that other modules provide (the data worksheet's
-// rebuild, the cross-validation window); empty hooks are skipped.
+// The data worksheet's rebuild, as the interpolation window's data gate uses it; empty hooks
+// are skipped. (The secondary-data and cross-validation windows are reached through
+// EngineHooks().)
 struct KrigingWindowHooks {
   // Whether the data worksheet's Rebuild can build the data arrays, and the build itself.
   std::function<bool()> canRebuildData;
   std::function<bool()> rebuildData;
-  // Brings the cross-validation graph window to the front after a validation run.
-  std::function<void()> showValidationResults;
-  // Opens the secondary-data worksheet of a purpose (1 drift values, 2 nonstationary means,
-  // 4 jackknife data, 5 specified points); the simulation's button goes through
-  // SimHooks().openSecondaryData.
-  std::function<void(int purpose)> openSecondaryDataWindow;
 };
 KrigingWindowHooks& KrigWindowHooks();
 
@@ -210,6 +205,8 @@ class frmKrig : public ChildWindow {
 
   // Boxes that need built data (true: the covariate's) before an entry starts.
   std::map<QObject*, bool> guardedBoxes_;
+  // The spin button of each box that has one.
+  std::map<QObject*, SpinButtons> spinOf_;
   bool applying_ = false;
 };
 

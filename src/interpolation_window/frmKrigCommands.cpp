@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -105,7 +106,7 @@ void frmKrig::ConnectHandlers() {
 
 void frmKrig::OpenSecondaryData(int purpose) {
   S().krgSecondaryDataPurpose = purpose;
-  if (KrigWindowHooks().openSecondaryDataWindow) KrigWindowHooks().openSecondaryDataWindow(purpose);
+  if (EngineHooks().openSecondaryDataWindow) EngineHooks().openSecondaryDataWindow(purpose);
 }
 
 void frmKrig::ConnectOptions() {
@@ -309,7 +310,7 @@ void frmKrig::cmdCalculate_Click() { RunInterpolation(FromQt(selectedMethodTab()
 
 void frmKrig::cmdValidate_Click() {
   RunValidation(FromQt(selectedMethodTab()));
-  if (KrigWindowHooks().showValidationResults) KrigWindowHooks().showValidationResults();
+  if (EngineHooks().showCrossValidationWindow) EngineHooks().showCrossValidationWindow();
 }
 
 void frmKrig::cmdSelectFile_Click() {
@@ -637,6 +638,15 @@ bool frmKrig::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
     const QString hint = HintOf(watched);
     if (!hint.isNull()) SetStatusText(FromQt(hint));
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto it = spinOf_.find(watched);
+    if (it != spinOf_.end() && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+      QToolButton* b = key == Qt::Key_Up ? it->second.up : it->second.down;
+      if (b->isEnabled()) b->click();
+      return true;
+    }
   }
   if (event->type() == QEvent::FocusIn) {
     auto it = guardedBoxes_.find(watched);

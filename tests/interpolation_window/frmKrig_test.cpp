@@ -179,6 +179,12 @@ TEST_F(KrigWindowTest, SpinButtonsStepTheStoredValue) {
   w->updPower.up->click();
   EXPECT_EQ(State().idwSettings.power, 100);
   EXPECT_EQ(Text(w->txtPower), "100");
+  // The arrow keys in a box press its spin button.
+  K().discretizationY = 5;
+  Key(w->txtKrigDiscretizationGridY, Qt::Key_Up);
+  EXPECT_EQ(K().discretizationY, 6);
+  Key(w->txtKrigDiscretizationGridY, Qt::Key_Down);
+  EXPECT_EQ(K().discretizationY, 5);
   // Neighbours: the maximum not above 64 nor below the minimum.
   K().maxNeighbors = 64;
   c.updMaxNeighbors.up->click();
