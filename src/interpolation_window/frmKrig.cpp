@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "core/analysis_state.h"
 #include "core/status.h"
@@ -92,10 +93,22 @@ QWidget* WithSpin(QLineEdit* box, const SpinButtons& spin, QWidget* parent) {
   return w;
 }
 
+// Buttons as compact as the window's rows, so the window fits beside the main window's bars
+// on a 1366 x 768 screen.
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
+  b->setFixedHeight(22);
   return b;
+}
+
+// A frame with a title and the window's compact spacing.
+template <typename Layout>
+Layout* Tight(Layout* l) {
+  l->setContentsMargins(6, 2, 6, 4);
+  if constexpr (std::is_same_v<Layout, QGridLayout>) l->setVerticalSpacing(1);
+  if constexpr (std::is_same_v<Layout, QVBoxLayout>) l->setSpacing(1);
+  return l;
 }
 
 template <std::size_t N>
@@ -160,13 +173,13 @@ QString frmKrig::selectedMethodTab() const {
 void frmKrig::BuildControls() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
-  root->setSpacing(6);
+  root->setSpacing(4);
 
   // --- Interpolation range and grid ---
   pnlGrid = Panel("pnlGrid", this);
   auto* grid = new QVBoxLayout(pnlGrid);
-  grid->setContentsMargins(8, 6, 8, 6);
-  grid->setSpacing(3);
+  grid->setContentsMargins(8, 4, 8, 4);
+  grid->setSpacing(2);
   grid->addWidget(Title("Interpolation Range", pnlGrid));
   for (QLabel*& l : Label1) l = nullptr;
   auto rangeRow = [&](QWidget* row, QLabel*& dir, const QString& direction, QLabel*& min, QLabel*& dash, QLabel*& max,
@@ -280,8 +293,8 @@ void frmKrig::BuildControls() {
   // --- Output file ---
   pnlOutputFile = Panel("pnlOutputFile", this);
   auto* out = new QVBoxLayout(pnlOutputFile);
-  out->setContentsMargins(8, 6, 8, 6);
-  out->setSpacing(4);
+  out->setContentsMargins(8, 4, 8, 4);
+  out->setSpacing(3);
   out->addWidget(Title("Output File", pnlOutputFile));
   txtKrgOutputFile = new QLineEdit(pnlOutputFile);
   txtKrgOutputFile->setObjectName("txtKrgOutputFile");
@@ -301,6 +314,7 @@ void frmKrig::BuildControls() {
   fraOutputVariance = new QGroupBox("Output Variance", pnlOutputFile);
   fraOutputVariance->setObjectName("fraOutputVariance");
   auto* var = new QHBoxLayout(fraOutputVariance);
+  Tight(var);
   Group(optKrigOutput, "optKrigOutput", std::array<const char*, 2>{"Variance", "Std Deviation"}, fraOutputVariance);
   var->addWidget(optKrigOutput[0]);
   var->addWidget(optKrigOutput[1]);
@@ -322,9 +336,9 @@ void frmKrig::BuildControls() {
     const QString sfx = t == 0 ? "" : "2";
     auto name = [&](const char* base) { return (QString(base) + sfx).toUtf8(); };
     auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
+    g->setContentsMargins(8, 4, 8, 4);
     g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(2);
     int row = 0;
     if (t == 1) {
       chkSearchSameAsPrimary = new QCheckBox("Same as primary", page);
@@ -402,11 +416,12 @@ void frmKrig::BuildControls() {
   // Krig tab.
   {
     auto* v = new QVBoxLayout(pnlKrig);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    v->setContentsMargins(4, 4, 4, 2);
+    v->setSpacing(2);
     auto* fraKrigType = new QGroupBox("Kriging Type", pnlKrig);
     fraKrigType->setObjectName("fraKrigType");
     auto* g = new QGridLayout(fraKrigType);
+    Tight(g);
     g->setVerticalSpacing(2);
     Group(optKrigType, "optKrigType", std::array<const char*, 2>{"Ordinary", "Simple"}, fraKrigType);
     chkKrigExternalDrift = new QCheckBox("External Drift", fraKrigType);
@@ -460,19 +475,22 @@ void frmKrig::BuildControls() {
     auto* fraKrigVariogram = new QGroupBox("Variogram", pnlKrig);
     fraKrigVariogram->setObjectName("fraKrigVariogram");
     auto* vg = new QGridLayout(fraKrigVariogram);
+    Tight(vg);
     vg->setVerticalSpacing(2);
     Group(optKrigVariogram, "optKrigVariogram", std::array<const char*, 2>{"Isotropic", "Anisotropic"},
           fraKrigVariogram);
     chkKrigUseRelative = new QCheckBox("Use Relative", fraKrigVariogram);
     chkKrigUseRelative->setObjectName("chkKrigUseRelative");
     vg->addWidget(optKrigVariogram[0], 0, 0);
-    vg->addWidget(chkKrigUseRelative, 0, 1);
-    vg->addWidget(optKrigVariogram[1], 1, 0);
+    vg->addWidget(optKrigVariogram[1], 0, 1);
+    vg->addWidget(chkKrigUseRelative, 0, 2);
+    vg->setColumnStretch(3, 1);
     v->addWidget(fraKrigVariogram);
 
     auto* fraDisc = new QGroupBox("Discretization", pnlKrig);
     fraDisc->setObjectName("fraKrigDiscretizationGrid");
     auto* dg = new QGridLayout(fraDisc);
+    Tight(dg);
     dg->setVerticalSpacing(2);
     Group(optKrigDiscretization, "optKrigDiscretization", std::array<const char*, 2>{"Block Kriging", "Point Kriging"},
           fraDisc);
@@ -493,11 +511,12 @@ void frmKrig::BuildControls() {
   // CoKrig tab.
   {
     auto* v = new QVBoxLayout(SSActiveTabPanel6);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    v->setContentsMargins(4, 4, 4, 2);
+    v->setSpacing(2);
     auto* SSFrame4 = new QGroupBox("Cokriging Type", SSActiveTabPanel6);
     SSFrame4->setObjectName("SSFrame4");
     auto* t = new QVBoxLayout(SSFrame4);
+    Tight(t);
     t->setSpacing(2);
     Group(optCoKrigType, "optCoKrigType", std::array<const char*, 3>{"Ordinary", "Simple", "Standardized Ordinary"},
           SSFrame4);
@@ -507,6 +526,7 @@ void frmKrig::BuildControls() {
     auto* SSFrame3 = new QGroupBox("Variogram", SSActiveTabPanel6);
     SSFrame3->setObjectName("SSFrame3");
     auto* g = new QGridLayout(SSFrame3);
+    Tight(g);
     g->setVerticalSpacing(2);
     g->addWidget(new QLabel("Iso", SSFrame3), 0, 1, Qt::AlignHCenter);
     g->addWidget(new QLabel("Aniso", SSFrame3), 0, 2, Qt::AlignHCenter);
@@ -531,6 +551,7 @@ void frmKrig::BuildControls() {
     auto* SSFrame2 = new QGroupBox("Discretization", SSActiveTabPanel6);
     SSFrame2->setObjectName("SSFrame2");
     auto* dg = new QGridLayout(SSFrame2);
+    Tight(dg);
     dg->setVerticalSpacing(2);
     Group(optCokrigDiscretization, "optCokrigDiscretization",
           std::array<const char*, 2>{"Block Kriging", "Point Kriging"}, SSFrame2);
@@ -551,11 +572,12 @@ void frmKrig::BuildControls() {
   // Simulate tab.
   {
     auto* v = new QVBoxLayout(SSActiveTabPanel3);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    v->setContentsMargins(4, 4, 4, 2);
+    v->setSpacing(2);
     auto* fraModel = new QGroupBox("Variogram Model", SSActiveTabPanel3);
     fraModel->setObjectName("fraSimulateVariogramModel");
     auto* m = new QHBoxLayout(fraModel);
+    Tight(m);
     Group(optSimZModelType, "optSimZModelType", std::array<const char*, 2>{"Isotropic", "Anisotropic"}, fraModel);
     m->addWidget(optSimZModelType[0]);
     m->addWidget(optSimZModelType[1]);
@@ -565,6 +587,7 @@ void frmKrig::BuildControls() {
     auto* fraOut = new QGroupBox("Output", SSActiveTabPanel3);
     fraOut->setObjectName("fraSimulateOutput");
     auto* o = new QGridLayout(fraOut);
+    Tight(o);
     o->setVerticalSpacing(2);
     Group(optSimType, "optSimType", std::array<const char*, 2>{"Estimated Z", "Probability Zest > t : "}, fraOut);
     txtSimProbabilityThreshold = Box("txtSimProbabilityThreshold", fraOut);
@@ -577,6 +600,7 @@ void frmKrig::BuildControls() {
     auto* fraAn = new QGroupBox("Analysis", SSActiveTabPanel3);
     fraAn->setObjectName("fraSimulateAnalysis");
     auto* a = new QGridLayout(fraAn);
+    Tight(a);
     a->setVerticalSpacing(2);
     txtNSimulations = Box("txtNSimulations", fraAn);
     updNSimulations = Spin("updNSimulations", fraAn);
@@ -597,6 +621,7 @@ void frmKrig::BuildControls() {
     auto* fraSec = new QGroupBox("Secondary Data", SSActiveTabPanel3);
     fraSec->setObjectName("fraSimulateSecondaryData");
     auto* sg = new QGridLayout(fraSec);
+    Tight(sg);
     sg->setVerticalSpacing(2);
     Group(optSimKrigingType, "optSimKrigingType",
           std::array<const char*, 4>{"None", "Residuals", "External drift", "Cokrig"}, fraSec);
@@ -613,8 +638,8 @@ void frmKrig::BuildControls() {
   // IDW tab.
   {
     auto* v = new QVBoxLayout(SSActiveTabPanel2);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    v->setContentsMargins(4, 4, 4, 2);
+    v->setSpacing(2);
     auto* pnlIDWWeighting = Panel("pnlIDWWeighting", SSActiveTabPanel2);
     auto* w = new QVBoxLayout(pnlIDWWeighting);
     w->setSpacing(2);

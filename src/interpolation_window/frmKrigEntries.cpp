@@ -73,13 +73,20 @@ void frmKrig::InstallBoxes() {
       return commit(FromQt(text)) ? EntryVerdict::Accept() : EntryVerdict::Refuse();
     };
     e.shownText = [shown = std::move(r.shown)] { return ToQt(shown()); };
-    if (r.focus != Focus::Plain) e.fullText = [full = std::move(r.full)] { return ToQt(full()); };
+    const bool guarded = r.focus == Focus::Guarded || r.focus == Focus::GuardedCovariate;
+    const bool covariate = r.focus == Focus::GuardedCovariate;
+    if (r.focus != Focus::Plain)
+      e.fullText = [full = std::move(r.full), guarded, covariate] {
+        // Without the data a guarded setting is not shown at all.
+        if (guarded && !(covariate ? S().covariateBuilt : S().dataBuilt)) return QString();
+        return ToQt(full());
+      };
     InstallTextEntry(box, std::move(e));
     connect(box, &QLineEdit::textEdited, this, [] { Changed(); });
-    if (r.focus == Focus::Guarded || r.focus == Focus::GuardedCovariate) {
+    if (guarded) {
       // The data gate runs before the entry helper takes the focus (the filter installed last
       // sees the event first).
-      guardedBoxes_[box] = r.focus == Focus::GuardedCovariate;
+      guardedBoxes_[box] = covariate;
       box->installEventFilter(this);
     }
   };

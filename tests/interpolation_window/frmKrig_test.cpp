@@ -264,6 +264,12 @@ TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
 
 TEST_F(KrigWindowTest, DefineButtonsNeedBuiltData) {
   State().dataBuilt = false;
+  LoadKrigingWindow();
+  // A guarded box without data says why and shows no setting.
+  Focus(w->search[0].txtSearchRadius, true);
+  EXPECT_TRUE(services.messages.Saw("Sorry, you cannot set analysis parameters until the data", titles::Alert));
+  EXPECT_EQ(Text(w->search[0].txtSearchRadius), "");
+  Focus(w->search[0].txtSearchRadius, false);
   DialogAnswers answers;
   w->cmdDefineUniformGrid->click();
   EXPECT_TRUE(answers.shown().empty());
@@ -342,8 +348,9 @@ TEST_F(KrigWindowTest, ToolTipsFollowThePreferenceAndHintsShowInTheStatusLine) {
 TEST_F(KrigWindowTest, PicturesOfEveryTab) {
   w->resize(w->sizeHint());
   // Fits a 1366 x 768 screen with room for the main window's bars.
-  EXPECT_LE(w->sizeHint().width(), 1000);
-  EXPECT_LE(w->sizeHint().height(), 600);
+  // Fits the main window's area at its first size (80 % of the screen, less its bars).
+  EXPECT_LE(w->sizeHint().width(), 900) << w->sizeHint().width();
+  EXPECT_LE(w->sizeHint().height(), 500) << w->sizeHint().height();
   const char* names[] = {"krig", "cokrig", "simulate", "idw"};
   for (int t = 0; t < 4; ++t) {
     w->tabInterpolationType->setCurrentIndex(t);
