@@ -55,7 +55,7 @@ void SetupValuesSheet(Sheet& sheet) {
   const std::string& svFormat =
       st.transformTypeZ != 0 ? st.preferences.fmtZSVarTransformed : st.preferences.fmtZSVarOriginal;
   sheet.SetColumnWidth(0, 0);
-  static constexpr double kWidths[4] = {8, 10, 10, 8};
+  static constexpr double kWidths[4] = {8, 11, 12, 8};
   for (int c = 1; c <= 4; ++c) sheet.SetColumnWidth(c, kWidths[c - 1]);
   sheet.SetColumnDecimals(1, 0);
   sheet.SetColumnAlignment(1, CellAlign::Center);

@@ -16,7 +16,7 @@ const char* ValuesHeading(int kind);
 
 // Column layout of a values sheet: four columns; the class and pair columns whole numbers
 // and centred, the distance with the decimals of the worksheet column assigned to X, the
-// value with the decimals of the semivariance number format of Z; widths 8, 10, 10, 8
+// value with the decimals of the semivariance number format of Z; widths 8, 11, 12, 8
 // characters; the row header hidden.
 void SetupValuesSheet(Sheet& sheet);
 

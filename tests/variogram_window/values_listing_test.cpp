@@ -106,7 +106,7 @@ TEST_F(ValuesListingTest, ColumnDecimalsFollowTheFormats) {
     EXPECT_EQ(s.ColumnDecimals(2), 3);
     EXPECT_EQ(s.ColumnDecimals(1), 0);
     EXPECT_EQ(s.ColumnAlignment(4), CellAlign::Center);
-    EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 10);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 11);
   }
   st.transformTypeZ = 2;
   st.preferences.fmtZSVarTransformed = "0.0000";
