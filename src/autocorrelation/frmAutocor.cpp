@@ -17,13 +17,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cctype>
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/lag_controls.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/text_utils.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "graph_settings/chart_copy.h"
@@ -52,14 +52,6 @@ bool& LoadingFlag() {
 std::array<QPointer<frmAutocor>, 3>& Windows() {
   static std::array<QPointer<frmAutocor>, 3> windows;
   return windows;
-}
-
-bool IEquals(const std::string& a, const char* b) {
-  const std::string bb(b);
-  if (a.size() != bb.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bb[i]))) return false;
-  return true;
 }
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
@@ -426,7 +418,7 @@ void frmAutocor::LoadAutocorWindow(const std::string& scope) {
   const LagSettings& lag = sv.lag;
   SetBusy(true);
   LoadingFlag() = true;
-  if (!IEquals(scope, "TabOnly")) {
+  if (!EqualsNoCase(scope, "TabOnly")) {
     cmdIsoModel->setEnabled(false);
     cmdAnisoModel->setEnabled(false);
     cmdSurface->setEnabled(false);
@@ -771,21 +763,12 @@ bool frmAutocor::BuildDataOnFocus() {
 
 // ---------------------------------------------------------------- charts
 
-int frmAutocor::ClassPointAt(Chart2DWidget* chart, int px, int py, bool& insidePlot) const {
-  double x = 0, y = 0;
-  insidePlot = chart->CoordToDataCoord(px, py, x, y) == chart::kRegionPlotArea;
-  if (!insidePlot) return 0;
-  const auto nearest = chart->NearestPoint(px, py);
-  if (!nearest || nearest->series != 1 || nearest->DistanceInPixels() > 3) return 0;
-  return nearest->point;
-}
-
 void frmAutocor::ChartPressed(int kind, int direction, int button, int px, int py) {
   Chart2DWidget* chart = ChartOf(kind, direction);
   if (!chart) return;
   if (button != 2 && !(direction == -1 && IsBusy())) {
     bool inside = false;
-    const int lagClass = ClassPointAt(chart, px, py, inside);
+    const int lagClass = ClassPointUnder(*chart, px, py, inside);
     if (lagClass > 0) CallHook(AutocorTargets().openCloud, variable_, lagClass, direction);
     else if (inside && direction == -1) Expand(kind, false);
     else if (inside) frmAutocorgraph::ShowOnTab(variable_, kind, direction);
@@ -799,7 +782,7 @@ void frmAutocor::ChartMoved(int kind, int direction, int px, int py) {
   Chart2DWidget* chart = ChartOf(kind, direction);
   if (!chart) return;
   bool inside = false;
-  const int lagClass = ClassPointAt(chart, px, py, inside);
+  const int lagClass = ClassPointUnder(*chart, px, py, inside);
   if (lagClass > 0) {
     chart->setCursor(Qt::CrossCursor);
     const std::string text = LagClassHoverText(variable_, direction, lagClass);

@@ -132,7 +132,6 @@ class frmAutocor : public ChildWindow {
   // nothing could be built.
   bool BuildDataOnFocus();
   void ShowBoxes();
-  int ClassPointAt(Chart2DWidget* chart, int px, int py, bool& insidePlot) const;
   std::string HintOf(QObject* watched) const;
 
   AnalysisVariable variable_;

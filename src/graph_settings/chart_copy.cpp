@@ -1,21 +1,15 @@
 // The trimmed panel copy of a chart.
 #include "graph_settings/chart_copy.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "core/number_format.h"
+#include "core/text_utils.h"
 
 namespace zq {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 struct PanelLayout {
   bool hideHeader = true;
@@ -62,11 +56,10 @@ void Relabel(chart::Axis& axis, int n, int m, const std::string& format) {
 }  // namespace
 
 PanelKind PanelKindOf(std::string_view destinationName) {
-  const std::string n = Lower(destinationName);
-  if (n.find("aniso") != std::string::npos) return PanelKind::Directional;
-  if (n.find("iso") != std::string::npos) return PanelKind::Isotropic;
-  if (n.find("freq") != std::string::npos) return PanelKind::Frequency;
-  if (n.find("post") != std::string::npos) return PanelKind::Posting;
+  if (ContainsNoCase(destinationName, "aniso")) return PanelKind::Directional;
+  if (ContainsNoCase(destinationName, "iso")) return PanelKind::Isotropic;
+  if (ContainsNoCase(destinationName, "freq")) return PanelKind::Frequency;
+  if (ContainsNoCase(destinationName, "post")) return PanelKind::Posting;
   return PanelKind::Plain;
 }
 
@@ -96,7 +89,7 @@ chart::Chart2D CopyChartToPanel(const chart::Chart2D& source, std::string_view d
 }
 
 bool PanelCopyNeedsEqualScale(std::string_view sourceName) {
-  return Lower(sourceName).find("posting2d") != std::string::npos;
+  return ContainsNoCase(sourceName, "posting2d");
 }
 
 }  // namespace zq

@@ -2,24 +2,15 @@
 #include "variogram_graphs/chart_common.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/text_utils.h"
 #include "core/window_text.h"
 
 namespace zq::chartbuild {
 
 namespace {
-
-bool IEquals(const std::string& a, const char* b) {
-  size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 chart::Font RecordFont(const std::string& name, int32_t size, const std::string& style, Rgb color) {
   return chart::MakeFont(name, size, style, color);
@@ -41,7 +32,7 @@ bool Usable(double v) { return std::isfinite(v) && v != missingMarker; }
 
 Mode ResolveMode(std::string& mode, const GraphDetails& details) {
   if (!details.initialized) mode = "INITIALIZE";
-  return {IEquals(mode, "INITIALIZE"), IEquals(mode, "DATAONLY")};
+  return {EqualsNoCase(mode, "INITIALIZE"), EqualsNoCase(mode, "DATAONLY")};
 }
 
 void ForEachClassWithPairs(const StatisticChartInput& in, const std::function<void(int, int)>& fn) {

@@ -1,10 +1,10 @@
 // The fractal (log-log) variogram chart: log10 semivariance against log10 average distance
 // with the least-squares line of the log-log fit and its fractal dimension in the footer.
-#include <cctype>
 #include <cmath>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/text_utils.h"
 #include "semivariance/model_fitting.h"
 #include "variogram_graphs/chart_builders.h"
 #include "variogram_graphs/chart_common.h"
@@ -71,9 +71,7 @@ chart::Chart2D DrawFractalGraph(GraphDetails& d, ChartStyle& s, std::string& mod
   PutFrameAndTitles(c, d, s);
   const FractalFit* fit = in.fit;
   if (c.footer.shown && fit && fit->valid) {
-    std::string f = c.footer.text;
-    for (char& ch : f) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (f.find("model") != std::string::npos || f.find("d0 =") != std::string::npos) c.footer.text = FractalLabel(*fit);
+    if (ContainsNoCase(c.footer.text, "model") || ContainsNoCase(c.footer.text, "D0 =")) c.footer.text = FractalLabel(*fit);
   }
   PutSeriesStyles(c, d, s, 2);
   PutClassPoints(c, in);

@@ -1,11 +1,11 @@
 // Charts of the variogram family: the semivariance (with the sample-variance line, the
 // fitted model curve and its label), the standardized variogram (its line at 1), the
 // madogram, the rodogram and the two relative variograms.
-#include <cctype>
 #include <cmath>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/text_utils.h"
 #include "semivariance/model_fitting.h"
 #include "semivariance/model_functions.h"
 #include "variogram_graphs/chart_builders.h"
@@ -46,11 +46,6 @@ const char* ModelName(int type) {
     case 5: return "Gaussian model";
     default: return "";
   }
-}
-
-std::string Lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
 }
 
 // The model drawn on a chart: present when the kind is the variogram, the model is shown
@@ -191,8 +186,7 @@ chart::Chart2D DrawVariogramGraph(GraphDetails& d, ChartStyle& s, std::string& m
     const int t = model->modelType - 1;
     const double co = model->nugget[t], cs = model->partialSill[t];
     const double a = ChartRange(*model, in.direction);
-    const std::string footer = Lower(c.footer.text);
-    if (footer.find("(model results)") != std::string::npos || footer.find(" (co = ") != std::string::npos) {
+    if (ContainsNoCase(c.footer.text, "(model results)") || ContainsNoCase(c.footer.text, " (co = ")) {
       c.footer.text = ModelLabel(*model, in.direction, a, in.semivarianceFormat, in.xNumberFormat);
       c.footer.shown = true;
     }
@@ -210,7 +204,7 @@ chart::Chart2D DrawVariogramGraph(GraphDetails& d, ChartStyle& s, std::string& m
     s.modelLinePresent = false;
   }
   // The placeholder itself is never shown.
-  if (Lower(c.footer.text) == "(model results)") c.footer.shown = false;
+  if (EqualsNoCase(c.footer.text, "(model results)")) c.footer.shown = false;
   return c;
 }
 

@@ -200,11 +200,11 @@ void frmAutocorgraph::EditSelectedGraph() {
   // ChartStyleOf(...) for d = SelectedDirection(), then redraws with DrawCharts(d).
 }
 
-int frmAutocorgraph::ClassPointAt(Chart2DWidget* chart, int px, int py, bool& insidePlot) const {
+int ClassPointUnder(Chart2DWidget& chart, int px, int py, bool& insidePlot) {
   double x = 0, y = 0;
-  insidePlot = chart->CoordToDataCoord(px, py, x, y) == chart::kRegionPlotArea;
+  insidePlot = chart.CoordToDataCoord(px, py, x, y) == chart::kRegionPlotArea;
   if (!insidePlot) return 0;
-  const auto nearest = chart->NearestPoint(px, py);
+  const auto nearest = chart.NearestPoint(px, py);
   if (!nearest || nearest->series != 1 || nearest->DistanceInPixels() > 3) return 0;
   return nearest->point;
 }
@@ -217,7 +217,7 @@ void frmAutocorgraph::ChartPressed(int direction, int button, int px, int py) {
     return;
   }
   bool inside = false;
-  const int lagClass = ClassPointAt(chart, px, py, inside);
+  const int lagClass = ClassPointUnder(*chart, px, py, inside);
   if (lagClass > 0) CallHook(AutocorTargets().openCloud, variable_, lagClass, direction);
   chart->unsetCursor();
 }
@@ -226,7 +226,7 @@ void frmAutocorgraph::ChartMoved(int direction, int px, int py) {
   if (IsBusy()) return;
   Chart2DWidget* chart = ChartOf(direction);
   bool inside = false;
-  const int lagClass = ClassPointAt(chart, px, py, inside);
+  const int lagClass = ClassPointUnder(*chart, px, py, inside);
   if (lagClass > 0) {
     chart->setCursor(Qt::CrossCursor);
     lblStatusBar->setText(QString::fromStdString(LagClassHoverText(variable_, direction, lagClass, direction == -1)));

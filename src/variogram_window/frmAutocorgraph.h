@@ -20,6 +20,11 @@ class QTabWidget;
 
 namespace zq {
 
+// The lag class under a pixel of a statistic chart: the point number of the series-1 point
+// (a lag class) nearest the pixel when it lies at most 3 pixels away, else 0. `insidePlot`
+// tells whether the pixel lies in the plot area.
+int ClassPointUnder(Chart2DWidget& chart, int px, int py, bool& insidePlot);
+
 class frmAutocorgraph : public ChildWindow {
   Q_OBJECT
  public:
@@ -83,8 +88,6 @@ class frmAutocorgraph : public ChildWindow {
 
  private:
   void OpenCloud(bool scattergram);
-  // The class point under a pixel of a chart: its lag class, or 0 off the points.
-  int ClassPointAt(Chart2DWidget* chart, int px, int py, bool& insidePlot) const;
 
   AnalysisVariable variable_;
   int kind_;
