@@ -295,6 +295,8 @@ TEST_F(AutocorWindowTest, ValuesWorksheetListsThePlottedValues) {
   frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 11);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->SelectedDirection(), 0);
+  g->subWindow()->resize(700, 560);
+  SavePicture(g, "expanded_fractal_z_0");
   g->SelectTab(90);
   g->pressList();
   Settle();
