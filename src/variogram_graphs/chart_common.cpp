@@ -60,6 +60,18 @@ bool FirstIsotropicClass(const StatisticChartInput& in, double& value, double& d
   return false;
 }
 
+void ClassValueRange(const StatisticChartInput& in, double& lo, double& hi) {
+  double unusedDistance = 0;
+  hi = lo = 0;
+  FirstIsotropicClass(in, hi, unusedDistance);
+  ForEachClassWithPairs(in, [&](int set, int k) {
+    const double v = ValueAt(in.values[set], k);
+    if (!Usable(v)) return;
+    hi = std::max(v, hi);
+    lo = std::min(v, lo);
+  });
+}
+
 void ApplyMaxRule(GraphAxis& a, double dataMax, const Mode& mode, const std::string& format) {
   if (mode.initialize || (mode.dataOnly && a.userMax < dataMax)) {
     a.userMax = dataMax;
@@ -157,6 +169,25 @@ void PutAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, double 
     axis.AddValueLabel(v, FormatNumber(v, a.numberFormat));
     for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * minorStep, " ");
   }
+}
+
+chart::Chart2D StartChart(const GraphDetails& d, ChartStyle& s, const StatisticChartInput& in, int seriesCount) {
+  if (!s.initialized) InitChartStyle(d, s);
+  chart::Chart2D c;
+  PutFrameAndTitles(c, d, s);
+  PutSeriesStyles(c, d, s, seriesCount);
+  PutClassPoints(c, in);
+  PutXAxis(c, d, s);
+  return c;
+}
+
+void PutYAxis(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s, bool exactZeroMin, bool exactZeroMax) {
+  const GraphAxis& y = d.yAxis;
+  if (!y.autoScale) return PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
+  const double margin = 0.05 * (y.autoMax - y.autoMin);
+  const double axisMin = exactZeroMin && y.autoMin == 0 ? 0 : y.autoMin - margin;
+  const double axisMax = exactZeroMax && y.autoMax == 0 ? 0 : y.autoMax + margin;
+  PutAxis(c.yAxis, y, s, y.autoMin, y.autoMax, axisMin, axisMax);
 }
 
 void PutXAxis(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s) {

@@ -34,6 +34,11 @@ void ForEachClassWithPairs(const StatisticChartInput& in, const std::function<vo
 // False when there is none.
 bool FirstIsotropicClass(const StatisticChartInput& in, double& value, double& distance);
 
+// The value range of the classes with pairs: hi starts at the first isotropic class's
+// value (0 without one), lo at 0; both widen over the classes ForEachClassWithPairs visits.
+// Values that are not usable are passed over.
+void ClassValueRange(const StatisticChartInput& in, double& lo, double& hi);
+
 // The user-range rule of one axis end. With "INITIALIZE", or "DATAONLY" when the data pass
 // the user's end, the end goes back to the data, the number format to `format` and the axis
 // to automatic; an automatic axis then takes the data end as its drawn end.
@@ -63,6 +68,15 @@ void PutClassPoints(chart::Chart2D& c, const StatisticChartInput& in);
 // fonts from the record and its line from the style.
 void PutAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, double hi,
              double axisMin, double axisMax);
+
+// The chart of a builder up to its Y axis: the style's defaults when it has none, the frame
+// and titles, `seriesCount` series styles, the class points and the X axis.
+chart::Chart2D StartChart(const GraphDetails& d, ChartStyle& s, const StatisticChartInput& in, int seriesCount);
+
+// The Y axis: an automatic axis from its data range with a 5 % margin at both ends, except
+// that an end lying exactly at 0 keeps no margin where `exactZeroMin` / `exactZeroMax` say;
+// a user's axis from its user range without a margin.
+void PutYAxis(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s, bool exactZeroMin, bool exactZeroMax);
 
 // The X axis as every builder draws it: from axisMin to axisMax of the record, with a 5 %
 // margin at the top and, unless it starts at 0, at the bottom while the axis is automatic.

@@ -23,6 +23,8 @@ Builder BuilderOf(int kind) {
   }
 }
 
+}  // namespace
+
 const std::vector<double>* KindValues(const LagClassSeries& s, int kind) {
   switch (kind) {
     case 1: return &s.variogram;
@@ -39,6 +41,8 @@ const std::vector<double>* KindValues(const LagClassSeries& s, int kind) {
     default: return nullptr;
   }
 }
+
+namespace {
 
 std::array<GraphDetails, 55>& DetailsOf(AnalysisVariable v) {
   AnalysisState& st = State();

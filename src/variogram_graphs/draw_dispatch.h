@@ -35,6 +35,10 @@ int KindHelpContext(int kind);
 // "" outside 1..11.
 const char* KindWindowTitle(int kind);
 
+// The values of a statistic kind in a class set (the log10 semivariances for the fractal
+// kind); null outside 1..11.
+const std::vector<double>* KindValues(const LagClassSeries& series, int kind);
+
 // The graph records of one chart of a variable.
 GraphDetails& ChartDetails(AnalysisVariable v, int kind, int direction);
 ChartStyle& ChartStyleOf(AnalysisVariable v, int kind, int direction);

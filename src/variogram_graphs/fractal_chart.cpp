@@ -66,23 +66,13 @@ chart::Chart2D DrawFractalGraph(GraphDetails& d, ChartStyle& s, std::string& mod
     d.symbolColor[1] = 0;
   }
 
-  if (!s.initialized) InitChartStyle(d, s);
-  chart::Chart2D c;
-  PutFrameAndTitles(c, d, s);
+  chart::Chart2D c = StartChart(d, s, in, 2);
+  PutYAxis(c, d, s, true, false);
+  // The footnote shows the fit, unless it is the user's own text.
   const FractalFit* fit = in.fit;
-  if (c.footer.shown && fit && fit->valid) {
-    if (ContainsNoCase(c.footer.text, "model") || ContainsNoCase(c.footer.text, "D0 =")) c.footer.text = FractalLabel(*fit);
-  }
-  PutSeriesStyles(c, d, s, 2);
-  PutClassPoints(c, in);
-  PutXAxis(c, d, s);
-  const GraphAxis& y = d.yAxis;
-  if (y.autoScale) {
-    const double margin = 0.05 * (y.autoMax - y.autoMin);
-    PutAxis(c.yAxis, y, s, y.autoMin, y.autoMax, y.autoMin == 0 ? 0 : y.autoMin - margin, y.autoMax + margin);
-  } else {
-    PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
-  }
+  if (c.footer.shown && fit && fit->valid &&
+      (ContainsNoCase(c.footer.text, "model") || ContainsNoCase(c.footer.text, "D0 =")))
+    c.footer.text = FractalLabel(*fit);
 
   // The regression line across the X range in effect, drawn only for a completed fit.
   s.modelLinePresent = true;

@@ -39,14 +39,8 @@ chart::Chart2D DrawStatisticGraph(GraphDetails& d, ChartStyle& s, std::string& m
   // Value range: from the first isotropic class with pairs (0 without one) and 0, over the
   // chart's own set, or over all five sets on a directional chart so that the four
   // directional charts share one range. A value that is not a number does not count.
-  double hi = 0, lo = 0, unusedDistance = 0;
-  FirstIsotropicClass(in, hi, unusedDistance);
-  ForEachClassWithPairs(in, [&](int set, int k) {
-    const double v = ValueAt(in.values[set], k);
-    if (!Usable(v)) return;
-    hi = DMAX(v, hi);
-    lo = DMIN(v, lo);
-  });
+  double hi = 0, lo = 0;
+  ClassValueRange(in, lo, hi);
   GraphAxis& y = d.yAxis;
   if (hi != lo) {
     const double m = DMAX(std::fabs(hi), std::fabs(lo));
@@ -83,18 +77,8 @@ chart::Chart2D DrawStatisticGraph(GraphDetails& d, ChartStyle& s, std::string& m
     }
   }
 
-  if (!s.initialized) InitChartStyle(d, s);
-  chart::Chart2D c;
-  PutFrameAndTitles(c, d, s);
-  PutSeriesStyles(c, d, s, 1);
-  PutClassPoints(c, in);
-  PutXAxis(c, d, s);
-  if (y.autoScale) {
-    const double margin = 0.05 * (y.autoMax - y.autoMin);
-    PutAxis(c.yAxis, y, s, y.autoMin, y.autoMax, y.autoMin - margin, y.autoMax + margin);
-  } else {
-    PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
-  }
+  chart::Chart2D c = StartChart(d, s, in, 1);
+  PutYAxis(c, d, s, false, false);
   return c;
 }
 

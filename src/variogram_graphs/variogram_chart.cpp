@@ -89,14 +89,8 @@ chart::Chart2D DrawVariogramGraph(GraphDetails& d, ChartStyle& s, std::string& m
 
   // Value range, from the first isotropic class with pairs (0 without one) and 0; all five
   // sets on a directional chart.
-  double hi = 0, lo = 0, unusedDistance = 0;
-  FirstIsotropicClass(in, hi, unusedDistance);
-  ForEachClassWithPairs(in, [&](int set, int k) {
-    const double v = ValueAt(in.values[set], k);
-    if (!Usable(v)) return;
-    hi = DMAX(v, hi);
-    lo = DMIN(v, lo);
-  });
+  double hi = 0, lo = 0;
+  ClassValueRange(in, lo, hi);
   if (in.kind == 1) {
     // The model at the active lag and the sample variance are part of the picture.
     if (model) {
@@ -153,20 +147,8 @@ chart::Chart2D DrawVariogramGraph(GraphDetails& d, ChartStyle& s, std::string& m
     if (in.kind == 1) d.footnoteText = "(model results)";
   }
 
-  if (!s.initialized) InitChartStyle(d, s);
-  chart::Chart2D c;
-  PutFrameAndTitles(c, d, s);
-  PutSeriesStyles(c, d, s, 3);
-  PutClassPoints(c, in);
-  PutXAxis(c, d, s);
-  if (y.autoScale) {
-    const double margin = 0.05 * (y.autoMax - y.autoMin);
-    const double axisMin = y.autoMin == 0 ? 0 : y.autoMin - margin;
-    const double axisMax = y.autoMax == 0 ? 0 : y.autoMax + margin;
-    PutAxis(c.yAxis, y, s, y.autoMin, y.autoMax, axisMin, axisMax);
-  } else {
-    PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
-  }
+  chart::Chart2D c = StartChart(d, s, in, 3);
+  PutYAxis(c, d, s, true, true);
 
   // The sample-variance line: the variogram at the sample variance, the standardized
   // variogram at 1.

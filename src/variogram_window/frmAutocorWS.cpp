@@ -18,6 +18,7 @@
 #include "platform/worksheet_output.h"
 #include "shell/frmTop.h"
 #include "variogram_graphs/draw_dispatch.h"
+#include "variogram_window/kind_window_table_qt.h"
 #include "variogram_window/values_listing.h"
 
 namespace zq {
@@ -27,36 +28,20 @@ namespace {
 constexpr const char* kTabCaptions[5] = {"Isotropic", "+ 0 Degrees", "+ 45 Degrees", "+ 90 Degrees", "+ 135 Degrees"};
 constexpr const char* kTabKeys[5] = {"isotropic", "0degrees", "45degrees", "90degrees", "135degrees"};
 
-std::array<QPointer<frmAutocorWS>, 11>& Table(AnalysisVariable v) {
-  static std::array<std::array<QPointer<frmAutocorWS>, 11>, 3> tables;
-  return tables[static_cast<int>(v) - 1];
+KindWindowTable<frmAutocorWS>& Table() {
+  static KindWindowTable<frmAutocorWS> table;
+  return table;
 }
 
 }  // namespace
 
-frmAutocorWS* frmAutocorWS::Existing(AnalysisVariable v, int kind) {
-  if (kind < 1 || kind > 11) return nullptr;
-  frmAutocorWS* w = Table(v)[kind - 1];
-  return w && w->isLoaded() ? w : nullptr;
-}
+frmAutocorWS* frmAutocorWS::Existing(AnalysisVariable v, int kind) { return Table().Loaded(v, kind); }
 
 frmAutocorWS* frmAutocorWS::Open(AnalysisVariable v, int kind) {
-  if (kind < 1 || kind > 11) return nullptr;
-  if (frmAutocorWS* w = Existing(v, kind)) return w;
-  auto* w = new frmAutocorWS(v, kind);
-  Table(v)[kind - 1] = w;
-  if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
-  w->ListValues();
-  return w;
+  return Table().Open(v, kind, [](frmAutocorWS& w) { w.ListValues(); });
 }
 
-void frmAutocorWS::UnloadAll(AnalysisVariable v) {
-  for (auto& entry : Table(v)) {
-    frmAutocorWS* w = entry;
-    entry = nullptr;
-    if (w && w->isLoaded()) w->exitWindow();
-  }
-}
+void frmAutocorWS::UnloadAll(AnalysisVariable v) { Table().UnloadAll(v); }
 
 frmAutocorWS::frmAutocorWS(AnalysisVariable v, int kind) : ChildWindow("frmAutocorWS"), variable_(v), kind_(kind) {
   // One stored position for every values window.
@@ -112,10 +97,7 @@ frmAutocorWS::frmAutocorWS(AnalysisVariable v, int kind) : ChildWindow("frmAutoc
   SetWindowCaption();
 }
 
-frmAutocorWS::~frmAutocorWS() {
-  auto& entry = Table(variable_)[kind_ - 1];
-  if (entry == this) entry = nullptr;
-}
+frmAutocorWS::~frmAutocorWS() { Table().Forget(variable_, kind_, this); }
 
 void frmAutocorWS::ListValues() {
   SetBusy(true);

@@ -22,6 +22,7 @@
 #include "variogram_graphs/autocor_hooks.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorWS.h"
+#include "variogram_window/kind_window_table_qt.h"
 
 namespace zq {
 
@@ -31,11 +32,9 @@ constexpr const char* kTabCaptions[5] = {"Isotropic", "+ 0 Degrees", "+ 45 Degre
 constexpr const char* kChartNames[5] = {"graIso", "graAniso0", "graAniso45", "graAniso90", "graAniso135"};
 constexpr const char* kBackgroundHint = "Right-click to edit, list, print, etc. or click point for variance cloud";
 
-// The windows of each variable by kind (element kind - 1); an entry empties itself when its
-// window is unloaded.
-std::array<QPointer<frmAutocorgraph>, 11>& Table(AnalysisVariable v) {
-  static std::array<std::array<QPointer<frmAutocorgraph>, 11>, 3> tables;
-  return tables[static_cast<int>(v) - 1];
+KindWindowTable<frmAutocorgraph>& Table() {
+  static KindWindowTable<frmAutocorgraph> table;
+  return table;
 }
 
 // Default file name of a printed or exported chart: the project's name and the chart's.
@@ -51,21 +50,10 @@ std::string ChartFileName(AnalysisVariable v, int set) {
 
 }  // namespace
 
-frmAutocorgraph* frmAutocorgraph::Existing(AnalysisVariable v, int kind) {
-  if (kind < 1 || kind > 11) return nullptr;
-  frmAutocorgraph* w = Table(v)[kind - 1];
-  return w && w->isLoaded() ? w : nullptr;
-}
+frmAutocorgraph* frmAutocorgraph::Existing(AnalysisVariable v, int kind) { return Table().Loaded(v, kind); }
 
 frmAutocorgraph* frmAutocorgraph::Open(AnalysisVariable v, int kind) {
-  if (kind < 1 || kind > 11) return nullptr;
-  if (frmAutocorgraph* w = Existing(v, kind)) return w;
-  // A window that is being unloaded is left to its frame, which deletes it.
-  auto* w = new frmAutocorgraph(v, kind);
-  Table(v)[kind - 1] = w;
-  if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
-  w->DrawCharts(-999);
-  return w;
+  return Table().Open(v, kind, [](frmAutocorgraph& w) { w.DrawCharts(-999); });
 }
 
 frmAutocorgraph* frmAutocorgraph::ShowOnTab(AnalysisVariable v, int kind, int direction) {
@@ -76,13 +64,7 @@ frmAutocorgraph* frmAutocorgraph::ShowOnTab(AnalysisVariable v, int kind, int di
   return w;
 }
 
-void frmAutocorgraph::UnloadAll(AnalysisVariable v) {
-  for (auto& entry : Table(v)) {
-    frmAutocorgraph* w = entry;
-    entry = nullptr;
-    if (w && w->isLoaded()) w->exitWindow();
-  }
-}
+void frmAutocorgraph::UnloadAll(AnalysisVariable v) { Table().UnloadAll(v); }
 
 void frmAutocorgraph::RedrawLoaded(AnalysisVariable v, int kind, const std::string& mode) {
   if (frmAutocorgraph* w = Existing(v, kind)) w->DrawCharts(-999, mode);
@@ -161,10 +143,7 @@ frmAutocorgraph::frmAutocorgraph(AnalysisVariable v, int kind)
   SetWindowCaption();
 }
 
-frmAutocorgraph::~frmAutocorgraph() {
-  auto& entry = Table(variable_)[kind_ - 1];
-  if (entry == this) entry = nullptr;
-}
+frmAutocorgraph::~frmAutocorgraph() { Table().Forget(variable_, kind_, this); }
 
 void frmAutocorgraph::DrawCharts(int direction, const std::string& mode) {
   if (KindOffered(variable_, kind_)) helpContextId_ = KindHelpContext(kind_);

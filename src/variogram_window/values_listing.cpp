@@ -10,27 +10,6 @@
 
 namespace zq {
 
-namespace {
-
-const std::vector<double>* ListedValues(const LagClassSeries& s, int kind) {
-  switch (kind) {
-    case 1: return &s.variogram;
-    case 2: return &s.standardizedVariogram;
-    case 3: return &s.madogram;
-    case 4: return &s.rodogram;
-    case 5: return &s.drift;
-    case 6: return &s.correlogram;
-    case 7: return &s.covariance;
-    case 8: return &s.generalRelativeVariogram;
-    case 9: return &s.pairwiseRelativeVariogram;
-    case 10: return &s.moransI;
-    case 11: return &s.logVariogram;
-    default: return nullptr;
-  }
-}
-
-}  // namespace
-
 const char* ValuesWindowTitle(int kind) {
   static constexpr const char* kTitles[11] = {
       "Variogram Values", "Standardized Variogram Values", "Madogram Values", "Rodogram Values",
@@ -86,7 +65,7 @@ void ListVariogramValues(AnalysisVariable v, int kind, int direction, Sheet& she
   sheet.SetText(h, 4, "Pairs");
 
   const std::vector<double>& distances = kind == 11 ? ser.logAverageDistance : ser.averageDistance;
-  const std::vector<double>* values = ListedValues(ser, kind);
+  const std::vector<double>* values = KindValues(ser, kind);
   for (int k = 1; k <= n; ++k) {
     sheet.SetNumber(k, 1, k);
     if (k > ser.Classes()) continue;  // only the class number beyond the results
