@@ -69,11 +69,12 @@ class AutocorWindowTest : public ServicesTest {
   }
 
   // The Walker Lake sample: ID, X, Y, V as sample ID, X, Y, Z, built into the data arrays.
-  void LoadWalker() {
+  // With `twoD` false only X is assigned: one-dimensional data.
+  void LoadWalker(bool twoD = true) {
     auto& p = State().preferences;
     p.wsDefaultSIDField = 1;
     p.wsDefaultXField = 2;
-    p.wsDefaultYField = 3;
+    p.wsDefaultYField = twoD ? 3 : 0;
     p.wsDefaultZField = 4;
     p.wsDefaultRebuildOnImport = true;
     frmDataWS* ws = frmDataWS::Instance();

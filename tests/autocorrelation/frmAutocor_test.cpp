@@ -340,5 +340,34 @@ TEST_F(AutocorWindowTest, DataWorksheetFollowsTheAutocorrelationWindowsHeight) {
   EXPECT_EQ(ws->subWindow()->width(), 700);
 }
 
+TEST_F(AutocorWindowTest, OneDimensionalData) {
+  LoadWalker(false);
+  ASSERT_FALSE(State().data2D);
+  frmAutocor* w = OpenWindow();
+  EXPECT_FALSE(w->txtSemAxis->isEnabled());
+  EXPECT_TRUE(w->txtSemAxis->text().isEmpty());
+  EXPECT_FALSE(w->updSemAxisUp->isEnabled());
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_TRUE(w->ChartOf(1, -1)->isVisible());
+  EXPECT_FALSE(w->ChartOf(1, 45)->isVisible());
+  EXPECT_TRUE(w->IsoExpandButton(1)->isEnabled());
+  EXPECT_FALSE(w->AnisoExpandButton(1)->isEnabled());
+  EXPECT_FALSE(w->cmdAnisoModel->isEnabled());
+  EXPECT_FALSE(w->cmdSurface->isEnabled());
+  // The direction labels still name the directions.
+  EXPECT_TRUE(w->DirectionLabelOf(1, 0)->isVisible());
+  w->IsoExpandButton(1)->click();
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->tabs()->isTabEnabled(0));
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(g->tabs()->isTabEnabled(i));
+  g->pressList();
+  frmAutocorWS* ws = frmAutocorWS::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_FALSE(ws->tabs()->isTabEnabled(2));
+}
+
 }  // namespace
 }  // namespace zq
