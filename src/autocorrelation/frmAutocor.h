@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/chart_widget.h"
+#include "platform/text_entry_qt.h"
 #include "semivariance/semivariance_state.h"
 #include "shell/frmChild.h"
 
@@ -64,11 +65,12 @@ class frmAutocor : public ChildWindow {
   void SpinActiveStep(bool up);
   void SpinAxis(bool up);
   void SpinTolerance(bool up);
-  // Leaving the boxes with a text (what the entry helper hands over once the text changed).
-  void CommitActiveLag(const QString& text);
-  void CommitActiveStep(const QString& text);
-  void CommitAxis(const QString& text);
-  void CommitTolerance(const QString& text);
+  // Leaving an edited box with its text (the entry helper's check): the value stored, or the
+  // entry refused (no message) when it is not a number.
+  EntryVerdict CommitActiveLag(const QString& text);
+  EntryVerdict CommitActiveStep(const QString& text);
+  EntryVerdict CommitAxis(const QString& text);
+  EntryVerdict CommitTolerance(const QString& text);
 
   // Mouse on a small chart of kind k (pixels of the chart widget).
   void ChartPressed(int kind, int direction, int button, int px, int py);
@@ -124,6 +126,7 @@ class frmAutocor : public ChildWindow {
   void OnTabChanged(int index);
   void SetCheckBoxesForTab(int kind);
   void SetTooltips();
+  void InstallEntries();
   // The commit of an accepted change of a lag or axis setting: the variable's reset when
   // results exist, else its refresh; the window to the front; the project marked modified.
   void CommitChange();
@@ -132,6 +135,8 @@ class frmAutocor : public ChildWindow {
   // nothing could be built.
   bool BuildDataOnFocus();
   void ShowBoxes();
+  // A box enabled on white, or disabled on the button face, with a text.
+  static void SetBoxLook(QLineEdit* box, bool enabled, const QString& text);
   std::string HintOf(QObject* watched) const;
 
   AnalysisVariable variable_;

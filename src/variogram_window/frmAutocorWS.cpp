@@ -17,6 +17,7 @@
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
 #include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/kind_window_table_qt.h"
 #include "variogram_window/values_listing.h"
@@ -112,6 +113,7 @@ void frmAutocorWS::ListValues() {
   }
   const bool twoD = State().data2D;
   for (int i = 1; i < 5; ++i) tabss->setTabEnabled(i, twoD);
+  for (Worksheet* ws : sheets_) ResizeWorksheetWindow(this, *ws);
   SetBusy(false);
 }
 
@@ -154,6 +156,11 @@ void frmAutocorWS::SetWindowCaption() {
 }
 
 void frmAutocorWS::onActivated() {}
+
+void frmAutocorWS::resizeEvent(QResizeEvent* event) {
+  ChildWindow::resizeEvent(event);
+  for (Worksheet* ws : sheets_) ResizeWorksheetWindow(this, *ws);
+}
 
 bool frmAutocorWS::eventFilter(QObject* watched, QEvent* event) {
   const bool overSheet = std::any_of(sheets_.begin(), sheets_.end(),

@@ -51,6 +51,7 @@ class frmAutocorWS : public ChildWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   AnalysisVariable variable_;

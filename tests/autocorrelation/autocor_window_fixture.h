@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -21,6 +20,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/scripted_services.h"
+#include "support/screenshot_qt.h"
 #include "variogram_graphs/autocor_hooks.h"
 #include "worksheet/frmDataWS.h"
 
@@ -90,14 +90,6 @@ class AutocorWindowTest : public ServicesTest {
     frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z);
     EXPECT_NE(w, nullptr);
     return w;
-  }
-
-  // Saves a picture of a widget under the build folder's artifacts for people to look at.
-  static void SavePicture(QWidget* w, const QString& name) {
-    Settle();
-    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().toImage().save(dir + "/" + name + ".png"));
   }
 
   std::unique_ptr<frmTop> top;

@@ -3,6 +3,7 @@
 // the lazy drawing of tabs, chart presses, the lag and axis boxes, and the expanded window
 // and values worksheet reached from it.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -90,7 +91,7 @@ TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
   for (const auto& l : iso->Chart().xAxis.valueLabels) xNumbers += l.text != " ";
   EXPECT_EQ(xNumbers, 4);
   for (const auto& l : w->ChartOf(1, 45)->Chart().xAxis.valueLabels) EXPECT_EQ(l.text, " ");
-  SavePicture(top.get(), "autocorrelation_z_variogram");
+  test::SaveScreenshot(top.get(), "autocorrelation_z_variogram");
 
   // Moran's I is drawn when its tab is first selected, and only then.
   w->SelectKind(10);
@@ -99,7 +100,7 @@ TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
   EXPECT_TRUE(w->ChartOf(10, 135)->isVisible());
   EXPECT_FALSE(w->chkShowModel->isEnabled());
   EXPECT_FALSE(w->chkShowSampVar->isEnabled());
-  SavePicture(top.get(), "autocorrelation_z_morans_i");
+  test::SaveScreenshot(top.get(), "autocorrelation_z_morans_i");
   w->SelectKind(2);
   EXPECT_FALSE(w->chkShowModel->isEnabled());
   EXPECT_TRUE(w->chkShowSampVar->isEnabled());
@@ -116,7 +117,7 @@ TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
                                                                       r.variogram.begin() + lag.nActiveClasses));
   EXPECT_FALSE(g->ChartOf(-1)->Chart().header.text.empty());
   g->subWindow()->resize(760, 600);
-  SavePicture(g, "expanded_variogram_z");
+  test::SaveScreenshot(g, "expanded_variogram_z");
 }
 
 TEST_F(AutocorWindowTest, PressOnAClassPointOrBesideIt) {
@@ -238,6 +239,56 @@ TEST_F(AutocorWindowTest, AxisAndLagBoxesCommitThroughTheReset) {
   EXPECT_EQ(w->txtActiveLag->text().toStdString(), FormatNumber(before - 0.01, "#0.00"));
 }
 
+TEST_F(AutocorWindowTest, BoxesTypedAsTheUserTypesThem) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  QApplication::setActiveWindow(top.get());
+  LagSettings& lag = State().semLagSettingsZ;
+  auto focus = [](QWidget* box) {
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+  auto type = [](QWidget* box, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &press);
+    }
+  };
+  // Values stored beyond their display: an axis of 22.4 is edited in full; a box left
+  // unedited changes nothing (the tolerance 22.126 shown as 22.13 stays 22.126).
+  lag.principalAxis = 22.4;
+  lag.axisTolerance = 22.126;
+  w->LoadAutocorWindow("All");
+  EXPECT_EQ(w->txtSemAxisTolerance->text().toStdString(), "22.13" + State().degreeMark);
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "22" + State().degreeMark);
+  State().parametersChanged = false;
+  focus(w->txtSemAxisTolerance);
+  focus(w->txtSemAxis);
+  EXPECT_EQ(w->txtSemAxis->text(), "22.4");
+  focus(w->txtActiveStep);
+  EXPECT_DOUBLE_EQ(lag.axisTolerance, 22.126);
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 22.4);
+  EXPECT_FALSE(State().parametersChanged);
+  focus(w->txtSemAxis);
+
+  // Typed and left: stored and shown in the display format.
+  w->txtSemAxis->selectAll();
+  type(w->txtSemAxis, "30");
+  focus(w->txtActiveLag);
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 30);
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "30" + State().degreeMark);
+  EXPECT_EQ(w->DirectionLabelOf(1, 1)->text().toStdString(), "75" + State().degreeMark);
+  // Letters are dropped; a text that is no number brings the kept one back, without a message.
+  w->txtActiveLag->selectAll();
+  type(w->txtActiveLag, "x-");
+  EXPECT_EQ(w->txtActiveLag->text(), "-");
+  const double before = lag.activeLag;
+  focus(w->txtActiveStep);
+  EXPECT_DOUBLE_EQ(lag.activeLag, before);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(w->txtActiveLag->text().toStdString(), FormatNumber(before, "#0.00"));
+}
+
 TEST_F(AutocorWindowTest, CommandsOfTheWindow) {
   // Calculate without data: the message, nothing calculated.
   frmAutocor* w = OpenWindow();
@@ -296,7 +347,7 @@ TEST_F(AutocorWindowTest, ValuesWorksheetListsThePlottedValues) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->SelectedDirection(), 0);
   g->subWindow()->resize(700, 560);
-  SavePicture(g, "expanded_fractal_z_0");
+  test::SaveScreenshot(g, "expanded_fractal_z_0");
   g->SelectTab(90);
   g->pressList();
   Settle();
@@ -317,7 +368,7 @@ TEST_F(AutocorWindowTest, ValuesWorksheetListsThePlottedValues) {
   EXPECT_EQ(frmAutocorWS::Existing(AnalysisVariable::Z, 11), ws);
   EXPECT_EQ(ws->SelectedDirection(), -1);
   ws->subWindow()->resize(420, 460);
-  SavePicture(ws, "variogram_values_z");
+  test::SaveScreenshot(ws, "variogram_values_z");
   // The print title: the data title's first line (or "Zequira Data"), the caption and the tab.
   State().wsDataTitle = "Walker Lake\r\nsecond line";
   EXPECT_EQ(ws->PrintTitle(), "Walker Lake Fractal Variogram Values (V) Isotropic");
