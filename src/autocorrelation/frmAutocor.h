@@ -8,6 +8,8 @@
 
 #include <QPointer>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/chart_widget.h"
@@ -127,6 +129,11 @@ class frmAutocor : public ChildWindow {
   void SetCheckBoxesForTab(int kind);
   void SetTooltips();
   void InstallEntries();
+  // Stores an entry read from a box (refused when it is no number) through `rule` when it
+  // differs from the setting and the data are built, then shows the setting in the box.
+  EntryVerdict CommitSetting(QLineEdit* box, double LagSettings::*field, std::optional<double> typed,
+                             const std::function<double(double)>& rule,
+                             const std::function<std::string(double)>& shown);
   // The commit of an accepted change of a lag or axis setting: the variable's reset when
   // results exist, else its refresh; the window to the front; the project marked modified.
   void CommitChange();

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/frmAutocor.h"
@@ -190,63 +192,49 @@ void frmAutocor::SpinTolerance(bool up) {
   CommitChange();
 }
 
+EntryVerdict frmAutocor::CommitSetting(QLineEdit* box, double LagSettings::*field, std::optional<double> typed,
+                                       const std::function<double(double)>& rule,
+                                       const std::function<std::string(double)>& shown) {
+  if (!typed) return EntryVerdict::Refuse();
+  LagSettings& lag = VarsOf(State(), variable_).lag;
+  if (*typed != lag.*field && DataReady()) {
+    SetBusy(true);
+    lag.*field = rule(*typed);
+    CommitChange();
+  }
+  box->setText(ToQt(shown(lag.*field)));
+  return EntryVerdict::Accept();
+}
+
 EntryVerdict frmAutocor::CommitActiveLag(const QString& text) {
   // Without data the typed text stays in the box and nothing is stored.
   if (!DataReady()) return EntryVerdict::Accept();
-  LagSettings& lag = VarsOf(State(), variable_).lag;
   const std::string fmt = DistanceFormat(variable_);
-  const auto typed = TextToNumber(text.toStdString());
-  if (!typed) return EntryVerdict::Refuse();
-  if (*typed != lag.activeLag) {
-    SetBusy(true);
-    lag.activeLag = ActiveLagEntry(*typed, lag, fmt);
-    CommitChange();
-  }
-  txtActiveLag->setText(ToQt(FormatNumber(lag.activeLag, fmt)));
-  return EntryVerdict::Accept();
+  const LagSettings& lag = VarsOf(State(), variable_).lag;
+  return CommitSetting(
+      txtActiveLag, &LagSettings::activeLag, TextToNumber(text.toStdString()),
+      [&](double x) { return ActiveLagEntry(x, lag, fmt); }, [&](double v) { return FormatNumber(v, fmt); });
 }
 
 EntryVerdict frmAutocor::CommitActiveStep(const QString& text) {
   if (!DataReady()) return EntryVerdict::Accept();
-  LagSettings& lag = VarsOf(State(), variable_).lag;
   const std::string fmt = DistanceFormat(variable_);
-  const auto typed = TextToNumber(text.toStdString());
-  if (!typed) return EntryVerdict::Refuse();
-  if (*typed != lag.lagInterval) {
-    SetBusy(true);
-    lag.lagInterval = LagIntervalEntry(*typed, lag, fmt);
-    CommitChange();
-  }
-  txtActiveStep->setText(ToQt(FormatNumber(lag.lagInterval, fmt)));
-  return EntryVerdict::Accept();
+  const LagSettings& lag = VarsOf(State(), variable_).lag;
+  return CommitSetting(
+      txtActiveStep, &LagSettings::lagInterval, TextToNumber(text.toStdString()),
+      [&](double x) { return LagIntervalEntry(x, lag, fmt); }, [&](double v) { return FormatNumber(v, fmt); });
 }
 
 EntryVerdict frmAutocor::CommitAxis(const QString& text) {
-  LagSettings& lag = VarsOf(State(), variable_).lag;
-  const auto typed = ReadDegrees(text.toStdString());
-  if (!typed) return EntryVerdict::Refuse();
   // Without data the typed axis is dropped: the box shows the stored one again.
-  if (*typed != lag.principalAxis && DataReady()) {
-    SetBusy(true);
-    lag.principalAxis = DegreesEntry(*typed);
-    CommitChange();
-  }
-  txtSemAxis->setText(ToQt(AxisText(lag.principalAxis)));
-  return EntryVerdict::Accept();
+  return CommitSetting(txtSemAxis, &LagSettings::principalAxis, ReadDegrees(text.toStdString()), DegreesEntry,
+                       AxisText);
 }
 
 EntryVerdict frmAutocor::CommitTolerance(const QString& text) {
   if (!DataReady()) return EntryVerdict::Accept();
-  LagSettings& lag = VarsOf(State(), variable_).lag;
-  const auto typed = ReadDegrees(text.toStdString());
-  if (!typed) return EntryVerdict::Refuse();
-  if (*typed != lag.axisTolerance) {
-    SetBusy(true);
-    lag.axisTolerance = DegreesEntry(*typed);
-    CommitChange();
-  }
-  txtSemAxisTolerance->setText(ToQt(ToleranceText(lag.axisTolerance)));
-  return EntryVerdict::Accept();
+  return CommitSetting(txtSemAxisTolerance, &LagSettings::axisTolerance, ReadDegrees(text.toStdString()),
+                       DegreesEntry, ToleranceText);
 }
 
 void frmAutocor::InstallEntries() {
