@@ -31,6 +31,7 @@
 #include "interpolation_window/frmZEstBounds.h"
 #include "interpolation_window/output_file.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/frmVBView.h"
@@ -306,9 +307,14 @@ void frmKrig::cmdExit_Click() {
   exitWindow();
 }
 
-void frmKrig::cmdCalculate_Click() { RunInterpolation(FromQt(selectedMethodTab())); }
+void frmKrig::cmdCalculate_Click() {
+  // An entry still being typed counts before the run reads the settings.
+  if (!CommitTextEntry(QApplication::focusWidget())) return;
+  RunInterpolation(FromQt(selectedMethodTab()));
+}
 
 void frmKrig::cmdValidate_Click() {
+  if (!CommitTextEntry(QApplication::focusWidget())) return;
   RunValidation(FromQt(selectedMethodTab()));
   if (EngineHooks().showCrossValidationWindow) EngineHooks().showCrossValidationWindow();
 }
