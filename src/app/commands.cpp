@@ -2,6 +2,7 @@
 #include "app/commands.h"
 
 #include "autocorrelation/frmAutocor.h"
+#include "interpolation_window/frmKrig.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -13,6 +14,7 @@ void RegisterAppCommands() {
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
+  RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
 }
 
 }  // namespace zq
