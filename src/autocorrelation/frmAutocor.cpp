@@ -103,8 +103,24 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
   w->ShowWindow();
 }
 
+void frmAutocor::Unload(AnalysisVariable v) {
+  auto& slot = Windows()[static_cast<int>(v) - 1];
+  frmAutocor* w = slot;
+  slot = nullptr;
+  if (!w) return;
+  if (!w->isLoaded()) {
+    delete w;
+    return;
+  }
+  w->saveLastTab(w->tabAutocor);
+  // Unloaded: its frame goes, and the window with it.
+  w->setExitBehaviour(ExitBehaviour::Unload);
+  w->exitWindow();
+}
+
 frmAutocor::frmAutocor(AnalysisVariable v) : ChildWindow(AutocorFormName(v)), variable_(v) {
   setProperty("zqVariable", VariableLetter(v));
+  setProperty("helpContextId", AutocorHelpContext(v));
   setExitBehaviour(ExitBehaviour::Hide);
   setWindowTitle(AutocorTitle(v));
   BuildControls();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -81,6 +82,29 @@ class AutocorWindowTest : public ServicesTest {
     ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
     ASSERT_TRUE(State().dataBuilt);
     ASSERT_FALSE(State().wsRebuildNeeded);
+  }
+
+  // Walker Lake's samples where U was measured (275): V as Z and U as the covariate Z2.
+  void LoadWalkerCovariate() {
+    const std::string path = ::testing::TempDir() + "walker_vu.txt";
+    {
+      std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
+      std::ofstream out(path);
+      std::string line;
+      for (int n = 0; std::getline(in, line); ++n)
+        if (n == 0 || line.substr(line.rfind('\t') + 1) != "-99") out << line << "\n";
+    }
+    auto& p = State().preferences;
+    p.wsDefaultSIDField = 1;
+    p.wsDefaultXField = 2;
+    p.wsDefaultYField = 3;
+    p.wsDefaultZField = 4;
+    p.wsDefaultZ2Field = 5;
+    p.wsDefaultRebuildOnImport = true;
+    ASSERT_TRUE(frmDataWS::Instance()->LoadTextFile(path));
+    ASSERT_TRUE(State().covariateBuilt);
+    ASSERT_EQ(State().dataXZ2.size(), 275u);
+    top->RefreshAllTools();
   }
 
   // The window of Z opened by its tool, as the user opens it.
