@@ -12,6 +12,7 @@
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
 #include "autocorrelation/lag_controls.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -390,8 +391,12 @@ void RegisterAutocorrelationCommands() {
   });
   // A data build without a covariate closes the windows of Z2 and of the cross variable.
   AppendHook(Hooks().unloadCovariateWindows, [] {
-    for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) frmAutocor::Unload(v);
+    for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) {
+      frmSemIntervalsWS::Unload(v);
+      frmAutocor::Unload(v);
+    }
   });
+  AutocorTargets().openIntervalSheet = [](AnalysisVariable v) { frmSemIntervalsWS::ShowFor(v); };
 }
 
 }  // namespace zq

@@ -14,6 +14,7 @@
 
 #include "app/commands.h"
 #include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "semivariance/semivariance_calc.h"
@@ -42,6 +43,7 @@ class AutocorWindowTest : public ServicesTest {
     top->RefreshAllTools();
     top->resize(1366, 768);
     top->show();
+    registeredTargets = AutocorTargets();
     AutocorTargetHooks& t = AutocorTargets();
     t.openCloud = [this](AnalysisVariable v, int lagClass, int direction) {
       clouds.emplace_back(v, lagClass, direction);
@@ -55,7 +57,10 @@ class AutocorWindowTest : public ServicesTest {
     for (ChildWindow* w : top->loadedWindows()) w->exitWindow();
     Settle();
     top.reset();
-    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) delete frmAutocor::Existing(v);
+    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
+      delete frmAutocor::Existing(v);
+      delete frmSemIntervalsWS::Existing(v);
+    }
     delete frmDataWS::Existing();
     ClearRegisteredCommands();
     ResetToolStates();
@@ -117,6 +122,8 @@ class AutocorWindowTest : public ServicesTest {
   }
 
   std::unique_ptr<frmTop> top;
+  // The targets as the program's registration installed them (the tests record instead).
+  AutocorTargetHooks registeredTargets;
   std::vector<std::tuple<AnalysisVariable, int, int>> clouds;
   std::vector<bool> models;
   int surfaces = 0, intervalSheets = 0;
