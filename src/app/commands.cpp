@@ -3,6 +3,7 @@
 
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
+#include "models/frmModel.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -13,7 +14,8 @@ void RegisterAppCommands() {
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
-  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
+  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
+  RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
 }
 
