@@ -298,6 +298,11 @@ int MapTypeChosen(int index) {
   return index;
 }
 
+bool EditMapGraph() {
+  // The graph settings editor is not part of the program yet.
+  return false;
+}
+
 void LegendTypeChosen(int index) {
   AnalysisState& s = State();
   s.cancelFlag = false;
@@ -393,11 +398,9 @@ void InstallMapLogicHooks() {
     return State().mapLoaded() && !State().cancelFlag;
   };
   // The semivariance resets forget a loaded map (its image and transect windows close).
-  auto previous = SemivarianceHooks().closeDependentWindows;
-  SemivarianceHooks().closeDependentWindows = [previous](AnalysisVariable v, bool keepSurfaceWindow) {
-    if (previous) previous(v, keepSurfaceWindow);
+  AppendHook(SemivarianceHooks().closeDependentWindows, [](AnalysisVariable, bool) {
     if (State().mapLoaded()) InitializeMapParameters("PARTIAL");
-  };
+  });
 }
 
 }  // namespace zq
