@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -223,6 +225,15 @@ bool frmMapGraphKL::pressPrint() {
 
 bool frmMapGraphKL::pressEdit() {
   return EditMapGraph();
+}
+
+void frmMapGraphKL::placeDefault() {
+  // Without a stored place: 0.9 of the main window's width, centred.
+  if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea()) {
+    const QSize area = sub->mdiArea()->viewport()->size();
+    sub->resize(std::max(sub->minimumWidth(), static_cast<int>(area.width() * 0.9)), sub->height());
+  }
+  ChildWindow::placeDefault();
 }
 
 void frmMapGraphKL::onActivated() {

@@ -42,6 +42,7 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
   bool pressPrint() override;
   bool pressEdit() override;
   void onActivated() override;
+  void placeDefault() override;
 
   int helpContext() const { return helpContext_; }
   // The chart the map state's variate switches choose (null when none is set).

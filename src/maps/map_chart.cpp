@@ -16,9 +16,9 @@ using chart::Chart3D;
 
 namespace {
 
-// The map's axis fonts and posting mark sizes are kept in the units of the chart component
-// the records were first made for, five to the point; our charts take points.
-constexpr double kRecordUnitsPerPoint = 5.0;
+// The posting mark's size is kept in the units of the chart component the records were
+// first made for: 64, the size every new map gets, is an 8-point mark.
+constexpr double kMarkUnitsPerPoint = 8.0;
 
 bool Zoned(const ContourDetails& c) {
   return c.surfaceColorBands || c.floorColorBands || c.ceilingColorBands || c.postingOnly;
@@ -102,7 +102,7 @@ bool BuildPostingLabels(Chart3D& chart, int which) {
   chart::ChartLabel mark;
   const int code = g.symbolShape[1];
   mark.text = std::string(1, static_cast<char>(code > 32 && code < 127 ? code : 'x'));
-  mark.font = chart::MakeFont(g.zAxis.titleFontName, std::max(1.0, g.symbolSize[1] / kRecordUnitsPerPoint),
+  mark.font = chart::MakeFont(g.zAxis.titleFontName, std::max(1.0, g.symbolSize[1] / kMarkUnitsPerPoint),
                               g.zAxis.titleFontStyle, g.symbolColor[1]);
   mark.attach = chart::kAttachData;
   mark.anchor = chart::kAnchorCentre;

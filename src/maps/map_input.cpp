@@ -221,6 +221,7 @@ void SetMap2DGraphRecords() {
   g.zAxis.majorTicks = g.xAxis.majorTicks;
   g.zAxis.minorTicks = g.xAxis.minorTicks;
   g.errorAxisTitle = h.errorName;
+  g.errorAutoScale = true;  // like the other axes, the error's range starts as the file's
   g.errorAutoMin = g.errorUserMin = g.errorAxisMin = h.errorMin;
   g.errorAutoMax = g.errorUserMax = g.errorAxisMax = h.errorMax;
   g.errorNumberFormat = h.errorFormat;
