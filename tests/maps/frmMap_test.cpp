@@ -179,10 +179,23 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   image->boxMouseAction_Click();
   EXPECT_TRUE(c->ActionMaps().empty());
 
-  // The 3-D surface with its wireframe and the posted samples.
+  // The 3-D surface with its wireframe and the posted samples; Reset returns a turned view.
   map->optGraphType[3]->click();
   EXPECT_EQ(image->gramap[1]->Chart().viewMode, chart::kViewSurface);
   SaveScreenshot(image, "walker_map_3d");
+  image->gramap[1]->View().rotation = 100;
+  image->cmdReset->click();
+  EXPECT_EQ(image->gramap[1]->View(), chart::View3D{});
+
+  // Export of the shown map as a picture, named after the input.
+  s.graphOutput.graphOutputMode = 1;
+  const std::string picture = (dir / "walkerMap.png").string();
+  services.dialogs.Choose(picture, 4);
+  EXPECT_TRUE(image->pressPrint());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  std::filesystem::copy_file(picture, ArtefactsDir().toStdString() + "/walker_map_3d_exported.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_NE(services.dialogs.requests.back().fileName.find("walkerMap"), std::string::npos);
 
   // The map window itself.
   top.mdiArea()->setActiveSubWindow(map->subWindow());
