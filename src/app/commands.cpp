@@ -3,6 +3,7 @@
 
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
+#include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
@@ -17,6 +18,7 @@ void RegisterAppCommands() {
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
+  RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
 }
 
 }  // namespace zq
