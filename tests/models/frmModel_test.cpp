@@ -175,6 +175,12 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
               FormatNumber(std::max(m->editor().workingModel.nugget[t - 1],
                                     0.0001 * m->editor().workingGraphDetails.yAxis.axisMax),
                            m->editor().valueFormat));
+    // A text that is no number: the box's own text comes back, no message, nothing changed.
+    const QString nuggetText = m->txtNugget->text();
+    const size_t messages = services.messages.shown.size();
+    TypeInto(m->txtNugget, "-");
+    EXPECT_EQ(m->txtNugget->text(), nuggetText);
+    EXPECT_EQ(services.messages.shown.size(), messages);
     TypeInto(m->txtSill, "1");  // below the nugget: the sill becomes the nugget
     EXPECT_DOUBLE_EQ(State().semModelIsoZ.partialSill[t - 1], 0);
     EXPECT_EQ(m->lblSillProportionThisFit->text(), "0.000");
