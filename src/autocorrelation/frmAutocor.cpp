@@ -19,6 +19,7 @@
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/lag_controls.h"
+#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
@@ -105,17 +106,8 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
 
 void frmAutocor::Unload(AnalysisVariable v) {
   auto& slot = Windows()[static_cast<int>(v) - 1];
-  frmAutocor* w = slot;
-  slot = nullptr;
-  if (!w) return;
-  if (!w->isLoaded()) {
-    delete w;
-    return;
-  }
-  w->saveLastTab(w->tabAutocor);
-  // Unloaded: its frame goes, and the window with it.
-  w->setExitBehaviour(ExitBehaviour::Unload);
-  w->exitWindow();
+  if (slot && slot->isLoaded()) slot->saveLastTab(slot->tabAutocor);
+  UnloadWindowInSlot(slot);
 }
 
 frmAutocor::frmAutocor(AnalysisVariable v) : ChildWindow(AutocorFormName(v)), variable_(v) {

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "autocorrelation/interval_sheet.h"
+#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/services.h"
@@ -70,18 +71,7 @@ void frmSemIntervalsWS::ShowFor(AnalysisVariable v) {
   w->ShowWindow();
 }
 
-void frmSemIntervalsWS::Unload(AnalysisVariable v) {
-  auto& slot = Windows()[static_cast<int>(v) - 1];
-  frmSemIntervalsWS* w = slot;
-  slot = nullptr;
-  if (!w) return;
-  if (!w->isLoaded()) {
-    delete w;
-    return;
-  }
-  w->setExitBehaviour(ExitBehaviour::Unload);
-  w->exitWindow();
-}
+void frmSemIntervalsWS::Unload(AnalysisVariable v) { UnloadWindowInSlot(Windows()[static_cast<int>(v) - 1]); }
 
 frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
     : ChildWindow(IntervalTexts(v).formName), variable_(v) {
