@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "autocorrelation/interval_sheet.h"
@@ -162,7 +163,10 @@ void frmSemIntervalsWS::LayOut() {
 }
 
 void frmSemIntervalsWS::placeDefault() {
-  if (QMdiSubWindow* sub = subWindow()) sub->resize(TwipsToPixels(this, 4170) + 40, TwipsToPixels(this, 5055));
+  // Wide enough for the caption with the variable's names.
+  const int caption = fontMetrics().horizontalAdvance(windowTitle()) + 110;
+  if (QMdiSubWindow* sub = subWindow())
+    sub->resize(std::max(TwipsToPixels(this, 4170) + 40, caption), TwipsToPixels(this, 5055));
   ChildWindow::placeDefault();
 }
 
@@ -301,7 +305,9 @@ void frmSemIntervalsWS::OnCellsChanged() {
   AnalysisState& st = State();
   if (VarsOf(st, variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
   st.parametersChanged = true;
-  if (IntervalTexts(variable_).frontOnCellChange && isShown()) ShowWindow();
+  // The reset has reloaded the autocorrelation window, which came forward: the sheet being
+  // edited goes back in front of it.
+  if (isShown()) ShowWindow();
 }
 
 void frmSemIntervalsWS::OnCellEdited(int row) {

@@ -19,17 +19,17 @@ IntervalSheetTexts IntervalTexts(AnalysisVariable v) {
       return {"frmSemIntervalsWS2", "&OK", "Warning: ", " (for Secondary Data Variograms)",
               "No numeric records found in file.", ").",
               "Step files (*.stp)|*.stp;|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              false, true};
+              false};
     case AnalysisVariable::X:
       return {"frmSemIntervalsWSX", "&Exit", "Warning: ", " (for Cross Variograms)",
               "No numeric records found in file", ").",
               "Step files (*.stp)|*.stp;|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              false, false};
+              false};
     default:
       return {"frmSemIntervalsWS", "&OK", "Note: ", " (for Primary Data Variograms)",
               "No numeric records found in file.", ")",
               "Step files (*.stp)|*.stp|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              true, true};
+              true};
   }
 }
 

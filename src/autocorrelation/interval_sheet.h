@@ -24,7 +24,6 @@ struct IntervalSheetTexts {
   const char* readErrorEnd;    // ")" or ")." after the line number
   const char* importFilter;    // the Open dialog's filter
   bool clearMarksModified;     // Clear sets the project-modified mark (Z only)
-  bool frontOnCellChange;      // a cell change brings the window to the front (not X)
 };
 IntervalSheetTexts IntervalTexts(AnalysisVariable v);
 
