@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "interpolation/interpolation_state.h"
 #include "maps/map_state.h"
+#include "posting/posting_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
 #include "worksheet/worksheet_state.h"
@@ -141,6 +142,7 @@ struct AnalysisState : DataState,
                        StatisticsState,
                        MapState,
                        GraphState,
+                       PostingState,
                        WorksheetState {};
 
 // The program's one instance.

@@ -46,7 +46,8 @@ std::string DecimalSeparatorOfLocale();
 
 // The default records: preferenceDefaults (graphBackgroundColor := buttonFaceColor; the
 // windowBackgroundColor default is the main window's and is kept), baseImportDefaults and
-// baseImport := a copy, semLagOffset := 0, the lag-settings start values of Z, Z2 and X.
+// baseImport := a copy, semLagOffset := 0, the lag-settings start values of Z, Z2 and X,
+// the posting levels of the 2-D maps of Z and Z2 (quantiles, 4 classes).
 void SetStartupDefaultRecords(AnalysisState& state);
 
 // Contour details of a fresh map (3-D surface, 10 bands in the first ten default contour
