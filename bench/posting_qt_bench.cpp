@@ -12,18 +12,12 @@
 
 #include "core/analysis_state.h"
 #include "platform/chart_renderer.h"
+#include "qt_bench_app.h"
 #include "posting/posting_chart.h"
 
 namespace {
 
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+using zq::bench::App;
 
 // n samples scattered over 1000 x 800 m with a smooth trend and noise.
 void PutSamples(int n) {

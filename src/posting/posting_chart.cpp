@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/window_text.h"
+#include "graph_settings/chart_copy.h"
 #include "posting/posting_classes.h"
 
 namespace zq {
@@ -321,28 +322,7 @@ std::optional<chart::Chart2D> BuildPostingChart(PostingChart w, std::string& mod
 }
 
 chart::Chart2D PostingPanelCopy(const chart::Chart2D& full, const GraphDetails& g) {
-  chart::Chart2D c = full;
-  c.header.shown = c.footer.shown = c.legend.shown = false;
-  c.border = chart::Border{};
-  c.background = c.chartAreaBackground = c.plotBackground = g.plotExteriorColor;
-  for (auto& se : c.series) se.symbol.size = 5;
-  auto threeLabels = [](chart::Axis& a, const std::string& format) {
-    a.title.clear();
-    a.line = chart::LineStyle{chart::kLineSolid, 1, chart::kBlack};
-    a.annotation = chart::kAnnotateValueLabels;
-    a.RemoveValueLabels();
-    const double lo = a.min, hi = a.max, step = (hi - lo) / 2;
-    for (int b = 0; b <= 2; ++b) {
-      const double v = lo + b * step;
-      a.AddValueLabel(v, FormatNumber(v, format));
-      if (b < 2)
-        for (int j = 1; j <= 2; ++j) a.AddValueLabel(v + j * step / 3, " ");
-    }
-  };
-  threeLabels(c.xAxis, g.xAxis.numberFormat);
-  threeLabels(c.yAxis, g.yAxis.numberFormat);
-  c.xAxis.annotationFont.size = c.xAxis.titleFont.size = 7;
-  return c;
+  return CopyChartToPanel(full, "graPosting", g, g.plotExteriorColor);
 }
 
 long PickedRecord(PostingChart w, int series, int point) {

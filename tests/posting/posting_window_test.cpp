@@ -152,7 +152,9 @@ TEST_F(PostingWindowTest, WalkerLakeQuartilesFromTheToolbar) {
     for (long rec : State().postingClassRecordsZ[k]) {
       const double z = State().dataZ[rec - 1];
       EXPECT_LE(z, lv.breakValues[k]);
-      if (k > 0) EXPECT_GT(z, lv.breakValues[k - 1]);
+      if (k > 0) {
+        EXPECT_GT(z, lv.breakValues[k - 1]);
+      }
     }
 
   // Equal scales: one metre of X is as long on screen as one metre of Y.
