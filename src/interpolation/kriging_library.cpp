@@ -9,14 +9,22 @@
 
 #include "semivariance/model_functions.h"
 
+// The solver is built for AVX2 too where the compiler can (the loader
+// picks the variant the processor runs; neither fuses multiplications and additions, so both
+// give the same digits).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ZQ_SOLVER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZQ_SOLVER_CLONES
+#endif
+
 namespace zq::krig {
 
 namespace {
+typedef double Vec4 __attribute__((vector_size(32), aligned(8)));
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Smallest anisotropy ratio accepted (a ratio of 0 would divide by zero).
 constexpr double kMinRatio = 1e-20;
-// Two points closer than this (squared Euclidean distance) coincide for the covariance.
-constexpr double kCoincident = 1e-20;
 }  // namespace
 
 RotationMatrix ZQ3_SETROT(double angle1, double angle2, double angle3, double ratio1, double ratio2) {
@@ -236,7 +244,7 @@ int Octant(double dx, double dy, double dz) {
 
 int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
                  const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
-                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst) {
+                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst, bool sortFirst) {
   close.clear();
   int ix, iy, iz;
   grid.Locate(x, y, z, ix, iy, iz);
@@ -273,8 +281,8 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   if (octantMax <= 0) {
     if (keepFirst > 0 && static_cast<int>(close.size()) > keepFirst) {
       std::nth_element(close.begin(), close.begin() + keepFirst, close.end());
-      std::sort(close.begin(), close.begin() + keepFirst);
-    } else {
+      if (sortFirst) std::sort(close.begin(), close.begin() + keepFirst);
+    } else if (keepFirst <= 0 || sortFirst) {
       std::sort(close.begin(), close.end());
     }
     return 0;
@@ -296,21 +304,42 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   return informed;
 }
 
+void NearestSamples(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
+                    const std::vector<BlockOffset>& offsets, const SampleSet& samples, const SuperBlockGrid& grid,
+                    std::vector<CloseSample>& close, int keepFirst, bool sortFirst, SearchHint& hint) {
+  double limit = radiusSquared;
+  if (hint.valid) {
+    const double r = std::sqrt(hint.distance) + std::sqrt(SqDist(x, y, z, hint.x, hint.y, hint.z, rot));
+    limit = std::min(radiusSquared, r * r * (1 + 1e-9) + 1e-300);
+  }
+  ZQ3_SRCHSUPR(x, y, z, limit, rot, offsets, 0, samples, grid, close, keepFirst, sortFirst);
+  if (static_cast<int>(close.size()) < keepFirst && limit < radiusSquared)
+    ZQ3_SRCHSUPR(x, y, z, radiusSquared, rot, offsets, 0, samples, grid, close, keepFirst, sortFirst);
+  hint.valid = static_cast<int>(close.size()) >= keepFirst && keepFirst > 0;
+  if (hint.valid) {
+    double farthest = 0;
+    for (int i = 0; i < keepFirst; ++i) farthest = std::max(farthest, close[i].distance);
+    hint.x = x;
+    hint.y = y;
+    hint.z = z;
+    hint.distance = farthest;
+  }
+}
+
 void CovarianceModel::Finish() {
   cmax = c0;
   for (int s = 0; s < nst; ++s) cmax += it[s] == kModelLinear ? linearSill[s] : cc[s];
-}
-
-double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z2, const CovarianceModel& m) {
-  const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
-  if (dx * dx + dy * dy + dz * dz < kCoincident) return m.cmax;
-  double cov = 0;
-  for (int s = 0; s < m.nst; ++s) {
-    const double h = std::sqrt(SqDist(x1, y1, z1, x2, y2, z2, m.rot[s]));
-    const double structureSill = m.it[s] == kModelLinear ? m.linearSill[s] : m.cc[s];
-    cov += structureSill - ModelSemivariance(m.it[s], 0.0, m.cc[s], m.aa[s], h);
+  for (int s = 0; s < 4; ++s) {
+    // R'R = I (to rounding) for a rotation without stretching.
+    double worst = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double p = 0;
+        for (int k = 0; k < 3; ++k) p += rot[s][k][i] * rot[s][k][j];
+        worst = std::max(worst, std::abs(p - (i == j ? 1.0 : 0.0)));
+      }
+    isotropic[s] = worst < 1e-13;
   }
-  return cov;
 }
 
 int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
@@ -355,70 +384,146 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
   return 0;
 }
 
-namespace {
-// Dot product of two rows with four partial sums (vectorises without reassociation).
-inline double Dot(const double* x, const double* y, int n) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    s0 += x[k] * y[k];
-    s1 += x[k + 1] * y[k + 1];
-    s2 += x[k + 2] * y[k + 2];
-    s3 += x[k + 3] * y[k + 3];
-  }
-  for (; k < n; ++k) s0 += x[k] * y[k];
-  return (s0 + s1) + (s2 + s3);
-}
-}  // namespace
-
-// Built for AVX2 too where the compiler can (the loader picks the variant the processor runs).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool FactorSymmetricLdlt(int n, const double* a, double* work) {
-  if (n <= 0) return false;
+// The factor is held by columns of a padded length ld (n rounded up to four): column k of L
+// holds L(i, k) at work[k * ld + i], D follows. The columns are formed four at a time
+// (left-looking): first the panel's rows less the earlier columns, L(i, k) L(j, k) d(k) for
+// k before the panel, in tiles of four rows by four columns held in registers (each earlier
+// column loaded once for four), then the panel's own columns one after the other. Every
+// entry sees the subtractions of the plain algorithm in the plain order. Entries of a panel
+// column above its diagonal get values nobody reads; the padding rows stay zero.
+ZQ_SOLVER_CLONES bool FactorSymmetricLdlt(int n, const double* a, double* work) {
+  if (n <= 0 || n > kLdltMaxEquations) return false;
   double scale = 0;
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + i]));
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + n - 1]));
   if (!(scale > 0) || !std::isfinite(scale)) return false;
   const double tol = scale * 1e-9;
-  // Row i of L below the diagonal in work row i; D and a scratch row after the n rows.
+  const int ld = LdltStride(n);
   double* L = work;
-  double* d = work + static_cast<std::size_t>(n) * n;
-  double* v = d + n;
-  for (int j = 0; j < n; ++j) {
-    const double* lj = L + j * n;
-    for (int k = 0; k < j; ++k) v[k] = lj[k] * d[k];
-    double djj = a[j * n + j];
-    djj -= Dot(lj, v, j);
-    if (!(std::abs(djj) > tol)) return false;
-    d[j] = djj;
-    const double inv = 1.0 / djj;
-    for (int i = j + 1; i < n; ++i) {
-      double* li = L + i * n;
-      double t = a[i * n + j];
-      t -= Dot(li, v, j);
-      li[j] = t * inv;
+  double* d = L + static_cast<std::size_t>(ld) * ld;
+  double* w = d + ld;         // w[4 k + c] = L(j0 + c, k) d(k) for the panel at j0
+  double* rows = w + 4 * ld;  // the panel's rows of a, padded with zeros
+  for (int j0 = 0; j0 < n; j0 += 4) {
+    const int nc = std::min(4, n - j0);
+    for (int c = 0; c < 4; ++c) {
+      double* r = rows + c * ld;
+      if (c < nc) std::copy(a + (j0 + c) * n + j0, a + (j0 + c) * n + n, r + j0);
+      std::fill(r + (c < nc ? n : j0), r + ld, 0.0);
+    }
+    // (Rows past n are zero, so are their w.)
+    for (int k = 0; k < j0; ++k) {
+      Vec4 lk;
+      __builtin_memcpy(&lk, L + k * ld + j0, sizeof lk);
+      lk *= d[k];
+      __builtin_memcpy(w + 4 * k, &lk, sizeof lk);
+    }
+    for (int i0 = j0; i0 < ld; i0 += 4) {
+      Vec4 t0, t1, t2, t3;
+      __builtin_memcpy(&t0, rows + i0, sizeof t0);
+      __builtin_memcpy(&t1, rows + ld + i0, sizeof t1);
+      __builtin_memcpy(&t2, rows + 2 * ld + i0, sizeof t2);
+      __builtin_memcpy(&t3, rows + 3 * ld + i0, sizeof t3);
+      for (int k = 0; k < j0; ++k) {
+        Vec4 l;
+        __builtin_memcpy(&l, L + k * ld + i0, sizeof l);
+        const double* wk = w + 4 * k;
+        t0 -= l * wk[0];
+        t1 -= l * wk[1];
+        t2 -= l * wk[2];
+        t3 -= l * wk[3];
+      }
+      __builtin_memcpy(L + j0 * ld + i0, &t0, sizeof t0);
+      if (nc > 1) __builtin_memcpy(L + (j0 + 1) * ld + i0, &t1, sizeof t1);
+      if (nc > 2) __builtin_memcpy(L + (j0 + 2) * ld + i0, &t2, sizeof t2);
+      if (nc > 3) __builtin_memcpy(L + (j0 + 3) * ld + i0, &t3, sizeof t3);
+    }
+    // The panel's own columns.
+    for (int c = 0; c < nc; ++c) {
+      const int j = j0 + c;
+      double* col = L + j * ld;
+      for (int q = 0; q < c; ++q) {
+        const int k = j0 + q;
+        const double* lk = L + k * ld;
+        const double f = lk[j] * d[k];
+        for (int i = j0; i < ld; i += 4) {
+          Vec4 cv, lv;
+          __builtin_memcpy(&cv, col + i, sizeof cv);
+          __builtin_memcpy(&lv, lk + i, sizeof lv);
+          cv -= lv * f;
+          __builtin_memcpy(col + i, &cv, sizeof cv);
+        }
+      }
+      const double djj = col[j];
+      if (!(std::abs(djj) > tol)) return false;
+      d[j] = djj;
+      const double inv = 1.0 / djj;
+      for (int i = j0; i < ld; i += 4) {
+        Vec4 cv;
+        __builtin_memcpy(&cv, col + i, sizeof cv);
+        cv *= inv;
+        __builtin_memcpy(col + i, &cv, sizeof cv);
+      }
     }
   }
   return true;
 }
 
-bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s) {
+ZQ_SOLVER_CLONES bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s) {
+  if (n <= 0 || n > kLdltMaxEquations) return false;
+  const int ld = LdltStride(n);
   const double* L = work;
-  const double* d = work + static_cast<std::size_t>(n) * n;
-  // L y = r, D z = y, L' s = z.
-  for (int i = 0; i < n; ++i) {
-    const double* li = L + i * n;
-    double t = r[i];
-    t -= Dot(li, s, i);
-    s[i] = t;
+  const double* d = L + static_cast<std::size_t>(ld) * ld;
+  // L y = r, four rows at a time: the earlier columns' part in registers, then the small
+  // triangle of the four rows; D z = y; L' s = z (a row of L' is a column of L).
+  alignas(32) double y[kLdltMaxEquations + 4];
+  for (int i0 = 0; i0 < n; i0 += 4) {
+    Vec4 t{0, 0, 0, 0};
+    const int m = std::min(4, n - i0);
+    for (int q = 0; q < m; ++q) t[q] = r[i0 + q];
+    for (int k = 0; k < i0; ++k) {
+      Vec4 lk;
+      __builtin_memcpy(&lk, L + k * ld + i0, sizeof lk);
+      t -= lk * y[k];
+    }
+    for (int q = 0; q < m; ++q) {
+      const int i = i0 + q;
+      double v = t[q];
+      for (int k = i0; k < i; ++k) v -= L[k * ld + i] * y[k];
+      y[i] = v;
+    }
   }
-  for (int i = 0; i < n; ++i) s[i] /= d[i];
-  for (int i = n - 1; i >= 0; --i) {
-    double t = s[i];
-    for (int k = i + 1; k < n; ++k) t -= L[k * n + i] * s[k];
-    s[i] = t;
+  for (int i = 0; i < n; ++i) s[i] = y[i] / d[i];
+  // L' s = z, four rows at a time from the last: the four columns' dot products with the
+  // rows solved already are independent of one another, then the small triangle.
+  for (int i0 = (n - 1) & ~3; i0 >= 0; i0 -= 4) {
+    const int m = std::min(4, n - i0);
+    double part[4] = {0, 0, 0, 0};
+    const int k0 = i0 + 4;
+    if (k0 < n) {
+      const Vec4 zero{0, 0, 0, 0};
+      Vec4 acc[4] = {zero, zero, zero, zero};
+      int k = k0;
+      for (; k + 4 <= n; k += 4) {
+        Vec4 sv;
+        __builtin_memcpy(&sv, s + k, sizeof sv);
+        for (int q = 0; q < m; ++q) {
+          Vec4 lv;
+          __builtin_memcpy(&lv, L + (i0 + q) * ld + k, sizeof lv);
+          acc[q] += lv * sv;
+        }
+      }
+      for (int q = 0; q < m; ++q) {
+        double t = (acc[q][0] + acc[q][1]) + (acc[q][2] + acc[q][3]);
+        for (int kk = k; kk < n; ++kk) t += L[(i0 + q) * ld + kk] * s[kk];
+        part[q] = t;
+      }
+    }
+    for (int q = m - 1; q >= 0; --q) {
+      const int i = i0 + q;
+      double v = s[i] - part[q];
+      for (int k = i + 1; k < i0 + m; ++k) v -= L[i * ld + k] * s[k];
+      s[i] = v;
+    }
   }
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(s[i])) return false;
