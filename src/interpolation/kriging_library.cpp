@@ -22,6 +22,11 @@ namespace zq::krig {
 
 namespace {
 typedef double Vec4 __attribute__((vector_size(32), aligned(8)));
+inline Vec4 load(const double* p) {
+  Vec4 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Smallest anisotropy ratio accepted (a ratio of 0 would divide by zero).
 constexpr double kMinRatio = 1e-20;
@@ -242,6 +247,20 @@ int Octant(double dx, double dy, double dz) {
   return iq;
 }
 
+namespace {
+// Whether R'R = I to rounding: a rotation without stretching.
+bool IsPureTurn(const RotationMatrix& rot) {
+  double worst = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double p = 0;
+      for (int k = 0; k < 3; ++k) p += rot[k][i] * rot[k][j];
+      worst = std::max(worst, std::abs(p - (i == j ? 1.0 : 0.0)));
+    }
+  return worst < 1e-13;
+}
+}  // namespace
+
 int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
                  const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
                  const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst, bool sortFirst) {
@@ -257,27 +276,58 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   const bool shrink = octantMax <= 0 && keepFirst > 0;
   double limit = radiusSquared;
   std::size_t tighten = shrink ? 2 * static_cast<std::size_t>(keepFirst) : 0;
+  // The rotation in locals (the list's stores could otherwise alias it); every sample of a
+  // block is written to the list and kept by advancing the count, without a branch.
+  const double r00 = rot[0][0], r01 = rot[0][1], r02 = rot[0][2];
+  const double r10 = rot[1][0], r11 = rot[1][1], r12 = rot[1][2];
+  const double r20 = rot[2][0], r21 = rot[2][1], r22 = rot[2][2];
+  // Under a pure turn (an isotropic search) the distance is the Euclidean one (to rounding), so
+  // a block farther from the location itself than the radius holds no sample within it. The
+  // slack covers the rounding of the distances and of the blocks samples were put in.
+  const bool turn = IsPureTurn(rot);
+  const double hx = 0.5 * grid.xsiz, hy = 0.5 * grid.ysiz, hz = 0.5 * grid.zsiz;
+  const double slack = 1e-9 * (std::abs(x) + std::abs(y) + std::abs(z) + grid.xsiz + grid.ysiz + grid.zsiz +
+                               std::abs(grid.xmn) + std::abs(grid.ymn) + std::abs(grid.zmn));
+  std::size_t count = 0;
   for (const BlockOffset& o : offsets) {
     if (shrink && o.minDistance > limit * (1.0 + 1e-9) + 1e-12) break;
     const int bx = ix + o.dx, by = iy + o.dy, bz = iz + o.dz;
     if (bx < 0 || bx >= grid.nx || by < 0 || by >= grid.ny || bz < 0 || bz >= grid.nz) continue;
+    if (turn) {
+      const double ex = std::max(0.0, std::abs(x - (grid.xmn + bx * grid.xsiz)) - hx - slack);
+      const double ey = std::max(0.0, std::abs(y - (grid.ymn + by * grid.ysiz)) - hy - slack);
+      const double ez = std::max(0.0, std::abs(z - (grid.zmn + bz * grid.zsiz)) - hz - slack);
+      if (ex * ex + ey * ey + ez * ez > limit * (1.0 + 1e-9) + 1e-12) continue;
+    }
     const int b = bx + by * grid.nx + bz * grid.nx * grid.ny;
     const int first = b == 0 ? 0 : grid.counts[b - 1];
     const int last = grid.counts[b];
+    if (close.size() < count + (last - first)) close.resize(std::max(2 * close.size(), count + (last - first) + 64));
+    CloseSample* out = close.data();
     for (int i = first; i < last; ++i) {
-      const double h = SqDist(x, y, z, sx[i], sy[i], sz[i], rot);
-      if (h <= limit) close.push_back({h, i});
+      // SqDist, term for term.
+      const double dx = x - sx[i], dy = y - sy[i], dz = z - sz[i];
+      const double c0 = r00 * dx + r01 * dy + r02 * dz;
+      const double c1 = r10 * dx + r11 * dy + r12 * dz;
+      const double c2 = r20 * dx + r21 * dy + r22 * dz;
+      double h = 0;
+      h += c0 * c0;
+      h += c1 * c1;
+      h += c2 * c2;
+      out[count] = CloseSample(h, i);
+      count += h <= limit ? 1 : 0;
     }
-    if (shrink && close.size() >= tighten) {
+    if (shrink && count >= tighten) {
       // Keep the keepFirst nearest (and any tie with the last of them).
-      std::nth_element(close.begin(), close.begin() + (keepFirst - 1), close.end());
+      std::nth_element(close.begin(), close.begin() + (keepFirst - 1), close.begin() + count);
       limit = close[keepFirst - 1].distance;
-      close.erase(std::remove_if(close.begin() + keepFirst, close.end(),
-                                 [limit](const CloseSample& c) { return c.distance > limit; }),
-                  close.end());
-      tighten = std::max(close.size() + static_cast<std::size_t>(keepFirst), tighten);
+      count = std::remove_if(close.begin() + keepFirst, close.begin() + count,
+                             [limit](const CloseSample& c) { return c.distance > limit; }) -
+              close.begin();
+      tighten = std::max(count + static_cast<std::size_t>(keepFirst), tighten);
     }
   }
+  close.resize(count);
   if (octantMax <= 0) {
     if (keepFirst > 0 && static_cast<int>(close.size()) > keepFirst) {
       std::nth_element(close.begin(), close.begin() + keepFirst, close.end());
@@ -330,15 +380,8 @@ void CovarianceModel::Finish() {
   cmax = c0;
   for (int s = 0; s < nst; ++s) cmax += it[s] == kModelLinear ? linearSill[s] : cc[s];
   for (int s = 0; s < 4; ++s) {
-    // R'R = I (to rounding) for a rotation without stretching.
-    double worst = 0;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        double p = 0;
-        for (int k = 0; k < 3; ++k) p += rot[s][k][i] * rot[s][k][j];
-        worst = std::max(worst, std::abs(p - (i == j ? 1.0 : 0.0)));
-      }
-    isotropic[s] = worst < 1e-13;
+    isotropic[s] = IsPureTurn(rot[s]);
+    inverseRange[s] = aa[s] > 0 ? 1.0 / aa[s] : 0.0;
   }
 }
 
@@ -386,11 +429,13 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
 
 // The factor is held by columns of a padded length ld (n rounded up to four): column k of L
 // holds L(i, k) at work[k * ld + i], D follows. The columns are formed four at a time
-// (left-looking): first the panel's rows less the earlier columns, L(i, k) L(j, k) d(k) for
-// k before the panel, in tiles of four rows by four columns held in registers (each earlier
-// column loaded once for four), then the panel's own columns one after the other. Every
-// entry sees the subtractions of the plain algorithm in the plain order. Entries of a panel
-// column above its diagonal get values nobody reads; the padding rows stay zero.
+// (left-looking), in tiles of four rows by the panel's four columns held in registers: a
+// tile's rows of a less the earlier columns, L(i, k) L(j, k) d(k) for k before the panel
+// (each earlier column loaded once for four; the even and the odd k summed apart), then less
+// the panel's own earlier columns and scaled by 1 / d(j). The first tile holds the panel's
+// diagonal block, which gives its d and multipliers to the tiles below. Entries of a column
+// above its diagonal get values nobody reads; the padding rows and the columns past n stay
+// zero.
 ZQ_SOLVER_CLONES bool FactorSymmetricLdlt(int n, const double* a, double* work) {
   if (n <= 0 || n > kLdltMaxEquations) return false;
   double scale = 0;
@@ -401,68 +446,85 @@ ZQ_SOLVER_CLONES bool FactorSymmetricLdlt(int n, const double* a, double* work) 
   const int ld = LdltStride(n);
   double* L = work;
   double* d = L + static_cast<std::size_t>(ld) * ld;
-  double* w = d + ld;         // w[4 k + c] = L(j0 + c, k) d(k) for the panel at j0
-  double* rows = w + 4 * ld;  // the panel's rows of a, padded with zeros
+  double* w = d + ld;  // w[4 k + c] = L(j0 + c, k) d(k) for the panel at j0
+  const Vec4 zero{0, 0, 0, 0};
+  // Entries i0 .. i0 + 3 of row j of a, zero past n (or for a row past n).
+  auto rowOfA = [a, n, &zero](int j, int i0) {
+    if (j >= n) return zero;
+    if (i0 + 4 <= n) return load(a + j * n + i0);
+    Vec4 v = zero;
+    for (int q = 0; i0 + q < n; ++q) v[q] = a[j * n + i0 + q];
+    return v;
+  };
   for (int j0 = 0; j0 < n; j0 += 4) {
     const int nc = std::min(4, n - j0);
-    for (int c = 0; c < 4; ++c) {
-      double* r = rows + c * ld;
-      if (c < nc) std::copy(a + (j0 + c) * n + j0, a + (j0 + c) * n + n, r + j0);
-      std::fill(r + (c < nc ? n : j0), r + ld, 0.0);
-    }
     // (Rows past n are zero, so are their w.)
     for (int k = 0; k < j0; ++k) {
-      Vec4 lk;
-      __builtin_memcpy(&lk, L + k * ld + j0, sizeof lk);
-      lk *= d[k];
+      const Vec4 lk = load(L + k * ld + j0) * d[k];
       __builtin_memcpy(w + 4 * k, &lk, sizeof lk);
     }
+    // The panel's multipliers f[c][q] = L(j0 + c, j0 + q) d(j0 + q) and 1 / d.
+    double f10 = 0, f20 = 0, f21 = 0, f30 = 0, f31 = 0, f32 = 0;
+    double inv[4] = {0, 0, 0, 0};
     for (int i0 = j0; i0 < ld; i0 += 4) {
-      Vec4 t0, t1, t2, t3;
-      __builtin_memcpy(&t0, rows + i0, sizeof t0);
-      __builtin_memcpy(&t1, rows + ld + i0, sizeof t1);
-      __builtin_memcpy(&t2, rows + 2 * ld + i0, sizeof t2);
-      __builtin_memcpy(&t3, rows + 3 * ld + i0, sizeof t3);
-      for (int k = 0; k < j0; ++k) {
-        Vec4 l;
-        __builtin_memcpy(&l, L + k * ld + i0, sizeof l);
+      Vec4 t0 = rowOfA(j0, i0), t1 = rowOfA(j0 + 1, i0), t2 = rowOfA(j0 + 2, i0), t3 = rowOfA(j0 + 3, i0);
+      // Two chains per column (even and odd k) halve the wait on the subtractions.
+      Vec4 s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+      for (int k = 0; k < j0; k += 2) {
+        const Vec4 l = load(L + k * ld + i0), m = load(L + (k + 1) * ld + i0);
         const double* wk = w + 4 * k;
         t0 -= l * wk[0];
+        s0 -= m * wk[4];
         t1 -= l * wk[1];
+        s1 -= m * wk[5];
         t2 -= l * wk[2];
+        s2 -= m * wk[6];
         t3 -= l * wk[3];
+        s3 -= m * wk[7];
       }
-      __builtin_memcpy(L + j0 * ld + i0, &t0, sizeof t0);
-      if (nc > 1) __builtin_memcpy(L + (j0 + 1) * ld + i0, &t1, sizeof t1);
-      if (nc > 2) __builtin_memcpy(L + (j0 + 2) * ld + i0, &t2, sizeof t2);
-      if (nc > 3) __builtin_memcpy(L + (j0 + 3) * ld + i0, &t3, sizeof t3);
-    }
-    // The panel's own columns.
-    for (int c = 0; c < nc; ++c) {
-      const int j = j0 + c;
-      double* col = L + j * ld;
-      for (int q = 0; q < c; ++q) {
-        const int k = j0 + q;
-        const double* lk = L + k * ld;
-        const double f = lk[j] * d[k];
-        for (int i = j0; i < ld; i += 4) {
-          Vec4 cv, lv;
-          __builtin_memcpy(&cv, col + i, sizeof cv);
-          __builtin_memcpy(&lv, lk + i, sizeof lv);
-          cv -= lv * f;
-          __builtin_memcpy(col + i, &cv, sizeof cv);
+      t0 += s0;
+      t1 += s1;
+      t2 += s2;
+      t3 += s3;
+      Vec4 l0 = zero, l1 = zero, l2 = zero, l3 = zero;
+      if (i0 == j0) {
+        // The diagonal block: pivot c is lane c once the earlier columns are taken off.
+        for (int c = 0; c < nc; ++c) {
+          Vec4 u = c == 0 ? t0 : c == 1 ? t1 : c == 2 ? t2 : t3;
+          if (c >= 1) u -= l0 * (c == 1 ? f10 : c == 2 ? f20 : f30);
+          if (c >= 2) u -= l1 * (c == 2 ? f21 : f31);
+          if (c >= 3) u -= l2 * f32;
+          const double djj = u[c];
+          if (!(std::abs(djj) > tol)) return false;
+          d[j0 + c] = djj;
+          inv[c] = 1.0 / djj;
+          const Vec4 l = u * inv[c];
+          if (c == 0) {
+            l0 = l;
+            f10 = l[1] * djj;
+            f20 = l[2] * djj;
+            f30 = l[3] * djj;
+          } else if (c == 1) {
+            l1 = l;
+            f21 = l[2] * djj;
+            f31 = l[3] * djj;
+          } else if (c == 2) {
+            l2 = l;
+            f32 = l[3] * djj;
+          } else {
+            l3 = l;
+          }
         }
+      } else {
+        l0 = t0 * inv[0];
+        if (nc > 1) l1 = (t1 - l0 * f10) * inv[1];
+        if (nc > 2) l2 = (t2 - l0 * f20 - l1 * f21) * inv[2];
+        if (nc > 3) l3 = (t3 - l0 * f30 - l1 * f31 - l2 * f32) * inv[3];
       }
-      const double djj = col[j];
-      if (!(std::abs(djj) > tol)) return false;
-      d[j] = djj;
-      const double inv = 1.0 / djj;
-      for (int i = j0; i < ld; i += 4) {
-        Vec4 cv;
-        __builtin_memcpy(&cv, col + i, sizeof cv);
-        cv *= inv;
-        __builtin_memcpy(col + i, &cv, sizeof cv);
-      }
+      __builtin_memcpy(L + j0 * ld + i0, &l0, sizeof l0);
+      __builtin_memcpy(L + (j0 + 1) * ld + i0, &l1, sizeof l1);
+      __builtin_memcpy(L + (j0 + 2) * ld + i0, &l2, sizeof l2);
+      __builtin_memcpy(L + (j0 + 3) * ld + i0, &l3, sizeof l3);
     }
   }
   return true;
@@ -473,61 +535,63 @@ ZQ_SOLVER_CLONES bool SolveFactoredLdlt(int n, const double* work, const double*
   const int ld = LdltStride(n);
   const double* L = work;
   const double* d = L + static_cast<std::size_t>(ld) * ld;
-  // L y = r, four rows at a time: the earlier columns' part in registers, then the small
-  // triangle of the four rows; D z = y; L' s = z (a row of L' is a column of L).
+  // L y = r, four rows at a time: the earlier columns' part (two chains), then the small
+  // triangle of the four rows. Rows past n and the columns past n of L are zero.
   alignas(32) double y[kLdltMaxEquations + 4];
-  for (int i0 = 0; i0 < n; i0 += 4) {
-    Vec4 t{0, 0, 0, 0};
-    const int m = std::min(4, n - i0);
-    for (int q = 0; q < m; ++q) t[q] = r[i0 + q];
-    for (int k = 0; k < i0; ++k) {
-      Vec4 lk;
-      __builtin_memcpy(&lk, L + k * ld + i0, sizeof lk);
-      t -= lk * y[k];
+  for (int i = 0; i < ld; ++i) y[i] = i < n ? r[i] : 0.0;
+  for (int i0 = 0; i0 < ld; i0 += 4) {
+    Vec4 t0 = load(y + i0), t1{0, 0, 0, 0};
+    for (int k = 0; k < i0; k += 2) {
+      t0 -= load(L + k * ld + i0) * y[k];
+      t1 -= load(L + (k + 1) * ld + i0) * y[k + 1];
     }
-    for (int q = 0; q < m; ++q) {
-      const int i = i0 + q;
-      double v = t[q];
-      for (int k = i0; k < i; ++k) v -= L[k * ld + i] * y[k];
-      y[i] = v;
-    }
+    Vec4 t = t0 + t1;
+    // Lane q is final once the lanes before it have been taken off (the lanes up to the
+    // column's diagonal take values nobody reads).
+    const double y0 = t[0];
+    t -= load(L + i0 * ld + i0) * y0;
+    const double y1 = t[1];
+    t -= load(L + (i0 + 1) * ld + i0) * y1;
+    const double y2 = t[2];
+    t -= load(L + (i0 + 2) * ld + i0) * y2;
+    y[i0] = y0;
+    y[i0 + 1] = y1;
+    y[i0 + 2] = y2;
+    y[i0 + 3] = t[3];
   }
-  for (int i = 0; i < n; ++i) s[i] = y[i] / d[i];
-  // L' s = z, four rows at a time from the last: the four columns' dot products with the
-  // rows solved already are independent of one another, then the small triangle.
-  for (int i0 = (n - 1) & ~3; i0 >= 0; i0 -= 4) {
-    const int m = std::min(4, n - i0);
-    double part[4] = {0, 0, 0, 0};
-    const int k0 = i0 + 4;
-    if (k0 < n) {
-      const Vec4 zero{0, 0, 0, 0};
-      Vec4 acc[4] = {zero, zero, zero, zero};
-      int k = k0;
-      for (; k + 4 <= n; k += 4) {
-        Vec4 sv;
-        __builtin_memcpy(&sv, s + k, sizeof sv);
-        for (int q = 0; q < m; ++q) {
-          Vec4 lv;
-          __builtin_memcpy(&lv, L + (i0 + q) * ld + k, sizeof lv);
-          acc[q] += lv * sv;
-        }
-      }
-      for (int q = 0; q < m; ++q) {
-        double t = (acc[q][0] + acc[q][1]) + (acc[q][2] + acc[q][3]);
-        for (int kk = k; kk < n; ++kk) t += L[(i0 + q) * ld + kk] * s[kk];
-        part[q] = t;
-      }
+  // D z = y; L' s = z, four rows at a time from the last: the four columns' dot products with
+  // the rows solved already, then the small triangle.
+  alignas(32) double z[kLdltMaxEquations + 4];
+  for (int i = 0; i < ld; ++i) z[i] = i < n ? y[i] / d[i] : 0.0;
+  for (int i0 = ld - 4; i0 >= 0; i0 -= 4) {
+    const double* c0 = L + i0 * ld;
+    const double* c1 = c0 + ld;
+    const double* c2 = c1 + ld;
+    const double* c3 = c2 + ld;
+    Vec4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (int k = i0 + 4; k < ld; k += 4) {
+      const Vec4 zk = load(z + k);
+      a0 += load(c0 + k) * zk;
+      a1 += load(c1 + k) * zk;
+      a2 += load(c2 + k) * zk;
+      a3 += load(c3 + k) * zk;
     }
-    for (int q = m - 1; q >= 0; --q) {
-      const int i = i0 + q;
-      double v = s[i] - part[q];
-      for (int k = i + 1; k < i0 + m; ++k) v -= L[i * ld + k] * s[k];
-      s[i] = v;
-    }
+    const double s3 = z[i0 + 3] - ((a3[0] + a3[1]) + (a3[2] + a3[3]));
+    const double s2 = z[i0 + 2] - ((a2[0] + a2[1]) + (a2[2] + a2[3])) - c2[i0 + 3] * s3;
+    const double s1 = z[i0 + 1] - ((a1[0] + a1[1]) + (a1[2] + a1[3])) - c1[i0 + 2] * s2 - c1[i0 + 3] * s3;
+    const double s0 =
+        z[i0] - ((a0[0] + a0[1]) + (a0[2] + a0[3])) - c0[i0 + 1] * s1 - c0[i0 + 2] * s2 - c0[i0 + 3] * s3;
+    z[i0] = s0;
+    z[i0 + 1] = s1;
+    z[i0 + 2] = s2;
+    z[i0 + 3] = s3;
   }
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(s[i])) return false;
-  return true;
+  bool finite = true;
+  for (int i = 0; i < n; ++i) {
+    s[i] = z[i];
+    finite = finite && std::isfinite(z[i]);
+  }
+  return finite;
 }
 
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {

@@ -108,6 +108,8 @@ std::vector<BlockOffset> ZQ3_PICKSUP(const SuperBlockGrid& grid, const RotationM
 struct CloseSample {
   double distance;
   int index;
+  CloseSample() {}  // left unset: the search sizes its list before filling it
+  CloseSample(double d, int i) : distance(d), index(i) {}
   bool operator<(const CloseSample& o) const {
     const std::uint64_t a = std::bit_cast<std::uint64_t>(distance), b = std::bit_cast<std::uint64_t>(o.distance);
     return a < b || (a == b && index < o.index);
@@ -162,7 +164,9 @@ struct CovarianceModel {
   // Structures whose rotation is a pure turn (no anisotropy): their distance is the plain
   // Euclidean one, which the turned axes give only up to the last bits.
   std::array<bool, 4> isotropic{};
-  // Sets cmax and the isotropic flags from the structures (call after filling them).
+  std::array<double, 4> inverseRange{};  // 1 / aa, 0 for a range of 0 or less
+  // Sets cmax, the isotropic flags and the reciprocal ranges from the structures (call after
+  // filling them).
   void Finish();
 };
 
@@ -175,6 +179,12 @@ inline double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, d
   double cov = 0;
   for (int s = 0; s < m.nst; ++s) {
     const double h = std::sqrt(m.isotropic[s] ? dx * dx + dy * dy + dz * dz : SqDist(x1, y1, z1, x2, y2, z2, m.rot[s]));
+    if (m.it[s] == kModelSpherical && m.aa[s] > 0) {
+      // The spherical model of ModelSemivariance, by the reciprocal of the range.
+      const double r = h * m.inverseRange[s];
+      cov += m.cc[s] - (h <= 0 ? 0.0 : r < 1.0 ? m.cc[s] * (1.5 * r - 0.5 * r * r * r) : m.cc[s]);
+      continue;
+    }
     const double structureSill = m.it[s] == kModelLinear ? m.linearSill[s] : m.cc[s];
     cov += structureSill - ModelSemivariance(m.it[s], 0.0, m.cc[s], m.aa[s], h);
   }
@@ -189,14 +199,15 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s);
 
 // Fast path for the symmetric kriging system: LDL' factorisation without pivoting, which
 // suits a covariance block followed by the constraint rows (their Schur complement is
-// negative definite). `a` is read only (entry (i, j) at a[i * n + j]); `work` needs
+// negative definite). `a` is read only (entry (i, j) at a[i * n + j]), and of it only the
+// upper triangle (i <= j) matters; `work` needs
 // LdltWorkSize(n) doubles; n is at most kLdltMaxEquations. Returns false, leaving s
 // undefined, when a pivot is too small for this to be trusted: the caller then solves with
 // ZQ3_KTSOL.
 inline constexpr int kLdltMaxEquations = 132;
 constexpr int LdltStride(int n) { return (n + 3) & ~3; }
 constexpr std::size_t LdltWorkSize(int n) {
-  return static_cast<std::size_t>(LdltStride(n)) * (LdltStride(n) + 9);
+  return static_cast<std::size_t>(LdltStride(n)) * (LdltStride(n) + 5);
 }
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work);
 // The two halves of it: the factorisation into `work` (false when declined) and the solution

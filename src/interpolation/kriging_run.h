@@ -85,6 +85,7 @@ struct KrigingWorkspace {
   std::vector<double> previousA = std::vector<double>(kMaxEquations * kMaxEquations);
   int previousNeq = 0;  // the order of the last assembled system
   std::vector<int> cachedPosition;  // per sample: its row in previousA, or -1
+  std::array<int, kMaxNeighbors*(kMaxNeighbors + 1) / 2> freshEntry;  // entries to compute
   std::array<int, kMaxNeighbors> cachedIndex{};
   int cachedCount = 0;
   // The factorised matrix of the last system whose matrix depends on its neighbours alone

@@ -43,9 +43,10 @@ double DriftTerm(int t, double x, double y, double z) {
   }
 }
 
-// The neighbour-by-neighbour block of the kriging matrix `a` (ws.a, n x n with n = neq),
-// taking the covariances of the last assembled system (ws.previousA) where both samples were
-// neighbours there too. The entries of `a` beyond that block are left to the caller.
+// The upper triangle of the neighbour-by-neighbour block of the kriging matrix `a` (ws.a,
+// n x n with n = neq; the factorisation reads no other), taking the covariances of the last
+// assembled system (ws.previousA) where both samples were neighbours there too. The entries
+// of `a` beyond that block are left to the caller.
 void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, int na, int neq) {
   const SampleSet& sm = run.samples;
   if (ws.cachedPosition.size() != sm.x.size()) {
@@ -57,20 +58,26 @@ void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, i
   const int pn = ws.previousNeq;
   int pos[kMaxNeighbors];
   for (int i = 0; i < na; ++i) pos[i] = ws.cachedPosition[ws.nbIndex[i]];
+  // Rows of samples that were neighbours there take the entries of the others from there;
+  // the rest are listed and computed in one run (the covariances then overlap in the
+  // processor instead of waiting on the branches between them).
+  int fresh = 0;
   for (int i = 0; i < na; ++i) {
-    const int si = ws.nbIndex[i];
     double* rowI = a + i * neq;
-    for (int j = i; j < na; ++j) {
-      double c;
-      if (pos[i] >= 0 && pos[j] >= 0) {
-        c = previous[pos[i] * pn + pos[j]];
-      } else {
-        const int sj = ws.nbIndex[j];
-        c = ZQ3_COVA3(sm.x[si], sm.y[si], sm.z[si], sm.x[sj], sm.y[sj], sm.z[sj], run.model);
+    if (pos[i] >= 0) {
+      const double* prevRow = previous + pos[i] * pn;
+      for (int j = i; j < na; ++j) {
+        if (pos[j] >= 0) rowI[j] = prevRow[pos[j]];
+        else ws.freshEntry[fresh++] = i * neq + j;
       }
-      rowI[j] = c;
-      a[j * neq + i] = c;
+    } else {
+      for (int j = i; j < na; ++j) ws.freshEntry[fresh++] = i * neq + j;
     }
+  }
+  for (int f = 0; f < fresh; ++f) {
+    const int e = ws.freshEntry[f], i = e / neq, j = e - i * neq;
+    const int si = ws.nbIndex[i], sj = ws.nbIndex[j];
+    a[e] = ZQ3_COVA3(sm.x[si], sm.y[si], sm.z[si], sm.x[sj], sm.y[sj], sm.z[sj], run.model);
   }
   // This system becomes the one to reuse: its rows are found by sample from now on.
   for (int i = 0; i < ws.cachedCount; ++i) ws.cachedPosition[ws.cachedIndex[i]] = -1;
@@ -200,7 +207,13 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
         for (int i = na; i < neq; ++i) std::fill(ws.a.data() + i * neq + na, ws.a.data() + (i + 1) * neq, 0.0);
       }
       double* a = ws.a.data();
-      for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
+      if (run.blockX.size() <= 1) {
+        // Point kriging: one covariance per neighbour, in one run.
+        const double bx = run.blockX[0], by = run.blockY[0], bz = run.blockZ[0];
+        for (int i = 0; i < na; ++i) ws.r[i] = ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], bx, by, bz, run.model);
+      } else {
+        for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
+      }
       if (neq > na) {
         if (!sameSystem) {
           for (int i = 0; i < na; ++i) {
@@ -248,6 +261,8 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       bool solved = factored && SolveFactoredLdlt(neq, ws.work.data(), ws.r.data(), ws.s.data());
       if (!solved && !sameSystem) {
         ForgetCachedSystem(ws);  // the pivoting solver overwrites the matrix
+        for (int i = 0; i < na; ++i)
+          for (int j = i + 1; j < na; ++j) a[j * neq + i] = a[i * neq + j];
         solved = ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0;
       }
       if (!solved) {
