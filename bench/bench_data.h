@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -46,6 +47,13 @@ inline std::filesystem::path ImportPath(char delimiter) {
 }
 
 inline constexpr int kSampleCounts[] = {2000, 20000, 100000};
+
+// CPU seconds of the whole process (every thread) so far.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // The grids of the benchmarks: `side` x `side` nodes from 0 by 1000 / side (200 nodes 0, 5,
 // .., 995; 1,000 nodes 0, 1, .., 999), intervals that hold exactly, so that every tool lays

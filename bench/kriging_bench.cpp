@@ -1,11 +1,13 @@
 // Kriging speed: ordinary point kriging with a spherical model (nugget 0.1, partial sill 1,
-// range 150) from the 2,000 and 20,000 samples of samples_N.txt (bench_data.h) to the 200 x 200
-// and 1,000 x 1,000 grids of bench_data.h, 16 and 32 neighbours, on one thread and on every
-// core (counter "nodes/s" per wall-clock second, "mean" the mean estimate); the thread ladder 1, 2, 4, 8 of the 2,000
-// sample, 32 neighbour case (counter "x_1_thread", and an error where the nodes differ from
-// the one-thread run in any bit); leave-one-out cross-validation of the 2,000 samples with 32
-// neighbours. bench/kriging_gstat.R times R gstat's krige() and krige.cv() on the same
-// samples, grid, model and neighbourhoods.
+// range 150) from the 2,000 and 20,000 samples of samples_N.txt (bench_data.h) to the
+// 200 x 200 and 1,000 x 1,000 grids of bench_data.h, 16 and 32 neighbours, on one thread and
+// on every core (counter "nodes/s" per wall-clock second, "mean" the mean estimate); the
+// thread ladder 1, 2, 4, 8 of the 2,000 sample, 32 neighbour case (counter "x_1_thread";
+// "x_1_thread_if_idle" the same from CPU time: the threads' count times the one-thread CPU
+// time over theirs; an error where the nodes differ from the one-thread run in any bit);
+// leave-one-out cross-validation of the 2,000 samples with 32 neighbours.
+// bench/kriging_gstat.R times R gstat's krige() and krige.cv() on the same samples, grid,
+// model and neighbourhoods.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -73,7 +75,7 @@ double MeanEstimate(const zq::NodeResults& nodes) {
 }
 
 struct OneThread {
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   zq::NodeResults nodes;
 };
 
@@ -85,12 +87,14 @@ void BM_OrdinaryKrigingGrid(benchmark::State& state) {
   call.threads = threads;
   zq::NodeResults nodes;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = zqbench::ProcessCpuSeconds();
   for (auto _ : state) {
     if (!zq::Krig3d(call, &nodes)) state.SkipWithError("run refused");
     benchmark::DoNotOptimize(nodes.zest.data());
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  const double cpuSeconds = (zqbench::ProcessCpuSeconds() - cpuStart) / state.iterations();
   state.counters["nodes/s"] =
       benchmark::Counter(static_cast<double>(side) * side, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["threads"] = threads > 0 ? threads : zqbench::CoresAvailable();
@@ -100,11 +104,16 @@ void BM_OrdinaryKrigingGrid(benchmark::State& state) {
   OneThread& one = oneThread[{samples, side, neighbours}];
   if (threads == 1) {
     one.seconds = seconds;
+    one.cpuSeconds = cpuSeconds;
     one.nodes = nodes;
   } else if (one.seconds > 0) {
     if (nodes.zest != one.nodes.zest || nodes.zestvar != one.nodes.zestvar || nodes.znpairs != one.nodes.znpairs)
       state.SkipWithError("nodes differ from the one-thread run");
     state.counters["x_1_thread"] = one.seconds / seconds;
+    // What the threads would give with a core each: their count times the share of their CPU
+    // time that is the one thread's work (a figure that a busy machine does not spoil).
+    const int n = threads > 0 ? threads : zqbench::CoresAvailable();
+    state.counters["x_1_thread_if_idle"] = n * one.cpuSeconds / cpuSeconds;
   }
 }
 

@@ -2,7 +2,9 @@
 // samples_N.txt (bench_data.h), 30 uniform classes of 1414 / 30 up to the diagonal, the
 // isotropic series and the directions 0, 45, 90 and 135 (tolerance 22.5 degrees) in one pass,
 // with every statistic. The thread count is the second argument (0: every core the process
-// may run on); counter "x_1_thread" is the speed over the one-thread run of the same samples,
+// may run on); counter "x_1_thread" is the speed over the one-thread run of the same samples
+// ("x_1_thread_if_idle" the same from CPU time: the threads' count times the one-thread CPU
+// time over theirs),
 // and a run whose sums differ from the one-thread sums in any bit is reported as an error;
 // counter "gamma_5" is the isotropic semivariance of class 5, to set beside gstat's.
 // bench/semivariance_gstat.R times R gstat's variogram() on the same samples and classes.
@@ -26,7 +28,7 @@ const zqbench::Samples& SamplesOf(int n) {
 }
 
 struct OneThread {
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   std::vector<double> sums;
 };
 std::map<int, OneThread>& OneThreadRuns() {
@@ -48,12 +50,14 @@ void BM_PairAccumulation(benchmark::State& state) {
   job.threads = threads;
   std::vector<double> sums;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = zqbench::ProcessCpuSeconds();
   for (auto _ : state) {
     zq::AccumulatePairs(job, sums, {});
     benchmark::DoNotOptimize(sums.data());
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  const double cpuSeconds = (zqbench::ProcessCpuSeconds() - cpuStart) / state.iterations();
   const double pairs = static_cast<double>(n) * (n - 1) / 2;
   state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["threads"] = threads > 0 ? threads : zqbench::CoresAvailable();
@@ -64,14 +68,20 @@ void BM_PairAccumulation(benchmark::State& state) {
   if (threads == 1) {
     one.sums = sums;
     one.seconds = seconds;
+    one.cpuSeconds = cpuSeconds;
   } else if (!one.sums.empty()) {
     if (sums != one.sums) state.SkipWithError("sums differ from the one-thread run");
     state.counters["x_1_thread"] = one.seconds / seconds;
+    // What the threads would give with a core each: their count times the share of their CPU
+    // time that is the one thread's work (a figure that a busy machine does not spoil).
+    const int n = threads > 0 ? threads : zqbench::CoresAvailable();
+    state.counters["x_1_thread_if_idle"] = n * one.cpuSeconds / cpuSeconds;
   }
 }
 
 // One core, then every core, for each sample count; then the thread ladder on 20,000 samples
-// (its counter "x_1_thread" is the scaling: 6 or more at 8 threads on an idle machine).
+// (its counter "x_1_thread" is the scaling: 6 or more at 8 threads on an idle machine;
+// "x_1_thread_if_idle" estimates it from CPU time where the machine is not idle).
 BENCHMARK(BM_PairAccumulation)
     ->Args({2000, 1})
     ->Args({2000, 0})
