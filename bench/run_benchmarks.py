@@ -151,8 +151,11 @@ def run_benchmarks(build, runs, core):
                 sys.stderr.write(err.read())
                 raise RuntimeError("failed: " + " ".join(cmd))
         with open(out_file) as f:
-            data = json.load(f)
+            text = f.read()
         os.unlink(out_file)
+        if not text.strip():
+            continue  # no benchmark of this build matches the filter
+        data = json.loads(text)
         for b in data["benchmarks"]:
             results[Plain(b["name"])] = b
             peaks[Plain(b["name"])] = usage.ru_maxrss / 1024.0
