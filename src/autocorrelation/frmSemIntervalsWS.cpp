@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -163,8 +164,11 @@ void frmSemIntervalsWS::LayOut() {
 }
 
 void frmSemIntervalsWS::placeDefault() {
-  // Wide enough for the caption with the variable's names.
-  const int caption = fontMetrics().horizontalAdvance(windowTitle()) + 110;
+  // Wide enough for the caption with the variable's names, which the title bar writes in
+  // bold, beside its icon and three buttons.
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 110;
   if (QMdiSubWindow* sub = subWindow())
     sub->resize(std::max(TwipsToPixels(this, 4170) + 40, caption), TwipsToPixels(this, 5055));
   ChildWindow::placeDefault();

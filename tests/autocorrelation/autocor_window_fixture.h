@@ -15,6 +15,7 @@
 #include "app/commands.h"
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
+#include "chart/chart2d.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "semivariance/semivariance_calc.h"
@@ -27,6 +28,16 @@
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
+
+// Linear interpolation of a drawn series (a model curve) at x.
+inline double CurveAt(const chart::Series& s, double x) {
+  for (int i = 1; i < s.PointCount(); ++i)
+    if (s.x[i] >= x) {
+      const double f = (x - s.x[i - 1]) / (s.x[i] - s.x[i - 1]);
+      return s.y[i - 1] + f * (s.y[i] - s.y[i - 1]);
+    }
+  return s.y.back();
+}
 
 class AutocorWindowTest : public ServicesTest {
  protected:

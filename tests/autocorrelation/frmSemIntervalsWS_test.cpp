@@ -201,7 +201,8 @@ TEST_F(IntervalWindowTest, CalculateUsesTheRowsOkAccepted) {
   w->subWindow()->resize(300, 380);
   Settle();
   test::SaveScreenshot(w, "interval_worksheet_x");
-  w->subWindow()->resize(320, 420);
+  // As it opens: wide enough for its caption.
+  w->placeDefault();
   w->subWindow()->move(40, 40);
   Settle();
   test::SaveScreenshot(top.get(), "interval_worksheet_x_in_main_window");

@@ -42,15 +42,7 @@ void TypeInto(QLineEdit* box, const QString& text) {
   QApplication::sendEvent(box, &out);
 }
 
-// The model curve of a chart at distance h.
-double CurveAt(const chart::Series& s, double h) {
-  for (int i = 1; i < s.PointCount(); ++i)
-    if (s.x[i] >= h) {
-      const double f = (h - s.x[i - 1]) / (s.x[i] - s.x[i - 1]);
-      return s.y[i - 1] + f * (s.y[i] - s.y[i - 1]);
-    }
-  return s.y.back();
-}
+using test::CurveAt;
 
 class ModelWindowTest : public test::AutocorWindowTest {
  protected:
