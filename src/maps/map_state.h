@@ -46,6 +46,8 @@ struct ContourDetails {
 struct MapState {
   std::string mapInputFile;
   int mapFileType = 0;
+  // The graph settings editor's working copy of a contour record.
+  ContourDetails graphCurrentContours;
 };
 
 }  // namespace zq
