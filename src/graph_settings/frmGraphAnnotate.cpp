@@ -3,7 +3,6 @@
 #include "graph_settings/frmGraphAnnotate.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -500,6 +499,7 @@ QWidget* frmGraphAnnotate::BuildContourTab() {
   lv->addWidget(chkShowLegend);
   lv->addWidget(optLegendContinuous);
   lv->addWidget(optLegendStepped);
+  lv->addStretch(1);
 
   auto pair = [&](const QString& name, const QString& caption, QCheckBox*& lines, const QString& linesName,
                   QCheckBox*& bands, const QString& bandsName) {
@@ -814,16 +814,7 @@ bool frmGraphAnnotate::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmGraphAnnotate::closeEvent(QCloseEvent* event) {
-  // The close box is Cancel; a close from code goes ahead.
-  if (event->spontaneous() && !closing_) {
-    event->ignore();
-    cmdCancel_Click();
-    return;
-  }
-  QDialog::closeEvent(event);
-}
-
+// Esc and the close box (QDialog closes through reject) press Cancel.
 void frmGraphAnnotate::reject() { cmdCancel_Click(); }
 
 void frmGraphAnnotate::MarkChanged(const QObject* control) {
@@ -943,9 +934,7 @@ void frmGraphAnnotate::cmdCancel_Click() {
   auto& s = State();
   s.cancelFlag = false;
   end_ = GraphEditEnd::Cancel;
-  closing_ = true;
   done(QDialog::Rejected);
-  closing_ = false;
   if (frmTop* top = frmTop::Instance()) top->RebuildWindowsMenu();
   s.graphChanged = false;
 }

@@ -191,11 +191,10 @@ class frmGraphAnnotate : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  public slots:
-  void reject() override;  // Esc presses Cancel
+  void reject() override;  // Esc and the close box press Cancel
 
  private:
   // Building (frmGraphAnnotate.cpp).
@@ -248,7 +247,6 @@ class frmGraphAnnotate : public QDialog {
   QVBoxLayout* formatLayout_ = nullptr;
   QSet<const QObject*> changed_;
   bool filling_ = false;
-  bool closing_ = false;
   GraphEditEnd end_ = GraphEditEnd::Cancel;
 };
 

@@ -246,12 +246,11 @@ void frmGraphAnnotate::PlaceFramesByKind() {
 void frmGraphAnnotate::FillContours() {
   auto& s = State();
   const bool threeD = s.graphCurrentDetails.chartKind == kChart3D;
-  QWidget* page = tabGraphAnnotate->widget(3);
+  // A 2-D chart opened on the contour tab (the tab of last time) opens on General.
+  if (!threeD && tabGraphAnnotate->currentIndex() == 3) tabGraphAnnotate->setCurrentIndex(0);
   tabGraphAnnotate->setTabEnabled(3, threeD);
-  if (!threeD) {
-    if (tabGraphAnnotate->currentWidget() == page) tabGraphAnnotate->setCurrentIndex(0);
-    return;
-  }
+  cmdContoursDefine->setEnabled(static_cast<bool>(GraphEditorHooks().defineContours));
+  if (!threeD) return;
   const ContourDetails& c = s.graphCurrentContours;
   txtHeightWidth->setText(ToQt(FormatGeneral(c.heightWidthRatio)));
   SelectOption(c.projection == 2 ? optGraphType2 : c.projection == 3 ? optGraphType3 : nullptr,

@@ -48,6 +48,7 @@ QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
 
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {
   auto* w = new QWidget(parent);
+  w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(1);
