@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_types.h"
 #include "core/analysis_state.h"
 #include "graph_settings/graph_background.h"
 #include "graph_settings/graph_edit.h"
@@ -136,6 +137,27 @@ TEST(GraphEditorFormats, ExponentialFormatFollowsTheUserMaximum) {
   EXPECT_EQ(AxisNumberFormat(3, true, -1e200), "#0.000E+00");
   EXPECT_EQ(AxisNumberFormat(0, false, 5), "#0");
   EXPECT_EQ(AxisNumberFormat(2, false, 1e300), "#0.00");
+}
+
+TEST(GraphEditorFormats, FontStyleWordsSetTheFourSwitches) {
+  struct Case {
+    const char* words;
+    bool bold, italic, underline, strikeout;
+  };
+  const Case cases[] = {
+      {"Bold Italic", true, true, false, false},   {" Underlined", false, false, true, false},
+      {"BOLD STRIKETHROUGH", true, false, false, true}, {"Regular", false, false, false, false},
+      {"", false, false, false, false},            {"Strikethru", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    chart::Font f;
+    f.bold = f.italic = f.underline = f.strikeout = true;
+    chart::ApplyFontStyle(f, c.words);
+    EXPECT_EQ(f.bold, c.bold) << c.words;
+    EXPECT_EQ(f.italic, c.italic) << c.words;
+    EXPECT_EQ(f.underline, c.underline) << c.words;
+    EXPECT_EQ(f.strikeout, c.strikeout) << c.words;
+  }
 }
 
 TEST(GraphEditorFormats, ZBoxesEditTheBlockOfWhatTheMapShows) {
