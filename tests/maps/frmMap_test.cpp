@@ -22,6 +22,7 @@
 #include "core/number_format.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_annotate_driver.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "interpolation/kriging_settings.h"
@@ -318,6 +319,14 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   EXPECT_EQ(map->txtNumberOfContours->text(), "6");
   EXPECT_EQ(top.activeChild(), image);
   SaveScreenshot(image, "walker_map_edited");
+
+  // A new graph background reaches the shown map through its redraw.
+  const Rgb old = s.preferences.graphBackgroundColor, fresh = MakeRgb(255, 250, 220);
+  ASSERT_EQ(s.graphMap.plotExteriorColor, old);
+  s.preferences.graphBackgroundColor = fresh;
+  ReplaceGraphBackgroundColor(old);
+  EXPECT_EQ(surface.background, fresh);
+  EXPECT_EQ(surface.plotBackground, fresh);
 }
 
 // A Surfer grid has no error values: the error box stays unticked; a typed path that cannot
