@@ -12,6 +12,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
@@ -233,8 +234,12 @@ bool frmMapGraphKL::pressEdit() {
   // records: its contour levels dialog edits them, and Cancel puts them back too.
   GraphEditRecords records(s.graphMap, s.graphMapStyle, &s.mapContourDetails);
   records.more.push_back(LinkWorkingRecord(s.mapGridInfo.missingValue, s.graphCurrentMissingValue));
-  EditGraph(this, records, [] { MapDrawKL(); });
-  // The map window's display (the band count included) follows the edit; no file is read.
+  // The map window's band count follows each applied pass; at the end its whole display is
+  // brought up to date (no file is read).
+  EditGraph(this, records, [] {
+    MapDrawKL();
+    CallHook(MapHooks().refreshMapWindow, MapDisplayOfState());
+  });
   LoadMapInputFile(false);
   return true;
 }

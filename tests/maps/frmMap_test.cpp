@@ -287,6 +287,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
         EXPECT_EQ(surface.header.font.size, 14);
         EXPECT_EQ(surface.contour.levels.size(), 7u);
         EXPECT_EQ(dlg.txtNumberOfContours->text(), "6");
+        EXPECT_EQ(map->txtNumberOfContours->text(), "6");
         dlg.cmdCancel->click();
       });
   top.mdiArea()->setActiveSubWindow(image->subWindow());
