@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/analysis_state.h"
@@ -40,8 +41,11 @@ void Paint(QLabel* tab, Rgb color) {
   tab->setStyleSheet(QString("background-color: %1; border: 1px solid #404040;").arg(ToQColor(color).name()));
 }
 
+// A refused entry's box turns yellow while its message is shown.
 void SetBoxBackground(QLineEdit* box, bool alert) {
-  box->setStyleSheet(alert ? QString("background-color: #ffff00;") : QString());
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, alert ? QColor(255, 255, 0) : box->style()->standardPalette().color(QPalette::Base));
+  box->setPalette(p);
 }
 
 }  // namespace
