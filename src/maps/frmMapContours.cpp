@@ -197,6 +197,22 @@ void frmMapContours::BuildControls() {
   layout->addWidget(FraInt);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  // Tab order as the dialog reads: the level boxes from the top band's upper limit down to
+  // band 1, the missing value, then the colour source, the intervals, OK and Cancel. Hidden
+  // boxes drop out of the chain by themselves.
+  QWidget* previous = nullptr;
+  auto chain = [&previous](QWidget* w) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  for (int i = kLevelBoxes - 1; i >= 0; --i) chain(txtContourValue[i]);
+  for (QWidget* w : std::initializer_list<QWidget*>{optColors[0], optColors[1], optColors[2], optColors[3],
+                                                    optColors[4], optColors[5], cmdGetColors, cmdSaveColors,
+                                                    cmdResetColors, chkInvertColors, chkDynamicColors,
+                                                    cmdGetIntervals, cmdSaveIntervals, cmdResetIntervals,
+                                                    chkIncludeColors, cmdExit, cmdCancel})
+    chain(w);
+
   connect(chkInvertColors, &QCheckBox::clicked, this, [this] { chkInvertColors_Click(); });
   connect(chkDynamicColors, &QCheckBox::clicked, this, [this] { chkDynamicColors_Click(); });
   connect(chkIncludeColors, &QCheckBox::clicked, this, [this] { chkIncludeColors_Click(); });
@@ -375,6 +391,8 @@ void frmMapContours::showEvent(QShowEvent* event) {
   if (showing_) return;
   showing_ = true;
   RestoreDialogPosition(*this, kFormName);
+  // The dialog opens on its first box: the top band's upper limit.
+  txtContourValue[editor_.workBandCount + 1]->setFocus(Qt::TabFocusReason);
 }
 
 QString frmMapContours::Hint(QObject* c) const {

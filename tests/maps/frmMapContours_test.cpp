@@ -201,6 +201,15 @@ TEST_F(ContourDialog, FifteenBandsFitTheScreen) {
     EXPECT_LE(dlg->sizeHint().height(), 700);
     for (int i = 1; i <= 16; ++i) EXPECT_TRUE(dlg->txtContourValue[i]->isVisibleTo(dlg)) << i;
     EXPECT_EQ(dlg->chkIncludeColors->toolTip(), " Save color information with intervals");
+    // Tab runs down the boxes as they stand, from the top band's upper limit to the
+    // missing value, and then on to the colour source.
+    std::vector<QWidget*> order;
+    QWidget* w = dlg->txtContourValue[16];
+    for (int guard = 0; order.size() < 18 && guard < 500; ++guard, w = w->nextInFocusChain())
+      if (w->isVisibleTo(dlg) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) order.push_back(w);
+    ASSERT_EQ(order.size(), 18u);
+    for (int i = 0; i <= 16; ++i) EXPECT_EQ(order[i], dlg->txtContourValue[16 - i]) << i;
+    EXPECT_EQ(order[17], dlg->optColors[kPaletteCustom]);
     SaveScreenshot(dlg, "contour_levels_dialog_15");
     dlg->cmdCancel->click();
   });
