@@ -2,6 +2,7 @@
 #include "app/commands.h"
 
 #include "autocorrelation/frmAutocor.h"
+#include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
 #include "worksheet/frmDataImport.h"
@@ -17,6 +18,7 @@ void RegisterAppCommands() {
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
+  RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
 }
 
 }  // namespace zq

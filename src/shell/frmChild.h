@@ -101,6 +101,9 @@ class ChildWindow : public QWidget {
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }
   virtual bool handleCommand(const QString& id);
+  // The close box (or the control menu's Close) while the window is loaded: presses Exit.
+  // Windows whose close box is their Cancel override it.
+  virtual void closeBoxPressed() { exitWindow(); }
   Q_INVOKABLE virtual void SetWindowCaption() {}
 
   // The last selected tab of a tab control, kept in the settings section "LastTabSelected"
