@@ -2,6 +2,8 @@
 #include "interpolation_aids/frmPolygonMap.h"
 
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -151,6 +153,11 @@ bool frmPolygonMap::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == this || watched == picBottom) && event->type() == QEvent::MouseMove && !IsBusy())
     SetStatusText(kHint);
   return ChildWindow::eventFilter(watched, event);
+}
+
+void frmPolygonMap::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(640, 600).boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
 }
 
 }  // namespace zq

@@ -40,6 +40,7 @@ class frmPolygonMap : public ChildWindow {
 
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;
+  void placeDefault() override;
   bool pressEdit() override;  // the graph settings editor (cmdAnnotate)
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -104,7 +106,6 @@ void frmPolygonWS::BuildControls() {
   SetupEditableWorksheet(*ss);
   ss->BindSheet([]() -> std::shared_ptr<Sheet>& { return PolygonSheet(); });
   ss->ApplyColumnWidths();
-  ss->SetActiveCell(1, 1);
   ss->SetTipProvider([](int, int) { return QString(); });
 
   fraControls = new QWidget(this);
@@ -293,6 +294,12 @@ void frmPolygonWS::onActivated() {
 void frmPolygonWS::resizeEvent(QResizeEvent* event) {
   ChildWindow::resizeEvent(event);
   ResizeWorksheetWindow(this, *ss);
+  ss->SetFirstVisible(-1, 1);
+}
+
+void frmPolygonWS::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(440, 460).boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
 }
 
 bool frmPolygonWS::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,7 @@ class frmPolygonWS : public ChildWindow {
   void SetWindowCaption() override;
   void onActivated() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
+  void placeDefault() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

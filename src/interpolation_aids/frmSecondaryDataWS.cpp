@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -145,7 +146,6 @@ void frmSecondaryDataWS::BuildControls() {
   const int p = purpose_;
   ss->BindSheet([p]() -> std::shared_ptr<Sheet>& { return SlotSheet(p); });
   ss->ApplyColumnWidths();
-  ss->SetActiveCell(1, std::min(3, ss->sheet().ColumnCount()));
   ss->SetTipProvider([](int, int) { return QString(); });
 
   fraControl = new QWidget(this);
@@ -298,6 +298,7 @@ void frmSecondaryDataWS::cmdClear_Click() {
   ClearSecondaryDataSheet(ss->sheet(), SecondaryCellDecimals(State()));
   ss->Refresh();
   ss->SetActiveCell(1, std::min(3, ss->sheet().ColumnCount()));
+  ss->SetFirstVisible(1, 1);
 }
 
 void frmSecondaryDataWS::cmdFillXY_Click() {
@@ -408,6 +409,13 @@ void frmSecondaryDataWS::onActivated() {
 void frmSecondaryDataWS::resizeEvent(QResizeEvent* event) {
   ChildWindow::resizeEvent(event);
   ResizeWorksheetWindow(this, *ss);
+  // The columns share the sheet's width: none lies left of the view.
+  ss->SetFirstVisible(-1, 1);
+}
+
+void frmSecondaryDataWS::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(520, 460).boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
 }
 
 bool frmSecondaryDataWS::eventFilter(QObject* watched, QEvent* event) {

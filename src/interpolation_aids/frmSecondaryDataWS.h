@@ -70,6 +70,7 @@ class frmSecondaryDataWS : public ChildWindow {
   void SetWindowCaption() override;
   void onActivated() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
+  void placeDefault() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

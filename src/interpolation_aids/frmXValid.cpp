@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -128,9 +130,10 @@ void frmXValid::cmdExit_Click() {
 void frmXValid::cmdList_Click() {
   if (!State().dataBuilt) return;
   State().cancelFlag = false;
+  // Shown first, so that the list is laid out at the window's size.
   frmXValidWS* ws = frmXValidWS::Instance();
-  ws->ListValues();
   ws->ShowWindow();
+  ws->ListValues();
 }
 
 void frmXValid::ChartMouseMoved(int px, int py) {
@@ -203,6 +206,11 @@ void DrawCrossValidationGraph(std::string& mode) {
   QApplication::processEvents();
   SetStatusText("");
   SetBusy(false);
+}
+
+void frmXValid::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(680, 600).boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
 }
 
 }  // namespace zq

@@ -42,6 +42,7 @@ class frmXValid : public ChildWindow {
 
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;
+  void placeDefault() override;
   bool pressEdit() override;  // cmdAnnotate
   bool pressList() override { cmdList_Click(); return true; }
   void closeBoxPressed() override { cmdExit_Click(); }

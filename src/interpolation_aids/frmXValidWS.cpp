@@ -2,6 +2,8 @@
 #include "interpolation_aids/frmXValidWS.h"
 
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -124,6 +126,11 @@ bool frmXValidWS::eventFilter(QObject* watched, QEvent* event) {
     SetStatusText("");
   }
   return ChildWindow::eventFilter(watched, event);
+}
+
+void frmXValidWS::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(760, 460).boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
 }
 
 }  // namespace zq

@@ -27,6 +27,7 @@ class frmXValidWS : public ChildWindow {
 
   MenuContent menuContent() const override { return MenuContent::ReadOnlySheet; }
   bool pressPrint() override;
+  void placeDefault() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -27,7 +27,7 @@ void ListCrossValidationValues(Sheet& sheet, const AnalysisState& s) {
   const int zDecimals = ColumnDecimals(s, s.wsZField);
   std::vector<Column> cols = {{"Record", 8, 0}};
   const int idCol = s.xvalHasSampleIds ? 2 : 0;
-  if (idCol) cols.push_back({"ID", 9, 0});
+  if (idCol) cols.push_back({"ID", 8, 0});
   const int xCol = static_cast<int>(cols.size()) + 1;
   cols.push_back({"X-Coordinate", 10, ColumnDecimals(s, s.wsXField)});
   const int yCol = s.data2D ? xCol + 1 : 0;
