@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <cmath>
+#include <fstream>
 
 #include "aids_window_fixture.h"
 #include "interpolation/grid_file.h"
@@ -157,6 +158,24 @@ TEST_F(PolygonWindows, FaultySheetClosesTheMapAndTheResetUnloadsTheWorksheet) {
       "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #1 (beginning line 1)"));
   QApplication::processEvents();
   EXPECT_EQ(frmPolygonMap::Existing(), nullptr);
+
+  // An interval file with the example of the refusal message: a red hexagon and a blue rectangle.
+  const std::string path = (dir / "outline.int").string();
+  {
+    std::ofstream out(path);
+    out << "Polygon\nExclude\n50 30\n67 30\n67 56\n55 56\n55 35\n50 35\nInclude\n62 45\n65 45\n65 50\n62 50\n";
+  }
+  services.dialogs.Choose(path, 1);
+  ws->cmdImport->click();
+  EXPECT_EQ(State().krgPolygonImportFile, path);
+  EXPECT_EQ(ws->ss->sheet().RowCount(), 13 + 24);
+  ws->cmdView->click();
+  frmPolygonMap* map = frmPolygonMap::Existing();
+  ASSERT_NE(map, nullptr) << LastMessage();
+  ASSERT_EQ(map->graPolygonMap->Chart().series.size(), 2u);
+  EXPECT_EQ(map->graPolygonMap->Chart().series[0].PointCount(), 7);
+  EXPECT_EQ(map->graPolygonMap->Chart().series[1].PointCount(), 5);
+
   InitializeKrigingParameters("All");
   QApplication::processEvents();
   EXPECT_EQ(frmPolygonWS::Existing(), nullptr);
