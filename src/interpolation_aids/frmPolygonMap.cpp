@@ -1,13 +1,7 @@
 // The polygon outline map window (see frmPolygonMap.h).
 #include "interpolation_aids/frmPolygonMap.h"
 
-#include <QEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "core/analysis_state.h"
 #include "core/file_names.h"
@@ -27,7 +21,6 @@ namespace zq {
 namespace {
 
 QPointer<frmPolygonMap> g_map;
-constexpr const char* kHint = "Right-click to edit, list, print, copy, or export";
 
 }  // namespace
 
@@ -49,39 +42,13 @@ void frmPolygonMap::Unload() {
   UnloadChildWindow(w);
 }
 
-frmPolygonMap::frmPolygonMap() : ChildWindow("frmPolygonMap") {
+frmPolygonMap::frmPolygonMap()
+    : AidsChartWindow("frmPolygonMap", "graPolygonMap", QSize(640, 600),
+                      "Right-click to edit, list, print, copy, or export") {
   setWindowTitle("Polygon Outline Map");
   setExitBehaviour(ExitBehaviour::Unload);
   setProperty("helpContextId", 115);
-  QFont f("Arial");
-  f.setPointSizeF(8.25);
-  setFont(f);
-  resize(560, 520);
-  setMinimumSize(340, 260);
-  graPolygonMap = new Chart2DWidget(this);
-  graPolygonMap->setObjectName("graPolygonMap");
-  graPolygonMap->setProperty("zqChart", "2d");
-  picBottom = new QWidget(this);
-  picBottom->setObjectName("picBottom");
-  lblStatusBar = new QLabel(picBottom);
-  lblStatusBar->setObjectName("lblStatusBar");
-  auto* strip = new QHBoxLayout(picBottom);
-  strip->setContentsMargins(4, 2, 4, 2);
-  strip->addWidget(lblStatusBar);
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(3, 3, 3, 0);
-  v->setSpacing(2);
-  v->addWidget(graPolygonMap, 1);
-  v->addWidget(picBottom);
-  connect(graPolygonMap, &ChartWidget::doubleClicked, this, [this] { pressEdit(); });
-  connect(graPolygonMap, &ChartWidget::mousePressed, this, [this](int button, int px, int py) {
-    if (button != 2 || IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(graPolygonMap->mapToGlobal(QPoint(px, py)));
-  });
-  installEventFilter(this);
-  picBottom->installEventFilter(this);
-  setMouseTracking(true);
-  picBottom->setMouseTracking(true);
+  graPolygonMap = Chart();
   SetWindowCaption();
 }
 
@@ -147,17 +114,6 @@ void frmPolygonMap::SetWindowCaption() { SetAnalysisWindowCaption(this, "Polygon
 void frmPolygonMap::resizeEvent(QResizeEvent* event) {
   ChildWindow::resizeEvent(event);
   EqualizeScale();
-}
-
-bool frmPolygonMap::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == this || watched == picBottom) && event->type() == QEvent::MouseMove && !IsBusy())
-    SetStatusText(kHint);
-  return ChildWindow::eventFilter(watched, event);
-}
-
-void frmPolygonMap::placeDefault() {
-  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(640, 600).boundedTo(sub->mdiArea()->size()));
-  ChildWindow::placeDefault();
 }
 
 }  // namespace zq

@@ -7,16 +7,11 @@
 
 #include <string>
 
-#include "shell/frmChild.h"
-
-class QLabel;
-class QWidget;
+#include "interpolation_aids/aids_chart_window_qt.h"
 
 namespace zq {
 
-class Chart2DWidget;
-
-class frmPolygonMap : public ChildWindow {
+class frmPolygonMap : public AidsChartWindow {
   Q_OBJECT
  public:
   static frmPolygonMap* Existing();
@@ -33,21 +28,16 @@ class frmPolygonMap : public ChildWindow {
   bool PolygonViewMap(std::string& mode);
 
   Chart2DWidget* graPolygonMap = nullptr;
-  QWidget* picBottom = nullptr;
-  QLabel* lblStatusBar = nullptr;
 
   void cmdExit_Click();
 
-  MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;
-  void placeDefault() override;
   bool pressEdit() override;  // the graph settings editor (cmdAnnotate)
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void EqualizeScale();

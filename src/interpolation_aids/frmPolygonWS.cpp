@@ -1,12 +1,6 @@
 // The polygon outline worksheet window (see frmPolygonWS.h).
 #include "interpolation_aids/frmPolygonWS.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -25,7 +19,6 @@
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
-#include "platform/worksheet_output.h"
 #include "shell/frmTop.h"
 #include "shell/window_layouts_qt.h"
 
@@ -37,12 +30,13 @@ QPointer<frmPolygonWS> g_window;
 
 std::shared_ptr<Sheet>& PolygonSheet() { return State().polygonOutlineSheet; }
 
-struct Hint {
-  const char* name;
-  const char* hint;
-  const char* tip;
-};
-constexpr Hint kHints[] = {
+// The outline sheet in the state, a new one (empty) when there is none (a project's is kept).
+std::function<std::shared_ptr<Sheet>&()> OutlineSheet() {
+  if (!PolygonSheet()) PolygonSheet() = std::make_shared<Sheet>(NewPolygonSheet(SecondaryCellDecimals(State())));
+  return []() -> std::shared_ptr<Sheet>& { return PolygonSheet(); };
+}
+
+const std::vector<AidsWorksheetWindow::ControlHint> kHints = {
     {"cmdCancel", "Discard changes and close window", " Close window without saving changes"},
     {"cmdClear", "Clear worksheet", " Clear table contents"},
     {"cmdExit", "Close window", " Close window"},
@@ -76,19 +70,37 @@ void frmPolygonWS::Unload() {
   UnloadChildWindow(w);
 }
 
-frmPolygonWS::frmPolygonWS() : ChildWindow("frmPolygonWS") {
+frmPolygonWS::frmPolygonWS()
+    : AidsWorksheetWindow("frmPolygonWS", QSize(440, 460), OutlineSheet(),
+                          "Polygon coordinates; change column width in top row", kHints) {
   setWindowTitle("Define Polygon Outlines");
   setProperty("helpContextId", 162);
-  QFont f("Arial");
-  f.setPointSizeF(8.25);
-  setFont(f);
-  resize(430, 420);
-  // A sheet kept in the state (a project's) is shown as it is; a new one starts cleared.
-  if (!PolygonSheet()) PolygonSheet() = std::make_shared<Sheet>(NewPolygonSheet(SecondaryCellDecimals(State())));
-  BuildControls();
+  fraControl->setObjectName("fraControls");
+  cmdClear = AddButton("cmdClear", "C&lear");
+  cmdImport = AddButton("cmdImport", "&Import");
+  cmdView = AddButton("cmdView", "&Map");
+  cmdCancel = AddButton("cmdCancel", "&Cancel");
+  cmdExit = AddButton("cmdExit", "&OK");
+  ControlColumn()->addStretch(1);
+  connect(cmdClear, &QPushButton::clicked, this, &frmPolygonWS::cmdClear_Click);
+  connect(cmdImport, &QPushButton::clicked, this, &frmPolygonWS::cmdImport_Click);
+  connect(cmdView, &QPushButton::clicked, this, &frmPolygonWS::cmdView_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmPolygonWS::cmdCancel_Click);
+  connect(cmdExit, &QPushButton::clicked, this, &frmPolygonWS::cmdExit_Click);
+  connect(ss, &Worksheet::cellEdited, this, [this](int col, int row, bool) {
+    const std::string refusal = CheckPolygonEntry(ss->sheet(), row, col);
+    ss->Refresh();
+    if (!refusal.empty()) MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    WidenToText(col);
+  });
+  WatchControls();
+  setTabOrder(ss, cmdClear);
+  setTabOrder(cmdClear, cmdImport);
+  setTabOrder(cmdImport, cmdView);
+  setTabOrder(cmdView, cmdCancel);
+  setTabOrder(cmdCancel, cmdExit);
   // Loading clears the sheet: the project is modified.
   State().parametersChanged = true;
-  activation_ = new FreshActivation(this);
   SetWindowCaption();
 }
 
@@ -99,85 +111,15 @@ frmPolygonWS::~frmPolygonWS() {
   }
 }
 
-void frmPolygonWS::BuildControls() {
-  ss = new Worksheet(this);
-  ss->setObjectName("ss");
-  ss->setProperty("zqSheet", "editable");
-  SetupEditableWorksheet(*ss);
-  ss->BindSheet([]() -> std::shared_ptr<Sheet>& { return PolygonSheet(); });
-  ss->ApplyColumnWidths();
-  ss->SetTipProvider([](int, int) { return QString(); });
-
-  fraControls = new QWidget(this);
-  fraControls->setObjectName("fraControls");
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, fraControls);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
-  cmdClear = button("cmdClear", "C&lear");
-  cmdImport = button("cmdImport", "&Import");
-  cmdView = button("cmdView", "&Map");
-  cmdCancel = button("cmdCancel", "&Cancel");
-  cmdExit = button("cmdExit", "&OK");
-  auto* col = new QVBoxLayout(fraControls);
-  col->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {cmdClear, cmdImport, cmdView, cmdCancel, cmdExit}) col->addWidget(b);
-  col->addStretch(1);
-  auto* h = new QHBoxLayout(this);
-  h->setContentsMargins(4, 4, 4, 4);
-  h->addWidget(ss, 1);
-  h->addWidget(fraControls);
-
-  connect(cmdClear, &QPushButton::clicked, this, &frmPolygonWS::cmdClear_Click);
-  connect(cmdImport, &QPushButton::clicked, this, &frmPolygonWS::cmdImport_Click);
-  connect(cmdView, &QPushButton::clicked, this, &frmPolygonWS::cmdView_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmPolygonWS::cmdCancel_Click);
-  connect(cmdExit, &QPushButton::clicked, this, &frmPolygonWS::cmdExit_Click);
-
-  connect(ss, &Worksheet::cellEdited, this, [this](int col, int row, bool) {
-    const std::string refusal = CheckPolygonEntry(ss->sheet(), row, col);
-    ss->Refresh();
-    if (!refusal.empty()) MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
-    if (ss->ColumnWidthChars(col) < ss->WidestTextChars(col)) {
-      ss->SetColumnWidthChars(col, ss->WidestTextChars(col) + 2);
-      ResizeWorksheetWindow(this, *ss);
-    }
+void frmPolygonWS::SheetChanged() {
+  State().parametersChanged = true;
+  // After the entry check of a typed cell has run (it follows this notification).
+  if (mapRedrawPending_) return;
+  mapRedrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    mapRedrawPending_ = false;
+    RedrawOpenMap();
   });
-  connect(ss, &Worksheet::cellsChanged, this, [this](int, int, int, int) {
-    State().parametersChanged = true;
-    // After the entry check of a typed cell has run (it follows this notification).
-    if (!mapRedrawPending_) {
-      mapRedrawPending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        mapRedrawPending_ = false;
-        RedrawOpenMap();
-      });
-    }
-  });
-  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
-    FitWorksheetColumnWidth(*ss, col);
-    ResizeWorksheetWindow(this, *ss);
-  });
-  connect(ss, &Worksheet::cellRightClicked, this, [this](int col, int row, QPoint pos) {
-    if (IsBusy()) return;
-    if (!ss->IsBlockSelected() && col >= 1 && row >= 1) ss->SetActiveCell(row, col);
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
-  });
-  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
-  ss->viewport()->installEventFilter(this);
-  ss->viewport()->setMouseTracking(true);
-  for (QPushButton* b : {cmdClear, cmdImport, cmdView, cmdCancel, cmdExit}) b->installEventFilter(this);
-  fraControls->installEventFilter(this);
-  fraControls->setMouseTracking(true);
-  installEventFilter(this);
-  setMouseTracking(true);
-  setTabOrder(ss, cmdClear);
-  setTabOrder(cmdClear, cmdImport);
-  setTabOrder(cmdImport, cmdView);
-  setTabOrder(cmdView, cmdCancel);
-  setTabOrder(cmdCancel, cmdExit);
 }
 
 void frmPolygonWS::RedrawOpenMap() {
@@ -190,6 +132,7 @@ void frmPolygonWS::cmdClear_Click() {
   ClearPolygonSheet(ss->sheet(), SecondaryCellDecimals(State()));
   ss->Refresh();
   ss->SetActiveCell(1, 1);
+  ss->SetFirstVisible(1, 1);
   State().parametersChanged = true;
 }
 
@@ -222,99 +165,13 @@ void frmPolygonWS::cmdView_Click() {
   frmPolygonMap::View();
 }
 
-void frmPolygonWS::cmdCancel_Click() {
-  State().cancelFlag = false;
-  if (snapshotTaken_) {
-    ss->sheet() = snapshot_;
-    ss->Refresh();
-  }
-  cmdExit_Click();
-}
-
-void frmPolygonWS::cmdExit_Click() {
-  AnalysisState& s = State();
-  s.cancelFlag = false;
-  SetBusy(true);
-  frmPolygonMap::Unload();
-  activation_->Forget();
-  snapshotTaken_ = false;
-  exitWindow();
-  s.parametersChanged = true;
-  SetBusy(false);
-  BringKrigingWindowToFront();
-}
+void frmPolygonWS::BeforeHide() { frmPolygonMap::Unload(); }
 
 bool frmPolygonWS::pressPrint() {
-  State().cancelFlag = false;
-  ss->printHeader = PolygonPrintHeader(State().wsDataTitle);
-  PrintWorksheet(*ss, this);
-  ShowWindow();
-  return true;
-}
-
-bool frmPolygonWS::handleCommand(const QString& id) {
-  const QString f = id.toLower();
-  if (f == "id_copy") ss->Copy();
-  else if (f == "id_cut") ss->Cut();
-  else if (f == "id_paste") ss->Paste();
-  else if (f == "id_delete") ss->DeleteSelection();
-  else if (f == "id_sort") return true;  // the rows of an outline are in drawing order: no sorting
-  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
-    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
-  } else if (f == "id_selectrow") ss->SelectRows();
-  else if (f == "id_selectcolumn") ss->SelectColumns();
-  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
-  else if (f == "id_insertrow" || f == "id_deleterow") {
-    const SheetRange b = ss->SelectedBlock();
-    const int count = std::max(1, b.row2 - b.row1 + 1);
-    if (f == "id_insertrow") ss->sheet().InsertRows(b.row1, count);
-    else ss->sheet().DeleteRows(b.row1, count);
-    ss->Refresh();
-    State().parametersChanged = true;
-    RedrawOpenMap();
-  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
-  else if (f == "id_print") pressPrint();
-  else return false;
+  PrintSheet(PolygonPrintHeader(State().wsDataTitle));
   return true;
 }
 
 void frmPolygonWS::SetWindowCaption() { SetAnalysisWindowCaption(this, "Define Polygon Outlines", "Z"); }
-
-void frmPolygonWS::onActivated() {
-  SetWindowCaption();
-  const bool tips = State().preferences.ToolTips;
-  for (const Hint& h : kHints)
-    if (auto* w = findChild<QWidget*>(h.name)) w->setToolTip(tips ? QString(h.tip) : QString());
-  if (activation_->Take()) {
-    snapshot_ = ss->sheet();
-    snapshotTaken_ = true;
-  }
-}
-
-void frmPolygonWS::resizeEvent(QResizeEvent* event) {
-  ChildWindow::resizeEvent(event);
-  ResizeWorksheetWindow(this, *ss);
-  ss->SetFirstVisible(-1, 1);
-}
-
-void frmPolygonWS::placeDefault() {
-  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(440, 460).boundedTo(sub->mdiArea()->size()));
-  ChildWindow::placeDefault();
-}
-
-bool frmPolygonWS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ss->viewport()) {
-    if (event->type() == QEvent::MouseMove && !IsBusy())
-      SetStatusText("Polygon coordinates; change column width in top row");
-  } else if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
-    if (watched == this || watched == fraControls) {
-      SetStatusText("");
-    } else {
-      for (const Hint& h : kHints)
-        if (watched->objectName() == h.name) SetStatusText(h.hint);
-    }
-  }
-  return ChildWindow::eventFilter(watched, event);
-}
 
 }  // namespace zq

@@ -7,18 +7,13 @@
 // when the window was activated.
 #pragma once
 
-#include "core/sheet.h"
-#include "shell/frmChild.h"
+#include "interpolation_aids/aids_worksheet_window_qt.h"
 
 class QPushButton;
-class QWidget;
 
 namespace zq {
 
-class FreshActivation;
-class Worksheet;
-
-class frmPolygonWS : public ChildWindow {
+class frmPolygonWS : public AidsWorksheetWindow {
   Q_OBJECT
  public:
   static frmPolygonWS* Existing();
@@ -33,8 +28,6 @@ class frmPolygonWS : public ChildWindow {
   frmPolygonWS();
   ~frmPolygonWS() override;
 
-  Worksheet* ss = nullptr;
-  QWidget* fraControls = nullptr;
   QPushButton* cmdClear = nullptr;
   QPushButton* cmdImport = nullptr;
   QPushButton* cmdView = nullptr;
@@ -44,30 +37,22 @@ class frmPolygonWS : public ChildWindow {
   void cmdClear_Click();
   void cmdImport_Click();
   void cmdView_Click();
-  void cmdCancel_Click();
-  void cmdExit_Click();
+  void cmdCancel_Click() { PressCancel(); }
+  void cmdExit_Click() { PressOK(); }
 
-  MenuContent menuContent() const override { return MenuContent::EditableSheet; }
   bool pressPrint() override;
-  bool handleCommand(const QString& id) override;
   void SetWindowCaption() override;
-  void onActivated() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
-  void placeDefault() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void BeforeHide() override;
+  void SheetChanged() override;
 
  private:
-  void BuildControls();
   // A change of the sheet reaches an open outline map at once.
   void RedrawOpenMap();
 
-  FreshActivation* activation_ = nullptr;
-  bool snapshotTaken_ = false;
   bool mapRedrawPending_ = false;
-  Sheet snapshot_;  // what Cancel puts back: the sheet at the last activation
 };
 
 }  // namespace zq

@@ -1,22 +1,17 @@
 // The secondary-data worksheet window (see frmSecondaryDataWS.h).
 #include "interpolation_aids/frmSecondaryDataWS.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
-#include "core/status.h"
 #include "interpolation/secondary_grid.h"
 #include "interpolation/secondary_slots.h"
 #include "interpolation_aids/aids_windows_qt.h"
@@ -26,8 +21,6 @@
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
-#include "platform/worksheet_output.h"
-#include "shell/frmTop.h"
 #include "shell/window_layouts_qt.h"
 #include "worksheet/frmDataImport.h"
 
@@ -39,12 +32,7 @@ std::array<QPointer<frmSecondaryDataWS>, 7> g_windows;
 
 std::shared_ptr<Sheet>& SlotSheet(int purpose) { return State().krgSecondaryData[purpose - 1]; }
 
-struct Hint {
-  const char* name;
-  const char* hint;  // status line ("" none)
-  const char* tip;   // tool tip with the ToolTips preference
-};
-constexpr Hint kHints[] = {
+const std::vector<AidsWorksheetWindow::ControlHint> kHints = {
     {"cmdClear", "Clear worksheet", " Clear table contents"},
     {"cmdFillXY", "", " Fill x,y columns with interpolate locations"},
     {"cmdImport", "Import text file with secondary data", " Import file with secondary data"},
@@ -76,6 +64,15 @@ void InstallSettingBox(QLineEdit* box, double& setting, bool (*accept)(double), 
                          },
                          shown, [&setting] { return ToQt(Sheet::FormatStored(setting)); }, EntryKeys::Real});
   QObject::connect(box, &QLineEdit::textChanged, box, [] { State().parametersChanged = true; });
+}
+
+// The purpose's sheet in the state, laid out anew when there is none (a project's is kept).
+std::function<std::shared_ptr<Sheet>&()> PurposeSheet(int purpose) {
+  AnalysisState& s = State();
+  if (!SlotSheet(purpose))
+    SlotSheet(purpose) = std::make_shared<Sheet>(
+        NewSecondaryDataSheet(purpose, s.data2D, s.krgSettings.krigingType, SecondaryCellDecimals(s)));
+  return [purpose]() -> std::shared_ptr<Sheet>& { return SlotSheet(purpose); };
 }
 
 }  // namespace
@@ -113,21 +110,14 @@ void frmSecondaryDataWS::Unload(int purpose) {
   UnloadChildWindow(w);
 }
 
-frmSecondaryDataWS::frmSecondaryDataWS(int purpose) : ChildWindow("frmSecondaryDataWS"), purpose_(purpose) {
+frmSecondaryDataWS::frmSecondaryDataWS(int purpose)
+    : AidsWorksheetWindow("frmSecondaryDataWS", QSize(520, 460), PurposeSheet(purpose),
+                          "Interpolate coordinates; change column width in top row", kHints),
+      purpose_(purpose) {
   setTag(QString::number(purpose));
   setWindowTitle("Secondary Data");
   setProperty("helpContextId", 6);
-  QFont f("Arial");
-  f.setPointSizeF(8.25);
-  setFont(f);
-  resize(500, 420);
-  AnalysisState& s = State();
-  // The sheet of the purpose: one kept in the state (a project's) is shown as it is.
-  if (!SlotSheet(purpose))
-    SlotSheet(purpose) = std::make_shared<Sheet>(NewSecondaryDataSheet(
-        purpose, s.data2D, s.krgSettings.krigingType, SecondaryCellDecimals(s)));
   BuildControls();
-  activation_ = new FreshActivation(this);
   SetWindowCaption();
 }
 
@@ -139,28 +129,12 @@ frmSecondaryDataWS::~frmSecondaryDataWS() {
 }
 
 void frmSecondaryDataWS::BuildControls() {
-  ss = new Worksheet(this);
-  ss->setObjectName("ss");
-  ss->setProperty("zqSheet", "editable");
-  SetupEditableWorksheet(*ss);
-  const int p = purpose_;
-  ss->BindSheet([p]() -> std::shared_ptr<Sheet>& { return SlotSheet(p); });
-  ss->ApplyColumnWidths();
-  ss->SetTipProvider([](int, int) { return QString(); });
-
-  fraControl = new QWidget(this);
   fraControl->setObjectName("fraControl");
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, fraControl);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
-  cmdClear = button("cmdClear", "C&lear");
-  cmdFillXY = button("cmdFillXY", "&Fill X,Y");
-  cmdImport = button("cmdImport", "&Import");
-  cmdCancel = button("cmdCancel", "&Cancel");
-  cmdExit = button("cmdExit", "&OK");
+  cmdClear = AddButton("cmdClear", "C&lear");
+  cmdFillXY = AddButton("cmdFillXY", "&Fill X,Y");
+  cmdImport = AddButton("cmdImport", "&Import");
+  cmdCancel = AddButton("cmdCancel", "&Cancel");
+  cmdExit = AddButton("cmdExit", "&OK");
   txtRegression = new QLineEdit(fraControl);
   txtRegression->setObjectName("txtRegression");
   lblRegression = new QLabel("r2 Covariate", fraControl);
@@ -185,9 +159,7 @@ void frmSecondaryDataWS::BuildControls() {
     box->setFixedWidth(70);
   }
 
-  auto* col = new QVBoxLayout(fraControl);
-  col->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {cmdClear, cmdFillXY, cmdImport, cmdCancel, cmdExit}) col->addWidget(b);
+  QVBoxLayout* col = ControlColumn();
   col->addSpacing(12);
   col->addWidget(txtRegression, 0, Qt::AlignHCenter);
   col->addWidget(lblRegression, 0, Qt::AlignHCenter);
@@ -201,11 +173,6 @@ void frmSecondaryDataWS::BuildControls() {
                      static_cast<QWidget*>(lblVarianceReductionFactor), static_cast<QWidget*>(pnlBlockSize)})
     w->setVisible(false);
 
-  auto* h = new QHBoxLayout(this);
-  h->setContentsMargins(4, 4, 4, 4);
-  h->addWidget(ss, 1);
-  h->addWidget(fraControl);
-
   connect(cmdClear, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdClear_Click);
   connect(cmdFillXY, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdFillXY_Click);
   connect(cmdImport, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdImport_Click);
@@ -216,31 +183,9 @@ void frmSecondaryDataWS::BuildControls() {
     SecondaryCellEdited(ss->sheet(), row, col);
     ss->Refresh();
     State().parametersChanged = true;
-    if (ss->ColumnWidthChars(col) < ss->WidestTextChars(col)) {
-      ss->SetColumnWidthChars(col, ss->WidestTextChars(col) + 2);
-      ResizeWorksheetWindow(this, *ss);
-    }
+    WidenToText(col);
   });
-  connect(ss, &Worksheet::cellsChanged, this, [](int, int, int, int) { State().parametersChanged = true; });
-  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
-    FitWorksheetColumnWidth(*ss, col);
-    ResizeWorksheetWindow(this, *ss);
-  });
-  connect(ss, &Worksheet::cellRightClicked, this, [this](int col, int row, QPoint pos) {
-    if (row < 1 || IsBusy()) return;
-    if (!ss->IsBlockSelected() && col >= 1) ss->SetActiveCell(row, col);
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
-  });
-  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
-  ss->viewport()->installEventFilter(this);
-  ss->viewport()->setMouseTracking(true);
-  for (QWidget* w : findChildren<QWidget*>())
-    if (!w->objectName().isEmpty() && w != ss) {
-      w->installEventFilter(this);
-      w->setMouseTracking(true);
-    }
-  installEventFilter(this);
-  setMouseTracking(true);
+  WatchControls();
   InstallBoxes();
   setTabOrder(ss, cmdClear);
   setTabOrder(cmdClear, cmdFillXY);
@@ -284,13 +229,29 @@ void frmSecondaryDataWS::Prepare() {
 }
 
 void frmSecondaryDataWS::TakeSnapshot() {
+  AidsWorksheetWindow::TakeSnapshot();
   const AnalysisState& s = State();
-  snapshot_.taken = true;
-  snapshot_.sheet = ss->sheet();
-  snapshot_.regression = s.simSettings.colocatedCorrelation;
-  snapshot_.varianceReduction = s.simSettings.varianceReductionFactor;
-  snapshot_.blockX = s.krgSettings.blockSizeX;
-  snapshot_.blockY = s.krgSettings.blockSizeY;
+  regression_ = s.simSettings.colocatedCorrelation;
+  varianceReduction_ = s.simSettings.varianceReductionFactor;
+  blockX_ = s.krgSettings.blockSizeX;
+  blockY_ = s.krgSettings.blockSizeY;
+}
+
+void frmSecondaryDataWS::RestoreSnapshot() {
+  if (!SnapshotTaken()) return;
+  AidsWorksheetWindow::RestoreSnapshot();
+  AnalysisState& s = State();
+  s.simSettings.colocatedCorrelation = regression_;
+  s.simSettings.varianceReductionFactor = varianceReduction_;
+  s.krgSettings.blockSizeX = blockX_;
+  s.krgSettings.blockSizeY = blockY_;
+  if (purpose_ == kSecCovariate) {
+    txtRegression->setText(ToQt(RegressionBoxText(regression_)));
+    txtVarianceReductionFactor->setText(ToQt(FormatNumber(varianceReduction_, "0.000")));
+  } else if (purpose_ == kSecGridPoints) {
+    txtBlockSizeX->setText(ToQt(FormatGeneral(blockX_)));
+    txtBlockSizeY->setText(ToQt(FormatGeneral(blockY_)));
+  }
 }
 
 void frmSecondaryDataWS::cmdClear_Click() {
@@ -321,73 +282,8 @@ void frmSecondaryDataWS::cmdImport_Click() {
   ShowWindow();
 }
 
-void frmSecondaryDataWS::cmdCancel_Click() {
-  AnalysisState& s = State();
-  s.cancelFlag = false;
-  if (snapshot_.taken) {
-    ss->sheet() = snapshot_.sheet;
-    ss->Refresh();
-    s.simSettings.colocatedCorrelation = snapshot_.regression;
-    s.simSettings.varianceReductionFactor = snapshot_.varianceReduction;
-    s.krgSettings.blockSizeX = snapshot_.blockX;
-    s.krgSettings.blockSizeY = snapshot_.blockY;
-    if (purpose_ == kSecCovariate) {
-      txtRegression->setText(ToQt(RegressionBoxText(snapshot_.regression)));
-      txtVarianceReductionFactor->setText(ToQt(FormatNumber(snapshot_.varianceReduction, "0.000")));
-    } else if (purpose_ == kSecGridPoints) {
-      txtBlockSizeX->setText(ToQt(FormatGeneral(snapshot_.blockX)));
-      txtBlockSizeY->setText(ToQt(FormatGeneral(snapshot_.blockY)));
-    }
-  }
-  cmdExit_Click();
-}
-
-void frmSecondaryDataWS::cmdExit_Click() {
-  AnalysisState& s = State();
-  s.cancelFlag = false;
-  SetBusy(true);
-  activation_->Forget();
-  snapshot_.taken = false;
-  exitWindow();
-  s.parametersChanged = true;
-  SetBusy(false);
-  BringKrigingWindowToFront();
-}
-
 bool frmSecondaryDataWS::pressPrint() {
-  State().cancelFlag = false;
-  ss->printHeader = SecondaryPrintHeader(State().wsDataTitle);
-  PrintWorksheet(*ss, this);
-  ShowWindow();
-  return true;
-}
-
-bool frmSecondaryDataWS::handleCommand(const QString& id) {
-  const QString f = id.toLower();
-  QWidget* focus = QApplication::focusWidget();
-  const bool boxFocused = qobject_cast<QLineEdit*>(focus) && isAncestorOf(focus);
-  if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && boxFocused)
-    return ChildWindow::handleCommand(id);
-  if (f == "id_copy") ss->Copy();
-  else if (f == "id_cut") ss->Cut();
-  else if (f == "id_paste") ss->Paste();
-  else if (f == "id_delete") ss->DeleteSelection();
-  else if (f == "id_sort") return true;  // the rows are nodes or points in their order: no sorting
-  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
-    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
-  } else if (f == "id_selectrow") ss->SelectRows();
-  else if (f == "id_selectcolumn") ss->SelectColumns();
-  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
-  else if (f == "id_insertrow" || f == "id_deleterow") {
-    const SheetRange b = ss->SelectedBlock();
-    const int count = std::max(1, b.row2 - b.row1 + 1);
-    if (f == "id_insertrow") ss->sheet().InsertRows(b.row1, count);
-    else ss->sheet().DeleteRows(b.row1, count);
-    ss->Refresh();
-    State().parametersChanged = true;
-  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
-  else if (f == "id_print") pressPrint();
-  else return false;
+  PrintSheet(SecondaryPrintHeader(State().wsDataTitle));
   return true;
 }
 
@@ -397,40 +293,9 @@ void frmSecondaryDataWS::SetWindowCaption() {
 }
 
 void frmSecondaryDataWS::onActivated() {
-  SetWindowCaption();
-  const bool tips = State().preferences.ToolTips;
-  for (const Hint& h : kHints)
-    if (auto* w = findChild<QWidget*>(h.name)) w->setToolTip(tips ? QString(h.tip) : QString());
   // Fill X,Y serves the grid purposes while the interpolation grid is defined.
   cmdFillXY->setEnabled(IsGridPurpose(purpose_) && State().krgSettings.requestedXMin != missingMarker);
-  if (activation_->Take()) TakeSnapshot();
-}
-
-void frmSecondaryDataWS::resizeEvent(QResizeEvent* event) {
-  ChildWindow::resizeEvent(event);
-  ResizeWorksheetWindow(this, *ss);
-  // The columns share the sheet's width: none lies left of the view.
-  ss->SetFirstVisible(-1, 1);
-}
-
-void frmSecondaryDataWS::placeDefault() {
-  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(520, 460).boundedTo(sub->mdiArea()->size()));
-  ChildWindow::placeDefault();
-}
-
-bool frmSecondaryDataWS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ss->viewport()) {
-    if (event->type() == QEvent::MouseMove && !IsBusy())
-      SetStatusText("Interpolate coordinates; change column width in top row");
-  } else if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
-    if (watched == this || watched == fraControl) {
-      SetStatusText("");
-    } else {
-      for (const Hint& h : kHints)
-        if (watched->objectName() == h.name && *h.hint) SetStatusText(h.hint);
-    }
-  }
-  return ChildWindow::eventFilter(watched, event);
+  AidsWorksheetWindow::onActivated();
 }
 
 }  // namespace zq

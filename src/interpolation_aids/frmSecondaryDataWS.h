@@ -8,24 +8,16 @@
 // Cancel first puts back the sheet and settings as they were when the window was activated.
 #pragma once
 
-#include <QPointer>
-#include <memory>
-
-#include "core/sheet.h"
-#include "shell/frmChild.h"
+#include "interpolation_aids/aids_worksheet_window_qt.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 namespace zq {
 
-class FreshActivation;
-class Worksheet;
-
-class frmSecondaryDataWS : public ChildWindow {
+class frmSecondaryDataWS : public AidsWorksheetWindow {
   Q_OBJECT
  public:
   // The loaded window of a purpose (1 to 7), else null.
@@ -43,8 +35,6 @@ class frmSecondaryDataWS : public ChildWindow {
 
   int purpose() const { return purpose_; }
 
-  Worksheet* ss = nullptr;
-  QWidget* fraControl = nullptr;
   QPushButton* cmdClear = nullptr;
   QPushButton* cmdFillXY = nullptr;
   QPushButton* cmdImport = nullptr;
@@ -61,36 +51,26 @@ class frmSecondaryDataWS : public ChildWindow {
   void cmdClear_Click();
   void cmdFillXY_Click();
   void cmdImport_Click();
-  void cmdCancel_Click();
-  void cmdExit_Click();
+  void cmdCancel_Click() { PressCancel(); }
+  void cmdExit_Click() { PressOK(); }
 
-  MenuContent menuContent() const override { return MenuContent::EditableSheet; }
   bool pressPrint() override;
-  bool handleCommand(const QString& id) override;
   void SetWindowCaption() override;
   void onActivated() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
-  void placeDefault() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void TakeSnapshot() override;
+  void RestoreSnapshot() override;
 
  private:
   void BuildControls();
-  void Prepare();
   void InstallBoxes();
-  void TakeSnapshot();
-  void SheetChanged();
+  void Prepare();
 
   int purpose_;
-  FreshActivation* activation_ = nullptr;
-  // What Cancel puts back: the sheet and the settings of the boxes at the last activation.
-  struct Snapshot {
-    bool taken = false;
-    Sheet sheet;
-    double regression = 0, varianceReduction = 0, blockX = 0, blockY = 0;
-  } snapshot_;
+  // The settings Cancel puts back with the sheet.
+  double regression_ = 0, varianceReduction_ = 0, blockX_ = 0, blockY_ = 0;
 };
 
 }  // namespace zq

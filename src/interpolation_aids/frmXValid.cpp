@@ -2,14 +2,9 @@
 #include "interpolation_aids/frmXValid.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 #include "core/analysis_state.h"
 #include "core/file_names.h"
@@ -61,49 +56,17 @@ void frmXValid::ShowAfterValidation() {
   g->ShowWindow();
 }
 
-frmXValid::frmXValid() : ChildWindow("frmXValid") {
+frmXValid::frmXValid() : AidsChartWindow("frmXValid", "graXValid", QSize(680, 600), kHint) {
   setWindowTitle("Cross Validation Analysis");
   setProperty("helpContextId", 201);
-  QFont f("Arial");
-  f.setPointSizeF(8.25);
-  setFont(f);
-  resize(620, 520);
-  setMinimumSize(340, 260);
-  auto* area = new QWidget(this);
-  auto* stack = new QStackedLayout(area);
-  stack->setStackingMode(QStackedLayout::StackAll);
-  graXValid = new Chart2DWidget(area);
-  graXValid->setObjectName("graXValid");
-  graXValid->setProperty("zqChart", "2d");
-  graXValid->setMouseTracking(true);
-  lblNoPointsToGraph = new QLabel("(No points to graph)", area);
+  graXValid = Chart();
+  lblNoPointsToGraph = new QLabel("(No points to graph)", graXValid->parentWidget());
   lblNoPointsToGraph->setObjectName("lblNoPointsToGraph");
   lblNoPointsToGraph->setAlignment(Qt::AlignCenter);
   lblNoPointsToGraph->setVisible(false);
-  stack->addWidget(graXValid);
-  stack->addWidget(lblNoPointsToGraph);
-  picBottom = new QWidget(this);
-  picBottom->setObjectName("picBottom");
-  lblStatusBar = new QLabel(kHint, picBottom);
-  lblStatusBar->setObjectName("lblStatusBar");
-  auto* strip = new QHBoxLayout(picBottom);
-  strip->setContentsMargins(4, 2, 4, 2);
-  strip->addWidget(lblStatusBar);
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(3, 3, 3, 0);
-  v->setSpacing(2);
-  v->addWidget(area, 1);
-  v->addWidget(picBottom);
-  connect(graXValid, &ChartWidget::doubleClicked, this, [this] { pressEdit(); });
-  connect(graXValid, &ChartWidget::mousePressed, this, [this](int button, int px, int py) {
-    if (button != 2 || IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(graXValid->mapToGlobal(QPoint(px, py)));
-  });
+  ChartStack()->addWidget(lblNoPointsToGraph);
+  lblStatusBar->setText(kHint);
   connect(graXValid, &ChartWidget::mouseMoved, this, &frmXValid::ChartMouseMoved);
-  installEventFilter(this);
-  picBottom->installEventFilter(this);
-  setMouseTracking(true);
-  picBottom->setMouseTracking(true);
   // A new graph window never keeps an old values list.
   frmXValidWS::Unload();
 }
@@ -176,14 +139,6 @@ bool frmXValid::pressEdit() {
   return edited;
 }
 
-bool frmXValid::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove && !IsBusy()) {
-    if (watched == this) SetStatusText(kHint);
-    else if (watched == picBottom) lblStatusBar->setText(kHint);
-  }
-  return ChildWindow::eventFilter(watched, event);
-}
-
 void DrawCrossValidationGraph(std::string& mode) {
   AnalysisState& s = State();
   frmXValid* w = frmXValid::Instance();
@@ -206,11 +161,6 @@ void DrawCrossValidationGraph(std::string& mode) {
   QApplication::processEvents();
   SetStatusText("");
   SetBusy(false);
-}
-
-void frmXValid::placeDefault() {
-  if (QMdiSubWindow* sub = subWindow()) sub->resize(QSize(680, 600).boundedTo(sub->mdiArea()->size()));
-  ChildWindow::placeDefault();
 }
 
 }  // namespace zq

@@ -7,16 +7,13 @@
 
 #include <string>
 
-#include "shell/frmChild.h"
+#include "interpolation_aids/aids_chart_window_qt.h"
 
 class QLabel;
-class QWidget;
 
 namespace zq {
 
-class Chart2DWidget;
-
-class frmXValid : public ChildWindow {
+class frmXValid : public AidsChartWindow {
   Q_OBJECT
  public:
   static frmXValid* Existing();
@@ -32,23 +29,16 @@ class frmXValid : public ChildWindow {
 
   Chart2DWidget* graXValid = nullptr;
   QLabel* lblNoPointsToGraph = nullptr;
-  QWidget* picBottom = nullptr;
-  QLabel* lblStatusBar = nullptr;
 
   void cmdExit_Click();
   void cmdList_Click();
   // Point identification at a pixel of the chart.
   void ChartMouseMoved(int px, int py);
 
-  MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;
-  void placeDefault() override;
   bool pressEdit() override;  // cmdAnnotate
   bool pressList() override { cmdList_Click(); return true; }
   void closeBoxPressed() override { cmdExit_Click(); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // DrawCrossValidationGraph: draws the validation results into the cross-validation window
