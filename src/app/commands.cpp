@@ -5,6 +5,7 @@
 #include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
+#include "posting/posting_commands_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -19,6 +20,7 @@ void RegisterAppCommands() {
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
   RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
+  RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
 }
 
 }  // namespace zq
