@@ -116,6 +116,22 @@ QString PreviewOfTextFile(const std::string& path) {
   return q;
 }
 
+// The busy state of one import into a worksheet: on from the start; at every way out the
+// status text is cleared, the busy state released and the project marked modified.
+struct ImportBusy {
+  ImportBusy() {
+    State().cancelFlag = false;
+    SetBusy(true);
+  }
+  ~ImportBusy() {
+    SetStatusText("");
+    SetBusy(false);
+    State().parametersChanged = true;
+  }
+  ImportBusy(const ImportBusy&) = delete;
+  ImportBusy& operator=(const ImportBusy&) = delete;
+};
+
 }  // namespace
 
 frmDataImport::frmDataImport(int filterIndex, QWidget* parent) : QDialog(parent) {
@@ -434,15 +450,7 @@ void frmDataImport::cmdOK_Click() {
 
 bool frmDataImport::ImportFileToWorksheet() {
   auto& s = State();
-  s.cancelFlag = false;
-  SetBusy(true);
-  struct BusyEnd {
-    ~BusyEnd() {
-      SetStatusText("");
-      SetBusy(false);
-      State().parametersChanged = true;
-    }
-  } busyEnd;
+  ImportBusy busy;
   frmDataWS* ws = frmDataWS::Instance();
   s.importAppendMode = kAppendReplace;
   if (ws->ssData->sheet().LastDataRow() > 0) {
@@ -507,15 +515,7 @@ bool frmDataImport::ImportFileToWorksheet() {
 
 bool frmDataImport::ImportSecondaryFileToWorksheet() {
   auto& s = State();
-  s.cancelFlag = false;
-  SetBusy(true);
-  struct BusyEnd {
-    ~BusyEnd() {
-      SetStatusText("");
-      SetBusy(false);
-      State().parametersChanged = true;
-    }
-  } busyEnd;
+  ImportBusy busy;
   hide();
   // The note on the order of a GSLib grid's records, until the user asks not to see it again.
   auto note = [this] {
