@@ -10,6 +10,7 @@
 
 #include "core/graph_records.h"
 #include "core/records.h"
+#include "frequency/frequency_state.h"
 #include "interpolation/interpolation_state.h"
 #include "maps/map_state.h"
 #include "semivariance/semivariance_state.h"
@@ -139,6 +140,7 @@ struct AnalysisState : DataState,
                        SemivarianceState,
                        InterpolationState,
                        StatisticsState,
+                       FrequencyState,
                        MapState,
                        GraphState,
                        WorksheetState {};

@@ -1,0 +1,146 @@
+// The frequency histogram builder.
+#include "frequency/histogram.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/record_chart.h"
+#include "core/number_format.h"
+#include "core/status.h"
+#include "frequency/frequency_data.h"
+
+namespace zq {
+
+HistogramClasses CountClasses(const double* values, std::size_t n, double lo, double hi,
+                              int classes) {
+  HistogramClasses h;
+  const int k = std::max(classes, 2);
+  h.width = (hi - lo) / (k - 1);
+  h.centres.resize(k);
+  h.upperEdges.resize(k);
+  h.counts.assign(k, 0.0);
+  for (int i = 0; i < k; ++i) {
+    h.centres[i] = lo + i * h.width;
+    h.upperEdges[i] = h.centres[i] + h.width / 2;
+  }
+  const double lowerEdge = lo - h.width / 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = values[i];
+    if (v < lowerEdge) {
+      ++h.below;
+      continue;
+    }
+    // The first class whose upper edge reaches the value: a value on an edge belongs to
+    // the class below it.
+    const auto it = std::lower_bound(h.upperEdges.begin(), h.upperEdges.end(), v);
+    if (it == h.upperEdges.end()) {
+      ++h.above;
+      continue;
+    }
+    h.counts[it - h.upperEdges.begin()] += 1;
+  }
+  return h;
+}
+
+void WidenClassRange(GraphAxis& x, int classes) {
+  if (x.axisMax < x.axisMin) std::swap(x.axisMin, x.axisMax);
+  if (x.axisMax != x.axisMin) return;
+  const int k = std::max(classes, 2);
+  const double v = x.axisMin;
+  // A positive value v gives the classes v to (n - 1) v; 0 and negative values, whose
+  // multiple would give no width, get classes as wide as their magnitude (1 for 0).
+  x.axisMax = v > 0 ? (k - 1) * v : v + (k - 1) * (v == 0 ? 1.0 : std::fabs(v));
+}
+
+double WholeCountLabelTop(double lo, double hi, int majorCount) {
+  if (majorCount < 2 || hi <= lo) return hi;
+  const double step = (hi - lo) / (majorCount - 1);
+  if (std::fabs(step - std::round(step)) < 1e-9) return hi;
+  return lo + std::ceil(step) * (majorCount - 1);
+}
+
+bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mode,
+                    chart::Chart2D& chart, GraphDetails& d, ChartStyle& st) {
+  SetBusy(true);
+  const bool original = IsOriginalWord(which);
+  const FrequencyValues f = ValuesFor(v, !original);
+  if (!f.built) {
+    SetBusy(false);
+    return false;
+  }
+  SetStatusText("Building frequency distribution....");
+
+  if (!d.initialized) mode = "INITIALIZE";
+  if (IsInitializeWord(mode)) {
+    d.chartKind = kChartBar;
+    InitGraphDetails(d, st, f.owner);
+    d.graphId += original ? " NonTransformed" : " Transformed";
+    d.titleText = original ? "NonTransformed" : "Transformed";
+    d.xAxis.autoMin = f.stats->minimum;
+    d.xAxis.autoMax = f.stats->maximum;
+    d.xAxis.numberFormat = f.format;
+    if (original) d.xAxis.titleText = f.name;
+    else d.xAxis.titleText = TransformedAxisTitle(f.transform, f.name);
+    d.reservedCode = 6;
+    d.barCount = 20;
+    d.barColor = MakeRgb(255, 0, 255);
+    d.barFillPattern = chart::kFillSolid;
+    d.xAxis.userMin = d.xAxis.axisMin = d.xAxis.autoMin;
+    d.xAxis.userMax = d.xAxis.axisMax = d.xAxis.autoMax;
+    d.yAxis.titleText = "Frequency";
+    d.yAxis.autoMin = d.yAxis.userMin = d.yAxis.axisMin = 0;
+    d.yAxis.numberFormat = "0";
+    d.initialized = true;
+  }
+  if (!st.initialized) InitChartStyle(d, st);
+
+  chart.chartType = d.chartKind == kChartBar ? chart::kBar : chart::kPlot;
+  chart::ApplyChartFrame(chart, d, st, v != AnalysisVariable::Z2);
+  chart.barFillPattern = d.barFillPattern;
+  chart.barColor = d.barColor;
+  chart.barWidthFraction = 1.0;  // classes touch, as a histogram's do
+  chart.holeValue = missingMarker;
+
+  const int n = std::max<int>(d.barCount, 2);
+  WidenClassRange(d.xAxis, n);
+  const double lo = d.xAxis.axisMin, hi = d.xAxis.axisMax;
+  const HistogramClasses h = CountClasses(f.values, f.count, lo, hi, n);
+
+  chart.SetSeriesCount(1);
+  chart::Series& s = chart.series[0];
+  s.x = h.centres;
+  s.y = h.counts;
+  s.symbol.shape = chart::kSymbolNone;
+  s.line.pattern = chart::kLineNone;
+  double tallest = 0;
+  for (double c : h.counts) tallest = std::max(tallest, c);
+  d.yAxis.autoMax = tallest;
+  if (IsInitializeWord(mode)) d.yAxis.userMax = d.yAxis.axisMax = tallest;
+
+  chart.axisLinesAllSides = st.axisLinesAllSides;
+  chart::ApplyAxisText(chart.xAxis, d.xAxis, st);
+  chart::SetAxisRange(chart.xAxis, chart::MarginSpan(lo, hi, d.xAxis.autoScale));
+  chart::SetValueLabels(chart.xAxis, lo, hi, d.xAxis.majorTicks, d.xAxis.minorTicks,
+                        d.xAxis.numberFormat);
+
+  chart::ApplyAxisText(chart.yAxis, d.yAxis, st);
+  double ylo = d.yAxis.autoScale ? d.yAxis.autoMin : d.yAxis.userMin;
+  double yhi = d.yAxis.autoScale ? d.yAxis.autoMax : d.yAxis.userMax;
+  if (yhi < ylo) std::swap(ylo, yhi);
+  if (d.yAxis.autoScale) {
+    if (DecimalsInFormat(d.yAxis.numberFormat) == 0)
+      yhi = WholeCountLabelTop(ylo, yhi, d.yAxis.majorTicks);
+    if (yhi == ylo) yhi = ylo + 1;  // no value in any class
+    chart::SetAxisRange(chart.yAxis, {ylo, yhi + 0.1 * (yhi - ylo)});
+  } else {
+    chart::SetAxisRange(chart.yAxis, yhi > ylo ? chart::AxisSpan{ylo, yhi} : chart::MarginSpan(ylo, yhi, false));
+  }
+  chart::SetValueLabels(chart.yAxis, ylo, yhi, d.yAxis.majorTicks, d.yAxis.minorTicks,
+                        d.yAxis.numberFormat);
+
+  SetStatusText("");
+  SetBusy(false);
+  return true;
+}
+
+}  // namespace zq

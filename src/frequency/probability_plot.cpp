@@ -1,0 +1,99 @@
+// The cumulative frequency and normal probability plot builder.
+#include "frequency/probability_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/record_chart.h"
+#include "core/status.h"
+#include "frequency/frequency_data.h"
+
+namespace zq {
+
+bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& mode,
+                      chart::Chart2D& chart, GraphDetails& d, ChartStyle& st,
+                      bool normalProbability) {
+  SetBusy(true);
+  const bool original = IsOriginalWord(which);
+  const FrequencyValues f = ValuesFor(v, !original);
+  if (!f.built) {
+    SetBusy(false);
+    return false;
+  }
+  SetStatusText("Building probability distribution....");
+  const double n = static_cast<double>(f.count);
+
+  if (!d.initialized) mode = "INITIALIZE";
+  if (IsInitializeWord(mode)) {
+    d.chartKind = kChartXY;
+    InitGraphDetails(d, st, f.owner);
+    d.seriesCount = 1;
+    d.graphId += original ? " NonTransformed" : " Transformed";
+    d.titleText = original ? "NonTransformed" : "Transformed";
+    d.xAxis.autoMin = f.stats->minimum;
+    d.xAxis.autoMax = f.stats->maximum;
+    d.xAxis.numberFormat = f.format;
+    d.xAxis.titleText = original ? f.name : TransformedAxisTitle(f.transform, f.name);
+    d.reservedCode = 6;
+    d.symbolColor[1] = MakeRgb(255, 0, 255);
+    d.symbolShape[1] = chart::kSymbolFilledCircle;
+    d.symbolSize[1] = 3;
+    d.xAxis.userMin = d.xAxis.axisMin = d.xAxis.autoMin;
+    d.xAxis.userMax = d.xAxis.axisMax = d.xAxis.autoMax;
+    if (normalProbability) {
+      d.yAxis.titleText = "ln(Cumulative Pct)";
+      d.yAxis.autoMin = n > 0 ? std::log(100.0 / n) : 0.0;
+      d.yAxis.autoMax = std::log(100.0);
+    } else {
+      d.yAxis.titleText = "Cumulative Pct";
+      d.yAxis.autoMin = 0;
+      d.yAxis.autoMax = 100;
+    }
+    d.yAxis.userMin = d.yAxis.axisMin = d.yAxis.autoMin;
+    d.yAxis.userMax = d.yAxis.axisMax = d.yAxis.autoMax;
+    d.yAxis.numberFormat = "0.0";
+    d.initialized = true;
+  }
+  if (!st.initialized) InitChartStyle(d, st);
+
+  chart.chartType = d.chartKind == kChartBar ? chart::kBar : chart::kPlot;
+  chart::ApplyChartFrame(chart, d, st, v != AnalysisVariable::Z2);
+  chart.holeValue = missingMarker;
+  chart.SetSeriesCount(1);
+  chart::Series& s = chart.series[0];
+  s.Resize(static_cast<int>(f.count));
+  // The ascending index of the original values orders the transformed ones as well: every
+  // transform is increasing.
+  for (std::size_t i = 0; i < f.count; ++i) {
+    const long record = i < f.sortCount ? f.sortIndex[i] : static_cast<long>(i);
+    s.x[i] = record >= 0 && static_cast<std::size_t>(record) < f.count ? f.values[record]
+                                                                       : missingMarker;
+    const double pct = 100.0 * static_cast<double>(i + 1) / n;
+    s.y[i] = normalProbability ? std::log(pct) : pct;
+  }
+  s.symbol = chart::SymbolStyle{d.symbolShape[1], d.symbolSize[1], d.symbolColor[1]};
+  s.line = st.connectSymbols ? chart::LineStyle{chart::kLineSolid, 1, d.symbolColor[1]}
+                             : chart::LineStyle{chart::kLineNone, 1, chart::kBlack};
+
+  chart.axisLinesAllSides = st.axisLinesAllSides;
+  const double lo = d.xAxis.axisMin, hi = d.xAxis.axisMax;
+  chart::ApplyAxisText(chart.xAxis, d.xAxis, st);
+  chart::SetAxisRange(chart.xAxis, chart::MarginSpan(lo, hi, d.xAxis.autoScale));
+  chart::SetValueLabels(chart.xAxis, lo, hi, d.xAxis.majorTicks, d.xAxis.minorTicks,
+                        d.xAxis.numberFormat);
+
+  chart::ApplyAxisText(chart.yAxis, d.yAxis, st);
+  const double ylo = d.yAxis.autoScale ? d.yAxis.autoMin : d.yAxis.userMin;
+  const double yhi = d.yAxis.autoScale ? d.yAxis.autoMax : d.yAxis.userMax;
+  if (yhi == ylo) chart::SetAxisRange(chart.yAxis, chart::MarginSpan(ylo, yhi, false));
+  else if (d.yAxis.autoScale) chart::SetAxisRange(chart.yAxis, {ylo, yhi + 0.1 * (yhi - ylo)});
+  else chart::SetAxisRange(chart.yAxis, {ylo, yhi});
+  chart::SetValueLabels(chart.yAxis, ylo, yhi, d.yAxis.majorTicks, d.yAxis.minorTicks,
+                        d.yAxis.numberFormat);
+
+  SetStatusText("");
+  SetBusy(false);
+  return true;
+}
+
+}  // namespace zq
