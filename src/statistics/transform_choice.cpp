@@ -1,0 +1,181 @@
+// Transformation, offset and back-transformation choices of Z and Z2.
+#include "statistics/transform_choice.h"
+
+#include <algorithm>
+
+#include "core/analysis_hooks.h"
+#include "core/number_format.h"
+#include "core/services.h"
+#include "core/statistics.h"
+#include "core/status.h"
+#include "core/transforms.h"
+#include "frequency/frequency_data.h"
+#include "statistics/covariate_statistics.h"
+#include "statistics/regression.h"
+
+namespace zq {
+
+namespace {
+
+int& TypeOf(AnalysisVariable v) {
+  auto& s = State();
+  return v == AnalysisVariable::Z2 ? s.transformTypeZ2 : s.transformTypeZ;
+}
+double& LogOffsetOf(AnalysisVariable v) {
+  auto& s = State();
+  return v == AnalysisVariable::Z2 ? s.logOffsetZ2 : s.logOffsetZ;
+}
+double& SqrtOffsetOf(AnalysisVariable v) {
+  auto& s = State();
+  return v == AnalysisVariable::Z2 ? s.sqrtOffsetZ2 : s.sqrtOffsetZ;
+}
+bool Built(AnalysisVariable v) {
+  const auto& s = State();
+  return v == AnalysisVariable::Z2 ? s.covariateBuilt : s.dataBuilt;
+}
+
+// Transforms the variable's values by its current settings; false after a refusal.
+bool Transform(AnalysisVariable v) {
+  auto& s = State();
+  bool failed = false;
+  if (v == AnalysisVariable::Z2) TransformCovariateArray(s.coLocated, s.coLocatedTransformed, failed);
+  else TransformDataArray(s.dataZ, s.dataZTransformed, failed);
+  return !failed;
+}
+
+// Everything that follows newly transformed values: statistics, back-transform, the
+// regression, the stale charts and semivariance results, and the transformed part of the
+// Data Summary windows. `semivarianceScope` is what the semivariance resets get.
+void AfterTransform(AnalysisVariable v, const std::string& semivarianceScope) {
+  auto& s = State();
+  auto& h = Hooks();
+  if (v == AnalysisVariable::Z2) {
+    CovariateDescriptiveStatistics(s.coLocatedTransformed, s.statsZ2Transformed);
+    BackTransformCovariateStatistics(s.statsZ2Transformed);
+    CrossVariateRegression();
+    ClearFrequencyRecords(v, true);
+    s.graphRegressX.initialized = false;
+    CallHook(h.initializeCovariateSemivarianceParameters, semivarianceScope);
+    CallHook(h.initializeCrossSemivarianceParameters, semivarianceScope);
+    CallHook(h.buildCovariateSummaryStatistics, 1);
+    return;
+  }
+  DescriptiveStatistics(s.dataZTransformed, s.statsZTransformed);
+  BackTransformStatistics(s.statsZTransformed);
+  ClearFrequencyRecords(v, true);
+  s.graphRegressX.initialized = false;
+  CallHook(h.initializeSemivarianceParameters, semivarianceScope);
+  CallHook(h.initializeCrossSemivarianceParameters, semivarianceScope);
+  CallHook(h.buildSummaryStatistics, 1);
+  if (s.covariateBuilt) {
+    CrossVariateRegression();
+    CallHook(h.initializeCrossSemivarianceParameters, std::string("LeaveTextBoxes"));
+    CallHook(h.buildCovariateSummaryStatistics, 1);
+  }
+}
+
+// The scope of the semivariance resets after a new offset: Z keeps its lag settings, Z2
+// and the cross variable go back to their defaults.
+std::string OffsetScope(AnalysisVariable v) {
+  return v == AnalysisVariable::Z2 ? "All" : "LeaveTextBoxes";
+}
+
+}  // namespace
+
+int ChangeTransformation(AnalysisVariable v, int type) {
+  int& current = TypeOf(v);
+  const int previous = current;
+  current = type;
+  if (Built(v) && type != previous) {
+    SetBusy(true);
+    if (!Transform(v)) {
+      current = previous;
+      SetBusy(false);
+      State().parametersChanged = true;
+      return previous;
+    }
+    AfterTransform(v, "LeaveTextBoxes");
+    SetBusy(false);
+  }
+  State().parametersChanged = true;
+  return current;
+}
+
+OffsetOutcome LeaveOffsetBox(AnalysisVariable v, const std::string& text,
+                             const std::string& textBefore) {
+  auto& s = State();
+  int& type = TypeOf(v);
+  double& logOffset = LogOffsetOf(v);
+  double& sqrtOffset = SqrtOffsetOf(v);
+  const double keptLog = logOffset, keptSqrt = sqrtOffset;
+  OffsetOutcome out{text, type};
+
+  // One pass of the handling; false when the entry is refused. `retry` counts the pass as
+  // a change, as the restored text is.
+  auto pass = [&](const std::string& entry, bool retry) {
+    const auto number = TextToNumber(entry);
+    bool changed = retry;
+    switch (type) {
+      case kTransformNone:
+        if (!number) return false;
+        logOffset = sqrtOffset = *number;
+        s.parametersChanged = true;
+        return true;
+      case kTransformLog:
+        if (!number && !retry) return false;
+        if (number) logOffset = *number;
+        changed = changed || logOffset != keptLog;
+        break;
+      case kTransformSqrt:
+        if (!number && !retry) return false;
+        if (number) sqrtOffset = *number;
+        changed = changed || sqrtOffset != keptSqrt;
+        break;
+      default: return true;
+    }
+    if (!Built(v) || !changed) return true;
+    SetBusy(true);
+    if (!Transform(v)) {
+      logOffset = keptLog;
+      sqrtOffset = keptSqrt;
+      SetBusy(false);
+      return false;
+    }
+    AfterTransform(v, OffsetScope(v));
+    s.parametersChanged = true;
+    SetBusy(false);
+    return true;
+  };
+
+  if (pass(text, false)) return out;
+  out.boxText = textBefore;
+  if (pass(textBefore, true)) return out;
+  if (type == kTransformNone) return out;  // the earlier text was no number: nothing changes
+  // The data refuse the earlier offset too (they changed since it was accepted): leave the
+  // values untransformed rather than ask again and again.
+  MsgBox(kOffsetRefusedTwice, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+  out.transformType = ChangeTransformation(v, kTransformNone);
+  if (auto t = FormatGeneral(std::max(logOffset, sqrtOffset)); !t.empty()) out.boxText = t;
+  return out;
+}
+
+void ChangeBackTransform(AnalysisVariable v, int option) {
+  auto& s = State();
+  CallHook(Hooks().closeBackTransformWindows);
+  const int type = TypeOf(v);
+  bool changed = false;
+  auto& back = v == AnalysisVariable::Z2 ? s.backTransformZ2 : s.backTransformZ;
+  if (type >= kTransformLog && type <= kTransformScale) {
+    changed = back[type - 1] != option;
+    back[type - 1] = option;
+  }
+  if (Built(v) && changed) {
+    SetBusy(true);
+    if (v == AnalysisVariable::Z2) BackTransformCovariateStatistics(s.statsZ2Transformed);
+    else BackTransformStatistics(s.statsZTransformed);
+    SetBusy(false);
+  }
+  s.parametersChanged = true;
+}
+
+}  // namespace zq
