@@ -1,7 +1,9 @@
 // The frequency distribution windows of Z and Z2.
 #include "frequency/frmFreqZ.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -142,6 +144,11 @@ frmFreqZ::frmFreqZ(AnalysisVariable v)
           &frmFreqZ::boxFreqPlotType_Click);
   ApplyTooltips();
   ShowPlotType();
+  setMouseTracking(true);
+  fraNonTransformed->setMouseTracking(true);
+  for (QObject* o : {static_cast<QObject*>(fraNonTransformed), static_cast<QObject*>(boxFreqPlotType),
+                     static_cast<QObject*>(cmdNonTransformedList), static_cast<QObject*>(cmdTransformedList)})
+    o->installEventFilter(this);
 }
 
 bool frmFreqZ::Transformed() const {
@@ -330,9 +337,36 @@ void frmFreqZ::cmdExit_Click() {
   SetBusy(true);
   exitWindow();
   SetBusy(false);
+  BringSummaryForward();
+}
+
+void frmFreqZ::BringSummaryForward() {
+  // Both frequency windows return to the Data Summary window of Z when it is shown.
   if (frmTop* top = frmTop::Instance())
     if (ChildWindow* summary = top->findLoaded("frmMain"); summary && summary->isShown())
       summary->ShowWindow();
+}
+
+void frmFreqZ::closeEvent(QCloseEvent* event) {
+  ChildWindow::closeEvent(event);
+  if (!event->isAccepted()) BringSummaryForward();
+}
+
+void frmFreqZ::mouseMoveEvent(QMouseEvent* event) {
+  if (!IsBusy())
+    SetStatusText(variable_ == AnalysisVariable::Z2
+                      ? "Right-click to edit, list, print, copy, export, or list graph values"
+                      : "Right-click to edit, list, print, copy, or export");
+  ChildWindow::mouseMoveEvent(event);
+}
+
+bool frmFreqZ::eventFilter(QObject* watched, QEvent* event) {
+  if (IsBusy()) return ChildWindow::eventFilter(watched, event);
+  if (watched == fraNonTransformed && event->type() == QEvent::MouseMove) mouseMoveEvent(static_cast<QMouseEvent*>(event));
+  if (watched == boxFreqPlotType && event->type() == QEvent::MouseButtonPress) SetStatusText("Choose plot type");
+  if ((watched == cmdNonTransformedList || watched == cmdTransformedList) && event->type() == QEvent::Enter)
+    SetStatusText("List values used for graph");
+  return ChildWindow::eventFilter(watched, event);
 }
 
 }  // namespace zq

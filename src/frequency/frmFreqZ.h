@@ -71,6 +71,11 @@ class frmFreqZ : public ChildWindow {
   QPushButton* cmdNonTransformedList = nullptr;  // visible in frmFreqZ2 only
   QPushButton* cmdTransformedList = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   explicit frmFreqZ(AnalysisVariable v);
   void boxFreqPlotType_Click(int index);
@@ -78,6 +83,7 @@ class frmFreqZ : public ChildWindow {
   // Asks which chart a main-window command means; false when the command stops.
   bool ChooseSide(const char* prompt, bool& transformed);
   void ApplyTooltips();
+  void BringSummaryForward();
 
   AnalysisVariable variable_;
   int columns_ = 1;

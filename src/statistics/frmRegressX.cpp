@@ -61,6 +61,7 @@ frmRegressX::frmRegressX() : ChildWindow("frmRegressX") {
   lblStatusBar = new QLabel(kGraphHint, this);
   lblStatusBar->setObjectName("lblStatusBar");
   lblStatusBar->setContentsMargins(4, 3, 4, 3);
+  setMouseTracking(true);
   layout->addWidget(lblStatusBar);
   connect(graRegress, &ChartWidget::doubleClicked, this, [this] { pressEdit(); });
   connect(graRegress, &ChartWidget::mousePressed, this, [this](int button, int, int) {
@@ -86,6 +87,11 @@ RegressionDrawing frmRegressX::xRegressDraw(const std::string& mode) {
     summary->graRegress->Refresh();
   }
   return r;
+}
+
+void frmRegressX::mouseMoveEvent(QMouseEvent* event) {
+  if (!IsBusy()) SetStatusText(kGraphHint);
+  ChildWindow::mouseMoveEvent(event);
 }
 
 void frmRegressX::SetWindowCaption() {

@@ -40,6 +40,9 @@ class frmRegressX : public ChildWindow {
   QLabel* lblNoPointsToGraph = nullptr;
   QLabel* lblStatusBar = nullptr;
 
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
  private:
   frmRegressX();
 };

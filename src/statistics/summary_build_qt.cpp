@@ -171,6 +171,22 @@ void BuildSummary(AnalysisVariable v, int part) {
   SetStatusText("");
 }
 
+void RedrawStatisticsCharts() {
+  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
+    frmFreqZ* f = frmFreqZ::Existing(v);
+    if (!f) continue;
+    for (bool transformed : {false, true}) {
+      if (transformed && !f->Transformed()) continue;
+      for (int type = kPlotFrequency; type <= kPlotNormalProbability; ++type) {
+        if (!RecordsFor(v, type, transformed).details->initialized) continue;
+        std::string mode = "NOINITIALIZE";
+        f->DrawChart(type, transformed, mode);
+      }
+    }
+  }
+  if (frmRegressX* g = frmRegressX::Existing()) g->xRegressDraw("NOINITIALIZE");
+}
+
 void UnloadStatisticsWindows(bool covariateOnly) {
   if (!covariateOnly) {
     frmFreqZ::Unload(AnalysisVariable::Z);

@@ -13,6 +13,11 @@ void BuildSummaryStatistics(int part);
 void BuildCovariateSummaryStatistics(int part);
 void BuildSummary(AnalysisVariable v, int part);
 
+// After the graph background colour changed: the initialised charts of the loaded frequency
+// windows (the transformed ones only under a transformation) and the regression chart are
+// drawn again with "NOINITIALIZE".
+void RedrawStatisticsCharts();
+
 // Unloads the frequency, listing and regression windows of Z and Z2 (of Z2 only).
 void UnloadStatisticsWindows(bool covariateOnly);
 
