@@ -23,6 +23,7 @@
 #include "frequency/frmFreqZ.h"
 #include "frequency/window_slot_qt.h"
 #include "platform/qt_services.h"
+#include "platform/worksheet_helpers.h"
 #include "platform/window_helpers.h"
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_hooks.h"
@@ -114,6 +115,17 @@ frmMain::frmMain(AnalysisVariable v)
   settingControls_ = true;
   optZTransform[0]->setChecked(true);
   settingControls_ = false;
+
+  // Status-line hints of the controls.
+  auto hint = [this](QWidget* w, const char* text) {
+    w->setProperty("zqHint", text);
+    w->installEventFilter(this);
+  };
+  hint(cmdExit, "Close window");
+  hint(cmdPostingEnlarge, "Expand graph to expose details");
+  for (QRadioButton* o : optZTransform) hint(o, "Transformation method for data prior to analysis");
+  for (QRadioButton* o : optZBackTransform) hint(o, "Backtransformation method for interpolated values");
+  hint(txtZTransformOffset, "Value to add to data prior to transformation");
 }
 
 QWidget* frmMain::BuildStatisticsPage() {
@@ -157,6 +169,7 @@ QWidget* frmMain::BuildStatisticsPage() {
   spin->addWidget(updDown);
   connect(updUp, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(1); });
   connect(updDown, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(-1); });
+  connect(txtZTransformOffset, &QLineEdit::textChanged, this, [] { State().parametersChanged = true; });
   ol->addWidget(txtZTransformOffset, 1);
   ol->addLayout(spin);
   left->addWidget(fraZOffset);
@@ -419,9 +432,11 @@ void frmMain::txtZTransformOffset_GotFocus() {
   }
   s.textBeforeEdit = FromQt(txtZTransformOffset->text());
   txtZTransformOffset->selectAll();
+  SetClipboardToolsEnabled(true);
 }
 
 void frmMain::txtZTransformOffset_LostFocus() {
+  SetClipboardToolsEnabled(false);
   const OffsetOutcome out = LeaveOffsetBox(variable_, FromQt(txtZTransformOffset->text()),
                                            State().textBeforeEdit);
   txtZTransformOffset->setText(ToQt(out.boxText));
@@ -468,6 +483,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Enter && !IsBusy()) {
     const bool built = SummaryOf(variable_).built;
+    if (const QVariant hint = watched->property("zqHint"); hint.isValid()) Hint(hint.toByteArray().constData());
     if (watched == graFreqZOriginal || watched == graFreqZTransformed) {
       if (State().wsRebuildNeeded) RebuildHint();
       else Hint("Click image to enlarge....");
@@ -477,6 +493,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return ChildWindow::eventFilter(watched, event);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+  // Over the window's background: the rebuild hint while the worksheet has changed.
+  if (!IsBusy()) RebuildHint();
+  ChildWindow::mouseMoveEvent(event);
 }
 
 void frmMain::Hint(const char* text) { SetStatusText(text); }

@@ -86,6 +86,7 @@ class frmMain : public ChildWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   explicit frmMain(AnalysisVariable v);

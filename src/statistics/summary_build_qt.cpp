@@ -124,7 +124,7 @@ void BuildSummary(AnalysisVariable v, int part) {
     if (f->isLoaded() && f->isShown()) f->exitWindow();
 
     if (sv.built) {
-      const CoordinateTexts c = CoordinateColumn(*sv.fmtX, *sv.fmtY);
+      const CoordinateTexts c = CoordinateColumn(v);
       w->lblXMin->setText(ToQt(c.xMin));
       w->lblXMax->setText(ToQt(c.xMax));
       w->lblYMin->setText(ToQt(c.yMin));

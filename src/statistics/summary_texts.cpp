@@ -62,10 +62,12 @@ BackTransformedTexts BackTransformedColumn(const StatisticsRecord& r, const Tran
   return out;
 }
 
-CoordinateTexts CoordinateColumn(const std::string& fmtX, const std::string& fmtY) {
+CoordinateTexts CoordinateColumn(AnalysisVariable v) {
   const auto& s = State();
-  return {QPTrim(FormatNumber(s.dataBounds[0], fmtX)), QPTrim(FormatNumber(s.dataBounds[1], fmtX)),
-          QPTrim(FormatNumber(s.dataBounds[2], fmtY)), QPTrim(FormatNumber(s.dataBounds[3], fmtY)),
+  const SummaryVariable sv = SummaryOf(v);
+  const auto& b = v == AnalysisVariable::Z2 ? s.dataBoundsZ2 : s.dataBounds;
+  return {QPTrim(FormatNumber(b[0], *sv.fmtX)), QPTrim(FormatNumber(b[1], *sv.fmtX)),
+          QPTrim(FormatNumber(b[2], *sv.fmtY)), QPTrim(FormatNumber(b[3], *sv.fmtY)),
           s.wsXName, s.wsYName};
 }
 

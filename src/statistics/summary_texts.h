@@ -48,11 +48,12 @@ BackTransformedTexts BackTransformedColumn(const StatisticsRecord& transformed,
                                            const std::string& formatOriginal,
                                            const std::string& svarFormatOriginal);
 
-// The coordinate ranges of the primary records (dataBounds) in the given formats.
+// The coordinate ranges in the variable's formats: of the primary records (dataBounds) for
+// Z, of the covariate records (dataBoundsZ2) for Z2, whose tab names its coordinates.
 struct CoordinateTexts {
   std::string xMin, xMax, yMin, yMax, xName, yName;
 };
-CoordinateTexts CoordinateColumn(const std::string& fmtX, const std::string& fmtY);
+CoordinateTexts CoordinateColumn(AnalysisVariable v);
 
 // The regression panel: slope, its standard error and the covariance in the format of the
 // larger maximum (Z on a tie) with two decimals added, r and r2 in "0.000", n in the general
