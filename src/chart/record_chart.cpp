@@ -1,6 +1,7 @@
 // Graph records applied to the 2-D chart model.
 #include "chart/record_chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -58,6 +59,23 @@ void SetAxisRange(Axis& a, AxisSpan span) {
   a.min = span.lo;
   a.max = span.hi;
   a.minIsDefault = a.maxIsDefault = false;
+}
+
+void ApplyMarginAxis(Axis& a, const GraphAxis& r, const ChartStyle& st) {
+  ApplyAxisText(a, r, st);
+  SetAxisRange(a, MarginSpan(r.axisMin, r.axisMax, r.autoScale));
+  SetValueLabels(a, r.axisMin, r.axisMax, r.majorTicks, r.minorTicks, r.numberFormat);
+}
+
+void ApplyHeadroomAxis(Axis& a, const GraphAxis& r, const ChartStyle& st, double labelTop) {
+  ApplyAxisText(a, r, st);
+  double lo = r.autoScale ? r.autoMin : r.userMin;
+  double hi = r.autoScale ? r.autoMax : r.userMax;
+  if (hi < lo) std::swap(lo, hi);
+  if (!std::isnan(labelTop)) hi = std::max(hi, labelTop);
+  if (hi == lo) SetAxisRange(a, MarginSpan(lo, hi, false));
+  else SetAxisRange(a, {lo, r.autoScale ? hi + 0.1 * (hi - lo) : hi});
+  SetValueLabels(a, lo, hi, r.majorTicks, r.minorTicks, r.numberFormat);
 }
 
 void SetValueLabels(Axis& a, double lo, double hi, int majorCount, int minorCount,

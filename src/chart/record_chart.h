@@ -3,6 +3,7 @@
 // range with its automatic margins, and axes annotated by value labels alone.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "chart/chart2d.h"
@@ -30,6 +31,16 @@ AxisSpan MarginSpan(double lo, double hi, bool autoScale);
 
 // Fixes the axis at [span.lo, span.hi].
 void SetAxisRange(Axis& axis, AxisSpan span);
+
+// An axis from the record's range in use: title, fonts and line, the range with its automatic
+// margins (MarginSpan), and value labels from the minimum to the maximum in use.
+void ApplyMarginAxis(Axis& axis, const GraphAxis& record, const ChartStyle& style);
+
+// An axis whose automatic range is the record's data range with 10 % head room above it
+// (histogram counts, cumulative percentages); without automatic scaling the user range as it
+// stands. Labels run from the bottom to labelTop (the data or user maximum when NaN).
+void ApplyHeadroomAxis(Axis& axis, const GraphAxis& record, const ChartStyle& style,
+                       double labelTop = std::numeric_limits<double>::quiet_NaN());
 
 // Annotates the axis by value labels only: majorCount labels from lo to hi at equal steps,
 // each the value in `format`, and after each of them (the last one too) minorCount blank

@@ -65,33 +65,27 @@ std::string TransformedAxisTitle(const TransformSettings& t, const std::string& 
 }
 
 FrequencyRecords RecordsFor(AnalysisVariable v, int plotType, bool transformed) {
-  auto& s = State();
-  const bool z2 = v == AnalysisVariable::Z2;
-  switch (plotType) {
-    case kPlotFrequency:
-      if (z2)
-        return transformed ? FrequencyRecords{&s.graphFreqZ2Transformed, &s.graphFreqZ2TransformedStyle}
-                           : FrequencyRecords{&s.graphFreqZ2Original, &s.graphFreqZ2OriginalStyle};
-      return transformed ? FrequencyRecords{&s.graphFreqZTransformed, &s.graphFreqZTransformedStyle}
-                         : FrequencyRecords{&s.graphFreqZOriginal, &s.graphFreqZOriginalStyle};
-    case kPlotCumulative:
-      if (z2)
-        return transformed
-                   ? FrequencyRecords{&s.graphCumFreqZ2Transformed, &s.graphCumFreqZ2TransformedStyle}
-                   : FrequencyRecords{&s.graphCumFreqZ2Original, &s.graphCumFreqZ2OriginalStyle};
-      return transformed
-                 ? FrequencyRecords{&s.graphCumFreqZTransformed, &s.graphCumFreqZTransformedStyle}
-                 : FrequencyRecords{&s.graphCumFreqZOriginal, &s.graphCumFreqZOriginalStyle};
-    case kPlotNormalProbability:
-      if (z2)
-        return transformed
-                   ? FrequencyRecords{&s.graphNProbZ2Transformed, &s.graphNProbZ2TransformedStyle}
-                   : FrequencyRecords{&s.graphNProbZ2Original, &s.graphNProbZ2OriginalStyle};
-      return transformed
-                 ? FrequencyRecords{&s.graphNProbZTransformed, &s.graphNProbZTransformedStyle}
-                 : FrequencyRecords{&s.graphNProbZOriginal, &s.graphNProbZOriginalStyle};
-    default: return {};
-  }
+  using D = GraphDetails GraphState::*;
+  using S = ChartStyle GraphState::*;
+  // [variable Z, Z2][plot type][original, transformed]
+  static const D kDetails[2][3][2] = {
+      {{&GraphState::graphFreqZOriginal, &GraphState::graphFreqZTransformed},
+       {&GraphState::graphCumFreqZOriginal, &GraphState::graphCumFreqZTransformed},
+       {&GraphState::graphNProbZOriginal, &GraphState::graphNProbZTransformed}},
+      {{&GraphState::graphFreqZ2Original, &GraphState::graphFreqZ2Transformed},
+       {&GraphState::graphCumFreqZ2Original, &GraphState::graphCumFreqZ2Transformed},
+       {&GraphState::graphNProbZ2Original, &GraphState::graphNProbZ2Transformed}}};
+  static const S kStyles[2][3][2] = {
+      {{&GraphState::graphFreqZOriginalStyle, &GraphState::graphFreqZTransformedStyle},
+       {&GraphState::graphCumFreqZOriginalStyle, &GraphState::graphCumFreqZTransformedStyle},
+       {&GraphState::graphNProbZOriginalStyle, &GraphState::graphNProbZTransformedStyle}},
+      {{&GraphState::graphFreqZ2OriginalStyle, &GraphState::graphFreqZ2TransformedStyle},
+       {&GraphState::graphCumFreqZ2OriginalStyle, &GraphState::graphCumFreqZ2TransformedStyle},
+       {&GraphState::graphNProbZ2OriginalStyle, &GraphState::graphNProbZ2TransformedStyle}}};
+  if (plotType < kPlotFrequency || plotType > kPlotNormalProbability) return {};
+  GraphState& g = State();
+  const int var = v == AnalysisVariable::Z2 ? 1 : 0, side = transformed ? 1 : 0;
+  return {&(g.*kDetails[var][plotType][side]), &(g.*kStyles[var][plotType][side])};
 }
 
 std::int32_t& PlotTypeOf(AnalysisVariable v) {

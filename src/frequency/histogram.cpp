@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chart/record_chart.h"
 #include "core/number_format.h"
@@ -103,8 +104,7 @@ bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mod
 
   const int n = std::max<int>(d.barCount, 2);
   WidenClassRange(d.xAxis, n);
-  const double lo = d.xAxis.axisMin, hi = d.xAxis.axisMax;
-  const HistogramClasses h = CountClasses(f.values, f.count, lo, hi, n);
+  const HistogramClasses h = CountClasses(f.values, f.count, d.xAxis.axisMin, d.xAxis.axisMax, n);
 
   chart.SetSeriesCount(1);
   chart::Series& s = chart.series[0];
@@ -118,25 +118,17 @@ bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mod
   if (IsInitializeWord(mode)) d.yAxis.userMax = d.yAxis.axisMax = tallest;
 
   chart.axisLinesAllSides = st.axisLinesAllSides;
-  chart::ApplyAxisText(chart.xAxis, d.xAxis, st);
-  chart::SetAxisRange(chart.xAxis, chart::MarginSpan(lo, hi, d.xAxis.autoScale));
-  chart::SetValueLabels(chart.xAxis, lo, hi, d.xAxis.majorTicks, d.xAxis.minorTicks,
-                        d.xAxis.numberFormat);
-
-  chart::ApplyAxisText(chart.yAxis, d.yAxis, st);
-  double ylo = d.yAxis.autoScale ? d.yAxis.autoMin : d.yAxis.userMin;
-  double yhi = d.yAxis.autoScale ? d.yAxis.autoMax : d.yAxis.userMax;
-  if (yhi < ylo) std::swap(ylo, yhi);
+  chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
+  // Counts written without decimals are labelled at whole counts only; an empty histogram
+  // still gets an axis of one count.
+  double labelTop = std::numeric_limits<double>::quiet_NaN();
   if (d.yAxis.autoScale) {
+    const double ylo = d.yAxis.autoMin;
+    labelTop = std::max(d.yAxis.autoMax, ylo + 1);
     if (DecimalsInFormat(d.yAxis.numberFormat) == 0)
-      yhi = WholeCountLabelTop(ylo, yhi, d.yAxis.majorTicks);
-    if (yhi == ylo) yhi = ylo + 1;  // no value in any class
-    chart::SetAxisRange(chart.yAxis, {ylo, yhi + 0.1 * (yhi - ylo)});
-  } else {
-    chart::SetAxisRange(chart.yAxis, yhi > ylo ? chart::AxisSpan{ylo, yhi} : chart::MarginSpan(ylo, yhi, false));
+      labelTop = WholeCountLabelTop(ylo, labelTop, d.yAxis.majorTicks);
   }
-  chart::SetValueLabels(chart.yAxis, ylo, yhi, d.yAxis.majorTicks, d.yAxis.minorTicks,
-                        d.yAxis.numberFormat);
+  chart::ApplyHeadroomAxis(chart.yAxis, d.yAxis, st, labelTop);
 
   SetStatusText("");
   SetBusy(false);

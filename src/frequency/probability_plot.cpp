@@ -76,20 +76,8 @@ bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& m
                              : chart::LineStyle{chart::kLineNone, 1, chart::kBlack};
 
   chart.axisLinesAllSides = st.axisLinesAllSides;
-  const double lo = d.xAxis.axisMin, hi = d.xAxis.axisMax;
-  chart::ApplyAxisText(chart.xAxis, d.xAxis, st);
-  chart::SetAxisRange(chart.xAxis, chart::MarginSpan(lo, hi, d.xAxis.autoScale));
-  chart::SetValueLabels(chart.xAxis, lo, hi, d.xAxis.majorTicks, d.xAxis.minorTicks,
-                        d.xAxis.numberFormat);
-
-  chart::ApplyAxisText(chart.yAxis, d.yAxis, st);
-  const double ylo = d.yAxis.autoScale ? d.yAxis.autoMin : d.yAxis.userMin;
-  const double yhi = d.yAxis.autoScale ? d.yAxis.autoMax : d.yAxis.userMax;
-  if (yhi == ylo) chart::SetAxisRange(chart.yAxis, chart::MarginSpan(ylo, yhi, false));
-  else if (d.yAxis.autoScale) chart::SetAxisRange(chart.yAxis, {ylo, yhi + 0.1 * (yhi - ylo)});
-  else chart::SetAxisRange(chart.yAxis, {ylo, yhi});
-  chart::SetValueLabels(chart.yAxis, ylo, yhi, d.yAxis.majorTicks, d.yAxis.minorTicks,
-                        d.yAxis.numberFormat);
+  chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
+  chart::ApplyHeadroomAxis(chart.yAxis, d.yAxis, st);
 
   SetStatusText("");
   SetBusy(false);

@@ -19,14 +19,6 @@ std::string NamedTitle(const char* word, const std::string& name) {
   return name.empty() ? std::string(word) : std::string(word) + " (" + name + ")";
 }
 
-// One axis by the record: the range with its margins, title, fonts and value labels from
-// the range in use (not from the margins).
-void ApplyAxis(chart::Axis& a, const GraphAxis& r, const ChartStyle& st) {
-  chart::ApplyAxisText(a, r, st);
-  chart::SetAxisRange(a, chart::MarginSpan(r.axisMin, r.axisMax, r.autoScale));
-  chart::SetValueLabels(a, r.axisMin, r.axisMax, r.majorTicks, r.minorTicks, r.numberFormat);
-}
-
 }  // namespace
 
 std::string RegressionStatisticsLine(const RegressionRecord& r, const std::string& yAxisFormat) {
@@ -97,8 +89,8 @@ RegressionDrawing DrawRegressionChart(const std::string& modeWord, chart::Chart2
   if (st.connectSymbols)
     chart.series[0].line = chart::LineStyle{chart::kLineSolid, 1, d.symbolColor[1]};
   chart.axisLinesAllSides = st.axisLinesAllSides;
-  ApplyAxis(chart.xAxis, d.xAxis, st);
-  ApplyAxis(chart.yAxis, d.yAxis, st);
+  chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
+  chart::ApplyMarginAxis(chart.yAxis, d.yAxis, st);
 
   chart::Series& line = chart.series[1];
   line.symbol.shape = chart::kSymbolNone;

@@ -9,10 +9,8 @@
 #include <QDir>
 #include <QImage>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "core/analysis_hooks.h"
@@ -28,24 +26,10 @@
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_build_qt.h"
 #include "support/scripted_services.h"
+#include "support/walker_sample.h"
 #include "worksheet/dialog_runner_qt.h"
 
 namespace zq::test {
-
-// The walker records read directly from the file: ID, X, Y, V, U (U -99 where not measured).
-inline std::vector<std::array<double, 5>> WalkerRecords() {
-  std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
-  std::string line;
-  std::getline(in, line);
-  std::vector<std::array<double, 5>> out;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::array<double, 5> r{};
-    for (double& v : r) fields >> v;
-    if (fields) out.push_back(r);
-  }
-  return out;
-}
 
 class StatisticsWindowTest : public ServicesTest {
  protected:
