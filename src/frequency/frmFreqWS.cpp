@@ -10,6 +10,7 @@
 #include "frequency/window_slot_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
 
 namespace zq {
 
@@ -37,6 +38,10 @@ void frmFreqWS::Unload(AnalysisVariable v) {
 
 frmFreqWS::frmFreqWS(AnalysisVariable v)
     : ResultSheetWindow(v == AnalysisVariable::Z2 ? "frmFreqWS2" : "frmFreqWS",
+                        [v]() -> std::shared_ptr<Sheet>& {
+                          auto& s = State();
+                          return v == AnalysisVariable::Z2 ? s.freqListingZ2 : s.freqListingZ;
+                        },
                         "Frequency values; change column width in top row",
                         "Zequira Frequency Distribution",
                         v == AnalysisVariable::Z2 ? " (Data Values)" : " (Frequency Values)"),
@@ -55,11 +60,13 @@ void frmFreqWS::List(const chart::Chart2D& chart, bool originalChart, const std:
       plotType == 0 ? ListFrequencyDistribution(chart, originalChart, format, sheet, valueCount)
                     : ListCumulativeFrequency(chart, originalChart, format, sheet, plotType);
   helpContextId_ = cap.helpContextId;
+  setProperty("helpContextId", cap.helpContextId);
   lastTitle_ = cap.title;
   SetAnalysisWindowCaption(this, cap.title, Letter(variable_));
   if (subWindow()) subWindow()->setWindowTitle(windowTitle());
   ss->Refresh();
   ss->ApplyColumnWidths();
+  ResizeWorksheetWindow(this, *ss);
   SetBusy(false);
   ShowWindow();
 }

@@ -17,6 +17,7 @@
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
 #include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
 
 namespace zq {
 
@@ -35,7 +36,8 @@ void UnloadChildWindow(ChildWindow* w) {
   UnloadFormAndRefreshMenu(form);
 }
 
-ResultSheetWindow::ResultSheetWindow(const QString& formName, std::string hint,
+ResultSheetWindow::ResultSheetWindow(const QString& formName,
+                                     std::function<std::shared_ptr<Sheet>&()> slot, std::string hint,
                                      std::string printBase, std::string printSuffix)
     : ChildWindow(formName),
       hint_(std::move(hint)),
@@ -46,6 +48,8 @@ ResultSheetWindow::ResultSheetWindow(const QString& formName, std::string hint,
   layout->setContentsMargins(0, 0, 0, 0);
   ss = new Worksheet(this);
   ss->setObjectName("ss");
+  slot() = std::make_shared<Sheet>();
+  ss->BindSheet(std::move(slot));
   SetupResultWorksheet(*ss);
   ss->sheet().SetRowCount(30);
   ss->sheet().SetColumnCount(3);
@@ -65,7 +69,10 @@ ResultSheetWindow::ResultSheetWindow(const QString& formName, std::string hint,
           [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
   connect(ss, &Worksheet::cellDoubleClicked, this,
           [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
-  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) { FitWorksheetColumnWidth(*ss, col); });
+  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
+    FitWorksheetColumnWidth(*ss, col);
+    ResizeWorksheetWindow(this, *ss);
+  });
   connect(ss, &Worksheet::userSorted, this, [this](int col, bool) {
     if (col == ss->sheet().ColumnCount()) scrollBackPending_ = true;
   });
@@ -76,6 +83,11 @@ ResultSheetWindow::ResultSheetWindow(const QString& formName, std::string hint,
       top->rightClickMenu()->exec(globalPos);
     }
   });
+}
+
+void ResultSheetWindow::resizeEvent(QResizeEvent* event) {
+  ChildWindow::resizeEvent(event);
+  ResizeWorksheetWindow(this, *ss);
 }
 
 void ResultSheetWindow::placeDefault() { PlaceChildWindow(this, preferredSize_); }

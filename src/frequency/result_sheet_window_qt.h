@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QSize>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Worksheet.h"
@@ -25,8 +27,11 @@ class ResultSheetWindow : public ChildWindow {
   void placeDefault() override;
 
  protected:
-  ResultSheetWindow(const QString& formName, std::string hint, std::string printBase,
-                    std::string printSuffix);
+  // `slot`: where the analysis state holds the sheet while the window is loaded (the project
+  // file saves it from there).
+  ResultSheetWindow(const QString& formName, std::function<std::shared_ptr<Sheet>&()> slot,
+                    std::string hint, std::string printBase, std::string printSuffix);
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The window to bring forward after the user closed this one (null: none).
   virtual ChildWindow* OwnerAfterClose() const { return nullptr; }

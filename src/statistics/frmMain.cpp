@@ -23,7 +23,7 @@
 #include "frequency/frmFreqZ.h"
 #include "frequency/window_slot_qt.h"
 #include "platform/qt_services.h"
-#include "platform/worksheet_helpers.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_hooks.h"
@@ -126,6 +126,27 @@ frmMain::frmMain(AnalysisVariable v)
   for (QRadioButton* o : optZTransform) hint(o, "Transformation method for data prior to analysis");
   for (QRadioButton* o : optZBackTransform) hint(o, "Backtransformation method for interpolated values");
   hint(txtZTransformOffset, "Value to add to data prior to transformation");
+
+  // The offset box: the offset in force is edited in full; leaving an edited box applies it.
+  auto offsetInForce = [this] {
+    const TransformSettings t = SummaryOf(variable_).transform;
+    return t.type == kTransformSqrt ? t.sqrtOffset : t.logOffset;
+  };
+  TextEntryRules rules;
+  rules.keys = EntryKeys::Real;
+  rules.fullText = [this, offsetInForce]() -> QString {
+    if (SummaryOf(variable_).transform.type == kTransformScale) return {};
+    return ToQt(NumberToText(offsetInForce()));
+  };
+  rules.shownText = [this] {
+    const auto text = OffsetBoxText(SummaryOf(variable_).transform);
+    return text ? ToQt(*text) : txtZTransformOffset->text();
+  };
+  rules.check = [this](const QString& text) {
+    OffsetEntered(text);
+    return EntryVerdict::Accept();
+  };
+  InstallTextEntry(txtZTransformOffset, std::move(rules));
 }
 
 QWidget* frmMain::BuildStatisticsPage() {
@@ -154,7 +175,6 @@ QWidget* frmMain::BuildStatisticsPage() {
   txtZTransformOffset = new QLineEdit(fraZOffset);
   txtZTransformOffset->setObjectName("txtZTransformOffset");
   txtZTransformOffset->setAlignment(Qt::AlignRight);
-  txtZTransformOffset->installEventFilter(this);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   updUp = new QToolButton(fraZOffset);
@@ -422,23 +442,8 @@ void frmMain::optZBackTransform_Click(int index) {
   BringToFront();
 }
 
-void frmMain::txtZTransformOffset_GotFocus() {
-  auto& s = State();
-  const TransformSettings t = SummaryOf(variable_).transform;
-  if (t.type != kTransformScale) {
-    const double v = t.type == kTransformSqrt ? t.sqrtOffset : t.logOffset;
-    const QString full = ToQt(NumberToText(v));
-    if (txtZTransformOffset->text().size() < full.size()) txtZTransformOffset->setText(full);
-  }
-  s.textBeforeEdit = FromQt(txtZTransformOffset->text());
-  txtZTransformOffset->selectAll();
-  SetClipboardToolsEnabled(true);
-}
-
-void frmMain::txtZTransformOffset_LostFocus() {
-  SetClipboardToolsEnabled(false);
-  const OffsetOutcome out = LeaveOffsetBox(variable_, FromQt(txtZTransformOffset->text()),
-                                           State().textBeforeEdit);
+void frmMain::OffsetEntered(const QString& text) {
+  const OffsetOutcome out = LeaveOffsetBox(variable_, FromQt(text), State().textBeforeEdit);
   txtZTransformOffset->setText(ToQt(out.boxText));
   if (!optZTransform[out.transformType]->isChecked()) {
     settingControls_ = true;
@@ -450,32 +455,14 @@ void frmMain::txtZTransformOffset_LostFocus() {
 
 void frmMain::updZTransformOffset_Click(int step) {
   State().textBeforeEdit = FromQt(txtZTransformOffset->text());
-  if (const auto v = TextToNumber(FromQt(txtZTransformOffset->text())))
+  if (const auto v = TextToNumber(FromQt(txtZTransformOffset->text()))) {
     txtZTransformOffset->setText(ToQt(FormatGeneral(*v + step)));
-  txtZTransformOffset_LostFocus();
+    OffsetEntered(txtZTransformOffset->text());
+  }
   State().parametersChanged = true;
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtZTransformOffset) {
-    if (event->type() == QEvent::FocusIn) txtZTransformOffset_GotFocus();
-    if (event->type() == QEvent::FocusOut) txtZTransformOffset_LostFocus();
-    if (event->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(event);
-      if (k->key() == Qt::Key_Escape || k->matches(QKeySequence::Undo)) {
-        txtZTransformOffset->setText(ToQt(State().textBeforeEdit));
-        return true;
-      }
-      if (!k->text().isEmpty() && k->text()[0].isPrint() &&
-          FilterNumericKey(k->text()[0].unicode()) == 0)
-        return true;
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        txtZTransformOffset_LostFocus();
-        State().textBeforeEdit = FromQt(txtZTransformOffset->text());
-        return true;
-      }
-    }
-  }
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == graFreqZOriginal || watched == graFreqZTransformed) OpenFrequencyWindow();
     else if (watched == graPosting) OpenPostingWindow();

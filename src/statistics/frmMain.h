@@ -45,8 +45,8 @@ class frmMain : public ChildWindow {
   // Handlers of the controls, also pressed by tests and by the program.
   void optZTransform_Click(int index);
   void optZBackTransform_Click(int index);
-  void txtZTransformOffset_GotFocus();
-  void txtZTransformOffset_LostFocus();
+  // The offset box was left with an edited text (through the text-box entry helper).
+  void OffsetEntered(const QString& text);
   void updZTransformOffset_Click(int step);
   void cmdExit_Click();
   void OpenFrequencyWindow();

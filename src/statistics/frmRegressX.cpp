@@ -15,6 +15,7 @@
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
 #include "statistics/frmMain.h"
 #include "statistics/regression_listing.h"
 #include "statistics/summary_hooks.h"
@@ -150,7 +151,9 @@ void frmRegressWSX::Unload() {
 }
 
 frmRegressWSX::frmRegressWSX()
-    : ResultSheetWindow("frmRegressWSX", "Regression values; change column width in top row",
+    : ResultSheetWindow("frmRegressWSX",
+                        []() -> std::shared_ptr<Sheet>& { return State().regressListingX; },
+                        "Regression values; change column width in top row",
                         "Zequira Regression", " (Data Values)") {
   setWindowTitle("Cross-Variate Regression Values");
   setProperty("helpContextId", 58);
@@ -166,6 +169,8 @@ void frmRegressWSX::Fill() {
   ShowWindow();
   FillRegressionListing(ss->sheet());
   ss->Refresh();
+  ss->ApplyColumnWidths();
+  ResizeWorksheetWindow(this, *ss);
   SetBusy(false);
   ShowWindow();
 }

@@ -230,16 +230,9 @@ void RegisterStatisticsCommands() {
   auto& h = Hooks();
   h.buildSummaryStatistics = BuildSummaryStatistics;
   h.buildCovariateSummaryStatistics = BuildCovariateSummaryStatistics;
-  auto chain = [](auto& hook, auto mine) {
-    auto earlier = hook;
-    hook = [earlier, mine](auto... a) {
-      if (earlier) earlier(a...);
-      mine(a...);
-    };
-  };
-  chain(h.clearGraphRecords, ClearStatisticsGraphRecords);
-  chain(h.unloadStatisticsWindows, UnloadStatisticsWindows);
-  chain(h.unloadCovariateWindows, [] {
+  AppendHook(h.clearGraphRecords, ClearStatisticsGraphRecords);
+  AppendHook(h.unloadStatisticsWindows, UnloadStatisticsWindows);
+  AppendHook(h.unloadCovariateWindows, [] {
     UnloadStatisticsWindows(true);
     if (frmMain* w = frmMain::Existing(AnalysisVariable::Z2); w && w->isShown()) w->exitWindow();
   });

@@ -110,52 +110,50 @@ OffsetOutcome LeaveOffsetBox(AnalysisVariable v, const std::string& text,
   const double keptLog = logOffset, keptSqrt = sqrtOffset;
   OffsetOutcome out{text, type};
 
-  // One pass of the handling; false when the entry is refused. `retry` counts the pass as
-  // a change, as the restored text is.
-  auto pass = [&](const std::string& entry, bool retry) {
-    const auto number = TextToNumber(entry);
-    bool changed = retry;
-    switch (type) {
-      case kTransformNone:
-        if (!number) return false;
-        logOffset = sqrtOffset = *number;
-        s.parametersChanged = true;
-        return true;
-      case kTransformLog:
-        if (!number && !retry) return false;
-        if (number) logOffset = *number;
-        changed = changed || logOffset != keptLog;
-        break;
-      case kTransformSqrt:
-        if (!number && !retry) return false;
-        if (number) sqrtOffset = *number;
-        changed = changed || sqrtOffset != keptSqrt;
-        break;
-      default: return true;
-    }
-    if (!Built(v) || !changed) return true;
-    SetBusy(true);
-    if (!Transform(v)) {
-      logOffset = keptLog;
-      sqrtOffset = keptSqrt;
-      SetBusy(false);
-      return false;
-    }
-    AfterTransform(v, OffsetScope(v));
-    s.parametersChanged = true;
-    SetBusy(false);
-    return true;
+  // A refused entry: the offsets and the text of before come back. The values transformed
+  // with them are still in place (a refused transform writes nothing), so nothing needs
+  // computing again, unless the data no longer allow those offsets either (they changed since
+  // the offsets were accepted): then the values are left untransformed rather than asked about
+  // again and again.
+  auto refuse = [&] {
+    logOffset = keptLog;
+    sqrtOffset = keptSqrt;
+    out.boxText = textBefore;
+    if (!Built(v) || (type != kTransformLog && type != kTransformSqrt)) return out;
+    const auto& original = v == AnalysisVariable::Z2 ? s.statsZ2Original : s.statsZOriginal;
+    const TransformSettings t = v == AnalysisVariable::Z2 ? TransformSettingsZ2(s) : TransformSettingsZ(s);
+    if (TransformRefusal(t, original, "log").empty()) return out;
+    MsgBox(kOffsetRefusedTwice, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    out.transformType = ChangeTransformation(v, kTransformNone);
+    out.boxText = FormatGeneral(std::max(logOffset, sqrtOffset));
+    return out;
   };
 
-  if (pass(text, false)) return out;
-  out.boxText = textBefore;
-  if (pass(textBefore, true)) return out;
-  if (type == kTransformNone) return out;  // the earlier text was no number: nothing changes
-  // The data refuse the earlier offset too (they changed since it was accepted): leave the
-  // values untransformed rather than ask again and again.
-  MsgBox(kOffsetRefusedTwice, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
-  out.transformType = ChangeTransformation(v, kTransformNone);
-  if (auto t = FormatGeneral(std::max(logOffset, sqrtOffset)); !t.empty()) out.boxText = t;
+  const auto number = TextToNumber(text);
+  if (type == kTransformScale) return out;
+  if (!number) return refuse();
+  if (type == kTransformNone) {
+    logOffset = sqrtOffset = *number;
+    s.parametersChanged = true;
+    return out;
+  }
+  bool changed = false;
+  if (type == kTransformLog) {
+    logOffset = *number;
+    changed = logOffset != keptLog;
+  } else if (type == kTransformSqrt) {
+    sqrtOffset = *number;
+    changed = sqrtOffset != keptSqrt;
+  }
+  if (!Built(v) || !changed) return out;
+  SetBusy(true);
+  if (!Transform(v)) {
+    SetBusy(false);
+    return refuse();
+  }
+  AfterTransform(v, OffsetScope(v));
+  s.parametersChanged = true;
+  SetBusy(false);
   return out;
 }
 

@@ -20,10 +20,10 @@ struct OffsetOutcome {
   std::string boxText;  // the text the box is to show
   int transformType = 0;  // the transformation in force afterwards
 };
-// The offset box is left with `text` (textBefore: its text when it got the focus). A text
-// that is not a number, or an offset the data refuse, restores textBefore and its offsets and
-// transforms again with them, once; should the data refuse that too, the transformation
-// becomes none with a message.
+// The offset box is left with an edited `text` (textBefore: the text it had before). A text
+// that is not a number, or an offset the data refuse (the transform shows its warning), brings
+// back textBefore and the offsets in force before; should the data no longer allow those
+// either, the transformation becomes none with a message.
 OffsetOutcome LeaveOffsetBox(AnalysisVariable v, const std::string& text,
                              const std::string& textBefore);
 
@@ -32,7 +32,7 @@ OffsetOutcome LeaveOffsetBox(AnalysisVariable v, const std::string& text,
 // for none) and the back-transformed statistics follow.
 void ChangeBackTransform(AnalysisVariable v, int option);
 
-// The message shown when a restored offset is refused as well.
+// The message shown when the offsets in force before are refused as well.
 inline constexpr const char* kOffsetRefusedTwice =
     "Transformation Error: the data do not allow the previous Transformation Offset either; "
     "the transformation has been set to No Transformation.";

@@ -21,7 +21,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "support/scripted_services.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 
 namespace zq {
 namespace {

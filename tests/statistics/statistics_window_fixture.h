@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QImage>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,8 +24,9 @@
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_build_qt.h"
 #include "support/scripted_services.h"
+#include "support/screenshot_qt.h"
 #include "support/walker_sample.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 
 namespace zq::test {
 
@@ -83,16 +82,6 @@ class StatisticsWindowTest : public ServicesTest {
       drive(d);
       return d.result();
     });
-  }
-
-  // Keeps a picture of a window under the build folder's artefacts for people to look at.
-  static void KeepPicture(QWidget* w, const QString& name) {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-    QDir().mkpath(dir);
-    ASSERT_TRUE(image.save(dir + "/" + name + ".png"));
   }
 
   std::unique_ptr<frmTop> top;

@@ -162,26 +162,29 @@ TEST_F(TransformChoice, OffsetEntries) {
   EXPECT_EQ(s.logOffsetZ, 5);
   EXPECT_NEAR(s.dataZTransformed[0], std::log(2.0), 1e-12);
   EXPECT_EQ(summaries, std::vector<int>{1});
-  // Letters restore the earlier text and transform again with it.
-  out = LeaveOffsetBox(AnalysisVariable::Z, "abc", "4");
-  EXPECT_EQ(out.boxText, "4");
-  EXPECT_EQ(s.logOffsetZ, 4);
-  EXPECT_NEAR(s.dataZTransformed[0], 0, 1e-12);
-  // An offset the data refuse: warning, the earlier offset back.
+  // Letters bring the earlier text back; the values transformed with it stay.
+  summaries.clear();
+  out = LeaveOffsetBox(AnalysisVariable::Z, "abc", "5");
+  EXPECT_EQ(out.boxText, "5");
+  EXPECT_EQ(s.logOffsetZ, 5);
+  EXPECT_NEAR(s.dataZTransformed[0], std::log(2.0), 1e-12);
+  EXPECT_TRUE(summaries.empty());
+  // An offset the data refuse: the warning, and the earlier offset back.
   services.messages.shown.clear();
-  out = LeaveOffsetBox(AnalysisVariable::Z, "2", "4");
-  EXPECT_EQ(out.boxText, "4");
+  out = LeaveOffsetBox(AnalysisVariable::Z, "2", "5");
+  EXPECT_EQ(out.boxText, "5");
   EXPECT_EQ(out.transformType, kTransformLog);
-  EXPECT_EQ(s.logOffsetZ, 4);
+  EXPECT_EQ(s.logOffsetZ, 5);
   EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_NEAR(s.dataZTransformed[0], std::log(2.0), 1e-12);
   // Data that no longer allow the earlier offset either: no endless asking, no transform.
   services.messages.shown.clear();
   s.logOffsetZ = 1;  // as if the data had changed since 1 was accepted
   out = LeaveOffsetBox(AnalysisVariable::Z, "2", "1");
   EXPECT_EQ(out.transformType, kTransformNone);
   EXPECT_EQ(s.transformTypeZ, kTransformNone);
-  ASSERT_EQ(services.messages.shown.size(), 3u);
-  EXPECT_EQ(services.messages.shown[2].text, kOffsetRefusedTwice);
+  ASSERT_EQ(services.messages.shown.size(), 2u);
+  EXPECT_EQ(services.messages.shown[1].text, kOffsetRefusedTwice);
   EXPECT_EQ(s.dataZTransformed, s.dataZ);
   // No transformation: the entry sets both offsets and recomputes nothing.
   summaries.clear();

@@ -2,6 +2,7 @@
 // Lake sample, reached through the program's own registration: statistics checked against
 // the file, transformation changes, plot types, listings, the chart chooser and the resets.
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,11 @@ namespace zq {
 namespace {
 
 using test::StatisticsWindowTest;
+
+void PressEnter(QWidget* w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
 
 double Number(const QLabel* l) { return l->text().section(' ', 0, 0).remove(',').toDouble(); }
 
@@ -94,7 +100,7 @@ TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {
   EXPECT_TRUE(w->isShown());
   EXPECT_EQ(top->activeChild(), w);
   EXPECT_EQ(w->windowTitle(), "Data Summary (V)");
-  KeepPicture(w->subWindow(), "data_summary_z");
+  test::SaveScreenshot(w->subWindow(), "data_summary_z");
 }
 
 TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
@@ -118,9 +124,16 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
   EXPECT_TRUE(w->optZTransform[0]->isChecked());
 
   // An offset of 1 under "No Transformation", then the log transform.
-  w->txtZTransformOffset_GotFocus();
-  w->txtZTransformOffset->setText("1");
-  w->txtZTransformOffset_LostFocus();
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  QLineEdit* box = w->txtZTransformOffset;
+  box->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  box->setText("abc");
+  PressEnter(box);  // not a number: the offset in force comes back
+  EXPECT_EQ(box->text(), "0");
+  box->setText("1");
+  PressEnter(box);
   EXPECT_EQ(s.logOffsetZ, 1);
   EXPECT_EQ(s.sqrtOffsetZ, 1);
   w->optZTransform[1]->click();
@@ -160,9 +173,9 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
   top->ExecuteToolCommand("ID_SummaryStatisticsZ2");
   w2->tabSummary->setCurrentWidget(w2->pageRegression);
   EXPECT_EQ(w2->property("helpContextId").toInt(), 96);
-  KeepPicture(w2->subWindow(), "data_summary_z2_regression");
+  test::SaveScreenshot(w2->subWindow(), "data_summary_z2_regression");
   top->ExecuteToolCommand("ID_SummaryStatisticsZ");
-  KeepPicture(w->subWindow(), "data_summary_z_log");
+  test::SaveScreenshot(w->subWindow(), "data_summary_z_log");
 }
 
 TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
@@ -177,16 +190,16 @@ TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
   ASSERT_TRUE(f && f->isShown());
   EXPECT_EQ(f->windowTitle(), "Frequency Distribution - Primary Variate (V)");
   f->subWindow()->resize(940, 460);
-  KeepPicture(f->subWindow(), "frequency_z_histogram");
+  test::SaveScreenshot(f->subWindow(), "frequency_z_histogram");
   s.parametersChanged = false;
   emit f->boxFreqPlotType->activated(1);
   EXPECT_EQ(s.freqPlotTypeZ, 1);
   EXPECT_TRUE(s.parametersChanged);
   EXPECT_EQ(f->windowTitle(), "Cumulative Frequency Distribution - Primary Variate (V)");
   EXPECT_TRUE(f->chart(1, true)->isVisibleTo(f));
-  KeepPicture(f->subWindow(), "frequency_z_cumulative");
+  test::SaveScreenshot(f->subWindow(), "frequency_z_cumulative");
   emit f->boxFreqPlotType->activated(2);
-  KeepPicture(f->subWindow(), "frequency_z_normal_probability");
+  test::SaveScreenshot(f->subWindow(), "frequency_z_normal_probability");
 
   // List asks which chart: Cancel stops, OK lists the chosen one.
   int asked = 0;
@@ -214,7 +227,7 @@ TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
   EXPECT_EQ(sheet.RowCount(), 285);  // 275 values
   EXPECT_EQ(sheet.Text(Sheet::kFirstHeaderRow, 2), "ln( [V] + 1)");
   EXPECT_NEAR(sheet.Value(275, 3), std::log(100.0), 1e-12);
-  KeepPicture(ws->subWindow(), "frequency_z_listing");
+  test::SaveScreenshot(ws->subWindow(), "frequency_z_listing");
 
   // From a chart's right-click menu the chooser is skipped.
   f->ShowWindow();
@@ -234,7 +247,7 @@ TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
   ASSERT_TRUE(f2 && f2->isShown());
   EXPECT_FALSE(f2->chart(0, true)->isVisibleTo(f2));
   EXPECT_EQ(f2->chart(0, false)->Chart().xAxis.title, "U");
-  KeepPicture(f2->subWindow(), "frequency_z2_histogram");
+  test::SaveScreenshot(f2->subWindow(), "frequency_z2_histogram");
 }
 
 TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
@@ -249,7 +262,7 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
   EXPECT_EQ(s.regressionX.n, 275);
   EXPECT_EQ(c.footer.text, RegressionStatisticsLine(s.regressionX, s.preferences.fmtZOriginal));
   EXPECT_EQ(c.xAxis.title, "Covariate (U)");
-  KeepPicture(g->subWindow(), "regression_graph");
+  test::SaveScreenshot(g->subWindow(), "regression_graph");
 
   // Pointing at a sample names its values (a sample well inside the plot).
   const auto& pts = c.series[0];
