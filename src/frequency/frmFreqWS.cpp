@@ -48,7 +48,7 @@ frmFreqWS::frmFreqWS(AnalysisVariable v)
       variable_(v) {
   setWindowTitle(v == AnalysisVariable::Z2 ? "Frequency Distribution Listing - Covariate (Z2)"
                                            : "Frequency Distribution Listing");
-  preferredSize_ = QSize(360, 520);
+  preferredSize_ = QSize(420, 520);
 }
 
 void frmFreqWS::List(const chart::Chart2D& chart, bool originalChart, const std::string& format,

@@ -16,6 +16,7 @@
 #include "statistics/regression_chart.h"
 #include "statistics/statistics_reset.h"
 #include "statistics/summary_texts.h"
+#include "app/commands.h"
 #include "statistics_window_fixture.h"
 
 namespace zq {
@@ -126,7 +127,9 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
   // An offset of 1 under "No Transformation", then the log transform.
   top->ExecuteToolCommand("ID_SummaryStatisticsZ");
   QLineEdit* box = w->txtZTransformOffset;
-  box->setFocus();
+  QApplication::setActiveWindow(top.get());
+  QApplication::processEvents();
+  box->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   ASSERT_TRUE(box->hasFocus());
   box->setText("abc");
@@ -300,6 +303,35 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
   EXPECT_EQ(frmRegressWSX::Existing(), nullptr);
   EXPECT_EQ(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
   EXPECT_TRUE(frmMain::Existing(AnalysisVariable::Z)->lblZMean[0]->text().isEmpty());
+}
+
+// As the program runs: every command and hook from the program's own registration.
+TEST_F(StatisticsWindowTest, ThroughTheProgramsRegistration) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top->RefreshAllTools();
+  for (const char* id : {"ID_SummaryStatisticsZ", "ID_SummaryStatisticsZ2", "ID_WindowDataSummaryZ",
+                         "ID_WindowDataSummaryZ2", "ID_SummaryStatisticsXRegression", "ID_FrequencyZ",
+                         "ID_FrequencyZ2"})
+    EXPECT_TRUE(HasRegisteredCommand(id)) << id;
+  BuildWalker(true);
+  top->ExecuteToolCommand("ID_WindowDataSummaryZ2");
+  frmMain* w2 = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_TRUE(w2 && w2->isShown());
+  EXPECT_EQ(w2->lblRegressN->text(), "275");
+  top->ExecuteToolCommand("ID_FrequencyZ2");
+  ASSERT_NE(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
+  EXPECT_TRUE(frmFreqZ::Existing(AnalysisVariable::Z2)->isShown());
+  // The covariate reset closes the covariate's windows through the chained hooks.
+  InitializeCovariateStatistics("NOTALL");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // (the summary build that ends the reset loads the frequency window again, hidden)
+  ASSERT_NE(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
+  EXPECT_FALSE(frmFreqZ::Existing(AnalysisVariable::Z2)->isLoaded());
+  EXPECT_EQ(frmRegressX::Existing(), nullptr);
+  EXPECT_TRUE(w2->lblRegressN->text().isEmpty());
+  EXPECT_NE(frmFreqZ::Existing(AnalysisVariable::Z), nullptr);  // Z keeps its windows
 }
 
 }  // namespace
