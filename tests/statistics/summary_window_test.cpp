@@ -102,6 +102,9 @@ TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {
   EXPECT_EQ(top->activeChild(), w);
   EXPECT_EQ(w->windowTitle(), "Data Summary (V)");
   test::SaveScreenshot(w->subWindow(), "data_summary_z");
+  w->tabSummary->setCurrentWidget(w->pageXY);
+  EXPECT_EQ(w->property("helpContextId").toInt(), 95);
+  test::SaveScreenshot(w->subWindow(), "data_summary_z_coordinates");
 }
 
 TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
