@@ -109,11 +109,14 @@ frmMain::frmMain(AnalysisVariable v)
   }
   for (int j = 0; j < 3; ++j) {
     connect(optZBackTransform[j], &QRadioButton::toggled, this, [this, j](bool on) {
-      if (on) optZBackTransform_Click(j);
+      if (on && !settingControls_) optZBackTransform_Click(j);
     });
   }
+  // The controls show the transformation in force from the start (no handler runs).
   settingControls_ = true;
-  optZTransform[0]->setChecked(true);
+  const int type = SummaryOf(v).transform.type;
+  optZTransform[type >= 0 && type <= 3 ? type : 0]->setChecked(true);
+  SetTransformControls();
   settingControls_ = false;
 
   // Status-line hints of the controls.
