@@ -64,6 +64,19 @@ std::string TransformedAxisTitle(const TransformSettings& t, const std::string& 
   return {};
 }
 
+void InitFrequencyRecord(GraphDetails& d, ChartStyle& st, const FrequencyValues& f,
+                         int chartKind) {
+  d.chartKind = chartKind;
+  InitGraphDetails(d, st, f.owner);
+  d.graphId += f.transformed ? " Transformed" : " NonTransformed";
+  d.titleText = f.transformed ? "Transformed" : "NonTransformed";
+  d.xAxis.autoMin = d.xAxis.userMin = d.xAxis.axisMin = f.stats->minimum;
+  d.xAxis.autoMax = d.xAxis.userMax = d.xAxis.axisMax = f.stats->maximum;
+  d.xAxis.numberFormat = f.format;
+  d.xAxis.titleText = f.transformed ? TransformedAxisTitle(f.transform, f.name) : f.name;
+  d.reservedCode = 6;
+}
+
 FrequencyRecords RecordsFor(AnalysisVariable v, int plotType, bool transformed) {
   using D = GraphDetails GraphState::*;
   using S = ChartStyle GraphState::*;

@@ -37,6 +37,13 @@ bool IsInitializeWord(std::string_view mode);
 // "Sqrt( [name] + offset)"; empty for the other transforms. Offsets in the general format.
 std::string TransformedAxisTitle(const TransformSettings& t, const std::string& name);
 
+// The defaults every frequency chart's record starts from: InitGraphDetails with the chart
+// kind and the owner window, " NonTransformed" / " Transformed" in the identifier and the
+// title, the X range (data, user and in use) and format from the values, the X title (the
+// variable's name, or the transform's for transformed values), and graph code 6.
+void InitFrequencyRecord(GraphDetails& details, ChartStyle& style, const FrequencyValues& f,
+                         int chartKind);
+
 // The graph records of one of the six frequency charts of a variable.
 struct FrequencyRecords {
   GraphDetails* details = nullptr;

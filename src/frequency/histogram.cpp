@@ -63,8 +63,7 @@ double WholeCountLabelTop(double lo, double hi, int majorCount) {
 bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mode,
                     chart::Chart2D& chart, GraphDetails& d, ChartStyle& st) {
   SetBusy(true);
-  const bool original = IsOriginalWord(which);
-  const FrequencyValues f = ValuesFor(v, !original);
+  const FrequencyValues f = ValuesFor(v, !IsOriginalWord(which));
   if (!f.built) {
     SetBusy(false);
     return false;
@@ -73,21 +72,10 @@ bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mod
 
   if (!d.initialized) mode = "INITIALIZE";
   if (IsInitializeWord(mode)) {
-    d.chartKind = kChartBar;
-    InitGraphDetails(d, st, f.owner);
-    d.graphId += original ? " NonTransformed" : " Transformed";
-    d.titleText = original ? "NonTransformed" : "Transformed";
-    d.xAxis.autoMin = f.stats->minimum;
-    d.xAxis.autoMax = f.stats->maximum;
-    d.xAxis.numberFormat = f.format;
-    if (original) d.xAxis.titleText = f.name;
-    else d.xAxis.titleText = TransformedAxisTitle(f.transform, f.name);
-    d.reservedCode = 6;
+    InitFrequencyRecord(d, st, f, kChartBar);
     d.barCount = 20;
     d.barColor = MakeRgb(255, 0, 255);
     d.barFillPattern = chart::kFillSolid;
-    d.xAxis.userMin = d.xAxis.axisMin = d.xAxis.autoMin;
-    d.xAxis.userMax = d.xAxis.axisMax = d.xAxis.autoMax;
     d.yAxis.titleText = "Frequency";
     d.yAxis.autoMin = d.yAxis.userMin = d.yAxis.axisMin = 0;
     d.yAxis.numberFormat = "0";

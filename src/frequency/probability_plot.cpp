@@ -14,8 +14,7 @@ bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& m
                       chart::Chart2D& chart, GraphDetails& d, ChartStyle& st,
                       bool normalProbability) {
   SetBusy(true);
-  const bool original = IsOriginalWord(which);
-  const FrequencyValues f = ValuesFor(v, !original);
+  const FrequencyValues f = ValuesFor(v, !IsOriginalWord(which));
   if (!f.built) {
     SetBusy(false);
     return false;
@@ -25,21 +24,11 @@ bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& m
 
   if (!d.initialized) mode = "INITIALIZE";
   if (IsInitializeWord(mode)) {
-    d.chartKind = kChartXY;
-    InitGraphDetails(d, st, f.owner);
+    InitFrequencyRecord(d, st, f, kChartXY);
     d.seriesCount = 1;
-    d.graphId += original ? " NonTransformed" : " Transformed";
-    d.titleText = original ? "NonTransformed" : "Transformed";
-    d.xAxis.autoMin = f.stats->minimum;
-    d.xAxis.autoMax = f.stats->maximum;
-    d.xAxis.numberFormat = f.format;
-    d.xAxis.titleText = original ? f.name : TransformedAxisTitle(f.transform, f.name);
-    d.reservedCode = 6;
     d.symbolColor[1] = MakeRgb(255, 0, 255);
     d.symbolShape[1] = chart::kSymbolFilledCircle;
     d.symbolSize[1] = 3;
-    d.xAxis.userMin = d.xAxis.axisMin = d.xAxis.autoMin;
-    d.xAxis.userMax = d.xAxis.axisMax = d.xAxis.autoMax;
     if (normalProbability) {
       d.yAxis.titleText = "ln(Cumulative Pct)";
       d.yAxis.autoMin = n > 0 ? std::log(100.0 / n) : 0.0;
