@@ -15,6 +15,7 @@
 #include "maps/map_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
+#include "variogram_window/variogram_window_state.h"
 #include "worksheet/worksheet_state.h"
 
 namespace zq {
@@ -143,7 +144,8 @@ struct AnalysisState : DataState,
                        FrequencyState,
                        MapState,
                        GraphState,
-                       WorksheetState {};
+                       WorksheetState,
+                       VariogramWindowState {};
 
 // The program's one instance.
 AnalysisState& State();

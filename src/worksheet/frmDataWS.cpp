@@ -582,7 +582,14 @@ void frmDataWS::SetTooltips() {
 }
 
 void frmDataWS::onActivated() {
-  if (QMdiSubWindow* sub = subWindow(); sub && sub->isMinimized()) sub->showNormal();
+  QMdiSubWindow* sub = subWindow();
+  if (sub && sub->isMinimized()) sub->showNormal();
+  // In the normal state the worksheet is at least as high as the autocorrelation window of Z.
+  const frmTop* top = frmTop::Instance();
+  const ChildWindow* autocor = top ? top->findLoaded("frmAutocor") : nullptr;
+  if (sub && autocor && autocor->subWindow() && !sub->isMaximized() && !sub->isMinimized() &&
+      autocor->subWindow()->height() > sub->height())
+    sub->resize(sub->width(), autocor->subWindow()->height());
   SetTooltips();
 }
 
