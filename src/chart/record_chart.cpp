@@ -9,41 +9,66 @@
 
 namespace zq::chart {
 
-namespace {
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-}  // namespace
-
 void ApplyChartFrame(ChartFrame& f, const GraphDetails& d, const ChartStyle& st,
                      bool resetHeaderPosition) {
   f.background = f.chartAreaBackground = d.plotExteriorColor;
   f.plotBackground = d.plotInteriorColor;
   f.border = Border{st.graphBorderType, st.graphBorderWidth};
+  f.legend.shown = false;
 
-  f.header.shown = !IsBlank(d.titleText);
-  if (f.header.shown) {
-    f.header.text = TrimOrBlank(d.titleText);
-    f.header.font = MakeFont(d.titleFontName, d.titleFontSize, d.titleFontStyle, d.titleColor);
-    if (resetHeaderPosition) f.header.leftIsDefault = f.header.topIsDefault = true;
-  }
-  f.footer.shown = !IsBlank(d.footnoteText);
-  if (f.footer.shown) {
-    f.footer.text = TrimOrBlank(d.footnoteText);
-    f.footer.font =
-        MakeFont(d.footnoteFontName, d.footnoteFontSize, d.footnoteFontStyle, d.footnoteColor);
-    f.footer.leftIsDefault = false;
-    f.footer.left = 10;
-    f.footer.adjust = 1;
-  }
+  f.header.text = TrimOrBlank(d.titleText);
+  f.header.font = MakeFont(d.titleFontName, d.titleFontSize, d.titleFontStyle, d.titleColor);
+  if (resetHeaderPosition) f.header.leftIsDefault = f.header.topIsDefault = true;
+  f.header.shown = f.header.text != " ";
+
+  f.footer.text = TrimOrBlank(d.footnoteText);
+  f.footer.font = MakeFont(d.footnoteFontName, d.footnoteFontSize, d.footnoteFontStyle, d.footnoteColor);
+  f.footer.leftIsDefault = false;
+  f.footer.left = 10;
+  f.footer.adjust = 1;
+  f.footer.shown = f.footer.text != " ";
 }
 
-void ApplyAxisText(Axis& a, const GraphAxis& r, const ChartStyle& st) {
-  a.title = TrimOrBlank(r.titleText);
-  a.titleFont = MakeFont(r.titleFontName, r.titleFontSize, r.titleFontStyle, r.titleColor);
-  a.annotationFont = MakeFont(r.valueFontName, r.valueFontSize, r.valueFontStyle, r.valueColor);
-  a.line = LineStyle{kLineSolid, static_cast<double>(st.axisLineWidth > 0 ? st.axisLineWidth : 1),
-                     st.axisLineColor};
+void ApplySeriesStyles(Chart2D& c, const GraphDetails& d, const ChartStyle& s, int count) {
+  c.SetSeriesCount(count);
+  for (int i = 1; i <= count; ++i) {
+    Series& ser = c.series[i - 1];
+    ser.line.pattern = kLineNone;
+    const int j = std::min(i, 10);
+    ser.symbol = {d.symbolShape[j], d.symbolSize[j], d.symbolColor[j]};
+  }
+  if (count >= 1 && s.connectSymbols) c.series[0].line = {kLineSolid, 1, d.symbolColor[1]};
+  c.axisLinesAllSides = s.axisLinesAllSides;
+}
+
+void ApplyAxis(Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, double hi,
+               double axisMin, double axisMax) {
+  axis.line = {kLineSolid, static_cast<double>(std::max<int32_t>(1, s.axisLineWidth)), s.axisLineColor};
+  axis.min = axisMin;
+  axis.max = axisMax;
+  axis.minIsDefault = axis.maxIsDefault = false;
+  axis.logScale = false;
+  axis.title = TrimOrBlank(a.titleText);
+  if (axis.title == " ") axis.title.clear();
+  axis.titleFont = MakeFont(a.titleFontName, a.titleFontSize, a.titleFontStyle, a.titleColor);
+  axis.annotationFont = MakeFont(a.valueFontName, a.valueFontSize, a.valueFontStyle, a.valueColor);
+  axis.numberFormat = a.numberFormat;
+  axis.annotation = kAnnotateValueLabels;
+  axis.RemoveValueLabels();
+  const int labels = a.majorTicks, minor = std::max<int32_t>(0, a.minorTicks);
+  if (labels <= 1) return;
+  if (hi == lo) {
+    axis.AddValueLabel(lo, FormatNumber(lo, a.numberFormat));
+    return;
+  }
+  const double step = (hi - lo) / (labels - 1), minorStep = step / (minor + 1);
+  for (int i = 1; i <= labels; ++i) {
+    double v = lo + (i - 1) * step;
+    // A label that lands on zero up to rounding noise shows as zero.
+    if (std::fabs(v) < std::fabs(step) * 1e-9) v = 0;
+    axis.AddValueLabel(v, FormatNumber(v, a.numberFormat));
+    for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * minorStep, " ");
+  }
 }
 
 AxisSpan MarginSpan(double lo, double hi, bool autoScale) {
@@ -55,46 +80,19 @@ AxisSpan MarginSpan(double lo, double hi, bool autoScale) {
   return {lo - (lo != 0 ? margin : 0.0), hi + margin};
 }
 
-void SetAxisRange(Axis& a, AxisSpan span) {
-  a.min = span.lo;
-  a.max = span.hi;
-  a.minIsDefault = a.maxIsDefault = false;
-}
-
 void ApplyMarginAxis(Axis& a, const GraphAxis& r, const ChartStyle& st) {
-  ApplyAxisText(a, r, st);
-  SetAxisRange(a, MarginSpan(r.axisMin, r.axisMax, r.autoScale));
-  SetValueLabels(a, r.axisMin, r.axisMax, r.majorTicks, r.minorTicks, r.numberFormat);
+  const AxisSpan span = MarginSpan(r.axisMin, r.axisMax, r.autoScale);
+  ApplyAxis(a, r, st, r.axisMin, r.axisMax, span.lo, span.hi);
 }
 
 void ApplyHeadroomAxis(Axis& a, const GraphAxis& r, const ChartStyle& st, double labelTop) {
-  ApplyAxisText(a, r, st);
   double lo = r.autoScale ? r.autoMin : r.userMin;
   double hi = r.autoScale ? r.autoMax : r.userMax;
   if (hi < lo) std::swap(lo, hi);
   if (!std::isnan(labelTop)) hi = std::max(hi, labelTop);
-  if (hi == lo) SetAxisRange(a, MarginSpan(lo, hi, false));
-  else SetAxisRange(a, {lo, r.autoScale ? hi + 0.1 * (hi - lo) : hi});
-  SetValueLabels(a, lo, hi, r.majorTicks, r.minorTicks, r.numberFormat);
-}
-
-void SetValueLabels(Axis& a, double lo, double hi, int majorCount, int minorCount,
-                    const std::string& format) {
-  a.annotation = kAnnotateValueLabels;
-  a.RemoveValueLabels();
-  if (majorCount < 2) return;
-  if (hi == lo) {
-    a.AddValueLabel(lo, FormatNumber(lo, format));
-    return;
-  }
-  const double step = (hi - lo) / (majorCount - 1);
-  const int minor = minorCount > 0 ? minorCount : 0;
-  const double minorStep = step / (minor + 1);
-  for (int k = 0; k < majorCount; ++k) {
-    const double v = lo + k * step;
-    a.AddValueLabel(v, FormatNumber(v, format));
-    for (int j = 1; j <= minor; ++j) a.AddValueLabel(v + j * minorStep, " ");
-  }
+  const AxisSpan span = hi == lo ? MarginSpan(lo, hi, false)
+                                 : AxisSpan{lo, r.autoScale ? hi + 0.1 * (hi - lo) : hi};
+  ApplyAxis(a, r, st, lo, hi, span.lo, span.hi);
 }
 
 }  // namespace zq::chart

@@ -48,7 +48,7 @@ bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& m
   chart.chartType = d.chartKind == kChartBar ? chart::kBar : chart::kPlot;
   chart::ApplyChartFrame(chart, d, st, v != AnalysisVariable::Z2);
   chart.holeValue = missingMarker;
-  chart.SetSeriesCount(1);
+  chart::ApplySeriesStyles(chart, d, st, 1);
   chart::Series& s = chart.series[0];
   s.Resize(static_cast<int>(f.count));
   // The ascending index of the original values orders the transformed ones as well: every
@@ -60,11 +60,6 @@ bool BuildProbability(AnalysisVariable v, std::string_view which, std::string& m
     const double pct = 100.0 * static_cast<double>(i + 1) / n;
     s.y[i] = normalProbability ? std::log(pct) : pct;
   }
-  s.symbol = chart::SymbolStyle{d.symbolShape[1], d.symbolSize[1], d.symbolColor[1]};
-  s.line = st.connectSymbols ? chart::LineStyle{chart::kLineSolid, 1, d.symbolColor[1]}
-                             : chart::LineStyle{chart::kLineNone, 1, chart::kBlack};
-
-  chart.axisLinesAllSides = st.axisLinesAllSides;
   chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
   chart::ApplyHeadroomAxis(chart.yAxis, d.yAxis, st);
 

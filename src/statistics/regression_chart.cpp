@@ -81,14 +81,7 @@ RegressionDrawing DrawRegressionChart(const std::string& modeWord, chart::Chart2
 
   chart.chartType = chart::kPlot;
   chart::ApplyChartFrame(chart, d, st);
-  for (int k = 0; k < 2; ++k) {
-    chart::Series& ser = chart.series[k];
-    ser.symbol = chart::SymbolStyle{d.symbolShape[k + 1], d.symbolSize[k + 1], d.symbolColor[k + 1]};
-    ser.line.pattern = chart::kLineNone;
-  }
-  if (st.connectSymbols)
-    chart.series[0].line = chart::LineStyle{chart::kLineSolid, 1, d.symbolColor[1]};
-  chart.axisLinesAllSides = st.axisLinesAllSides;
+  chart::ApplySeriesStyles(chart, d, st, 2);
   chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
   chart::ApplyMarginAxis(chart.yAxis, d.yAxis, st);
 

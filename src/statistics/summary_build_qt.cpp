@@ -15,6 +15,7 @@
 #include "frequency/frequency_data.h"
 #include "frequency/frmFreqWS.h"
 #include "frequency/frmFreqZ.h"
+#include "graph_settings/chart_copy.h"
 #include "platform/qt_services.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -223,7 +224,8 @@ void RegisterStatisticsCommands() {
   frmFreqZ::SetHistogramCopy([](AnalysisVariable v, bool transformed, const chart::Chart2D& c) {
     frmMain* w = frmMain::Get(v);
     Chart2DWidget* small = transformed ? w->graFreqZTransformed : w->graFreqZOriginal;
-    small->Chart() = FrequencyPanelCopy(c);
+    const GraphDetails& d = *RecordsFor(v, kPlotFrequency, transformed).details;
+    small->Chart() = CopyChartToPanel(c, FromQt(small->objectName()), d, State().buttonFaceColor);
     small->Refresh();
   });
 

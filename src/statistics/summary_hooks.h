@@ -21,10 +21,8 @@ struct PostingPanelHooks {
 };
 PostingPanelHooks& PostingHooks();
 
-// The small charts of the Data Summary windows, copies of the full charts: the histogram
-// copy loses its header, axis titles, border and box and writes its labels small; the
-// regression copy keeps everything but writes its X-axis title and labels small.
-chart::Chart2D FrequencyPanelCopy(const chart::Chart2D& full);
+// The small scatterplot of the Data Summary window of Z2: the regression chart whole (it is
+// not trimmed as the other panel copies are), its axis texts and statistics line small.
 chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full);
 
 }  // namespace zq

@@ -177,7 +177,7 @@ TEST_F(Builders, TransformedAxisTitles) {
   auto& s = State();
   s.transformTypeZ = kTransformScale;
   ASSERT_TRUE(BuildFrequencyHistogram("TRANSFORMED", mode, chart, d, st));
-  EXPECT_EQ(chart.xAxis.title, " ");  // an empty title shows as a lone blank
+  EXPECT_EQ(chart.xAxis.title, "");  // an empty title shows none
   EXPECT_EQ(d.graphId, "frmFreqZ Transformed");
   EXPECT_EQ(chart.header.text, "Transformed");
 }
