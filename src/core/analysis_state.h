@@ -13,6 +13,7 @@
 #include "frequency/frequency_state.h"
 #include "interpolation/interpolation_state.h"
 #include "maps/map_state.h"
+#include "posting/posting_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
 #include "variogram_window/variogram_window_state.h"
@@ -144,6 +145,7 @@ struct AnalysisState : DataState,
                        FrequencyState,
                        MapState,
                        GraphState,
+                       PostingState,
                        WorksheetState,
                        VariogramWindowState {};
 
