@@ -25,8 +25,8 @@
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
+#include "posting/posting_commands_qt.h"
 #include "statistics/frmRegressX.h"
-#include "statistics/summary_hooks.h"
 #include "statistics/summary_texts.h"
 #include "statistics/transform_choice.h"
 #include "shell/frmTop.h"
@@ -508,7 +508,7 @@ void frmMain::OpenFrequencyWindow() {
 }
 
 void frmMain::OpenPostingWindow() {
-  if (PostingHooks().showPostingWindow) PostingHooks().showPostingWindow(variable_);
+  ShowPostingWindow(variable_);
 }
 
 void frmMain::OpenRegressionWindow() { frmRegressX::Get()->ShowWindow(); }

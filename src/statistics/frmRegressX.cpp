@@ -18,7 +18,6 @@
 #include "shell/window_layouts_qt.h"
 #include "statistics/frmMain.h"
 #include "statistics/regression_listing.h"
-#include "statistics/summary_hooks.h"
 
 namespace zq {
 

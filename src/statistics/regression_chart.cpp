@@ -101,6 +101,14 @@ RegressionDrawing DrawRegressionChart(const std::string& modeWord, chart::Chart2
   return RegressionDrawing::Drawn;
 }
 
+chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full) {
+  chart::Chart2D c = full;
+  c.xAxis.titleFont.size = c.xAxis.annotationFont.size = 7;
+  c.yAxis.titleFont.size = c.yAxis.annotationFont.size = 7;
+  c.footer.font.size = 7;
+  return c;
+}
+
 std::string RegressionPointText(const GraphDetails& d, double pointerY, double sampleX) {
   return d.yAxis.titleText + " = " + FormatNumber(pointerY, d.yAxis.numberFormat) + "; " +
          d.xAxis.titleText + " = " + FormatNumber(sampleX, d.xAxis.numberFormat);

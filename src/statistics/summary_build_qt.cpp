@@ -16,12 +16,14 @@
 #include "frequency/frmFreqWS.h"
 #include "frequency/frmFreqZ.h"
 #include "graph_settings/chart_copy.h"
+#include "platform/chart_output.h"
 #include "platform/qt_services.h"
+#include "posting/posting_commands_qt.h"
+#include "posting/posting_hooks.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "statistics/frmMain.h"
 #include "statistics/frmRegressX.h"
-#include "statistics/summary_hooks.h"
 #include "statistics/summary_texts.h"
 
 namespace zq {
@@ -57,6 +59,18 @@ void MainCaption() {
   QString caption = kProgramTitle;
   if (!path.empty()) caption += " (" + QFileInfo(ToQt(path)).fileName() + ")";
   top->setWindowTitle(caption);
+}
+
+// The small posting map of the Data Summary window of the variable, a 2-D map at equal X and
+// Y scales. A posting window redrawn while no Data Summary window exists creates none.
+void ShowPostingPanel(AnalysisVariable v, const chart::Chart2D& panel, bool twoD) {
+  frmMain* w = frmMain::Existing(v);
+  if (!w) return;
+  Chart2DWidget* small = w->graPosting;
+  small->SetBatched(true);
+  small->Chart() = panel;
+  small->SetBatched(false);
+  if (twoD) EqualizeMapScale(*small);
 }
 
 void RegressionPanel(frmMain* w) {
@@ -133,13 +147,10 @@ void BuildSummary(AnalysisVariable v, int part) {
       w->lblXName->setText(ToQt(c.xName));
       w->lblYName->setText(ToQt(c.yName));
       std::string mode = ModeOf(z2 ? s.graphPosting2dZ2 : s.graphPosting2dZ);
-      if (PostingHooks().drawPosting) {
-        if (auto posting = PostingHooks().drawPosting(v, mode)) {
-          w->graPosting->Chart() = *posting;
-          w->graPosting->Refresh();
-          w->graPosting->show();
-          w->cmdPostingEnlarge->show();
-        }
+      if (auto posting = DrawPostingPanel(v, mode)) {
+        ShowPostingPanel(v, *posting, s.data2D);
+        w->graPosting->show();
+        w->cmdPostingEnlarge->show();
       }
       DrawFrequencyCharts(f, v, false);
       f->SelectPlotType();
@@ -232,6 +243,12 @@ void RegisterStatisticsCommands() {
   auto& h = Hooks();
   h.buildSummaryStatistics = BuildSummaryStatistics;
   h.buildCovariateSummaryStatistics = BuildCovariateSummaryStatistics;
+  // The posting windows hand their small copy to the Data Summary window after their own
+  // redraws, and return to the Data Summary window of Z when they hide.
+  PostingWindowHooks().showPanel = ShowPostingPanel;
+  PostingWindowHooks().raiseDataSummary = [] {
+    if (frmMain* w = frmMain::Existing(AnalysisVariable::Z); w && w->isShown()) w->ShowWindow();
+  };
   AppendHook(h.clearGraphRecords, ClearStatisticsGraphRecords);
   AppendHook(h.unloadStatisticsWindows, UnloadStatisticsWindows);
   AppendHook(h.unloadCovariateWindows, [] {

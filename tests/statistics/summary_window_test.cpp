@@ -74,7 +74,8 @@ TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {
   EXPECT_TRUE(w->lblZMean[1]->text().isEmpty());
   EXPECT_FALSE(w->lblZTransformed->isVisibleTo(w));
   EXPECT_TRUE(w->pnlFreqZOriginal->isVisibleTo(w));
-  EXPECT_TRUE(w->graPosting->isHidden());  // no posting module: the panel stays empty
+  EXPECT_FALSE(w->graPosting->isHidden());  // the small posting map
+  EXPECT_FALSE(w->graPosting->Chart().series.empty());
   EXPECT_EQ(w->tabSummary->tabText(0), "X,Y Coordinates");
   EXPECT_EQ(w->lblXName->text(), "X");
   EXPECT_EQ(w->lblXMin->text(), "8.0");
