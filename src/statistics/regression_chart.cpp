@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "statistics/summary_texts.h"
 
 namespace zq {
 
@@ -25,7 +26,8 @@ std::string RegressionStatisticsLine(const RegressionRecord& r, const std::strin
   const double m = r.z2Max > r.zMax ? r.z2Max : r.zMax;
   const std::string f = AddFormatDecimal(AutoNumberFormat(m));
   const std::string g = AddFormatDecimal(yAxisFormat);
-  return "Regression coefficient = " + Shown(r.slope, f) + " (SE = " + Shown(r.slopeStdError, f) +
+  return "Regression coefficient = " + CoefficientText(r.slope, f) +
+         " (SE = " + CoefficientText(r.slopeStdError, f) +
          "," + " r2 =" + Shown(r.r2, "0.000") + "," + " y intercept = " + Shown(r.intercept, g) +
          "," + " n = " + FormatGeneral(r.n) + ")";
 }

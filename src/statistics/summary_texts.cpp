@@ -2,6 +2,8 @@
 #include "statistics/summary_texts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/number_format.h"
 #include "core/text_utils.h"
@@ -17,6 +19,16 @@ std::string ShownOrUndefined(double v, const std::string& format) {
 }
 
 }  // namespace
+
+std::string CoefficientText(double v, const std::string& format) {
+  if (v == missingMarker) return "undefined";
+  std::string text = FormatNumber(v, format);
+  if (v == 0 || !std::isfinite(v) || std::strtod(text.c_str(), nullptr) != 0) return text;
+  // Decimals up to the second significant digit: 0.0004 needs 4 + 1.
+  const int decimals = std::min(15, static_cast<int>(std::floor(-std::log10(std::fabs(v)))) + 2);
+  const auto dot = format.find('.');
+  return FormatNumber(v, format.substr(0, dot) + "." + std::string(decimals, '0'));
+}
 
 SummaryVariable SummaryOf(AnalysisVariable v) {
   auto& s = State();
@@ -74,9 +86,9 @@ CoordinateTexts CoordinateColumn(AnalysisVariable v) {
 RegressionPanelTexts RegressionPanel(const RegressionRecord& r) {
   const double m = r.z2Max > r.zMax ? r.z2Max : r.zMax;
   const std::string f = AddFormatDecimal(AddFormatDecimal(AutoNumberFormat(m)));
-  return {ShownOrUndefined(r.slope, f),     ShownOrUndefined(r.slopeStdError, f),
+  return {CoefficientText(r.slope, f),     CoefficientText(r.slopeStdError, f),
           ShownOrUndefined(r.r, "0.000"),   ShownOrUndefined(r.r2, "0.000"),
-          ShownOrUndefined(r.covariance, f), FormatGeneral(r.n)};
+          CoefficientText(r.covariance, f), FormatGeneral(r.n)};
 }
 
 std::optional<std::string> OffsetBoxText(const TransformSettings& t) {

@@ -55,9 +55,15 @@ struct CoordinateTexts {
 };
 CoordinateTexts CoordinateColumn(AnalysisVariable v);
 
+// A regression coefficient in a format chosen from the data: a coefficient that the format
+// would show as zero (a slope of 0.0004 when Z2 runs to thousands) gets the decimals that show
+// its first two significant digits, so that no non-zero coefficient reads 0. A coefficient the
+// pairs cannot define (the missing marker) reads "undefined".
+std::string CoefficientText(double value, const std::string& format);
+
 // The regression panel: slope, its standard error and the covariance in the format of the
-// larger maximum (Z on a tie) with two decimals added, r and r2 in "0.000", n in the general
-// format; a coefficient the pairs cannot define reads "undefined".
+// larger maximum (Z on a tie) with two decimals added (CoefficientText), r and r2 in "0.000",
+// n in the general format.
 struct RegressionPanelTexts {
   std::string slope, slopeSE, r, r2, covariance, n;
 };

@@ -80,9 +80,13 @@ TEST_F(RegressionChart, StatisticsLineFormats) {
   r.intercept = 3.12, r.n = 42;
   EXPECT_EQ(RegressionStatisticsLine(r, "#0.00"),
             "Regression coefficient = 0.84 (SE = 0.05, r2 =0.912, y intercept = 3.120, n = 42)");
-  r.slope = 0.004;  // the format follows the data, not the coefficient
-  r.z2Max = 55;     // a tie takes the maximum of Z
-  EXPECT_EQ(RegressionStatisticsLine(r, "#0.00").substr(0, 29), "Regression coefficient = 0.00");
+  r.slope = 0.04;  // the format follows the data, not the coefficient
+  r.z2Max = 55;    // a tie takes the maximum of Z
+  EXPECT_EQ(RegressionStatisticsLine(r, "#0.00").substr(0, 29), "Regression coefficient = 0.04");
+  // A coefficient the format would show as zero gets its first two significant digits.
+  r.slope = 0.000437, r.slopeStdError = -0.00004;
+  EXPECT_EQ(RegressionStatisticsLine(r, "#0.00").substr(0, 54),
+            "Regression coefficient = 0.00044 (SE = -0.000040, r2 =");
   r.slope = r.intercept = r.slopeStdError = r.r2 = missingMarker;
   EXPECT_EQ(RegressionStatisticsLine(r, "#0.00"),
             "Regression coefficient = undefined (SE = undefined, r2 =undefined, y intercept = "

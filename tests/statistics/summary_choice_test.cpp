@@ -60,6 +60,8 @@ TEST(SummaryTexts, RegressionPanelAndOffsetBox) {
   EXPECT_EQ(p.r2, "0.987");
   EXPECT_EQ(p.covariance, "2.5000");
   EXPECT_EQ(p.n, "3");
+  r.zMax = 7000, r.slope = 0.000437;  // "0.00" would read 0: two significant digits instead
+  EXPECT_EQ(RegressionPanel(r).slope, "0.00044");
 
   TransformSettings t;
   t.logOffset = 1.5, t.sqrtOffset = 2;
