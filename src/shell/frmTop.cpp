@@ -107,6 +107,9 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
 }
 
 frmTop::~frmTop() {
+  // The area's sub-windows are destroyed after this body ran, and each activates another on
+  // its way out: the slot must not run on a main window that is being destroyed.
+  disconnect(mdi_, nullptr, this, nullptr);
   SetToolChangeListener(nullptr);
   if (g_instance == this) {
     g_instance = nullptr;

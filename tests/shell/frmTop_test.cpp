@@ -182,9 +182,9 @@ TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
   EXPECT_TRUE(top->tool("ID_CoKrig")->isEnabled());
   EXPECT_TRUE(top->tool("ID_WindowVariogramX")->isEnabled());
 
-  // The temporary files of the run are named in the user folder and do not exist yet.
+  // The temporary files of the run are made in the user folder and kept for the run.
   EXPECT_EQ(fs::path(State().tempFilePath).parent_path(), user_);
-  EXPECT_FALSE(fs::exists(State().tempFilePath));
+  EXPECT_TRUE(fs::exists(State().tempFilePath));
   EXPECT_NE(State().tempFilePath, State().tempFilePath2);
 }
 
