@@ -1,6 +1,8 @@
 // The progress window of file reads, shown when a read is large or slow.
 #include "core/read_progress.h"
 
+#include <sys/stat.h>
+
 #include "core/analysis_state.h"
 #include "core/services.h"
 
@@ -15,6 +17,7 @@ FileReadProgress::FileReadProgress(std::string label, std::uint64_t fileBytes)
   if (fileBytes >= kLargeFileBytes) {
     Services::Progress().Begin("", label_);
     shown_ = true;
+    last_ = start_ - kUpdateEvery;  // the first step already asks about a cancel
   }
 }
 
@@ -40,6 +43,11 @@ bool FileReadProgress::Step(double fraction) {
     State().cancelFlag = true;
   }
   return !cancelled_;
+}
+
+std::uint64_t FileSizeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 }  // namespace zq

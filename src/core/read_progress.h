@@ -32,4 +32,7 @@ class FileReadProgress {
   bool cancelled_ = false;
 };
 
+// The size of a file in bytes; 0 when it cannot be told.
+std::uint64_t FileSizeOf(const std::string& path);
+
 }  // namespace zq
