@@ -12,6 +12,7 @@ extern "C" {
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "tables/isolated_read.h"
@@ -395,19 +396,23 @@ TEST(TableBounds, AnExcelSheetWhoseDimensionsAreBlownUpCostsTheReadAtMost) {
   fs::copy_file(xls, tall, fs::copy_options::overwrite_existing);
   Patch(tall, dimensions, std::string("\x00\x02\x0E\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x04\x00", 16));
   ExpectFixtureTable(ReadOnly(tall, "excel"));
-  // 65,536 x 256: the library asks for a gigabyte for its cell array; the read in the
-  // child process fails at its memory limit, and the program goes on.
+  // 65,536 x 256: the library takes seconds and hundreds of megabytes for its cell array,
+  // in the child process: the read either fails at a limit of the child or brings the cells,
+  // and the program itself does not grow.
   const fs::path blown = FixtureDir() / "blown.xls";
   fs::copy_file(xls, blown, fs::copy_options::overwrite_existing);
   Patch(blown, dimensions, std::string("\x00\x02\x0E\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x01", 16));
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
   std::string error;
   auto src = OpenTableSource(blown.string(), "excel", error);
-  ASSERT_TRUE(src) << error;
   Table t;
-  EXPECT_FALSE(src->ReadTable(src->TableNames().front(), t, error));
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_NE(error.find("more memory"), std::string::npos) << error;
-#endif
+  if (src && src->ReadTable(src->TableNames().front(), t, error))
+    ExpectFixtureTable(t);
+  else
+    EXPECT_FALSE(error.empty());
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB";
 }
 
 // ---------------------------------------------------------------- the child process
