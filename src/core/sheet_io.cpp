@@ -194,13 +194,14 @@ std::string SheetIo::Save(const Sheet& sheet) {
     };
     std::uint64_t n = 0;
     size_t sp = 0;
-    for (int i = 0; i < rows; ++i) n += stored(i, sp) ? 1 : 0;
+    const bool anything = cells || hasText || !special.empty();  // else no row need be looked at
+    for (int i = 0; anything && i < rows; ++i) n += stored(i, sp) ? 1 : 0;
     w.Var(n);
     w.out.reserve(w.out.size() + n * 11);  // a number cell takes 10 to 12 bytes
     sp = 0;
     int previous = 0;
     static const std::string kNoText;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; anything && i < rows; ++i) {
       if (!stored(i, sp)) continue;
       const int r = i + 1;
       w.Var(static_cast<std::uint64_t>(r - previous));
