@@ -432,6 +432,16 @@ bool ReadParadox(const std::string& path, const std::string& title, const std::s
   return true;
 }
 
+// The reader of a file of one table, named after the file.
+using OneTableRead = bool (*)(const std::string& path, const std::string& title, const std::string& name, Table&,
+                              std::string&, const ChildProgress&);
+ChildRead OneTable(OneTableRead read, const std::string& path) {
+  return [read, title = TableFileTitle(path)](const std::string& p, const std::string& name, Table& t,
+                                              std::string& e, const ChildProgress& r) {
+    return read(p, title, name, t, e, r);
+  };
+}
+
 }  // namespace
 
 std::unique_ptr<TableSource> OpenIsolatedSource(const std::string& path, ChildRead read, std::string& error,
@@ -463,13 +473,7 @@ std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::stri
 std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error,
                                            const ReadProgress& progress) {
   if (!FileReadable(path, error)) return nullptr;
-  const std::string title = TableFileTitle(path);
-  return OpenIsolatedSource(
-      path,
-      [title](const std::string& p, const std::string& name, Table& t, std::string& e, const ChildProgress& r) {
-        return ReadDbf(p, title, name, t, e, r);
-      },
-      error, progress);
+  return OpenIsolatedSource(path, OneTable(ReadDbf, path), error, progress);
 }
 
 std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error,
@@ -479,13 +483,7 @@ std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::str
     error = "not a Paradox table: " + path;
     return nullptr;
   }
-  const std::string title = TableFileTitle(path);
-  return OpenIsolatedSource(
-      path,
-      [title](const std::string& p, const std::string& name, Table& t, std::string& e, const ChildProgress& r) {
-        return ReadParadox(p, title, name, t, e, r);
-      },
-      error, progress);
+  return OpenIsolatedSource(path, OneTable(ReadParadox, path), error, progress);
 }
 
 }  // namespace zq

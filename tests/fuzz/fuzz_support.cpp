@@ -48,30 +48,13 @@ class QuietMessages : public MessageService {
   }
 };
 
-class QuietStatus : public StatusService {
- public:
-  void SetStatusText(std::string_view) override {}
-  std::string StatusText() const override { return {}; }
-  void SetBusyShown(bool) override {}
-};
-
-class QuietProgress : public ProgressService {
- public:
-  void Begin(std::string_view, std::string_view) override {}
-  void SetLabel(std::string_view) override {}
-  void SetValue(double) override {}
-  bool CancelRequested() override { return false; }
-  void End() override {}
-};
-
 }  // namespace
 
 void Begin(std::size_t inputSize) {
   static const bool installed = [] {
+    // The silent defaults serve for the rest; their message boxes would answer Retry.
     static QuietMessages messages;
-    static QuietStatus status;
-    static QuietProgress progress;
-    Services::Install(&messages, &status, &progress, nullptr, nullptr, nullptr);
+    Services::Install(&messages, nullptr, nullptr, nullptr, nullptr, nullptr);
     __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
     return true;
   }();
