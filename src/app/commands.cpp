@@ -1,6 +1,7 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "autocorrelation/frmAutocor.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -11,6 +12,7 @@ void RegisterAppCommands() {
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
+  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
 }
 
 }  // namespace zq

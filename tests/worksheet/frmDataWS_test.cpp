@@ -273,8 +273,9 @@ TEST_F(DataWorksheetTest, TheFilterNarrowsXAndRebuildDropsTheRowsOutside) {
     EXPECT_EQ(f->txtMax[0]->text(), "251.00");  // unset bounds start at the data range
     EXPECT_TRUE(f->pnlRow[1]->isVisibleTo(f));
     EXPECT_FALSE(f->pnlRow[3]->isVisibleTo(f));  // no Z2
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(f->txtMax[0], &in);
     f->txtMax[0]->setText("100");
-    QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(f->txtMax[0], &out);
     EXPECT_EQ(f->txtMax[0]->text(), "100.00");
     f->cmdOK->click();
