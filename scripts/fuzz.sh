@@ -8,10 +8,13 @@
 # The targets are built with clang (-fsanitize=fuzzer,address,undefined) in a build of their
 # own under $ZQ_FUZZ_DIR (default build/fuzz), which also keeps each target's corpus and any
 # input that failed (<target>/artifacts). Seeds: tests/data/fuzz/<target>, and for the grid
-# files tests/data/interpolation. Every input must be read within 5 s (table files: 20 s, the
-# time limits of the child processes that read them, a listing and two tables at 5 s each,
-# plus the work in this process) and within 64 times its size plus 64 MB of memory
-# (tests/fuzz/fuzz_support.h).
+# files tests/data/interpolation.
+#
+# Bounds: every input must be read within 64 times its size plus 64 MB of memory
+# (tests/fuzz/fuzz_support.h) and within 5 s in the program; the fuzz build runs under the
+# sanitizers at a quarter of the program's speed or less, and the tests run beside others,
+# so libFuzzer's time limit is 25 s (table files: 60 s, for the time limits of the child
+# processes that read them: a listing and two tables at 5 s each, plus the work here).
 #
 # The libraries of the table files run in child processes: when one of them crashes there,
 # libFuzzer's handler in the child writes that input to <target>/artifacts as a "crash-" file,
@@ -20,7 +23,8 @@
 #
 # Exit status: 0 when nothing was found, 77 when clang or libFuzzer is not available (ctest
 # reports the fuzz tests as skipped), otherwise the failing run's status.
-# $ZQ_FUZZ_JOBS (default 3) compile jobs.
+# $ZQ_FUZZ_JOBS (default 3) compile jobs. ZQ_FUZZ_FRESH=1 (the tests set it) starts each run
+# from the seeds alone, so that a test takes the same time however often it ran before.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="${ZQ_FUZZ_DIR:-$root/build/fuzz}"
@@ -60,14 +64,15 @@ run() {
   local target="$1" secs="${2:-60}"
   local dir="$work/$target"
   rm -rf "$dir/artifacts"
+  [[ "${ZQ_FUZZ_FRESH:-0}" == 1 ]] && rm -rf "$dir/corpus"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   local seeds=()
   for s in "$root/tests/data/fuzz/$target" "$root/tests/data/interpolation"; do
     [[ -d "$s" && ( "$s" == */$target || "$target" == grid_files ) ]] && seeds+=("$s")
   done
-  local max_len=65536 timeout=5
+  local max_len=65536 timeout=25
   case "$target" in
-    table_files) max_len=131072 timeout=20 ;;
+    table_files) max_len=131072 timeout=60 ;;
     settings | saved_worksheet) max_len=16384 ;;
   esac
   # Leaks are the library's business in the child processes of the table files; in this

@@ -3,7 +3,7 @@
 // Every input must be read within 64 times its size plus 64 MB of working memory: the
 // sanitizer's allocation hooks count the bytes live while a target works on it, and an
 // allocation larger than the whole bound stops the run at once (before it is made). The time
-// bound (5 s an input) is libFuzzer's -timeout (scripts/fuzz.sh).
+// bound is libFuzzer's -timeout (scripts/fuzz.sh).
 #pragma once
 
 #include <cstddef>
