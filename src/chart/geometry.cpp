@@ -70,10 +70,12 @@ Margins EqualizeMargins(int W, int H, Margins m, double xRange, double yRange) {
   int h = nearest(ph * hf), w = nearest(pw * wf);
   if (pw > ph) w = nearest(static_cast<double>(w) * ph / pw);
   else h = nearest(static_cast<double>(h) * pw / ph);
-  m.right = W - m.left - w;
+  // Only the width freed by the narrower plot moves: a third of it to the left, the rest to
+  // the right, so what the automatic right margin held (a legend) keeps its room.
+  const int freed = W - m.left - w - m.right;
+  m.left += freed / 3;
+  m.right += freed - freed / 3;
   m.bottom = H - m.top - h;
-  m.left += m.right / 3;
-  m.right = (m.right / 3) * 2;
   const int extra = (m.bottom - b0) / 2;
   m.top += extra;
   m.bottom -= extra;
@@ -122,6 +124,19 @@ Projector3D::Screen Projector3D::ProjectNormalised(double nx, double ny, double 
 Projector3D::Screen Projector3D::Project(double x, double y, double z) const {
   auto n = Normalise(x, y, z);
   return ProjectNormalised(n[0], n[1], n[2]);
+}
+
+std::array<double, 2> Projector3D::EyeGround() const {
+  // The eye is where the perspective divides by zero: depth -eye_ straight in front of the
+  // screen centre; turned back into cube coordinates.
+  return {-eye_ * ce_ * sr_, -eye_ * ce_ * cr_};
+}
+
+double Projector3D::GroundDistance2(double x, double y) const {
+  const auto e = EyeGround();
+  const double dx = ((x - x0_) / (x1_ - x0_) - 0.5) * sx_ - e[0];
+  const double dy = ((y - y0_) / (y1_ - y0_) - 0.5) * sy_ - e[1];
+  return dx * dx + dy * dy;
 }
 
 double Projector3D::Shade(double nx, double ny, double nz) const {

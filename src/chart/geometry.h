@@ -48,7 +48,8 @@ std::optional<NearestPoint> FindNearestPoint(const Chart2D& chart, const ChartLa
 
 // Plot margins (left, top, right, bottom) that make one X unit as long as one Y unit: the
 // plot becomes xRange : yRange inside a square of the smaller plot side; one third of the
-// spare width goes left, two thirds right; the spare height is shared above and below.
+// width it frees goes to the left margin, the rest to the right one; the height it frees is
+// shared above and below.
 // Whole numbers throughout, nearest with halves to even; a zero range leaves the margins.
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -79,6 +80,13 @@ class Projector3D {
   double Z1() const { return z1_; }
   // Light direction shading factor (0.35..1) of a surface normal in data units.
   double Shade(double nx, double ny, double nz) const;
+  // Where the eye stands over the XY plane, in normalised cube coordinates. Parts of a
+  // height field further from it (measured in the plane) can only lie behind nearer parts,
+  // so drawing far to near by this distance paints a surface without order faults however
+  // steep it is.
+  std::array<double, 2> EyeGround() const;
+  // Squared distance in the XY plane from the eye's ground point to (x, y) in data units.
+  double GroundDistance2(double x, double y) const;
 
  private:
   Screen Raw(double nx, double ny, double nz) const;
