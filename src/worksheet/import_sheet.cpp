@@ -39,39 +39,6 @@ void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int fir
   }
 }
 
-bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
-                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
-                          const std::array<int, 64>& columnDecimals,
-                          const std::function<bool(size_t, size_t)>& cancelled) {
-  const int count = static_cast<int>(records.size());
-  if (firstColumn == 1)
-    dest.SetRowCount(firstRow + count + 5);
-  else
-    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
-  for (int r = 0; r < count; ++r) {
-    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), records.size())) return false;
-    const auto& fields = records[r];
-    const int row = firstRow + r;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const int col = firstColumn + static_cast<int>(f);
-      if (col > dest.ColumnCount()) break;
-      const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
-      switch (cell.kind) {
-        case ImportCell::Kind::Number: {
-          dest.SetNumber(row, col, cell.value);
-          // A cell keeps decimals of its own only where they differ from its column's.
-          const int decimals = col <= 64 ? columnDecimals[col - 1] : 2;
-          if (decimals != dest.ColumnDecimals(col)) dest.SetCellDecimals(row, col, decimals);
-          break;
-        }
-        case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
-        case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
-      }
-    }
-  }
-  return true;
-}
-
 namespace {
 void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const std::array<int, 64>& columnDecimals) {
   switch (cell.kind) {
@@ -86,6 +53,29 @@ void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const 
   }
 }
 }  // namespace
+
+bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
+                      const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
+                      const std::function<bool(size_t, size_t)>& cancelled) {
+  const size_t total = reader.Count();
+  const int count = static_cast<int>(total);
+  if (firstColumn == 1)
+    dest.SetRowCount(firstRow + count + 5);
+  else
+    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
+  std::vector<std::string_view> fields;
+  for (int r = 0; r < count; ++r) {
+    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), total)) return false;
+    reader.Next(fields);
+    const int row = firstRow + r;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const int col = firstColumn + static_cast<int>(f);
+      if (col > dest.ColumnCount()) break;
+      PutImportCell(dest, row, col, ConvertImportField(fields[f], settings, decimalSeparator), columnDecimals);
+    }
+  }
+  return true;
+}
 
 bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow, int firstColumn,
                        const ImportSettings& settings, char decimalSeparator,
@@ -176,6 +166,7 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     std::string bytes;
     if (ReadFileBytes(path, bytes)) {
       text = NormalizeImportText(bytes);
+      std::string().swap(bytes);  // the file's bytes are not needed beside its text
       if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
     }
     if (!RetryRead()) return false;
@@ -197,29 +188,21 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
     return progress.CancelRequested();
   };
-  TextImportRecords records;
-  const TextImportError e = ReadTextImportRecords(text, outcome.header, settings, records, cancelled);
-  auto finish = [&](bool ok) {
-    if (progressShown) progress.End();
-    return ok;
-  };
-  if (e == TextImportError::Cancelled) return finish(false);
-  if (e == TextImportError::NoRecords) {
-    finish(false);
+  // Each record goes straight into its cells as it is read.
+  TextImportRecordReader reader(text, outcome.header, settings);
+  if (reader.Count() == 0) {
     MsgBox(NoRecordsMessage(outcome.header, settings, decimalSeparator), titles::FileAlert, MsgButtons::OK,
            MsgIcon::Warning);
     return false;
   }
-  outcome.recordCount = static_cast<int>(records.records.size());
+  outcome.recordCount = static_cast<int>(reader.Count());
   outcome.description = outcome.header.descriptionLines;
   const auto [firstRow, firstColumn] = ImportStart(staging, appendMode);
   PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
-  if (progressShown)
-    progress.SetLabel("Adding " + FormatNumber(static_cast<double>(outcome.recordCount), "0,0") +
-                      " records to worksheet....");
-  const bool ok = PlaceImportedRecords(staging, records.records, firstRow, firstColumn, settings, decimalSeparator,
-                                       columnDecimals, cancelled);
-  return finish(ok);
+  const bool ok = PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals,
+                                   cancelled);
+  if (progressShown) progress.End();
+  return ok;
 }
 
 }  // namespace zq
