@@ -19,6 +19,7 @@
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/lag_controls.h"
+#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
@@ -103,8 +104,15 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
   w->ShowWindow();
 }
 
+void frmAutocor::Unload(AnalysisVariable v) {
+  auto& slot = Windows()[static_cast<int>(v) - 1];
+  if (slot && slot->isLoaded()) slot->saveLastTab(slot->tabAutocor);
+  UnloadWindowInSlot(slot);
+}
+
 frmAutocor::frmAutocor(AnalysisVariable v) : ChildWindow(AutocorFormName(v)), variable_(v) {
   setProperty("zqVariable", VariableLetter(v));
+  setProperty("helpContextId", AutocorHelpContext(v));
   setExitBehaviour(ExitBehaviour::Hide);
   setWindowTitle(AutocorTitle(v));
   BuildControls();

@@ -1,6 +1,7 @@
 // Chart output: print, export and copy with printable colours and borders; map scales;
 // the font choice helper.
 #include "platform/chart_output.h"
+#include "platform/dialog_runner_qt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -101,14 +102,7 @@ void PrintChart(ChartWidget& chart, QWidget& owner) {
   auto& out = State().graphOutput;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(out.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  bool accepted;
-  if (PrintHook()) {
-    accepted = PrintHook()(printer);
-  } else {
-    QPrintDialog dialog(&printer, &owner);
-    accepted = dialog.exec() == QDialog::Accepted;
-  }
-  if (!accepted) return;
+  if (!RunChartPrintDialog(printer, owner)) return;
   Services::Progress().Begin("Printing Zequira image...", "Now printing page 1 of 1");
   printer.setDocName(chart.window()->windowTitle());
   QPainter p;
@@ -153,6 +147,12 @@ void CopyChart(ChartWidget& chart) {
 }
 
 }  // namespace
+
+bool RunChartPrintDialog(QPrinter& printer, QWidget& owner) {
+  if (PrintHook()) return PrintHook()(printer);
+  QPrintDialog dialog(&printer, &owner);
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
 
 void SetPrintDialogHook(PrintDialogHook hook) { PrintHook() = std::move(hook); }
 void SetFontDialogHook(FontDialogHook hook) { FontHook() = std::move(hook); }

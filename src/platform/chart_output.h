@@ -44,6 +44,9 @@ bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, 
 // The print dialog (tests install one that configures the printer and answers).
 using PrintDialogHook = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogHook(PrintDialogHook hook);
+// The print dialog of the graph windows and the model windows (the hook when installed);
+// false when the user cancels.
+bool RunChartPrintDialog(QPrinter& printer, QWidget& owner);
 // The modal font dialog run: gets the preset font, gives the chosen one or nothing when
 // cancelled (tests install one that answers).
 using FontDialogHook = std::function<std::optional<QFont>(const QFont& preset)>;
