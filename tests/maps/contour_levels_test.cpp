@@ -12,6 +12,7 @@
 #include "interpolation/grid_file_fixture.h"
 #include "maps/contour_palettes.h"
 #include "maps/level_file.h"
+#include "support/fault_injection.h"
 #include "maps/map_contours_editor.h"
 
 namespace zq::test {
@@ -451,11 +452,13 @@ TEST_F(ContourLevels, FaultyLevelFilesChangeNothing) {
 TEST_F(ContourLevels, AFailedWriteSaysSoAndLevelsAreWrittenAsPlainNumbers) {
   const std::string file = Path("kept.lvl");
   WriteText(file, "1\r\n2\r\n");
-  // A name the file system cannot take beside its temporary copy: the write fails and says so.
-  const std::string tooLong = Path(std::string(250, 'n') + ".lvl");
+  // A file-size limit below the file: the write fails and says so.
   MapContoursEditor e;
-  services.dialogs.Choose(tooLong);
-  e.SaveIntervals();
+  services.dialogs.Choose(Path("limited.lvl"));
+  test::faults::WithFileSizeLimit(4, [&] {
+    e.SaveIntervals();
+    return true;
+  });
   EXPECT_TRUE(services.messages.Saw(contour_messages::kWriteError, titles::FileAlert));
   EXPECT_FALSE(IsBusy());
   // Group separators of a level format never reach the file.
