@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "core/cpu_count.h"
 #include "semivariance/pair_accumulation.h"
 
 namespace {
@@ -49,7 +49,7 @@ void BM_PairAccumulation(benchmark::State& state) {
   job.rule.offset = 0;
   job.rule.nClasses = 30;
   job.cones = zq::DirectionCones::Make(0, 22.5, true);
-  job.threads = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+  job.threads = threads > 0 ? threads : zq::UsableCpuCount();
   std::vector<double> sums;
   for (auto _ : state) {
     zq::AccumulatePairs(job, sums, {});
