@@ -2,6 +2,8 @@
 #include "platform/Worksheet.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
 #include "platform/qt_services.h"
@@ -87,12 +90,14 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole || owner_->IsReadOnly()) return false;
   const int row = index.row() + 1, col = index.column() + 1;
   Sheet& s = owner_->sheet();
-  const bool changed = ApplyCellEntry(s, row, col, FromQt(value.toString()));
+  const std::string typed = FromQt(value.toString());
+  const bool changed = ApplyCellEntry(s, row, col, typed);
   if (HasFormulas(s))
     CellsChanged(1, 1, s.RowCount(), s.ColumnCount());
   else
     emit dataChanged(index, index);
   owner_->OnCellEdited(row, col, changed);
+  if (IsNumberBeyondMax(typed)) ReportNumbersKeptAsText(1);
   return true;
 }
 
@@ -524,6 +529,7 @@ void Worksheet::Paste() {
     RefreshCells(at.row1, at.col1, row2, col2);
   SelectBlock(at.row1, at.col1, row2, col2);
   NotifyChanged(at.row1, at.col1, row2, col2);
+  ReportNumbersKeptAsText(CountNumbersBeyondMax(block));
 }
 
 void Worksheet::DeleteSelection() {
@@ -728,17 +734,28 @@ void Worksheet::focusInEvent(QFocusEvent* e) {
   ReportFocus(true);
 }
 
+namespace {
+// A menu opened from the menu bar or the keyboard (Alt+E, F10) takes the focus only while it
+// is open: the sheet's commands must stay offered in it.
+bool MenuTookFocus(const QFocusEvent* e, const QWidget* now) {
+  if (e && (e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason)) return true;
+  return now && (qobject_cast<const QMenuBar*>(now) || qobject_cast<const QMenu*>(now));
+}
+}  // namespace
+
 void Worksheet::focusOutEvent(QFocusEvent* e) {
   QTableView::focusOutEvent(e);
   // The cell editor taking the focus does not count as leaving the sheet.
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
+  if (MenuTookFocus(e, now)) return;
   ReportFocus(false);
 }
 
 void Worksheet::OnEditorFocusOut() {
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
+  if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) return;
   ReportFocus(false);
 }
 

@@ -172,7 +172,7 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
         s.SetCellDecimals(r, c, decimals);
       }
       double v;
-      if (s.Type(r, c) == CellType::Text && ParseNumberText(s.RawText(r, c), v)) {
+      if (s.Type(r, c) == CellType::Text && ParseNumberText(s.RawText(r, c), v) && !BeyondNumberMax(v)) {
         const auto keepColor = s.Color(r, c);
         s.SetNumber(r, c, v);
         s.SetColor(r, c, keepColor);

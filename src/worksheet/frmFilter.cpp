@@ -231,6 +231,8 @@ bool frmFilter::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier)) {
         box->setText(ToQt(State().textBeforeEdit));
+        // Esc goes on to the dialog, which closes as Cancel does; Ctrl+Z only undoes.
+        if (key->key() == Qt::Key_Escape) break;
         return true;
       }
       const QString t = key->text();

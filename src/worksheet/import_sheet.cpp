@@ -8,6 +8,7 @@
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 
 namespace zq {
 
@@ -39,40 +40,8 @@ void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int fir
   }
 }
 
-bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
-                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
-                          const std::array<int, 64>& columnDecimals,
-                          const std::function<bool(size_t, size_t)>& cancelled) {
-  const int count = static_cast<int>(records.size());
-  if (firstColumn == 1)
-    dest.SetRowCount(firstRow + count + 5);
-  else
-    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
-  for (int r = 0; r < count; ++r) {
-    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), records.size())) return false;
-    const auto& fields = records[r];
-    const int row = firstRow + r;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const int col = firstColumn + static_cast<int>(f);
-      if (col > dest.ColumnCount()) break;
-      const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
-      switch (cell.kind) {
-        case ImportCell::Kind::Number: {
-          dest.SetNumber(row, col, cell.value);
-          // A cell keeps decimals of its own only where they differ from its column's.
-          const int decimals = col <= 64 ? columnDecimals[col - 1] : 2;
-          if (decimals != dest.ColumnDecimals(col)) dest.SetCellDecimals(row, col, decimals);
-          break;
-        }
-        case ImportCell::Kind::Text: dest.SetText(row, col, cell.text); break;
-        case ImportCell::Kind::Empty: dest.ClearCell(row, col); break;
-      }
-    }
-  }
-  return true;
-}
-
 namespace {
+// A cell keeps decimals of its own only where they differ from its column's.
 void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const std::array<int, 64>& columnDecimals) {
   switch (cell.kind) {
     case ImportCell::Kind::Number: {
@@ -87,10 +56,35 @@ void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const 
 }
 }  // namespace
 
+bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
+                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
+                          const std::array<int, 64>& columnDecimals,
+                          const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
+  const int count = static_cast<int>(records.size());
+  if (firstColumn == 1)
+    dest.SetRowCount(firstRow + count + 5);
+  else
+    dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
+  for (int r = 0; r < count; ++r) {
+    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), records.size())) return false;
+    const auto& fields = records[r];
+    const int row = firstRow + r;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const int col = firstColumn + static_cast<int>(f);
+      if (col > dest.ColumnCount()) break;
+      const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
+      if (keptAsText && cell.keptAsText) ++*keptAsText;
+      PutImportCell(dest, row, col, cell, columnDecimals);
+    }
+  }
+  return true;
+}
+
+
 bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow, int firstColumn,
                        const ImportSettings& settings, char decimalSeparator,
                        const std::array<int, 64>& columnDecimals,
-                       const std::function<bool(size_t, size_t)>& cancelled) {
+                       const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
   const int count = static_cast<int>(rows.size());
   if (firstColumn == 1)
     dest.SetRowCount(firstRow + count + 5);
@@ -108,9 +102,15 @@ bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& r
         const bool missing = settings.MissingType == kMissingNumeric && in.number == settings.NumericMissing;
         cell.kind = missing ? ImportCell::Kind::Empty : ImportCell::Kind::Number;
         cell.value = in.number;
+        if (!missing && BeyondNumberMax(in.number)) {
+          cell.kind = ImportCell::Kind::Text;
+          cell.text = Sheet::FormatStored(in.number);
+          cell.keptAsText = true;
+        }
       } else if (in.kind == TableCell::Kind::Text) {
         cell = ConvertImportField(in.text, settings, decimalSeparator);
       }
+      if (keptAsText && cell.keptAsText) ++*keptAsText;
       PutImportCell(dest, row, col, cell, columnDecimals);
     }
   }
@@ -218,7 +218,7 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     progress.SetLabel("Adding " + FormatNumber(static_cast<double>(outcome.recordCount), "0,0") +
                       " records to worksheet....");
   const bool ok = PlaceImportedRecords(staging, records.records, firstRow, firstColumn, settings, decimalSeparator,
-                                       columnDecimals, cancelled);
+                                       columnDecimals, cancelled, &outcome.keptAsText);
   return finish(ok);
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/sheet_block.h"
+
 namespace zq {
 namespace {
 
@@ -424,6 +426,13 @@ ImportCell ConvertImportField(std::string_view field, const ImportSettings& s, c
         cell.kind = cell.text.empty() ? ImportCell::Kind::Empty : ImportCell::Kind::Text;
       }
       break;
+  }
+  // A number the worksheet cannot hold is kept as the file wrote it, never changed to fit.
+  if (cell.kind == ImportCell::Kind::Number && BeyondNumberMax(cell.value)) {
+    cell.kind = ImportCell::Kind::Text;
+    cell.text.assign(TrimSpaces(field));
+    cell.value = 0;
+    cell.keptAsText = true;
   }
   return cell;
 }
