@@ -1,6 +1,7 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "app/module_hooks.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -9,8 +10,9 @@ namespace zq {
 void RegisterAppCommands() {
   // One call per window module, for example:
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
-  RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
+  RegisterDataWorksheetCommands();  // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
+  InstallModuleHooks();             // the data build's and the resets' calls into the modules
 }
 
 }  // namespace zq
