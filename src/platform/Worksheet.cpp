@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/services.h"
@@ -637,14 +638,24 @@ double Worksheet::WidestTextChars(int col) const {
     for (const QString& line : ToQt(sheet_.ColumnHeaderText(h, col)).split('\n'))
       widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
   }
-  // Only texts nearly as long as the longest so far are measured: a long column costs one
-  // formatting pass, not a font measure per cell.
+  // Only texts that may be the widest are formatted and measured, so that a column of millions
+  // of rows costs one pass. A number shows as digits with its sign and decimal point; with the
+  // figures of equal width that fonts use for digits, one no longer than a number of its kind
+  // (sign, point) already measured cannot be wider. Other texts are measured when nearly as
+  // long as the longest so far.
   const int last = sheet_.LastDataRow();
   qsizetype longest = 0;
+  std::array<std::size_t, 4> longestNumber{};  // by (negative, with a point)
   for (int r = 1; r <= last; ++r) {
-    if (sheet_.IsEmpty(r, col)) continue;
+    const CellType type = sheet_.Type(r, col);
+    if (type == CellType::Empty) continue;
+    const double v = sheet_.Value(r, col);
+    const bool number = (type == CellType::Number || type == CellType::Formula) && std::isfinite(v);
+    const std::size_t bound = sheet_.TextLengthAtMost(r, col);
+    std::size_t* kind = number ? &longestNumber[(v < 0 ? 2 : 0) + (sheet_.Decimals(r, col) > 0 ? 1 : 0)] : nullptr;
+    if (kind ? bound <= *kind : static_cast<qsizetype>(bound) * 4 < longest * 3) continue;
     const QString text = DisplayText(r, col);
-    if (text.size() * 4 < longest * 3) continue;
+    if (kind) *kind = static_cast<std::size_t>(text.size());
     longest = std::max(longest, text.size());
     widest = std::max(widest, fm.horizontalAdvance(text));
   }

@@ -294,7 +294,8 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col) {
   for (int c = 1; c <= s.ColumnCount(); ++c)
     if (s.ColumnWidth(c) <= 0) ws.SetColumnWidthChars(c, 1);
   if (s.ColumnCount() >= 1 && !ws.IsColumnInView(1)) ws.ScrollCellToTop(1, 1);
-  const int last = s.ColumnCount();
+  // The last column that holds data: a sheet of 64 columns is not scrolled to its empty end.
+  const int last = s.LastDataColumn();
   if (last >= 1 && !ws.IsColumnInView(last)) {
     if (s.ColumnWidth(last) < 3) ws.SetColumnWidthChars(last, 3);
     ws.ScrollCellToTopRight(1, last);

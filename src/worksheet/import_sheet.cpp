@@ -2,7 +2,9 @@
 #include "worksheet/import_sheet.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/analysis_state.h"
@@ -151,11 +153,32 @@ bool ValidateColumnAssignments(const DataState& s, int fieldCount) {
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), {});
-  return !f.bad();
+// Files this large show the progress window from their first byte on.
+constexpr std::uintmax_t kProgressFromBytes = 1u << 20;
+constexpr std::size_t kReadChunk = 4u << 20;
+
+enum class ReadResult { Read, Failed, Cancelled };
+
+// The whole file, read in chunks; `step` (when given) hears the share read after each chunk
+// and stops the read by returning true.
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes, const std::function<bool(double)>& step) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return ReadResult::Failed;
+  const std::streamoff size = f.tellg();
+  f.seekg(0);
+  if (size < 0 || !f) return ReadResult::Failed;
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    f.read(bytes.data() + got, static_cast<std::streamsize>(std::min(kReadChunk, bytes.size() - got)));
+    const std::streamsize n = f.gcount();
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (step && step(static_cast<double>(got) / static_cast<double>(bytes.size()))) return ReadResult::Cancelled;
+  }
+  if (f.bad()) return ReadResult::Failed;
+  bytes.resize(got);
+  return ReadResult::Read;
 }
 
 // "File error while reading import file": Retry reads the file again, Cancel gives up.
@@ -171,38 +194,62 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
                            TextImportOutcome& outcome) {
   outcome = TextImportOutcome{};
   ImportSettings settings = settingsIn;
+  auto& progress = Services::Progress();
+  bool progressShown = false;
+  auto show = [&](const std::string& label) {
+    if (progressShown) {
+      progress.SetLabel(label);
+    } else {
+      progress.Begin("", label);
+      progressShown = true;
+    }
+    progress.SetValue(0);
+  };
+  auto finish = [&](bool ok) {
+    if (progressShown) progress.End();
+    progressShown = false;
+    return ok;
+  };
+  // A large file shows its progress, and can be cancelled, from the first byte read.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  const bool large = !sizeError && size >= kProgressFromBytes;
+  const std::function<bool(double)> step = [&](double share) {
+    progress.SetValue(share);
+    return progress.CancelRequested();
+  };
   std::string text;
   while (true) {
     std::string bytes;
-    if (ReadFileBytes(path, bytes)) {
+    if (large) show("Reading file " + std::filesystem::path(path).filename().string() + "....");
+    const ReadResult r = ReadFileBytes(path, bytes, large ? step : std::function<bool(double)>());
+    if (r == ReadResult::Cancelled) return finish(false);
+    if (r == ReadResult::Read) {
       text = NormalizeImportText(bytes);
       if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
     }
+    finish(false);
     if (!RetryRead()) return false;
   }
+  if (large && progress.CancelRequested()) return finish(false);
   // GeoEAS files are blank separated unless their data hold a comma.
   const std::string_view data = std::string_view(text).substr(std::min(outcome.header.dataOffset, text.size()));
   if (settings.InputFormatType == 1 && data.find(',') == std::string_view::npos) {
     settings.RecordFormat = kRecordBlank;
     settings.CharacterSeparator = ' ';
   }
-  auto& progress = Services::Progress();
-  bool progressShown = false;
+  bool counted = false;
   auto cancelled = [&](size_t done, size_t total) {
-    if (total <= 1000) return false;
-    if (!progressShown) {
-      progress.Begin("", "Reading " + FormatNumber(static_cast<double>(total), "0,0") + " records....");
-      progressShown = true;
+    if (total <= 1000 && !progressShown) return false;
+    if (!counted) {
+      show("Reading " + FormatNumber(static_cast<double>(total), "0,0") + " records....");
+      counted = true;
     }
     progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
     return progress.CancelRequested();
   };
   TextImportRecords records;
   const TextImportError e = ReadTextImportRecords(text, outcome.header, settings, records, cancelled);
-  auto finish = [&](bool ok) {
-    if (progressShown) progress.End();
-    return ok;
-  };
   if (e == TextImportError::Cancelled) return finish(false);
   if (e == TextImportError::NoRecords) {
     finish(false);

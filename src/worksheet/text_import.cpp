@@ -68,6 +68,28 @@ struct Line {
   std::string_view text;
 };
 
+// The lines of a text, split only as far as they are asked for: the header of a file of
+// millions of records is found without splitting all of it.
+class LazyLines {
+ public:
+  explicit LazyLines(std::string_view text) : text_(text) {}
+  // Line i, or null past the last line.
+  const Line* At(size_t i) {
+    while (lines_.size() <= i && start_ < text_.size()) {
+      size_t end = text_.find('\n', start_);
+      if (end == std::string_view::npos) end = text_.size();
+      lines_.push_back({start_, text_.substr(start_, end - start_)});
+      start_ = end + 1;
+    }
+    return i < lines_.size() ? &lines_[i] : nullptr;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<Line> lines_;
+  size_t start_ = 0;
+};
+
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   size_t start = 0;
@@ -259,31 +281,31 @@ bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimal
 TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& s,
                                      char decimalSeparator, TextImportHeader& h) {
   h = TextImportHeader{};
-  const auto lines = SplitLines(text);
+  LazyLines lines(text);
   std::vector<std::string_view> headerRecords;
   size_t next = 0;  // index of the first line after the header
   switch (s.HeaderFormat) {
     case kHeaderNone: break;
     case kHeaderFixed: {
       const int n = std::clamp(s.HeaderNumFixed, 0, 64);
-      if (static_cast<size_t>(n) > lines.size()) return TextImportError::ReadError;
+      if (n > 0 && !lines.At(n - 1)) return TextImportError::ReadError;
       for (int i = 0; i < n; ++i) {
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(lines.At(i)->text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
       }
       next = n;
       break;
     }
     case kHeaderOnRecord2: {
-      if (lines.size() < 2) return TextImportError::ReadError;
-      const auto count = ParseImportNumber(lines[1].text, decimalSeparator);
+      if (!lines.At(1)) return TextImportError::ReadError;
+      const auto count = ParseImportNumber(lines.At(1)->text, decimalSeparator);
       if (!count || *count < 0 || *count != std::floor(*count) || *count > 1e6)
         return TextImportError::ReadError;
       const size_t n = static_cast<size_t>(*count);
-      if (2 + n > lines.size()) return TextImportError::ReadError;
+      if (!lines.At(2 + n - 1)) return TextImportError::ReadError;
       for (size_t i = 0; i < 2 + n; ++i) {
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(lines.At(i)->text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
       }
       h.fieldCount = static_cast<int>(n);
       next = 2 + n;
@@ -291,10 +313,10 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     }
     default: {
       bool started = false;
-      next = lines.size();
-      for (size_t i = 0; i < lines.size(); ++i) {
-        const bool empty = TrimBlanks(lines[i].text).empty();
-        if (!empty && LooksNumeric(lines[i].text, s, decimalSeparator)) {
+      next = std::string_view::npos;  // no data record
+      for (size_t i = 0; const Line* line = lines.At(i); ++i) {
+        const bool empty = TrimBlanks(line->text).empty();
+        if (!empty && LooksNumeric(line->text, s, decimalSeparator)) {
           next = i;
           break;
         }
@@ -303,8 +325,8 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
           continue;
         }
         started = true;
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(line->text);
+        h.descriptionLines.emplace_back(TrimBlanks(line->text));
       }
       // Empty lines between the last header record and the data belong to neither.
       while (!h.descriptionLines.empty() && h.descriptionLines.back().empty()) h.descriptionLines.pop_back();
@@ -312,7 +334,9 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     }
   }
   h.headerCount = static_cast<int>(headerRecords.size());
-  h.dataOffset = next < lines.size() ? lines[next].offset : text.size();
+  const Line* first = next == std::string_view::npos ? nullptr : lines.At(next);
+  const bool dataFound = first != nullptr;
+  h.dataOffset = dataFound ? first->offset : text.size();
 
   if (h.headerCount > 0 && s.FieldNameFormat > 0) {
     std::string names;
@@ -330,11 +354,12 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     h.fieldNames = SplitTabs(names);
     h.fieldCount = static_cast<int>(h.fieldNames.size());
   }
-  if (h.fieldCount == 0 && next < lines.size()) {
+  if (h.fieldCount == 0 && dataFound) {
     // Without names, the first data record tells the number of fields.
     size_t i = next;
-    while (i < lines.size() && TrimBlanks(lines[i].text).empty()) ++i;
-    if (i < lines.size()) h.fieldCount = static_cast<int>(SplitImportRecord(lines[i].text, ImportDelimiter(s)).size());
+    while (lines.At(i) && TrimBlanks(lines.At(i)->text).empty()) ++i;
+    if (const Line* record = lines.At(i))
+      h.fieldCount = static_cast<int>(SplitImportRecord(record->text, ImportDelimiter(s)).size());
   }
   return TextImportError::None;
 }

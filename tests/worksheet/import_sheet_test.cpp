@@ -71,6 +71,34 @@ TEST_F(ServicesTest, NumbersBeyondTheWorksheetLimitAreImportedAsWritten) {
   EXPECT_EQ(table.RawText(1, 2), "3e+17");
 }
 
+TEST_F(ServicesTest, LargeFilesShowProgressFromTheStartAndCancelAtEveryStage) {
+  std::string text = "X\tY\tV\n";
+  for (int i = 0; i < 80000; ++i) text += std::to_string(i) + "\t" + std::to_string(i % 977) + "\t" + std::to_string(i % 13) + ".25\n";
+  ASSERT_GT(text.size(), 1u << 20);
+  const std::string path = WriteTemp("large.txt", text);
+  TextImportOutcome out;
+  // Read through: the window shows while the bytes are read, then while records are split and placed.
+  Sheet sheet = DataSheet();
+  ASSERT_TRUE(ImportTextFileToSheet(path, TabWithNames(), '.', sheet, kAppendReplace, Decimals(2), out));
+  EXPECT_EQ(out.recordCount, 80000);
+  EXPECT_EQ(services.progress.begins, 1);
+  ASSERT_EQ(services.progress.labels.size(), 3u);
+  EXPECT_EQ(services.progress.labels[0], "Reading file zq_import_large.txt....");
+  EXPECT_EQ(services.progress.labels[1], "Reading 80,000 records....");
+  EXPECT_EQ(services.progress.labels[2], "Adding 80,000 records to worksheet....");
+  EXPECT_EQ(services.progress.ends, 1);
+  // Cancel while the file is read, and while its records are split: nothing placed, no message.
+  for (const int after : {0, 2}) {
+    services.progress.cancelChecks = 0;
+    services.progress.cancelAfter = after;
+    Sheet untouched = DataSheet();
+    EXPECT_FALSE(ImportTextFileToSheet(path, TabWithNames(), '.', untouched, kAppendReplace, Decimals(2), out));
+    EXPECT_EQ(untouched.LastDataRow(), 0) << after;
+  }
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
 TEST_F(ServicesTest, SampleDataImportsWithNamesAndMissingValues) {
   Sheet sheet = DataSheet();
   TextImportOutcome out;
