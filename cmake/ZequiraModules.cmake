@@ -115,7 +115,8 @@ function(zq_tests folder)
   target_compile_definitions(${exe} PRIVATE
     ZQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     ZQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    ZQ_TEST_FOLDER="${folder}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -2,17 +2,19 @@
 #include "app/commands.h"
 
 #include "app/module_hooks.h"
+#include "autocorrelation/frmAutocor.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq {
 
 void RegisterAppCommands() {
+  InstallModuleHooks();  // the data build's and the resets' calls into the logic modules
   // One call per window module, for example:
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
-  RegisterDataWorksheetCommands();  // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
-  RegisterImportCommands();         // the import window behind ID_ImportData and Import file
-  InstallModuleHooks();             // the data build's and the resets' calls into the modules
+  RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
+  RegisterImportCommands();           // the import window behind ID_ImportData and Import file
+  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
 }
 
 }  // namespace zq

@@ -5,8 +5,9 @@
 
 namespace zq {
 
-// Installs every hook an existing module serves. Called once by RegisterAppCommands; window
-// modules install the hooks of their own windows from their registration functions.
+// Installs every hook an existing module serves. Called once by RegisterAppCommands before the
+// window modules' registrations, which install the hooks of their own windows (and append to
+// the chained ones).
 void InstallModuleHooks();
 
 }  // namespace zq

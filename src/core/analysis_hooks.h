@@ -63,4 +63,23 @@ void CallHook(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 
+// Installs `fn` on a hook that several window modules serve (the graph records each window
+// clears, the windows each module unloads): it runs after the functions installed before it,
+// which keep running, so no module's installation replaces another's. An empty `fn` changes
+// nothing. Hooks with one server (a window to show, a question to ask, a value to answer) are
+// assigned instead. src/shell/README.md lists the chained hooks.
+template <typename... A, typename F>
+void AppendHook(std::function<void(A...)>& hook, F fn) {
+  std::function<void(A...)> next(std::move(fn));
+  if (!next) return;
+  if (!hook) {
+    hook = std::move(next);
+    return;
+  }
+  hook = [first = std::move(hook), next = std::move(next)](A... a) {
+    first(a...);
+    next(a...);
+  };
+}
+
 }  // namespace zq

@@ -14,6 +14,7 @@
 #include "maps/map_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
+#include "variogram_window/variogram_window_state.h"
 #include "worksheet/worksheet_state.h"
 
 namespace zq {
@@ -141,7 +142,8 @@ struct AnalysisState : DataState,
                        StatisticsState,
                        MapState,
                        GraphState,
-                       WorksheetState {};
+                       WorksheetState,
+                       VariogramWindowState {};
 
 // The program's one instance.
 AnalysisState& State();

@@ -336,25 +336,51 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
     const int section = vh->logicalIndexAt(pos);
     if (section >= 0) emit cellRightClicked(0, section + 1, vh->viewport()->mapToGlobal(pos));
   });
-  sheet_.SetColumnCount(4);
-  sheet_.SetRowCount(100);
+  sheet_->SetColumnCount(4);
+  sheet_->SetRowCount(100);
   Refresh();
 }
 
 Worksheet::~Worksheet() = default;
 
 void Worksheet::SetSheet(Sheet sheet) {
-  sheet_ = std::move(sheet);
+  *sheet_ = std::move(sheet);
   Refresh();
 }
 
+void Worksheet::ShareSheet(std::shared_ptr<Sheet> sheet) {
+  slot_ = {};
+  sheet_ = sheet ? std::move(sheet) : std::make_shared<Sheet>(*sheet_);
+  Refresh();
+}
+
+void Worksheet::BindSheet(std::function<std::shared_ptr<Sheet>&()> slot) {
+  slot_ = std::move(slot);
+  Refresh();
+}
+
+void Worksheet::FollowSlot() {
+  if (!slot_) return;
+  std::shared_ptr<Sheet>& held = slot_();
+  if (!held) {
+    // A slot a reset emptied: a sheet laid out as the one shown (size, widths, decimals,
+    // column titles) without its data cells, so the window keeps its set-up and shows no
+    // stale values.
+    auto fresh = std::make_shared<Sheet>(*sheet_);
+    fresh->ClearRange(-1, -1, -1, -1);
+    held = std::move(fresh);
+  }
+  sheet_ = held;
+}
+
 void Worksheet::Refresh() {
+  FollowSlot();
   const QModelIndex current = currentIndex();
   model_->Reset();
   ApplyColumnWidths();
   updateGeometries();
   header_->viewport()->update();
-  if (current.isValid() && current.row() < sheet_.RowCount() && current.column() < sheet_.ColumnCount())
+  if (current.isValid() && current.row() < sheet_->RowCount() && current.column() < sheet_->ColumnCount())
     selectionModel()->setCurrentIndex(model_->index(current.row(), current.column()), QItemSelectionModel::NoUpdate);
 }
 
@@ -365,19 +391,19 @@ void Worksheet::RefreshCells(int row1, int col1, int row2, int col2) {
 }
 
 void Worksheet::SetRowCount(int rows) {
-  sheet_.SetRowCount(rows);
+  sheet_->SetRowCount(rows);
   Refresh();
 }
 
 void Worksheet::SetColumnCount(int cols) {
-  sheet_.SetColumnCount(cols);
+  sheet_->SetColumnCount(cols);
   Refresh();
 }
 
-std::string Worksheet::SaveBytes() const { return SaveSheet(sheet_); }
+std::string Worksheet::SaveBytes() const { return SaveSheet(*sheet_); }
 
 bool Worksheet::LoadBytes(std::string_view bytes) {
-  if (!LoadSheet(bytes, sheet_)) return false;
+  if (!LoadSheet(bytes, *sheet_)) return false;
   Refresh();
   return true;
 }
@@ -390,15 +416,15 @@ void Worksheet::SetReadOnly(bool readOnly) {
 }
 
 QString Worksheet::DisplayText(int row, int col) const {
-  switch (sheet_.Type(row, col)) {
+  switch (sheet_->Type(row, col)) {
     case CellType::Number:
-      return ToQt(Sheet::FormatFixed(sheet_.Value(row, col), sheet_.Decimals(row, col)));
+      return ToQt(Sheet::FormatFixed(sheet_->Value(row, col), sheet_->Decimals(row, col)));
     case CellType::Formula: {
-      const double v = sheet_.Value(row, col);
-      return std::isnan(v) ? QStringLiteral("#ERR") : ToQt(Sheet::FormatFixed(v, sheet_.Decimals(row, col)));
+      const double v = sheet_->Value(row, col);
+      return std::isnan(v) ? QStringLiteral("#ERR") : ToQt(Sheet::FormatFixed(v, sheet_->Decimals(row, col)));
     }
     case CellType::Text:
-      return ToQt(sheet_.RawText(row, col));
+      return ToQt(sheet_->RawText(row, col));
     default:
       return {};
   }
@@ -437,17 +463,17 @@ SheetRange Worksheet::SelectedBlock() const {
 void Worksheet::SelectBlock(int row1, int col1, int row2, int col2) {
   if (row1 == -1) {
     row1 = 1;
-    row2 = sheet_.RowCount();
+    row2 = sheet_->RowCount();
   }
   if (col1 == -1) {
     col1 = 1;
-    col2 = sheet_.ColumnCount();
+    col2 = sheet_->ColumnCount();
   }
-  row1 = std::clamp(row1, 1, std::max(1, sheet_.RowCount()));
-  row2 = std::clamp(row2, 1, std::max(1, sheet_.RowCount()));
-  col1 = std::clamp(col1, 1, std::max(1, sheet_.ColumnCount()));
-  col2 = std::clamp(col2, 1, std::max(1, sheet_.ColumnCount()));
-  if (sheet_.RowCount() == 0 || sheet_.ColumnCount() == 0) return;
+  row1 = std::clamp(row1, 1, std::max(1, sheet_->RowCount()));
+  row2 = std::clamp(row2, 1, std::max(1, sheet_->RowCount()));
+  col1 = std::clamp(col1, 1, std::max(1, sheet_->ColumnCount()));
+  col2 = std::clamp(col2, 1, std::max(1, sheet_->ColumnCount()));
+  if (sheet_->RowCount() == 0 || sheet_->ColumnCount() == 0) return;
   const QItemSelection sel(model_->index(row1 - 1, col1 - 1), model_->index(row2 - 1, col2 - 1));
   selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
   selectionModel()->setCurrentIndex(model_->index(row1 - 1, col1 - 1), QItemSelectionModel::NoUpdate);
@@ -468,7 +494,7 @@ int Worksheet::ActiveCol() const {
 }
 
 void Worksheet::SetActiveCell(int row, int col) {
-  if (row < 1 || col < 1 || row > sheet_.RowCount() || col > sheet_.ColumnCount()) return;
+  if (row < 1 || col < 1 || row > sheet_->RowCount() || col > sheet_->ColumnCount()) return;
   const QModelIndex i = model_->index(row - 1, col - 1);
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
   scrollTo(i);
@@ -476,12 +502,12 @@ void Worksheet::SetActiveCell(int row, int col) {
 
 void Worksheet::SelectColumns() {
   const SheetRange b = SelectedBlock();
-  SelectBlock(1, b.col1, sheet_.RowCount(), b.col2);
+  SelectBlock(1, b.col1, sheet_->RowCount(), b.col2);
 }
 
 void Worksheet::SelectRows() {
   const SheetRange b = SelectedBlock();
-  SelectBlock(b.row1, 1, b.row2, sheet_.ColumnCount());
+  SelectBlock(b.row1, 1, b.row2, sheet_->ColumnCount());
 }
 
 // ---- clipboard
@@ -496,10 +522,10 @@ SheetRange ClipWholeLines(const Sheet& s, SheetRange b) {
 }  // namespace
 
 void Worksheet::Copy() {
-  if (sheet_.RowCount() == 0 || sheet_.ColumnCount() == 0) return;
-  const SheetRange b = ClipWholeLines(sheet_, SelectedBlock());
+  if (sheet_->RowCount() == 0 || sheet_->ColumnCount() == 0) return;
+  const SheetRange b = ClipWholeLines(*sheet_, SelectedBlock());
   CopiedBlock& copied = LastCopied();
-  copied.block = CopyBlock(sheet_, b.row1, b.col1, b.row2, b.col2);
+  copied.block = CopyBlock(*sheet_, b.row1, b.col1, b.row2, b.col2);
   copied.text = BlockToText(copied.block);
   Services::Clipboard().SetText(copied.text);
 }
@@ -511,21 +537,21 @@ void Worksheet::Cut() {
 }
 
 void Worksheet::Paste() {
-  if (readOnly_ || sheet_.ColumnCount() == 0) return;
+  if (readOnly_ || sheet_->ColumnCount() == 0) return;
   const std::string text = Services::Clipboard().GetText();
   if (text.empty()) return;
   const CopiedBlock& copied = LastCopied();
   const SheetBlock block = text == copied.text ? copied.block : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
   const SheetRange at = SelectedBlock();
-  const int oldRows = sheet_.RowCount();
-  PasteBlock(sheet_, at.row1, at.col1, block);
+  const int oldRows = sheet_->RowCount();
+  PasteBlock(*sheet_, at.row1, at.col1, block);
   const int row2 = at.row1 + block.rows - 1;
-  const int col2 = std::min(sheet_.ColumnCount(), at.col1 + block.cols - 1);
-  if (sheet_.RowCount() != oldRows)
+  const int col2 = std::min(sheet_->ColumnCount(), at.col1 + block.cols - 1);
+  if (sheet_->RowCount() != oldRows)
     Refresh();
-  else if (HasFormulas(sheet_))
-    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+  else if (HasFormulas(*sheet_))
+    RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
   else
     RefreshCells(at.row1, at.col1, row2, col2);
   SelectBlock(at.row1, at.col1, row2, col2);
@@ -534,12 +560,12 @@ void Worksheet::Paste() {
 }
 
 void Worksheet::DeleteSelection() {
-  if (readOnly_ || sheet_.RowCount() == 0) return;
-  const SheetRange b = ClipWholeLines(sheet_, SelectedBlock());
-  sheet_.ClearRange(b.row1, b.col1, b.row2, b.col2);
-  if (HasFormulas(sheet_)) {
-    RecalculateFormulas(sheet_);
-    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+  if (readOnly_ || sheet_->RowCount() == 0) return;
+  const SheetRange b = ClipWholeLines(*sheet_, SelectedBlock());
+  sheet_->ClearRange(b.row1, b.col1, b.row2, b.col2);
+  if (HasFormulas(*sheet_)) {
+    RecalculateFormulas(*sheet_);
+    RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
   } else {
     RefreshCells(b.row1, b.col1, b.row2, b.col2);
   }
@@ -554,11 +580,11 @@ void Worksheet::NotifyChanged(int row1, int col1, int row2, int col2) {
 // ---- sorting
 
 void Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
-  const int lastCol = std::max(sheet_.LastDataColumn(), 1);
-  sheet_.SortRows(row1, row2, 1, lastCol, first, second);
-  if (HasFormulas(sheet_)) {
-    RecalculateFormulas(sheet_);
-    RefreshCells(1, 1, sheet_.RowCount(), sheet_.ColumnCount());
+  const int lastCol = std::max(sheet_->LastDataColumn(), 1);
+  sheet_->SortRows(row1, row2, 1, lastCol, first, second);
+  if (HasFormulas(*sheet_)) {
+    RecalculateFormulas(*sheet_);
+    RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
     return;
   }
   RefreshCells(std::min(row1, row2), 1, std::max(row1, row2), lastCol);
@@ -575,10 +601,10 @@ void Worksheet::OnHeaderCellClicked(int col, int headerRow) {
   if (headerClickSorts_ && headerRow == 0 && col >= 1) {
     ClearBlockSelection();
     const bool ascending = sortColumn_ == col ? !sortAscending_ : true;
-    const int last = sheet_.LastDataRow();
+    const int last = sheet_->LastDataRow();
     if (last >= 2) SortRows(1, last, {col, ascending}, {col, ascending});
     SetSortIndicator(col, ascending);
-    NotifyChanged(1, 1, last, sheet_.LastDataColumn());
+    NotifyChanged(1, 1, last, sheet_->LastDataColumn());
     emit userSorted(col, ascending);
   }
   emit cellClicked(col, row);
@@ -594,26 +620,26 @@ int Worksheet::CharsToPixels(double chars) const {
 }
 
 void Worksheet::SetColumnWidthChars(int col, double chars) {
-  sheet_.SetColumnWidth(col, chars);
+  sheet_->SetColumnWidth(col, chars);
   if (col == 0) {
     UpdateRowHeader();
     return;
   }
-  if (col < 1 || col > sheet_.ColumnCount()) return;
+  if (col < 1 || col > sheet_->ColumnCount()) return;
   applyingWidths_ = true;
-  header_->resizeSection(col - 1, CharsToPixels(sheet_.ColumnWidth(col)));
+  header_->resizeSection(col - 1, CharsToPixels(sheet_->ColumnWidth(col)));
   applyingWidths_ = false;
 }
 
 void Worksheet::ApplyColumnWidths() {
   applyingWidths_ = true;
-  for (int c = 1; c <= sheet_.ColumnCount(); ++c) header_->resizeSection(c - 1, CharsToPixels(sheet_.ColumnWidth(c)));
+  for (int c = 1; c <= sheet_->ColumnCount(); ++c) header_->resizeSection(c - 1, CharsToPixels(sheet_->ColumnWidth(c)));
   applyingWidths_ = false;
   UpdateRowHeader();
 }
 
 void Worksheet::UpdateRowHeader() {
-  const double w = sheet_.ColumnWidth(0);
+  const double w = sheet_->ColumnWidth(0);
   if (w <= 0) {
     verticalHeader()->hide();
   } else {
@@ -626,7 +652,7 @@ void Worksheet::OnSectionResized(int logicalIndex, int, int newSize) {
   if (applyingWidths_) return;
   const int col = logicalIndex + 1;
   const double chars = newSize <= 0 ? 0.0 : std::max(0.0, (newSize - kCellPadding) / CharWidthPixels());
-  sheet_.SetColumnWidth(col, std::round(chars * 100) / 100);
+  sheet_->SetColumnWidth(col, std::round(chars * 100) / 100);
   emit columnWidthChanged(col);
 }
 
@@ -634,8 +660,8 @@ double Worksheet::WidestTextChars(int col) const {
   const QFontMetrics fm = fontMetrics();
   const double cw = CharWidthPixels();
   int widest = 0;
-  for (int h = 0; h < sheet_.HeaderRowCount(); ++h) {
-    for (const QString& line : ToQt(sheet_.ColumnHeaderText(h, col)).split('\n'))
+  for (int h = 0; h < sheet_->HeaderRowCount(); ++h) {
+    for (const QString& line : ToQt(sheet_->ColumnHeaderText(h, col)).split('\n'))
       widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
   }
   // Only texts that may be the widest are formatted and measured, so that a column of millions
@@ -643,16 +669,16 @@ double Worksheet::WidestTextChars(int col) const {
   // figures of equal width that fonts use for digits, one no longer than a number of its kind
   // (sign, point) already measured cannot be wider. Other texts are measured when nearly as
   // long as the longest so far.
-  const int last = sheet_.LastDataRow();
+  const int last = sheet_->LastDataRow();
   qsizetype longest = 0;
   std::array<std::size_t, 4> longestNumber{};  // by (negative, with a point)
   for (int r = 1; r <= last; ++r) {
-    const CellType type = sheet_.Type(r, col);
+    const CellType type = sheet_->Type(r, col);
     if (type == CellType::Empty) continue;
-    const double v = sheet_.Value(r, col);
+    const double v = sheet_->Value(r, col);
     const bool number = (type == CellType::Number || type == CellType::Formula) && std::isfinite(v);
-    const std::size_t bound = sheet_.TextLengthAtMost(r, col);
-    std::size_t* kind = number ? &longestNumber[(v < 0 ? 2 : 0) + (sheet_.Decimals(r, col) > 0 ? 1 : 0)] : nullptr;
+    const std::size_t bound = sheet_->TextLengthAtMost(r, col);
+    std::size_t* kind = number ? &longestNumber[(v < 0 ? 2 : 0) + (sheet_->Decimals(r, col) > 0 ? 1 : 0)] : nullptr;
     if (kind ? bound <= *kind : static_cast<qsizetype>(bound) * 4 < longest * 3) continue;
     const QString text = DisplayText(r, col);
     if (kind) *kind = static_cast<std::size_t>(text.size());
@@ -663,14 +689,14 @@ double Worksheet::WidestTextChars(int col) const {
 }
 
 bool Worksheet::IsColumnInView(int col) const {
-  if (col < 1 || col > sheet_.ColumnCount()) return false;
+  if (col < 1 || col > sheet_->ColumnCount()) return false;
   const int x = columnViewportPosition(col - 1);
   const int w = columnWidth(col - 1);
   return w > 0 && x + w > 0 && x < viewport()->width();
 }
 
 bool Worksheet::IsRowInView(int row) const {
-  if (row < 1 || row > sheet_.RowCount()) return false;
+  if (row < 1 || row > sheet_->RowCount()) return false;
   const int y = rowViewportPosition(row - 1);
   return y + rowHeight(row - 1) > 0 && y < viewport()->height();
 }
@@ -680,7 +706,7 @@ void Worksheet::ScrollCellToTop(int row, int col) {
 }
 
 void Worksheet::ScrollCellToTopRight(int row, int col) {
-  if (row < 1 || col < 1 || row > sheet_.RowCount() || col > sheet_.ColumnCount()) return;
+  if (row < 1 || col < 1 || row > sheet_->RowCount() || col > sheet_->ColumnCount()) return;
   scrollTo(model_->index(row - 1, col - 1), QAbstractItemView::EnsureVisible);
   verticalScrollBar()->setValue(row - 1);
 }
@@ -727,7 +753,7 @@ void Worksheet::keyPressEvent(QKeyEvent* e) {
   }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState &&
       enterMovesDown_) {
-    if (ActiveRow() < sheet_.RowCount()) SetActiveCell(ActiveRow() + 1, ActiveCol());
+    if (ActiveRow() < sheet_->RowCount()) SetActiveCell(ActiveRow() + 1, ActiveCol());
     return;
   }
   QTableView::keyPressEvent(e);

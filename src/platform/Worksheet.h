@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/sheet.h"
@@ -82,9 +83,21 @@ class Worksheet : public QTableView {
   ~Worksheet() override;
 
   // The cells. After changing them directly, call Refresh (or RefreshCells).
-  Sheet& sheet() { return sheet_; }
-  const Sheet& sheet() const { return sheet_; }
+  Sheet& sheet() { return *sheet_; }
+  const Sheet& sheet() const { return *sheet_; }
+  // Puts these cells into the sheet shown (into the shared sheet when one is shown).
   void SetSheet(Sheet sheet);
+  // Shows and edits a sheet that others hold too (null: a private copy of the one shown):
+  // an edit here is what they read, and a change they make shows after Refresh.
+  void ShareSheet(std::shared_ptr<Sheet> sheet);
+  // Shows and edits the sheet held in a slot of the analysis state (e.g.
+  // [] () -> std::shared_ptr<Sheet>& { return State().semIntervalSheets[0]; }), so that an
+  // engine reads exactly what the window shows. The slot is read again at every Refresh: a
+  // slot that a reset replaced is followed, and an empty one gets a sheet laid out as the
+  // one shown, without cells.
+  void BindSheet(std::function<std::shared_ptr<Sheet>&()> slot);
+  std::shared_ptr<Sheet> sharedSheet() const { return sheet_; }
+  // Shows the sheet again after it changed (and follows a bound slot).
   void Refresh();
   void RefreshCells(int row1, int col1, int row2, int col2);
   void SetRowCount(int rows);
@@ -138,7 +151,7 @@ class Worksheet : public QTableView {
 
   // Column widths in characters (column 0: the row header; width 0 hides it).
   void SetColumnWidthChars(int col, double chars);
-  double ColumnWidthChars(int col) const { return sheet_.ColumnWidth(col); }
+  double ColumnWidthChars(int col) const { return sheet_->ColumnWidth(col); }
   void ApplyColumnWidths();
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
@@ -202,7 +215,10 @@ class Worksheet : public QTableView {
   int CharsToPixels(double chars) const;
   void NotifyChanged(int row1, int col1, int row2, int col2);
 
-  Sheet sheet_;
+  void FollowSlot();
+
+  std::shared_ptr<Sheet> sheet_ = std::make_shared<Sheet>();
+  std::function<std::shared_ptr<Sheet>&()> slot_;
   SheetModel* model_;
   SheetHeaderView* header_;
   Kind kind_ = Kind::Plain;

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -86,6 +88,8 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   SetHelperMainWindow(this);
   SetWindowsMenuRebuilder([this] { RebuildWindowsMenu(); });
   InstallWorksheetToolHost(&g_toolHost);
+  SetDialogPositionStore({[this](QDialog& d, const QString& name) { return RestoreFormPosition(&d, name, QString(), false); },
+                          [this](QDialog& d, const QString& name) { SaveFormPosition(&d, name, QString()); }});
   setObjectName("frmTop");
   setWindowTitle("Zequira");
   setWindowIcon(AppIcon());
@@ -113,6 +117,7 @@ frmTop::~frmTop() {
     SetWindowsMenuRebuilder(nullptr);
     SetHelperMainWindow(nullptr);
     InstallWorksheetToolHost(nullptr);
+    SetDialogPositionStore({});
   }
 }
 

@@ -2,10 +2,15 @@
 #include "shell/window_layouts_qt.h"
 
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/analysis_state.h"
+#include "platform/Worksheet.h"
 #include "shell/frmChild.h"
 #include "shell/frmTop.h"
 #include "shell/layout_rules.h"
@@ -75,6 +80,37 @@ void ResizeAutocorGraphWindow(ChildWindow* w, QTabWidget* tabs, QWidget* const c
   panel->move(Px(l.panelLeft), Py(l.panelTop));
   for (int i = 0; i < 5; ++i) Place(charts[i], l.chart);
   tabs->setUpdatesEnabled(true);
+}
+
+void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
+  auto* child = dynamic_cast<ChildWindow*>(window);
+  QWidget* outer = child ? Outer(child) : window;
+  if (outer->isMinimized()) return;
+  const bool normal = !outer->isMaximized() && !outer->isFullScreen();
+  if (normal && child && child->subWindow() && outer->y() < 0) outer->move(outer->x(), 0);
+  const bool importWindow = window->objectName().compare("frmDataImport", Qt::CaseInsensitive) == 0;
+  WindowBox box{Tx(outer->width()), Ty(outer->height()), normal ? 0 : 2};
+  GrowToMinimum(box, importWindow ? 9645 : 4800, 2500);
+  if (normal && (Px(box.width) > outer->width() || Py(box.height) > outer->height()))
+    outer->resize(std::max(outer->width(), Px(box.width)), std::max(outer->height(), Py(box.height)));
+
+  const int cols = sheet.sheet().ColumnCount();
+  if (cols < 1) return;
+  const double twipsPerChar = frmTop::TwipsPerPixelX() * sheet.CharWidthPixels();
+  std::vector<int> widths(static_cast<size_t>(cols) + 1);
+  for (int c = 0; c <= cols; ++c)
+    widths[static_cast<size_t>(c)] = static_cast<int>(std::lround(sheet.ColumnWidthChars(c) * twipsPerChar));
+  const int sheetWidth = Tx(sheet.width() - 2 * sheet.frameWidth());
+  const int allowance = sheet.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : Tx(sheet.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &sheet));
+  const std::vector<int> shared = ShareWorksheetColumns(sheetWidth, widths, allowance);
+  for (int c = 0; c <= cols; ++c) {
+    const int twips = shared[static_cast<size_t>(c)];
+    if (twips == widths[static_cast<size_t>(c)] || (c == 0 && widths[0] == 0)) continue;
+    const double chars = twips / twipsPerChar;
+    sheet.SetColumnWidthChars(c, std::max(3.0, std::round(chars * 100) / 100));
+  }
 }
 
 void ResizeSidePanelWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {

@@ -10,6 +10,7 @@ class QTabWidget;
 namespace zq {
 
 class ChildWindow;
+class Worksheet;
 
 // Variance cloud: chart, command panel, bottom strip.
 void ResizeCloudWindow(ChildWindow* w, QWidget* chart, QWidget* panel, QWidget* strip);
@@ -26,5 +27,13 @@ inline void ResizeAnisoMapWindow(ChildWindow* w, QWidget* chart, QWidget* panel)
 inline void ResizePostingWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {
   ResizeSidePanelWindow(w, chart, panel);
 }
+// A worksheet window (a child window or a dialog) after a resize, after its sheet was filled
+// or after its columns changed: nothing while minimised; a normal child window above the area
+// moves down to top 0; a normal window grows to 9645 x 2500 twips (the import window
+// "frmDataImport") or 4800 x 2500 (any other); then the sheet's spare width (its width less
+// the columns, the row header included when shown, and a vertical scroll bar) is shared out
+// among its columns in equal whole twips (ShareWorksheetColumns); a column that would become
+// narrower than 3 characters keeps 3. The window's Qt layout places and sizes the sheet.
+void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet);
 
 }  // namespace zq

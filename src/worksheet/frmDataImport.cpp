@@ -27,7 +27,8 @@
 #include "platform/worksheet_helpers.h"
 #include "shell/commands.h"
 #include "shell/project_hooks.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "shell/window_layouts_qt.h"
 #include "worksheet/frmDataImportAppend.h"
 #include "worksheet/frmDataImportProperties.h"
 #include "worksheet/frmDataImportWSAssign.h"
@@ -324,6 +325,7 @@ void frmDataImport::boxWorkSheet_Click(int index) {
   ssData->SetSheet(std::move(preview));
   for (int c = 1; c <= ssData->sheet().ColumnCount(); ++c) FitWorksheetColumnWidth(*ssData, c);
   SetRowHeaderWidth(*ssData);
+  if (ssData->isVisible()) ResizeWorksheetWindow(this, *ssData);
   if (!tableRead_) {
     MsgBox("Table appears to be empty.", titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     s.cancelFlag = true;
@@ -495,6 +497,13 @@ void frmDataImport::showEvent(QShowEvent* event) {
   cmdChange->setToolTip(tips ? " Change initial column assignments" : "");
   cmdOK->setToolTip(tips ? " Close window and begin import" : "");
   cmdProperties->setToolTip(tips ? " Set additional import properties" : "");
+  if (ssData->isVisible()) ResizeWorksheetWindow(this, *ssData);
+}
+
+// The preview grid is laid out again with the window; the text preview needs nothing.
+void frmDataImport::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (ssData->isVisible()) ResizeWorksheetWindow(this, *ssData);
 }
 
 bool frmDataImport::eventFilter(QObject* watched, QEvent* event) {

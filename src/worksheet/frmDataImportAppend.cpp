@@ -13,7 +13,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/window_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 
 namespace zq {
 

@@ -22,7 +22,8 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 #include "worksheet/import_window_logic.h"
 #include "worksheet/text_import.h"
 
@@ -191,6 +192,18 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
                      static_cast<QWidget*>(boxFieldNameSeparator), static_cast<QWidget*>(cmdOK),
                      static_cast<QWidget*>(cmdCancel)})
     w->installEventFilter(this);
+  // Each box stores its setting as it is left (the Accept routines keep a bad entry out).
+  const std::pair<QLineEdit*, void (frmDataImportProperties::*)()> boxes[] = {
+      {txtCharacterSeparatorR, &frmDataImportProperties::AcceptCharacterSeparatorR},
+      {txtCharacterSeparatorH, &frmDataImportProperties::AcceptCharacterSeparatorH},
+      {txtFixedNumber, &frmDataImportProperties::AcceptFixedNumber},
+      {txtMissingValueNumber, &frmDataImportProperties::AcceptMissingNumber},
+      {txtMissingValueCharacter, &frmDataImportProperties::AcceptMissingCharacter}};
+  for (const auto& [box, accept] : boxes)
+    InstallTextEntry(box, {[this, accept = accept](const QString&) {
+                       (this->*accept)();
+                       return EntryVerdict::Accept();
+                     }});
 
   // Load.
   copy_ = B();
@@ -434,11 +447,7 @@ void frmDataImportProperties::FixedNumberDown() {
 
 void frmDataImportProperties::cmdOK_Click() {
   // A box still being edited counts as left.
-  if (txtCharacterSeparatorR->hasFocus()) AcceptCharacterSeparatorR();
-  if (txtCharacterSeparatorH->hasFocus()) AcceptCharacterSeparatorH();
-  if (txtFixedNumber->hasFocus()) AcceptFixedNumber();
-  if (txtMissingValueNumber->hasFocus()) AcceptMissingNumber();
-  if (txtMissingValueCharacter->hasFocus()) AcceptMissingCharacter();
+  CommitTextEntry(focusWidget());
   if (B().InputFormatType == kPresetCustom && selectCustom_) selectCustom_();
   SaveDialogPosition(*this, objectName());
   done(QDialog::Accepted);
@@ -504,26 +513,10 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
     if (!t.isEmpty() && t[0].isPrint()) return true;
   }
   if (!edit) return QDialog::eventFilter(watched, event);
+  // Focus, leaving, Ctrl+Z and Esc are the entry helper's; the keys each box takes are here.
   switch (event->type()) {
-    case QEvent::FocusIn:
-      SetClipboardToolsEnabled(true);
-      State().textBeforeEdit = FromQt(edit->text());
-      edit->selectAll();
-      break;
-    case QEvent::FocusOut:
-      SetClipboardToolsEnabled(false);
-      if (watched == txtCharacterSeparatorR) AcceptCharacterSeparatorR();
-      else if (watched == txtCharacterSeparatorH) AcceptCharacterSeparatorH();
-      else if (watched == txtFixedNumber) AcceptFixedNumber();
-      else if (watched == txtMissingValueNumber) AcceptMissingNumber();
-      else if (watched == txtMissingValueCharacter) AcceptMissingCharacter();
-      break;
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(event);
-      if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier))) {
-        edit->setText(ToQt(State().textBeforeEdit));
-        return true;
-      }
       if (oneChar) {
         // A delimiter or indicator is one printable character or a Tab.
         if (k->key() == Qt::Key_Tab) {
@@ -535,7 +528,7 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
           edit->setText(t);
           return true;
         }
-        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) return false;
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Escape) return false;
         return true;
       }
       if (watched == txtFixedNumber || watched == txtMissingValueNumber) {

@@ -19,7 +19,8 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 #include "worksheet/import_window_logic.h"
 
 namespace zq {
@@ -95,6 +96,11 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
     connect(updDown[i], &QToolButton::clicked, this, [this, i] { Spin(i, -1); });
     txt[i]->installEventFilter(this);
     chk[i]->installEventFilter(this);
+    InstallTextEntry(txt[i], {[this, i](const QString&) {
+                                LeaveBox(i);
+                                return EntryVerdict::Accept();
+                              },
+                              {}, {}, EntryKeys::Whole});
   }
   cmdExit = new QPushButton("&OK", this);
   cmdExit->setObjectName("cmdExit");
@@ -152,7 +158,7 @@ void frmDataImportWSAssign::Spin(int row, int step) {
 
 void frmDataImportWSAssign::cmdExit_Click() {
   for (int i = 0; i < 6; ++i)
-    if (txt[i]->hasFocus()) LeaveBox(i);
+    CommitTextEntry(txt[i]);
   auto set = AssignmentSet();
   std::array<bool, 6> checked{};
   std::array<int, 6> numbers{};
@@ -203,31 +209,7 @@ void frmDataImportWSAssign::showEvent(QShowEvent* event) {
 bool frmDataImportWSAssign::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < 6; ++i) {
     if (watched == txt[i]) {
-      switch (event->type()) {
-        case QEvent::FocusIn:
-          SetClipboardToolsEnabled(true);
-          State().textBeforeEdit = FromQt(txt[i]->text());
-          txt[i]->selectAll();
-          break;
-        case QEvent::FocusOut:
-          SetClipboardToolsEnabled(false);
-          LeaveBox(i);
-          break;
-        case QEvent::KeyPress: {
-          auto* k = static_cast<QKeyEvent*>(event);
-          if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier))) {
-            txt[i]->setText(ToQt(State().textBeforeEdit));
-            return true;
-          }
-          const QString t = k->text();
-          if (t.size() == 1 && t[0].isPrint() && !QString("0123456789.-Ee").contains(t[0])) return true;
-          break;
-        }
-        case QEvent::Enter:
-          if (!IsBusy()) SetStatusText(kRows[i].txtHint);
-          break;
-        default: break;
-      }
+      if (event->type() == QEvent::Enter && !IsBusy()) SetStatusText(kRows[i].txtHint);
     } else if (watched == chk[i] && event->type() == QEvent::Enter && !IsBusy() && kRows[i].chkHint[0]) {
       SetStatusText(kRows[i].chkHint);
     }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +36,8 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/worksheet_commands.h"
@@ -213,6 +215,10 @@ void frmDataWS::BuildControls() {
                                                     ssData->viewport(), ssData->horizontalHeader()->viewport()})
     w->installEventFilter(this);
   txtHeader->viewport()->installEventFilter(this);
+  InstallTextEntry(txtHeader, {[this](const QString&) {
+    CommitDescription();
+    return EntryVerdict::Accept();
+  }});
 }
 
 void frmDataWS::SetRebuildLook(bool rebuildNeeded) {
@@ -490,7 +496,35 @@ void frmDataWS::SetBaseInputFile(const std::string& path) {
 
 // ---------------------------------------------------------------- hints, focus, activation
 
+// The data worksheet grows and shrinks with the main window: when the document area changes
+// size, a window in the normal state changes by as much, within the area and not below its
+// minimum, so the margins the user left stay.
+void frmDataWS::showEvent(QShowEvent* event) {
+  ChildWindow::showEvent(event);
+  QMdiSubWindow* sub = subWindow();
+  QWidget* area = sub && sub->mdiArea() ? sub->mdiArea()->viewport() : nullptr;
+  if (!area || area == followedArea_) return;
+  if (followedArea_) followedArea_->removeEventFilter(this);
+  followedArea_ = area;
+  followedAreaSize_ = area->size();
+  area->installEventFilter(this);
+}
+
 bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == followedArea_ && event->type() == QEvent::Resize) {
+    const QSize now = followedArea_->size(), before = followedAreaSize_;
+    followedAreaSize_ = now;
+    QMdiSubWindow* sub = subWindow();
+    if (sub && before.isValid() && !sub->isMaximized() && !sub->isMinimized()) {
+      const QSize least = sub->minimumSizeHint();
+      const int width = std::clamp(sub->width() + now.width() - before.width(), least.width(),
+                                   std::max(least.width(), now.width()));
+      const int height = std::clamp(sub->height() + now.height() - before.height(), least.height(),
+                                    std::max(least.height(), now.height()));
+      sub->resize(width, height);
+    }
+    return false;
+  }
   if (event->type() == QEvent::Enter && !IsBusy()) {
     QString hint;
     if (watched == chkFilterData) hint = "Apply filter to data when building arrays";
@@ -502,22 +536,6 @@ bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == lblBaseInputFile) hint = "Input file for initial worksheet values; use Import file command to specify";
     else if (watched == ssData) hint = "Enter or change data values or click top row to change column assignments";
     SetStatusText(FromQt(hint));
-  }
-  if (watched == txtHeader) {
-    if (event->type() == QEvent::FocusIn) {
-      SetClipboardToolsEnabled(true);
-      State().textBeforeEdit = FromQt(txtHeader->toPlainText());
-      QTimer::singleShot(0, txtHeader, [this] { txtHeader->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
-      CommitDescription();
-      SetClipboardToolsEnabled(false);
-    } else if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier)) {
-        txtHeader->setPlainText(ToQt(State().textBeforeEdit));
-        return true;
-      }
-    }
   }
   // Keys reach the sheet itself only while no cell is being edited (the editor has the focus then).
   if (watched == ssData && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
@@ -554,7 +572,14 @@ void frmDataWS::SetTooltips() {
 }
 
 void frmDataWS::onActivated() {
-  if (QMdiSubWindow* sub = subWindow(); sub && sub->isMinimized()) sub->showNormal();
+  QMdiSubWindow* sub = subWindow();
+  if (sub && sub->isMinimized()) sub->showNormal();
+  // In the normal state the worksheet is at least as high as the autocorrelation window of Z.
+  const frmTop* top = frmTop::Instance();
+  const ChildWindow* autocor = top ? top->findLoaded("frmAutocor") : nullptr;
+  if (sub && autocor && autocor->subWindow() && !sub->isMaximized() && !sub->isMinimized() &&
+      autocor->subWindow()->height() > sub->height())
+    sub->resize(sub->width(), autocor->subWindow()->height());
   SetTooltips();
 }
 

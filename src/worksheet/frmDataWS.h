@@ -117,6 +117,7 @@ class frmDataWS : public ChildWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
@@ -132,6 +133,9 @@ class frmDataWS : public ChildWindow {
   bool settingDescription_ = false;
   bool inFilterSecondRun_ = false;
   bool wasActive_ = false;
+  // The main window's document area this window grows and shrinks with, and its last size.
+  QPointer<QWidget> followedArea_;
+  QSize followedAreaSize_;
 };
 
 // The shared procedures on the one data worksheet window (created when needed): the project

@@ -19,7 +19,8 @@
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 
 namespace zq {
 
@@ -85,6 +86,7 @@ frmDataWSAssign::frmDataWSAssign(Worksheet& ws, QWidget* parent) : QDialog(paren
   connect(cmdExit, &QPushButton::clicked, this, &frmDataWSAssign::cmdExit_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataWSAssign::cmdCancel_Click);
   txtColumnName->installEventFilter(this);
+  InstallTextEntry(txtColumnName, {});  // the name is read at Exit
   cmdExit->installEventFilter(this);
   installEventFilter(this);
 
@@ -117,10 +119,6 @@ void frmDataWSAssign::showEvent(QShowEvent* event) {
 
 bool frmDataWSAssign::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter && !IsBusy()) SetStatusText(watched == cmdExit ? "Close window" : "");
-  if (watched == txtColumnName && event->type() == QEvent::FocusIn) {
-    State().textBeforeEdit = FromQt(txtColumnName->text());
-    txtColumnName->selectAll();
-  }
   return QDialog::eventFilter(watched, event);
 }
 

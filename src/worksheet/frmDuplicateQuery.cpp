@@ -15,9 +15,9 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
-#include "worksheet/dialog_runner_qt.h"
 
 namespace zq {
 

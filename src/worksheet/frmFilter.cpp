@@ -20,7 +20,8 @@
 #include "core/window_text.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
+#include "platform/text_entry_qt.h"
 #include "worksheet/worksheet_commands.h"
 
 namespace zq {
@@ -85,6 +86,16 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
       e->setFixedWidth(90);
       e->setAlignment(Qt::AlignRight);
       e->installEventFilter(this);
+      const bool isMin = e == txtMin[v];
+      // The bound is checked and stored as the box is left; it is edited at full precision.
+      auto bound = [v, isMin] { return isMin ? FilterMin(v) : FilterMax(v); };
+      InstallTextEntry(e, {[e, v, isMin](const QString& text) {
+                             const double stored = CommitFilterBound(v, isMin, FromQt(text), State().textBeforeEdit);
+                             e->setText(Formatted(stored, v));
+                             return EntryVerdict::Accept();
+                           },
+                           [bound, v] { return Formatted(bound(), v); },
+                           [bound] { return ToQt(Sheet::FormatStored(bound())); }, EntryKeys::Real});
     }
     dashes_[2 * v] = new QLabel("-", pnlRow[v]);
     dashes_[2 * v + 1] = new QLabel("-", pnlRow[v]);
@@ -206,53 +217,7 @@ bool frmFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdCancel) hint = "Discard changes and close window";
     SetStatusText(FromQt(hint));
   }
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QDialog::eventFilter(watched, event);
-  int v = 0;
-  bool isMin = true;
-  for (int k = 0; k < 4; ++k) {
-    if (box == txtMin[k]) v = k, isMin = true;
-    if (box == txtMax[k]) v = k, isMin = false;
-  }
-  switch (event->type()) {
-    case QEvent::FocusIn: {
-      SetClipboardToolsEnabled(true);
-      const QString full = ToQt(Sheet::FormatStored(isMin ? FilterMin(v) : FilterMax(v)));
-      if (full.size() > box->text().size()) box->setText(full);
-      State().textBeforeEdit = FromQt(box->text());
-      QTimer::singleShot(0, box, [box] { box->selectAll(); });
-      break;
-    }
-    case QEvent::FocusOut:
-      SetClipboardToolsEnabled(false);
-      CommitBox(box);
-      break;
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier)) {
-        box->setText(ToQt(State().textBeforeEdit));
-        // Esc goes on to the dialog, which closes as Cancel does; Ctrl+Z only undoes.
-        if (key->key() == Qt::Key_Escape) break;
-        return true;
-      }
-      const QString t = key->text();
-      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
-      if (t.size() == 1 && t[0].unicode() >= 32 && FilterNumericKey(t[0].unicode()) == 0) return true;
-      break;
-    }
-    default:
-      break;
-  }
   return QDialog::eventFilter(watched, event);
-}
-
-void frmFilter::CommitBox(QLineEdit* box) {
-  for (int v = 0; v < 4; ++v) {
-    if (box != txtMin[v] && box != txtMax[v]) continue;
-    const bool isMin = box == txtMin[v];
-    const double stored = CommitFilterBound(v, isMin, FromQt(box->text()), State().textBeforeEdit);
-    box->setText(Formatted(stored, v));
-  }
 }
 
 void frmFilter::ResetVariable(int v) {
@@ -267,7 +232,7 @@ void frmFilter::cmdResetAll_Click() {
 
 void frmFilter::cmdOK_Click() {
   if (closing_) return;
-  if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()); focused && focused->hasFocus()) CommitBox(focused);
+  CommitTextEntry(focusWidget());
   closing_ = true;
   auto& s = State();
   bool changed = false;

@@ -56,7 +56,6 @@ class frmFilter : public QDialog {
  private:
   void Fill();
   void ShowBounds(int variable);
-  void CommitBox(QLineEdit* box);
 
   std::array<double, 8> openingBounds_{};
   std::array<QLabel*, 8> dashes_{};

@@ -14,7 +14,7 @@
 #include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 
 namespace zq {
 

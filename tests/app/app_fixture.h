@@ -23,8 +23,9 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
-#include "worksheet/dialog_runner_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -51,7 +52,6 @@ class AppTest : public ServicesTest {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
   void TearDown() override {
-    SetDialogRunner({});
     top.reset();
     ClearModuleState();
     QDir::setCurrent(cwd_);
@@ -76,24 +76,18 @@ class AppTest : public ServicesTest {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  // Every modal dialog goes through `drive`, which sets its controls and closes it.
-  void DriveDialogs(std::function<void(QDialog&)> drive) {
-    SetDialogRunner([drive](QDialog& d) {
-      drive(d);
-      return d.result();
-    });
-  }
   // Imports a text file as a user does: the worksheet's Import file button, the file dialog,
-  // OK in the import window (`more` answers any further dialog).
+  // OK in the import window; `more` drives the dialog that follows it (the build's questions).
   void Import(const std::string& path, std::function<void(QDialog&)> more = {}) {
     services.dialogs.Choose(path, 3);
-    DriveDialogs([more](QDialog& d) {
-      if (auto* w = qobject_cast<frmDataImport*>(&d)) w->cmdOK->click();
-      else if (more) more(d);
-      else ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+    DialogAnswers answers;
+    answers.ThenDrive([](QDialog& d) {
+      auto* w = qobject_cast<frmDataImport*>(&d);
+      ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+      w->cmdOK->click();
     });
+    if (more) answers.ThenDrive(more);
     ws()->cmdSelectFile->click();
-    SetDialogRunner({});
   }
 
   std::unique_ptr<frmTop> top;

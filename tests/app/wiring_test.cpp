@@ -34,14 +34,14 @@ std::string Samples(double shift = 0) {
 // Assign Column command does (the build follows at once: rebuild on reassign is on).
 void Assign(frmTop& top, int col, DataRole role) {
   frmDataWS::Existing()->ssData->SetActiveCell(1, col);
-  SetDialogRunner([role](QDialog& d) {
-    auto& a = static_cast<frmDataWSAssign&>(d);
-    a.optColumnAssign[static_cast<int>(role)]->setChecked(true);
-    a.cmdExit->click();
-    return d.result();
+  DialogAnswers answers;
+  answers.ThenDrive([role](QDialog& d) {
+    auto* a = qobject_cast<frmDataWSAssign*>(&d);
+    ASSERT_NE(a, nullptr);
+    a->optColumnAssign[static_cast<int>(role)]->setChecked(true);
+    a->cmdExit->click();
   });
   top.ExecuteToolCommand("ID_AssignColumn");
-  SetDialogRunner({});
 }
 
 TEST_F(AppTest, OutputNameFollowsTheDataFileAfterNew) {

@@ -41,6 +41,7 @@ TEST_F(AppTest, SampleImportsWithTheDefaultColumns) {
   EXPECT_EQ(s.dataBounds[1], 251);
   EXPECT_EQ(s.dataBounds[2], 8);
   EXPECT_EQ(s.dataBounds[3], 291);
+  SaveScreenshot(top.get(), "sample_imported_with_defaults");
 }
 
 TEST_F(AppTest, ReopenedDataWorksheetStillTakesTheCommands) {
@@ -70,6 +71,7 @@ TEST_F(AppTest, ReopenedDataWorksheetStillTakesTheCommands) {
     top->ExecuteToolCommand("ID_ImportData");
     EXPECT_EQ(services.dialogs.requests.size(), asked + 2) << reopen;
   }
+  SaveScreenshot(top.get(), "data_worksheet_reopened");
 }
 
 TEST_F(AppTest, KeyboardMenusKeepTheWorksheetCommands) {

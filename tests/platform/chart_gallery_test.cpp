@@ -1,5 +1,5 @@
 // Writes a gallery of sample charts as PNG files under the build folder
-// (chart_gallery/*.png), for a person to look at, and checks they are not blank.
+// (artefacts/platform/chart_*.png), for a person to look at, and checks they are not blank.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,15 +8,10 @@
 
 #include "platform/chart_renderer.h"
 #include "chart_samples.h"
+#include "support/screenshot_qt.h"
 
 namespace zq {
 namespace {
-
-QString GalleryDir() {
-  QString dir = QStringLiteral(ZQ_BINARY_DIR) + "/chart_gallery";
-  QDir().mkpath(dir);
-  return dir;
-}
 
 template <typename Chart, typename Render>
 QImage Draw(const Chart& c, Render render, int w = 720, int h = 540) {
@@ -83,8 +78,7 @@ TEST(ChartGalleryTest, WritesSampleCharts) {
       {"small_surface", Draw(test::SurfaceSample(), RenderChart3D, 300, 220)},
   };
   for (const auto& it : items) {
-    const QString path = GalleryDir() + "/" + it.name + ".png";
-    ASSERT_TRUE(it.image.save(path)) << path.toStdString();
+    ASSERT_FALSE(test::SaveArtefactImage(it.image, QString("chart_") + it.name).isEmpty());
     EXPECT_GT(DistinctColours(it.image), 8) << it.name;
   }
 }

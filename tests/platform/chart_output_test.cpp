@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "chart_samples.h"
+#include "support/screenshot_qt.h"
 #include "core/analysis_state.h"
 #include "platform/chart_output.h"
 #include "support/scripted_services.h"
@@ -93,8 +94,7 @@ TEST_F(ChartOutputTest, MetafilesConvertWithAnIndependentReader) {
   p.start(office, QStringList{"-env:UserInstallation=file://" + dir.path() + "/lo", "--headless",
                               "--convert-to", "png", "--outdir", Path("png")} + files);
   ASSERT_TRUE(p.waitForFinished(240000));
-  const QString keep = QStringLiteral(ZQ_BINARY_DIR) + "/chart_gallery";
-  QDir().mkpath(keep);
+  const QString keep = test::ArtefactsDir();
   for (const QString& f : files) {
     const QString png = Path("png/") + QFileInfo(f).completeBaseName() + ".png";
     QImage img(png);

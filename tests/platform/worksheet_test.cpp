@@ -139,6 +139,55 @@ TEST_F(WorksheetTest, TypedEntriesBecomeNumberTextOrFormulaCells) {
   EXPECT_TRUE(ws.sheet().IsEmpty(6, 1));
 }
 
+// A sheet the state holds is the one the widget edits: what an engine reads is what the
+// window shows, with no copy between them.
+TEST_F(WorksheetTest, ASheetOfTheStateIsEditedInPlace) {
+  auto& slot = State().semIntervalSheets[0];
+  slot = std::make_shared<Sheet>();
+  slot->SetColumnCount(2);
+  slot->SetRowCount(10);
+  slot->SetText(Sheet::kFirstHeaderRow, 1, "From");
+  slot->SetNumber(1, 1, 5);
+  ws.BindSheet([]() -> std::shared_ptr<Sheet>& { return State().semIntervalSheets[0]; });
+  EXPECT_EQ(ws.sharedSheet(), slot);
+  EXPECT_EQ(Data(1, 1).toString(), "5.00");
+  // An entry in the widget is in the state's sheet at once.
+  ASSERT_TRUE(ws.sheetModel()->setData(Index(2, 1), "7.5", Qt::EditRole));
+  EXPECT_EQ(slot->Value(2, 1), 7.5);
+  // SetSheet writes into the shared sheet too.
+  Sheet two;
+  two.SetColumnCount(2);
+  two.SetRowCount(10);
+  two.SetNumber(1, 2, 3);
+  ws.SetSheet(two);
+  EXPECT_EQ(slot->Value(1, 2), 3);
+  // A change made by the engine shows after a refresh.
+  slot->SetNumber(4, 1, 42);
+  ws.Refresh();
+  EXPECT_EQ(Data(4, 1).toString(), "42.00");
+  // A reset empties the slot: the window follows with an empty sheet of the same layout,
+  // and that sheet is the state's.
+  slot->SetText(Sheet::kFirstHeaderRow, 1, "From");
+  slot.reset();
+  ws.Refresh();
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(ws.sharedSheet(), slot);
+  EXPECT_EQ(slot->ColumnCount(), 2);
+  EXPECT_EQ(slot->LastDataRow(), 0);
+  EXPECT_EQ(slot->ColumnHeaderText(0, 1), "From");
+  // Sharing a plain pointer; null gives the widget a private copy again.
+  auto other = std::make_shared<Sheet>(*slot);
+  ws.ShareSheet(other);
+  ws.sheetModel()->setData(Index(1, 1), "1", Qt::EditRole);
+  EXPECT_EQ(other->Value(1, 1), 1);
+  EXPECT_TRUE(slot->IsEmpty(1, 1));
+  ws.ShareSheet(nullptr);
+  ws.sheetModel()->setData(Index(1, 1), "2", Qt::EditRole);
+  EXPECT_EQ(other->Value(1, 1), 1);
+  EXPECT_EQ(ws.sheet().Value(1, 1), 2);
+  State().semIntervalSheets[0].reset();
+}
+
 TEST_F(WorksheetTest, CopyCutAndPasteGoThroughTheClipboardService) {
   Sheet& s = ws.sheet();
   s.SetNumber(1, 1, 1.25);

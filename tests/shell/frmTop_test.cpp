@@ -49,6 +49,7 @@
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "shell/startup.h"
+#include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -856,9 +857,8 @@ TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {
   auto* w = new TestWindow("frmCloud", "Variance Cloud", TestWindow::Holds::EditableSheet);
   w->ShowWindow();
   QApplication::processEvents();
-  const QString out = QString(ZQ_BINARY_DIR) + "/artefacts/shell_main_window_offscreen.png";
-  QDir().mkpath(QString(ZQ_BINARY_DIR) + "/artefacts");
-  ASSERT_TRUE(top->grab().save(out));
+  const QString out = test::SaveScreenshot(top.get(), "shell_main_window");
+  ASSERT_FALSE(out.isEmpty());
   EXPECT_GT(QFile(out).size(), 1000);
 }
 

@@ -16,7 +16,7 @@
 #include "core/analysis_state.h"
 #include "platform/Worksheet.h"
 #include "support/scripted_services.h"
-#include "worksheet/dialog_runner_qt.h"
+#include "platform/dialog_runner_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {

@@ -29,6 +29,7 @@ extern "C" {
 #include "worksheet/import_window_logic.h"
 #include "shell/commands.h"
 #include "shell/project_hooks.h"
+#include "support/screenshot_qt.h"
 
 namespace zq {
 namespace {
@@ -582,16 +583,12 @@ TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
 }
 
 // A picture of the import window on the sample data, kept under the build folder
-// (artifacts/import_window_<platform>.png) for people to look at.
+// (artefacts/worksheet/import_window_<platform>.png) for people to look at.
 TEST_F(ImportWindowTest, ImportWindowScreenshot) {
   auto imp = Open(WalkerPath(), 3);
   imp->resize(760, 460);
-  imp->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-  QDir().mkpath(dir);
-  const QImage text = imp->grab().toImage();
-  ASSERT_TRUE(text.save(dir + "/import_window_" + QApplication::platformName() + ".png"));
+  ASSERT_FALSE(test::SaveScreenshot(imp.get(), "import_window").isEmpty());
+  const QString dir = test::ArtefactsDir();
   // Under a real X display, the whole screen as well (ImageMagick's import), frame included.
   if (QApplication::platformName() == "xcb" && std::system("command -v import >/dev/null 2>&1") == 0) {
     const std::string cmd = "import -window root '" + FromQt(dir) + "/import_window_screen.png'";
@@ -600,10 +597,9 @@ TEST_F(ImportWindowTest, ImportWindowScreenshot) {
   imp->hide();
   auto tab = Open(HtmlFile(), 8);
   tab->resize(760, 460);
-  tab->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QImage table = tab->grab().toImage();
-  ASSERT_TRUE(table.save(dir + "/import_window_table_" + QApplication::platformName() + ".png"));
+  const QString tablePath = test::SaveScreenshot(tab.get(), "import_window_table");
+  ASSERT_FALSE(tablePath.isEmpty());
+  const QImage table(tablePath);
   int dark = 0;
   for (int y = 10; y < table.height() - 10; y += 3)
     for (int x = 10; x < table.width() - 10; x += 3)

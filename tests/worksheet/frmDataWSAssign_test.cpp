@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,44 @@ TEST_F(DataWorksheetTest, AssignDataColumnsRebuildsOrWarnsAboutTheFilter) {
   EXPECT_DOUBLE_EQ(s.wsFilterXMin, 1);  // the ID column's range
   EXPECT_DOUBLE_EQ(s.wsFilterXMax, 470);
   EXPECT_FALSE(s.cancelFlag);
+}
+
+// A bound is edited at full precision; a box focused and left unedited, or left with a text
+// that is no number, keeps the stored bound; Esc on an unedited box closes the dialog.
+TEST_F(DataWorksheetTest, FilterBoxLeftUneditedKeepsTheStoredBound) {
+  auto& s = State();
+  s.wsXField = 1;
+  s.wsYField = 0;
+  s.wsZField = 2;
+  for (int r = 1; r <= 4; ++r) {
+    sheet().SetNumber(r, 1, r * 10);
+    sheet().SetNumber(r, 2, r);
+  }
+  s.wsFilterXMin = 10;
+  s.wsFilterXMax = 22.126;
+  frmFilter f(sheet());
+  ASSERT_FALSE(f.loadFailed());
+  f.show();
+  f.activateWindow();
+  QApplication::setActiveWindow(&f);
+  QLineEdit* box = f.txtMax[0];
+  ASSERT_EQ(box->text(), "22.13");
+  for (const char* typed : {"", "abc"}) {
+    SCOPED_TRACE(typed);
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "22.126");
+    if (*typed) box->setText(typed);
+    f.txtMin[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(s.wsFilterXMax, 22.126);
+    EXPECT_EQ(box->text(), "22.13");
+  }
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::processEvents();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(s.cancelFlag);
 }
 
 TEST_F(DataWorksheetTest, FilterBoundsCommitResetAndCancel) {

@@ -302,8 +302,9 @@ TEST_F(DataWorksheetTest, TheFilterNarrowsXAndRebuildDropsTheRowsOutside) {
     EXPECT_EQ(f->txtMax[0]->text(), "251.00");  // unset bounds start at the data range
     EXPECT_TRUE(f->pnlRow[1]->isVisibleTo(f));
     EXPECT_FALSE(f->pnlRow[3]->isVisibleTo(f));  // no Z2
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(f->txtMax[0], &in);
     f->txtMax[0]->setText("100");
-    QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(f->txtMax[0], &out);
     EXPECT_EQ(f->txtMax[0]->text(), "100.00");
     f->cmdOK->click();
@@ -336,10 +337,17 @@ TEST_F(DataWorksheetTest, EscClosesTheFilterDialogAsCancel) {
   frmFilter f(sheet());
   ASSERT_FALSE(f.loadFailed());
   f.show();
-  QApplication::processEvents();
+  f.activateWindow();
+  QApplication::setActiveWindow(&f);
   f.txtMin[0]->setFocus();
-  f.txtMin[0]->setText("50");  // an edit that Esc gives up
+  QApplication::processEvents();
+  const QString shown = f.txtMin[0]->text();
+  f.txtMin[0]->setText("50");  // an edit: the first Esc gives it up, the second closes
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.txtMin[0]->text(), shown);
   QApplication::sendEvent(f.txtMin[0], &esc);
   QApplication::processEvents();
   EXPECT_FALSE(f.isVisible());

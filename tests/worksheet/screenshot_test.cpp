@@ -1,5 +1,5 @@
 // A picture of the data worksheet holding the sample data, kept under the build folder
-// (artifacts/data_worksheet_<platform>.png) for people to look at.
+// (artefacts/worksheet/data_worksheet_<platform>.png) for people to look at.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "data_worksheet_fixture.h"
+#include "support/screenshot_qt.h"
 
 namespace zq {
 namespace {
@@ -18,15 +19,10 @@ TEST_F(DataWorksheetTest, ScreenshotOfTheSampleData) {
   State().wsRebuildNeeded = true;
   w->SetRebuildLook(true);
   w->resize(900, 600);
-  w->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  const QImage image = w->grab().toImage();
-  ASSERT_FALSE(image.isNull());
+  const QString path = test::SaveScreenshot(w.get(), "data_worksheet");
+  ASSERT_FALSE(path.isEmpty());
+  const QImage image(path);
   EXPECT_EQ(image.width(), w->width());
-  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-  QDir().mkpath(dir);
-  const QString path = dir + "/data_worksheet_" + QApplication::platformName() + ".png";
-  ASSERT_TRUE(image.save(path));
   // The window is not blank: the sheet area holds dark text pixels.
   int dark = 0;
   for (int y = image.height() / 2; y < image.height() - 20; y += 3)
@@ -109,10 +105,7 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
     EXPECT_FALSE(State().makeMissingRequested);
     EXPECT_TRUE(ws->RebuildLooksOutOfDate());
 
-    const QImage image = top.grab().toImage();
-    const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(image.save(dir + "/data_worksheet_main_window_" + QApplication::platformName() + ".png"));
+    EXPECT_FALSE(test::SaveScreenshot(&top, "data_worksheet_main_window").isEmpty());
 
     // The main window's row and column commands reach the active data worksheet.
     ASSERT_EQ(top.activeChild(), ws);
@@ -147,14 +140,7 @@ using test::DataWorksheetTest;
 TEST_F(DataWorksheetTest, ScreenshotsOfTheDialogs) {
   LoadWalker();
   State().wsZ2Field = 5;
-  const QString dir = QString(ZQ_BINARY_DIR) + "/artifacts";
-  QDir().mkpath(dir);
-  const QString platform = QApplication::platformName();
-  auto keep = [&](QDialog& d, const char* name) {
-    d.show();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_TRUE(d.grab().toImage().save(dir + "/" + name + "_" + platform + ".png"));
-  };
+  auto keep = [&](QDialog& d, const char* name) { EXPECT_FALSE(test::SaveScreenshot(&d, name).isEmpty()); };
   State().cancelFlag = false;
   frmFilter filter(sheet());
   ASSERT_FALSE(filter.loadFailed());

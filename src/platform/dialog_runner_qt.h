@@ -1,0 +1,41 @@
+// How windows show their modal dialogs: every dialog a window opens, its own dialogs and the
+// common colour and font dialogs alike, goes through RunModalDialog. The program runs them with
+// exec(); window tests install a runner that answers them instead (tests/support/
+// dialog_answers_qt.h), so no test ever waits for a human.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QString;
+class QWidget;
+
+namespace zq {
+
+using DialogRunner = std::function<int(QDialog& dialog)>;
+// Shows a dialog modally and returns its result (QDialog::Accepted or Rejected).
+int RunModalDialog(QDialog& dialog);
+// Replaces the runner (an empty function puts exec() back).
+void SetDialogRunner(DialogRunner runner);
+
+// The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,
+// nothing when the user cancelled. The dialogs are a QColorDialog and a QFontDialog; a runner
+// answers them by setting their current colour or font and returning Accepted.
+std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const QString& title);
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title);
+
+// Puts a dialog where the user left it last (the main window's stored positions), else
+// centres it; and stores its position when it closes. The shell installs the store; without
+// it a dialog is centred and nothing is stored.
+void RestoreDialogPosition(QDialog& dialog, const QString& name);
+void SaveDialogPosition(QDialog& dialog, const QString& name);
+struct DialogPositionStore {
+  std::function<bool(QDialog&, const QString& name)> restore;  // true when a position was applied
+  std::function<void(QDialog&, const QString& name)> save;
+};
+void SetDialogPositionStore(DialogPositionStore store);
+
+}  // namespace zq

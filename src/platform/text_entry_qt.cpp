@@ -1,0 +1,174 @@
+// Text-box entry: focus keeps the text, Ctrl+Z restores it, the window's check runs on
+// leaving an edited box (see text_entry_qt.h).
+#include "platform/text_entry_qt.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "core/analysis_state.h"
+#include "core/window_text.h"
+#include "platform/worksheet_helpers.h"
+
+namespace zq {
+namespace {
+
+constexpr const char* kFilterName = "zqTextEntry";
+
+class TextEntryFilter : public QObject {
+ public:
+  TextEntryFilter(QWidget* box, QLineEdit* line, QPlainTextEdit* plain, TextEntryRules rules)
+      : QObject(box), box_(box), line_(line), plain_(plain), rules_(std::move(rules)) {
+    setObjectName(kFilterName);
+    box->installEventFilter(this);
+  }
+
+  // The box is left (focusLeaves) or Enter was pressed in it. False when the entry was refused.
+  bool Leave(bool focusLeaves) {
+    if (leaving_ || !focused_) return true;
+    const QString text = Text();
+    if (text == kept_) {
+      // Unedited: nothing is stored; a box that showed the full value goes back to its display.
+      if (focusLeaves && !shownAtFocus_.isNull()) SetText(shownAtFocus_);
+      return true;
+    }
+    leaving_ = true;
+    const EntryVerdict verdict = rules_.check ? rules_.check(text) : EntryVerdict::Accept();
+    if (verdict.accepted) {
+      // The stored value is now what the box holds: Ctrl+Z and a later leave start from it.
+      kept_ = Text();
+      shownAtFocus_ = QString();
+      State().textBeforeEdit = kept_.toStdString();
+    } else {
+      if (!verdict.message.empty()) MsgBox(verdict.message, verdict.title, MsgButtons::OK, verdict.icon);
+      // Back to the unedited state, which stores nothing, showing the stored value.
+      SetText(kept_);
+      if (rules_.shownText) SetText(rules_.shownText());
+      else if (!shownAtFocus_.isNull()) SetText(shownAtFocus_);
+      kept_ = Text();
+      shownAtFocus_ = QString();
+    }
+    leaving_ = false;
+    return verdict.accepted;
+  }
+
+  bool HasFocus() const { return focused_ && box_->hasFocus(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        // Coming back from another window or a menu is not a new entry (the box kept its
+        // focus then); the first box of a window that opens gets its focus by the window's
+        // activation, and that is one.
+        if (focused_) break;
+        FocusGained();
+        break;
+      case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
+        SetClipboardToolsEnabled(false);
+        Leave(true);
+        focused_ = false;
+        break;
+      }
+      case QEvent::KeyPress:
+        return KeyPressed(static_cast<QKeyEvent*>(event));
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QString Text() const { return line_ ? line_->text() : plain_->toPlainText(); }
+  void SetText(const QString& t) {
+    if (line_) line_->setText(t);
+    else plain_->setPlainText(t);
+  }
+  void SelectAll() {
+    if (line_) line_->selectAll();
+    else plain_->selectAll();
+  }
+
+  void FocusGained() {
+    SetClipboardToolsEnabled(true);
+    shownAtFocus_ = QString();
+    if (rules_.fullText) {
+      const QString full = rules_.fullText();
+      if (full.size() > Text().size()) {
+        shownAtFocus_ = Text();
+        SetText(full);
+      }
+    }
+    kept_ = Text();
+    State().textBeforeEdit = kept_.toStdString();
+    focused_ = true;
+    SelectAll();
+    // A mouse click places the cursor after the focus arrives: select once more after it.
+    QTimer::singleShot(0, this, [this] {
+      if (box_->hasFocus()) SelectAll();
+    });
+  }
+
+  bool KeyPressed(QKeyEvent* k) {
+    const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+    if (k->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+      SetText(kept_);
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+      if (Text() == kept_) return false;  // nothing to restore: the window takes Esc
+      SetText(kept_);
+      return true;
+    }
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && line_) {
+      Leave(false);
+      return false;  // a dialog's default button still gets Enter
+    }
+    if (rules_.keys == EntryKeys::Any || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+      return false;
+    const QString t = k->text();
+    if (t.size() != 1 || t[0].unicode() < 32) return false;
+    const int code = t[0].unicode();
+    const int kept = rules_.keys == EntryKeys::Real ? FilterNumericKey(code) : FilterNumericKeyNoComma(code);
+    return kept == 0;
+  }
+
+  QWidget* box_;
+  QLineEdit* line_;
+  QPlainTextEdit* plain_;
+  TextEntryRules rules_;
+  QString kept_;          // the text at focus, or as last stored
+  QString shownAtFocus_;  // the display the full text replaced (null: none was replaced)
+  bool focused_ = false;
+  bool leaving_ = false;
+};
+
+TextEntryFilter* FilterOf(QWidget* box) {
+  if (!box) return nullptr;
+  return static_cast<TextEntryFilter*>(box->findChild<QObject*>(kFilterName, Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
+  delete FilterOf(box);
+  new TextEntryFilter(box, box, nullptr, std::move(rules));
+}
+
+void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
+  delete FilterOf(box);
+  new TextEntryFilter(box, nullptr, box, std::move(rules));
+}
+
+bool CommitTextEntry(QWidget* box) {
+  TextEntryFilter* f = FilterOf(box);
+  if (!f || !f->HasFocus()) return true;
+  return f->Leave(false);
+}
+
+}  // namespace zq

@@ -1,0 +1,70 @@
+// The program's one way of entering a value in a text box:
+//  - getting the focus: the clipboard tools come on; a box whose value is stored at more
+//    precision than it shows gets the full text (rules.fullText); the text is kept
+//    (State().textBeforeEdit) and selected;
+//  - keys: Ctrl+Z puts the kept text back; so does Esc while the text was edited (an Esc on an
+//    unedited box goes on to the window, so a dialog closes); a number box drops keys that
+//    cannot belong to a number (FilterNumericKey, FilterNumericKeyNoComma);
+//  - leaving (Enter in a one-line box, or the focus moving on): when the text was edited, the
+//    window's check stores it, or refuses it: its message is shown once, the kept text comes
+//    back and is checked once more without a message, and when that is refused too the box
+//    shows the stored value; nothing loops. A box left unedited changes nothing: a value
+//    shown as "22.13" stays 22.126;
+//  - the clipboard tools go off when the box loses the focus.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "core/services.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace zq {
+
+// What a window's check makes of the text of a box that is left.
+struct EntryVerdict {
+  bool accepted = true;
+  std::string message;  // a refused entry: the window's message ("" shows none)
+  std::string title = titles::EntryError;
+  MsgIcon icon = MsgIcon::Warning;
+
+  static EntryVerdict Accept() { return {}; }
+  static EntryVerdict Refuse(std::string message = {}, std::string title = titles::EntryError,
+                             MsgIcon icon = MsgIcon::Warning) {
+    return {false, std::move(message), std::move(title), icon};
+  }
+};
+
+// Which typed characters a box takes.
+enum class EntryKeys {
+  Any,    // every key
+  Real,   // the characters of a real number: digits , . - E e (FilterNumericKey)
+  Whole,  // the same without "," (FilterNumericKeyNoComma)
+};
+
+struct TextEntryRules {
+  // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its
+  // display format). Empty: the box is only read by the window later (an OK button).
+  std::function<EntryVerdict(const QString& text)> check;
+  // The stored value as the box shows it (after a second refusal). Empty: the kept text stays.
+  std::function<QString()> shownText;
+  // The stored value at full precision, put in the box on focus when longer than its text.
+  std::function<QString()> fullText;
+  EntryKeys keys = EntryKeys::Any;
+};
+
+// Gives a box the entry behaviour above. Install it after the window's own event filter on
+// the box: the helper sees the keys first and passes on what it does not handle.
+void InstallTextEntry(QLineEdit* box, TextEntryRules rules);
+void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules);
+
+// A box that has the focus is checked as if it were left (an OK button calls this before it
+// reads the boxes). False when the entry was refused; true otherwise, also for a box without
+// the focus or without the helper.
+bool CommitTextEntry(QWidget* box);
+
+}  // namespace zq

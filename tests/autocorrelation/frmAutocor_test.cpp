@@ -1,0 +1,424 @@
+// The autocorrelation window of Z as the program runs it: opened by its tool, Walker Lake
+// calculated in the window, the charts against the engine's results and the fitted model,
+// the lazy drawing of tabs, chart presses, the lag and axis boxes, and the expanded window
+// and values worksheet reached from it.
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cmath>
+
+#include "autocor_window_fixture.h"
+#include "core/number_format.h"
+#include "platform/Worksheet.h"
+#include "semivariance/model_functions.h"
+#include "variogram_graphs/draw_dispatch.h"
+#include "variogram_window/frmAutocorWS.h"
+#include "variogram_window/frmAutocorgraph.h"
+
+namespace zq {
+namespace {
+
+using test::AutocorWindowTest;
+
+// Linear interpolation of a series at x.
+double CurveAt(const chart::Series& s, double x) {
+  for (int i = 1; i < s.PointCount(); ++i)
+    if (s.x[i] >= x) {
+      const double f = (x - s.x[i - 1]) / (s.x[i] - s.x[i - 1]);
+      return s.y[i - 1] + f * (s.y[i] - s.y[i - 1]);
+    }
+  return s.y.back();
+}
+
+TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->SelectedKind(), 1);
+  // Before a calculation: the boxes show the settings, nothing is drawn.
+  EXPECT_FALSE(w->ChartOf(1, -1)->isVisible());
+  EXPECT_FALSE(w->IsoExpandButton(1)->isEnabled());
+  EXPECT_FALSE(w->cmdIsoModel->isEnabled());
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "0" + State().degreeMark);
+
+  w->cmdCalculate->click();
+  Settle();
+  const LagSettings& lag = State().semLagSettingsZ;
+  ASSERT_TRUE(lag.calculated);
+  EXPECT_TRUE(State().semTabDrawnZ[0]);
+  EXPECT_FALSE(State().semTabDrawnZ[9]);
+  EXPECT_TRUE(w->cmdIsoModel->isEnabled());
+  EXPECT_TRUE(w->cmdAnisoModel->isEnabled());
+  EXPECT_TRUE(w->cmdSurface->isEnabled());
+  EXPECT_TRUE(w->IsoExpandButton(1)->isEnabled());
+  EXPECT_EQ(services.status.current, "");
+
+  // The isotropic variogram's points are the engine's classes.
+  Chart2DWidget* iso = w->ChartOf(1, -1);
+  ASSERT_TRUE(iso->isVisible());
+  const LagClassSeries& r = State().semResultsZ.isotropic;
+  const chart::Series& points = iso->Chart().series[0];
+  ASSERT_EQ(points.PointCount(), lag.nActiveClasses);
+  for (int k = 0; k < lag.nActiveClasses; ++k) {
+    if (r.pairCount[k] < 1) continue;
+    EXPECT_DOUBLE_EQ(points.x[k], r.averageDistance[k]) << k;
+    EXPECT_DOUBLE_EQ(points.y[k], r.variogram[k]) << k;
+  }
+  // The model curve passes through the fitted model at three distances.
+  const VariogramModel& m = State().semModelIsoZ;
+  ASSERT_GT(m.modelType, 0);
+  const int t = m.modelType - 1;
+  const chart::Series& curve = iso->Chart().series[2];
+  ASSERT_EQ(curve.PointCount(), 250);
+  EXPECT_TRUE(curve.shown);
+  for (double f : {0.25, 0.5, 0.75}) {
+    const double h = f * lag.activeLag;
+    const double g = ModelSemivariance(m.modelType, m.nugget[t], m.partialSill[t], m.majorRange[t], h);
+    EXPECT_NEAR(CurveAt(curve, h), g, 0.01 * std::fabs(g)) << h;
+  }
+  // Four directional charts; their labels name the directions about the axis.
+  for (int d : {0, 45, 90, 135}) EXPECT_TRUE(w->ChartOf(1, d)->isVisible()) << d;
+  EXPECT_EQ(w->DirectionLabelOf(1, 2)->text().toStdString(), "90" + State().degreeMark);
+  // The small directional charts show no numbers; the isotropic one four X labels.
+  int xNumbers = 0;
+  for (const auto& l : iso->Chart().xAxis.valueLabels) xNumbers += l.text != " ";
+  EXPECT_EQ(xNumbers, 4);
+  for (const auto& l : w->ChartOf(1, 45)->Chart().xAxis.valueLabels) EXPECT_EQ(l.text, " ");
+  test::SaveScreenshot(top.get(), "autocorrelation_z_variogram");
+
+  // Moran's I is drawn when its tab is first selected, and only then.
+  w->SelectKind(10);
+  Settle();
+  EXPECT_TRUE(State().semTabDrawnZ[9]);
+  EXPECT_TRUE(w->ChartOf(10, 135)->isVisible());
+  EXPECT_FALSE(w->chkShowModel->isEnabled());
+  EXPECT_FALSE(w->chkShowSampVar->isEnabled());
+  test::SaveScreenshot(top.get(), "autocorrelation_z_morans_i");
+  w->SelectKind(2);
+  EXPECT_FALSE(w->chkShowModel->isEnabled());
+  EXPECT_TRUE(w->chkShowSampVar->isEnabled());
+
+  // Expanded: the variogram in its own window, five full-size charts.
+  w->IsoExpandButton(1)->click();
+  Settle();
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->isShown());
+  EXPECT_EQ(g->SelectedDirection(), -1);
+  EXPECT_EQ(g->helpContextId(), 186);
+  EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].y, std::vector<double>(r.variogram.begin(),
+                                                                      r.variogram.begin() + lag.nActiveClasses));
+  EXPECT_FALSE(g->ChartOf(-1)->Chart().header.text.empty());
+  g->subWindow()->resize(760, 600);
+  test::SaveScreenshot(g, "expanded_variogram_z");
+}
+
+TEST_F(AutocorWindowTest, PressOnAClassPointOrBesideIt) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow("ID_CorrelogramZ");
+  ASSERT_EQ(w->SelectedKind(), 6);
+  w->cmdCalculate->click();
+  Settle();
+  Chart2DWidget* chart = w->ChartOf(6, 45);
+  ASSERT_TRUE(chart->isVisible());
+  const chart::ChartLayout& L = chart->Layout();
+  const chart::Series& s = chart->Chart().series[0];
+  ASSERT_GE(s.PointCount(), 5);
+  const double ex = L.XToPixel(s.x[3]), ey = L.YToPixel(s.y[3]);
+  // Pixels whose nearest point is class 4 at 3 and at 4 pixels.
+  auto pixelAt = [&](int distance) {
+    for (int dx = 0; dx < 12; ++dx) {
+      const int px = static_cast<int>(std::lround(ex)) + dx, py = static_cast<int>(std::lround(ey));
+      const auto n = chart->NearestPoint(px, py);
+      if (n && n->series == 1 && n->point == 4 && n->DistanceInPixels() == distance) return QPoint(px, py);
+    }
+    ADD_FAILURE() << "no pixel " << distance << " px from class 4";
+    return QPoint();
+  };
+  const QPoint at3 = pixelAt(3), at4 = pixelAt(4);
+  w->ChartMoved(6, 45, at3.x(), at3.y());
+  EXPECT_EQ(services.status.current, LagClassHoverText(AnalysisVariable::Z, 45, 4));
+  w->ChartPressed(6, 45, 1, at3.x(), at3.y());
+  ASSERT_EQ(clouds.size(), 1u);
+  EXPECT_EQ(clouds[0], std::make_tuple(AnalysisVariable::Z, 4, 45));
+  EXPECT_EQ(frmAutocorgraph::Existing(AnalysisVariable::Z, 6), nullptr);
+
+  w->ChartMoved(6, 45, at4.x(), at4.y());
+  EXPECT_EQ(services.status.current, "Click within graph to enlarge, or click point for variance cloud");
+  w->ChartPressed(6, 45, 1, at4.x(), at4.y());
+  Settle();
+  EXPECT_EQ(clouds.size(), 1u);
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 6);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->SelectedDirection(), 45);
+  EXPECT_EQ(g->helpContextId(), 29);
+  // A right press does nothing; a press outside the plot neither.
+  w->ChartPressed(6, 90, 2, at3.x(), at3.y());
+  w->ChartPressed(6, 90, 1, 1, 1);
+  EXPECT_EQ(clouds.size(), 1u);
+
+  // The expanded window's own chart: a point 3 pixels away opens the cloud, its hover text
+  // names the class and its pairs.
+  Chart2DWidget* big = g->ChartOf(-1);
+  g->SelectTab(-1);
+  Settle();
+  const chart::ChartLayout& B = big->Layout();
+  const chart::Series& bs = big->Chart().series[0];
+  const int bx = static_cast<int>(std::lround(B.XToPixel(bs.x[2]))), by = static_cast<int>(std::lround(B.YToPixel(bs.y[2])));
+  g->ChartMoved(-1, bx, by);
+  EXPECT_EQ(g->StatusBarText().toStdString(),
+            "Lag Class 3 (" + std::to_string(State().semResultsZ.isotropic.pairCount[2]) +
+                " pairs); click for variance cloud");
+  g->ChartPressed(-1, 1, bx, by);
+  ASSERT_EQ(clouds.size(), 2u);
+  EXPECT_EQ(clouds[1], std::make_tuple(AnalysisVariable::Z, 3, -1));
+}
+
+TEST_F(AutocorWindowTest, AxisAndLagBoxesCommitThroughTheReset) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  w->IsoExpandButton(1)->click();
+  Settle();
+  ASSERT_NE(frmAutocorgraph::Existing(AnalysisVariable::Z, 1), nullptr);
+  const std::string deg = State().degreeMark;
+  LagSettings& lag = State().semLagSettingsZ;
+
+  // A new axis discards the results and closes the windows that showed them.
+  w->CommitAxis("315");
+  Settle();
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 315);
+  EXPECT_FALSE(lag.calculated);
+  EXPECT_EQ(frmAutocorgraph::Existing(AnalysisVariable::Z, 1), nullptr);
+  EXPECT_FALSE(w->ChartOf(1, -1)->isVisible());
+  std::vector<std::string> labels;
+  for (int i = 0; i < 4; ++i) labels.push_back(w->DirectionLabelOf(1, i)->text().toStdString());
+  EXPECT_EQ(labels, (std::vector<std::string>{"315" + deg, "360" + deg, "45" + deg, "90" + deg}));
+  EXPECT_TRUE(State().parametersChanged);
+
+  // The same value again changes nothing; 400 is stored as 360.
+  State().parametersChanged = false;
+  w->CommitAxis(QString::fromStdString("315" + deg));
+  EXPECT_FALSE(State().parametersChanged);
+  w->CommitAxis("400");
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 360);
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "360" + deg);
+  // Spin buttons wrap between 359 and 0.
+  w->updSemAxisUp->click();
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 0);
+  w->updSemAxisDown->click();
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 359);
+  w->updSemAxisToleranceUp->click();
+  EXPECT_DOUBLE_EQ(lag.axisTolerance, 23.5);
+  EXPECT_EQ(w->txtSemAxisTolerance->text().toStdString(), "23.50" + deg);
+  w->CommitTolerance("500");
+  EXPECT_DOUBLE_EQ(lag.axisTolerance, 360);
+  State().parametersChanged = false;
+  w->updSemAxisToleranceUp->click();  // at 360: nothing at all
+  EXPECT_FALSE(State().parametersChanged);
+
+  // Lag boxes: above the largest separation the maximum is stored, rounded to the format.
+  const double maxDistance = lag.maxDistance;
+  w->CommitActiveLag("1e9");
+  EXPECT_DOUBLE_EQ(lag.activeLag, RoundHalfEven(maxDistance, 2));
+  w->CommitActiveStep("0");
+  EXPECT_DOUBLE_EQ(lag.lagInterval, RoundHalfEven(lag.minDistance, 2));
+  w->CommitActiveLag("abc");  // not a number: nothing stored
+  EXPECT_DOUBLE_EQ(lag.activeLag, RoundHalfEven(maxDistance, 2));
+  const double before = lag.activeLag;
+  w->updActiveLagDown->click();
+  EXPECT_DOUBLE_EQ(lag.activeLag, before - 0.01);
+  EXPECT_EQ(w->txtActiveLag->text().toStdString(), FormatNumber(before - 0.01, "#0.00"));
+}
+
+TEST_F(AutocorWindowTest, BoxesTypedAsTheUserTypesThem) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  QApplication::setActiveWindow(top.get());
+  LagSettings& lag = State().semLagSettingsZ;
+  auto focus = [](QWidget* box) {
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+  auto type = [](QWidget* box, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &press);
+    }
+  };
+  // Values stored beyond their display: an axis of 22.4 is edited in full; a box left
+  // unedited changes nothing (the tolerance 22.126 shown as 22.13 stays 22.126).
+  lag.principalAxis = 22.4;
+  lag.axisTolerance = 22.126;
+  w->LoadAutocorWindow("All");
+  EXPECT_EQ(w->txtSemAxisTolerance->text().toStdString(), "22.13" + State().degreeMark);
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "22" + State().degreeMark);
+  State().parametersChanged = false;
+  focus(w->txtSemAxisTolerance);
+  focus(w->txtSemAxis);
+  EXPECT_EQ(w->txtSemAxis->text(), "22.4");
+  focus(w->txtActiveStep);
+  EXPECT_DOUBLE_EQ(lag.axisTolerance, 22.126);
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 22.4);
+  EXPECT_FALSE(State().parametersChanged);
+  focus(w->txtSemAxis);
+
+  // Typed and left: stored and shown in the display format.
+  w->txtSemAxis->selectAll();
+  type(w->txtSemAxis, "30");
+  focus(w->txtActiveLag);
+  EXPECT_DOUBLE_EQ(lag.principalAxis, 30);
+  EXPECT_EQ(w->txtSemAxis->text().toStdString(), "30" + State().degreeMark);
+  EXPECT_EQ(w->DirectionLabelOf(1, 1)->text().toStdString(), "75" + State().degreeMark);
+  // Letters are dropped; a text that is no number brings the kept one back, without a message.
+  w->txtActiveLag->selectAll();
+  type(w->txtActiveLag, "x-");
+  EXPECT_EQ(w->txtActiveLag->text(), "-");
+  const double before = lag.activeLag;
+  focus(w->txtActiveStep);
+  EXPECT_DOUBLE_EQ(lag.activeLag, before);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(w->txtActiveLag->text().toStdString(), FormatNumber(before, "#0.00"));
+}
+
+TEST_F(AutocorWindowTest, CommandsOfTheWindow) {
+  // Calculate without data: the message, nothing calculated.
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  EXPECT_TRUE(services.messages.Saw("Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
+                                    "worksheet contains sufficient data; see the Data Worksheet window.",
+                                    "Zequira Alert"));
+  EXPECT_FALSE(State().semLagSettingsZ.calculated);
+
+  LoadWalker();
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  w->cmdIsoModel->click();
+  w->cmdAnisoModel->click();
+  w->cmdSurface->click();
+  EXPECT_EQ(models, (std::vector<bool>{false, true}));
+  EXPECT_EQ(surfaces, 1);
+
+  // The model line off: no curve; the sample-variance line on: at the variance of Z.
+  w->chkShowModel->click();
+  EXPECT_FALSE(State().semLagSettingsZ.showModel);
+  EXPECT_FALSE(w->ChartOf(1, -1)->Chart().series[2].shown);
+  EXPECT_FALSE(w->cmdIsoModel->isEnabled());
+  w->chkShowSampVar->click();
+  EXPECT_TRUE(w->ChartOf(1, -1)->Chart().yMarker.shown);
+  EXPECT_DOUBLE_EQ(w->ChartOf(1, -1)->Chart().yMarker.value, State().statsZTransformed.sampleVariance);
+  EXPECT_DOUBLE_EQ(w->ChartOf(2, -1)->Chart().yMarker.value, 1);
+
+  // Nonuniform intervals: the results go, the interval worksheet is asked for.
+  w->optNonuniform->click();
+  EXPECT_FALSE(State().semLagSettingsZ.uniformIntervals);
+  EXPECT_FALSE(State().semLagSettingsZ.calculated);
+  EXPECT_GE(intervalSheets, 1);
+  EXPECT_TRUE(w->cmdDefineLagClassIntervals->isEnabled());
+  w->optUniform->click();
+  EXPECT_TRUE(State().semLagSettingsZ.uniformIntervals);
+
+  // Exit hides the window; it keeps its charts.
+  w->cmdExit->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(w->isLoaded());
+  top->ExecuteToolCommand("ID_WindowVariogramZ");
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->SelectedKind(), 1);
+}
+
+TEST_F(AutocorWindowTest, ValuesWorksheetListsThePlottedValues) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow("ID_FractalZ");
+  w->cmdCalculate->click();
+  Settle();
+  w->AnisoExpandButton(11)->click();
+  Settle();
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 11);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->SelectedDirection(), 0);
+  g->subWindow()->resize(700, 560);
+  test::SaveScreenshot(g, "expanded_fractal_z_0");
+  g->SelectTab(90);
+  g->pressList();
+  Settle();
+  frmAutocorWS* ws = frmAutocorWS::Existing(AnalysisVariable::Z, 11);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ws->isShown());
+  EXPECT_EQ(ws->SelectedDirection(), 90);
+  const int n = State().semLagSettingsZ.nActiveClasses;
+  const Sheet& s = ws->SheetOf(90)->sheet();
+  EXPECT_EQ(s.RowCount(), std::max(50, n + 10));
+  EXPECT_EQ(s.Text(Sheet::kFirstHeaderRow, 2), "log(Average Distance)");
+  EXPECT_EQ(s.Text(Sheet::kFirstHeaderRow, 3), "log(Average Semivariance)");
+  EXPECT_DOUBLE_EQ(s.Value(2, 4), State().semResultsZ.directional[2].pairCount[1]);
+  EXPECT_EQ(ws->windowTitle(), "Fractal Variogram Values (V)");
+  // A second List only brings it forward on the matching tab.
+  g->SelectTab(-1);
+  g->pressList();
+  EXPECT_EQ(frmAutocorWS::Existing(AnalysisVariable::Z, 11), ws);
+  EXPECT_EQ(ws->SelectedDirection(), -1);
+  ws->subWindow()->resize(420, 460);
+  test::SaveScreenshot(ws, "variogram_values_z");
+  // The print title: the data title's first line (or "Zequira Data"), the caption and the tab.
+  State().wsDataTitle = "Walker Lake\r\nsecond line";
+  EXPECT_EQ(ws->PrintTitle(), "Walker Lake Fractal Variogram Values (V) Isotropic");
+  State().wsDataTitle.clear();
+  EXPECT_EQ(ws->PrintTitle(), "Zequira Data Fractal Variogram Values (V) Isotropic");
+}
+
+TEST_F(AutocorWindowTest, DataWorksheetFollowsTheAutocorrelationWindowsHeight) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->subWindow()->resize(900, 520);
+  frmDataWS* ws = frmDataWS::Instance();
+  ws->ShowWindow();
+  ws->subWindow()->resize(700, 300);
+  w->ShowWindow();
+  Settle();
+  ws->ShowWindow();  // activated again
+  Settle();
+  EXPECT_EQ(ws->subWindow()->height(), 520);
+  EXPECT_EQ(ws->subWindow()->width(), 700);
+}
+
+TEST_F(AutocorWindowTest, OneDimensionalData) {
+  LoadWalker(false);
+  ASSERT_FALSE(State().data2D);
+  frmAutocor* w = OpenWindow();
+  EXPECT_FALSE(w->txtSemAxis->isEnabled());
+  EXPECT_TRUE(w->txtSemAxis->text().isEmpty());
+  EXPECT_FALSE(w->updSemAxisUp->isEnabled());
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_TRUE(w->ChartOf(1, -1)->isVisible());
+  EXPECT_FALSE(w->ChartOf(1, 45)->isVisible());
+  EXPECT_TRUE(w->IsoExpandButton(1)->isEnabled());
+  EXPECT_FALSE(w->AnisoExpandButton(1)->isEnabled());
+  EXPECT_FALSE(w->cmdAnisoModel->isEnabled());
+  EXPECT_FALSE(w->cmdSurface->isEnabled());
+  // The direction labels still name the directions.
+  EXPECT_TRUE(w->DirectionLabelOf(1, 0)->isVisible());
+  w->IsoExpandButton(1)->click();
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->tabs()->isTabEnabled(0));
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(g->tabs()->isTabEnabled(i));
+  g->pressList();
+  frmAutocorWS* ws = frmAutocorWS::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_FALSE(ws->tabs()->isTabEnabled(2));
+}
+
+}  // namespace
+}  // namespace zq
