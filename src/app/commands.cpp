@@ -3,6 +3,8 @@
 
 #include "app/module_hooks.h"
 #include "autocorrelation/frmAutocor.h"
+#include "interpolation_window/frmKrig.h"
+#include "maps/map_registration_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -15,6 +17,8 @@ void RegisterAppCommands() {
   RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
+  RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
+  RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
 }
 
 }  // namespace zq

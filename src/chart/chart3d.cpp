@@ -94,4 +94,22 @@ void Chart3D::Ranges(double& x0, double& x1, double& y0, double& y1, double& z0,
   if (z1 == z0) z1 = z0 + 1;
 }
 
+FlatWindow FlatMapWindow(const Chart3D& c) {
+  FlatWindow w;
+  double z0, z1;
+  c.Ranges(w.x0, w.x1, w.y0, w.y1, z0, z1);
+  w.xAxis = c.xAxis;
+  w.yAxis = c.yAxis;
+  const View3D& v = c.view;
+  if (v.scale == 1 && v.shiftX == 0 && v.shiftY == 0) return w;
+  const double s = std::max(0.01, v.scale), wx = (w.x1 - w.x0) / s, wy = (w.y1 - w.y0) / s;
+  const double cx = (w.x0 + w.x1) / 2 - v.shiftX * wx, cy = (w.y0 + w.y1) / 2 + v.shiftY * wy;
+  w.x0 = cx - wx / 2, w.x1 = cx + wx / 2, w.y0 = cy - wy / 2, w.y1 = cy + wy / 2;
+  for (Axis* a : {&w.xAxis, &w.yAxis}) {
+    a->annotation = kAnnotateValues;
+    a->minorTicks = -1;
+  }
+  return w;
+}
+
 }  // namespace zq::chart

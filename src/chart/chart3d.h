@@ -102,4 +102,14 @@ struct Chart3D : ChartFrame {
   void Ranges(double& x0, double& x1, double& y0, double& y1, double& z0, double& z1) const;
 };
 
+// What the flat contour map shows: the axis ranges in force, narrowed and moved by the
+// view's scale and shift (the mouse's zoom and move act on the view, never on the axes). While
+// the view shows only part of the map, its axes are labelled automatically over that part in
+// their number formats: the map's own value labels span the whole map and may all lie outside.
+struct FlatWindow {
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+  Axis xAxis, yAxis;
+};
+FlatWindow FlatMapWindow(const Chart3D& chart);
+
 }  // namespace zq::chart

@@ -124,6 +124,19 @@ Projector3D::Screen Projector3D::Project(double x, double y, double z) const {
   return ProjectNormalised(n[0], n[1], n[2]);
 }
 
+std::array<double, 2> Projector3D::EyeGround() const {
+  // The eye is where the perspective divides by zero: depth -eye_ straight in front of the
+  // screen centre; turned back into cube coordinates.
+  return {-eye_ * ce_ * sr_, -eye_ * ce_ * cr_};
+}
+
+double Projector3D::GroundDistance2(double x, double y) const {
+  const auto e = EyeGround();
+  const double dx = ((x - x0_) / (x1_ - x0_) - 0.5) * sx_ - e[0];
+  const double dy = ((y - y0_) / (y1_ - y0_) - 0.5) * sy_ - e[1];
+  return dx * dx + dy * dy;
+}
+
 double Projector3D::Shade(double nx, double ny, double nz) const {
   // Light from over the viewer's left shoulder, fixed to the view.
   const double len = std::sqrt(nx * nx + ny * ny + nz * nz);

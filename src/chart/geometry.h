@@ -79,6 +79,13 @@ class Projector3D {
   double Z1() const { return z1_; }
   // Light direction shading factor (0.35..1) of a surface normal in data units.
   double Shade(double nx, double ny, double nz) const;
+  // Where the eye stands over the XY plane, in normalised cube coordinates. Parts of a
+  // height field further from it (measured in the plane) can only lie behind nearer parts,
+  // so drawing far to near by this distance paints a surface without order faults however
+  // steep it is.
+  std::array<double, 2> EyeGround() const;
+  // Squared distance in the XY plane from the eye's ground point to (x, y) in data units.
+  double GroundDistance2(double x, double y) const;
 
  private:
   Screen Raw(double nx, double ny, double nz) const;

@@ -130,6 +130,7 @@ void SetStartupDefaultRecords(AnalysisState& s) {
   p.graphBackgroundColor = s.buttonFaceColor;
   p.windowBackgroundColor = s.preferenceDefaults.windowBackgroundColor;
   s.preferenceDefaults = p;
+  s.mapContourDetails = DefaultMapContourDetails(p);
   s.semLagOffset = 0;
   s.baseImportDefaults = ImportSettings{};
   s.baseImport = s.baseImportDefaults;

@@ -46,13 +46,13 @@ std::string DecimalSeparatorOfLocale();
 
 // The default records: preferenceDefaults (graphBackgroundColor := buttonFaceColor; the
 // windowBackgroundColor default is the main window's and is kept), baseImportDefaults and
-// baseImport := a copy, semLagOffset := 0, the lag-settings start values of Z, Z2 and X.
+// baseImport := a copy, the map's contour details, semLagOffset := 0, the lag-settings start
+// values of Z, Z2 and X.
 void SetStartupDefaultRecords(AnalysisState& state);
 
-// Contour details of a fresh map (3-D surface, 10 bands in the first ten default contour
-// colours of preferenceDefaults) and of a fresh anisotropy map (2-D contours, 15 bands in
-// the blue ramp, solid pedestal, azimuth line); levels and range bounds -999.
-ContourDetails DefaultMapContourDetails(const Preferences& defaults);
+// Contour details of a fresh anisotropy map (2-D contours, 15 bands in the blue ramp, solid
+// pedestal, azimuth line); levels and range bounds -999. The map's own record:
+// DefaultMapContourDetails (maps/map_state.h).
 ContourDetails DefaultAnisoMapContourDetails();
 
 // Splash window labels: "Version 9.0", "(Build 11)".

@@ -16,6 +16,7 @@
 #include "interpolation/cokriging.h"
 #include "interpolation/cokriging_run.h"
 #include "interpolation/engine_hooks.h"
+#include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/validation_results.h"
@@ -24,8 +25,6 @@
 namespace zq {
 
 namespace {
-
-constexpr long kMaxGridNodes = 100'000'000;
 
 // Fills a covariance model from a model record (first structures), turned by `rotOf`'s
 // structures; false when the record holds no model.
@@ -80,19 +79,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   const bool twoD = k.twoD;
 
   // Grid.
-  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
-  if (twoD) {
-    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.ny = GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval);
-  } else {
-    k.gridYMin = k.gridXMin;
-    k.gridYMax = k.gridXMax;
-    k.yInterval = k.xInterval;
-    k.ny = 1;
-  }
+  LayOutRunGrid(k, s.preferences);
   run.nx = k.nx;
   run.ny = k.ny;
   run.xmn = k.gridXMin;
@@ -100,11 +87,9 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   run.ymn = k.gridYMin;
   run.ysiz = k.yInterval;
   run.zLayer = k.gridYMin;
-  const long nxy = static_cast<long>(run.nx) * run.ny;
-  if (run.runMode == kModeGrid && nxy > kMaxGridNodes)
-    return refuse("The interpolation grid of " + std::to_string(run.nx) + " x " + std::to_string(run.ny) +
-                  " nodes is too large. Please choose larger grid intervals or a smaller interpolation range.");
-  double blockX = k.xInterval, blockY = k.yInterval;
+  if (run.runMode == kModeGrid && !CheckGridSize(run.nx, run.ny)) return false;
+  // A block along a line of one-dimensional data is as wide as it is long.
+  double blockX = k.xInterval, blockY = twoD ? k.yInterval : k.xInterval;
 
   // Means and models.
   if (run.type == kCokrigSimple) run.means = {s.statsZTransformed.mean, s.statsZ2Transformed.mean};
@@ -152,7 +137,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   std::vector<long> records;
   std::vector<std::string> ids;
   switch (run.runMode) {
-    case kModeGrid: run.locationCount = nxy; break;
+    case kModeGrid: run.locationCount = static_cast<long>(run.nx) * run.ny; break;
     case kModeCrossValidation: {
       const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count), static_cast<long>(s.dataX.size())));
       run.locationCount = n;

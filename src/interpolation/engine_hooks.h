@@ -23,6 +23,12 @@ struct InterpolationHooks {
   std::function<void()> closeValidationWindows;
   // Unloads the secondary-data window of a purpose (1..7) when it is loaded.
   std::function<void(int purpose)> unloadSecondaryDataWindow;
+  // Opens (creating it when needed) the secondary-data window of a purpose of the kriging
+  // tab and the validation panel: 1 drift values, 2 nonstationary means, 4 jackknife data,
+  // 5 specified points. The simulation's purposes go through SimHooks().openSecondaryData.
+  std::function<void(int purpose)> openSecondaryDataWindow;
+  // Brings the cross-validation graph window to the front after a validation run.
+  std::function<void()> showCrossValidationWindow;
   // Unloads the polygon worksheet window when it is loaded.
   std::function<void()> unloadPolygonWindow;
 };

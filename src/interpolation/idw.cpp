@@ -16,6 +16,7 @@
 #include "core/services.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_library.h"
+#include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/validation_results.h"
 
@@ -23,7 +24,6 @@ namespace zq {
 
 namespace {
 
-constexpr long kMaxGridNodes = 100'000'000;
 
 struct IdwRun {
   bool inverse = true;
@@ -162,31 +162,14 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   run.missingValue = s.runMissingValue;
 
   // Grid.
-  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
-  if (twoD) {
-    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
-  } else {
-    k.gridYMin = k.gridYMax = 0;
-    k.yInterval = 1;
-  }
-  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
-  k.ny = twoD ? GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval) : 1;
+  LayOutRunGrid(k, s.preferences);
   run.nx = k.nx;
   run.ny = k.ny;
   run.xmn = k.gridXMin;
   run.xsiz = k.xInterval;
   run.ymn = k.gridYMin;
   run.ysiz = k.yInterval;
-  const long nxy = static_cast<long>(run.nx) * run.ny;
-  if (run.runMode == kModeGrid && nxy > kMaxGridNodes) {
-    MsgBox("The interpolation grid of " + std::to_string(run.nx) + " x " + std::to_string(run.ny) +
-               " nodes is too large. Please choose larger grid intervals or a smaller interpolation range.",
-           titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
-    s.cancelFlag = true;
-    return false;
-  }
+  if (run.runMode == kModeGrid && !CheckGridSize(run.nx, run.ny)) return false;
 
   // Samples.
   const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count),
@@ -208,7 +191,7 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   std::vector<long> records;
   std::vector<std::string> ids;
   switch (run.runMode) {
-    case kModeGrid: run.locationCount = nxy; break;
+    case kModeGrid: run.locationCount = static_cast<long>(run.nx) * run.ny; break;
     case kModeCrossValidation: {
       run.locationCount = n;
       const bool withIds = s.wsSIDField > 0;

@@ -21,6 +21,7 @@
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_run.h"
+#include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/validation_results.h"
@@ -35,9 +36,6 @@ using krig::LocationResult;
 namespace {
 
 const std::string kCrLf = "\r\n";
-// Largest grid the engine lays out (the node arrays alone take 24 bytes a node).
-constexpr long kMaxGridNodes = 100'000'000;
-
 void Refuse(const std::string& text, const char* title, MsgButtons buttons = MsgButtons::OK) {
   MsgBox(text, title, buttons, MsgIcon::Warning);
   State().cancelFlag = true;
@@ -241,34 +239,18 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   const bool twoD = k.twoD;
 
   // Grid.
-  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
-  if (twoD) {
-    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.ny = GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval);
-  } else {
-    k.gridYMin = k.gridXMin;
-    k.gridYMax = k.gridXMax;
-    k.yInterval = k.xInterval;
-    k.ny = 1;
-  }
+  LayOutRunGrid(k, s.preferences);
   run.nx = k.nx;
   run.ny = k.ny;
   run.nxy = static_cast<long>(run.nx) * run.ny;
-  if (run.runMode == kModeGrid && run.nxy > kMaxGridNodes) {
-    Refuse("The interpolation grid of " + std::to_string(run.nx) + " x " + std::to_string(run.ny) +
-               " nodes is too large. Please choose larger grid intervals or a smaller interpolation range.",
-           titles::CalculationAlert);
-    return false;
-  }
+  if (run.runMode == kModeGrid && !CheckGridSize(run.nx, run.ny)) return false;
   run.xmn = k.gridXMin;
   run.xsiz = k.xInterval;
   run.ymn = k.gridYMin;
   run.ysiz = k.yInterval;
+  // A block along a line of one-dimensional data is as wide as it is long.
   run.blockExtentX = k.xInterval;
-  run.blockExtentY = k.yInterval;
+  run.blockExtentY = twoD ? k.yInterval : k.xInterval;
   if (run.krigingType == kKrigSimple) run.skMean = k.skMean;
 
   // Model of Z.

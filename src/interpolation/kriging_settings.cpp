@@ -10,6 +10,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "interpolation/engine_hooks.h"
+#include "interpolation/grid_layout.h"
 #include "interpolation/model_adapter.h"
 
 namespace zq {
@@ -21,14 +22,11 @@ bool IsAll(std::string_view scope) {
          std::tolower(scope[2]) == 'l';
 }
 
-// An interval rounded to decimals + 2 places; one that would round away entirely (the test
-// rounds to zeroTestDecimals) keeps three significant digits instead.
-double RoundInterval(double interval, int decimals, int zeroTestDecimals) {
-  if (RoundHalfEven(interval, zeroTestDecimals) == 0) {
-    auto v = TextToNumber(FormatNumber(interval, "Scientific"));
-    return v ? *v : interval;
-  }
-  return RoundHalfEven(interval, decimals + 2);
+// A distance rounded to the decimals shown; one that the rounding would make 0 keeps its
+// value, since searches divide by it.
+double RoundDistance(double v, int decimals) {
+  const double r = RoundHalfEven(v, decimals);
+  return r > 0 || !(v > 0) ? r : v;
 }
 
 void UnloadSecondary(int purpose) {
@@ -45,17 +43,12 @@ void DeriveDefaultGrid() {
   k.requestedYMin = s.dataBounds[2];
   k.requestedYMax = s.dataBounds[3];
   const double xr = k.requestedXMax - k.requestedXMin, yr = k.requestedYMax - k.requestedYMin;
-  const int dx = static_cast<int>(DecimalsInFormat(s.preferences.fmtX));
-  const int dy = static_cast<int>(DecimalsInFormat(s.preferences.fmtY));
+  const NodeCounts c = OptimizedNodeCounts(xr, yr, k.twoD);
+  k.nx = c.nx;
+  k.xInterval = FitGridInterval(xr, k.nx, static_cast<int>(DecimalsInFormat(s.preferences.fmtX)));
   if (k.twoD) {
-    // About 188 nodes along the two sides together, split in proportion to the ranges.
-    k.nx = xr + yr > 0 ? std::max(2, static_cast<int>(std::floor(188.0 * xr / (xr + yr)))) : 101;
-    k.ny = std::max(2, 188 - k.nx);
-    k.xInterval = RoundInterval(xr / (k.nx - 1), dx, dx + 2);
-    k.yInterval = RoundInterval(yr / (k.ny - 1), dy, dy);
-  } else {
-    k.nx = 101;
-    k.xInterval = RoundInterval(xr / 100, dx, dx + 2);
+    k.ny = c.ny;
+    k.yInterval = FitGridInterval(yr, k.ny, static_cast<int>(DecimalsInFormat(s.preferences.fmtY)));
   }
 }
 
@@ -148,9 +141,9 @@ void InitializeKrigingParameters(std::string_view scope) {
   if (s.dataBuilt) {
     const int dx = static_cast<int>(DecimalsInFormat(p.fmtX));
     const int dz = static_cast<int>(DecimalsInFormat(p.fmtZOriginal));
-    if (k.searchRadius == missingMarker) k.searchRadius = RoundHalfEven(MaxSeparationZ(s), dx);
+    if (k.searchRadius == missingMarker) k.searchRadius = RoundDistance(MaxSeparationZ(s), dx);
     if (k.searchLength == missingMarker) k.searchLength = k.searchRadius;
-    if (k.searchWidth == missingMarker) k.searchWidth = RoundHalfEven(k.searchRadius / 2, dx);
+    if (k.searchWidth == missingMarker) k.searchWidth = RoundDistance(k.searchRadius / 2, dx);
     if (k.searchAngle == missingMarker) k.searchAngle = PrincipalAxisZ(s);
     if (k.cutoffs[0] == missingMarker) k.cutoffs[0] = RoundHalfEven(0.75 * s.statsZOriginal.maximum, dz);
     if (k.skMean == missingMarker) k.skMean = RoundHalfEven(s.statsZTransformed.mean, dz);

@@ -41,12 +41,6 @@ std::string InvalidText(const char* which, int row) {
 
 }  // namespace
 
-int GridNodeCount(double first, double last, double interval) {
-  if (!(interval > 0)) return 1;
-  const double n = RoundHalfEven((last - first) / interval, 0) + 1;
-  return n < 1 ? 1 : static_cast<int>(std::min(n, 1e8));
-}
-
 bool ReadJackknifeLocations(bool twoD, LocationList& out) {
   AnalysisState& s = State();
   if (!s.krgSettings.jackknifeDefined)

@@ -19,7 +19,4 @@ bool ReadJackknifeLocations(bool twoD, LocationList& out);
 // Specified points: X and Y (two-dimensional data). False after a refusal message.
 bool ReadSpecifiedLocations(bool twoD, LocationList& out);
 
-// Node count along one axis of a centred grid; a zero or negative interval gives one node.
-int GridNodeCount(double first, double last, double interval);
-
 }  // namespace zq

@@ -15,6 +15,7 @@
 #include "core/sheet_values.h"
 #include "core/transforms.h"
 #include "interpolation/engine_hooks.h"
+#include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
 #include "interpolation/sgsim_core.h"
@@ -147,17 +148,8 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
 
   // Grid.
   const bool twoD = k.twoD;
-  k.gridXMin = CenteredGridMin(k.requestedXMin, k.requestedXMax, k.xInterval);
-  k.gridXMax = CenteredGridMax(k.requestedXMin, k.requestedXMax, k.xInterval);
-  if (twoD) {
-    k.gridYMin = CenteredGridMin(k.requestedYMin, k.requestedYMax, k.yInterval);
-    k.gridYMax = CenteredGridMax(k.requestedYMin, k.requestedYMax, k.yInterval);
-  } else {
-    k.gridYMin = k.gridYMax = 0;
-    k.yInterval = 1.0;
-  }
-  k.nx = GridNodeCount(k.gridXMin, k.gridXMax, k.xInterval);
-  k.ny = twoD ? GridNodeCount(k.gridYMin, k.gridYMax, k.yInterval) : 1;
+  LayOutRunGrid(k, s.preferences);
+  if (!CheckGridSize(k.nx, k.ny)) return false;
   sim::SimGrid grid{k.nx, k.ny, k.gridXMin, k.gridYMin, k.xInterval, k.yInterval};
   const std::size_t nodes = static_cast<std::size_t>(grid.nx) * grid.ny;
 

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "chart/cell_triangles.h"
@@ -110,16 +111,10 @@ void DrawContourFillPolygons(QPainter& p, const Chart3D& c) {
 
 ChartLayout RenderContourMap(QPainter& p, const Chart3D& c, QRectF area, ChartLayout L,
                              const RenderOptions& opt) {
-  double x0, x1, y0, y1, z0, z1;
-  c.Ranges(x0, x1, y0, y1, z0, z1);
-  if (c.view.scale != 1 || c.view.shiftX != 0 || c.view.shiftY != 0) {
-    // The mouse's move, scale and zoom of a flat map: a window onto the data.
-    const double s = std::max(0.01, c.view.scale), wx = (x1 - x0) / s, wy = (y1 - y0) / s;
-    const double cx = (x0 + x1) / 2 - c.view.shiftX * wx, cy = (y0 + y1) / 2 + c.view.shiftY * wy;
-    x0 = cx - wx / 2, x1 = cx + wx / 2, y0 = cy - wy / 2, y1 = cy + wy / 2;
-  }
+  const FlatWindow window = FlatMapWindow(c);
+  const double x0 = window.x0, x1 = window.x1, y0 = window.y0, y1 = window.y1;
   L.xLo = x0, L.xHi = x1, L.yLo = y0, L.yHi = y1;
-  Axis ax = c.xAxis, ay = c.yAxis;
+  Axis ax = window.xAxis, ay = window.yAxis;
   ax.majorGrid = c.xAxis.gridOnXY;
   ay.majorGrid = c.yAxis.gridOnXY;
   FlatAxes axes{&ax, &ay, x0, x1, y0, y1, true};
@@ -167,7 +162,12 @@ ChartLayout RenderContourMap(QPainter& p, const Chart3D& c, QRectF area, ChartLa
   p.restore();
   DrawGrid(p, axes, plot);
   DrawAxes(p, axes, plot);
-  DrawLabels(p, c.labels, [&](const ChartLabel& l) { return QPointF(L.XToPixel(l.x), L.YToPixel(l.y)); });
+  // Labels outside a zoomed or moved window stay off the axes.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  DrawLabels(p, c.labels, [&](const ChartLabel& l) {
+    if (l.x < x0 || l.x > x1 || l.y < y0 || l.y > y1) return QPointF(nan, nan);
+    return QPointF(L.XToPixel(l.x), L.YToPixel(l.y));
+  });
   return L;
 }
 
@@ -346,21 +346,20 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
     for (const auto& w : walls) p.drawPolygon(w.poly);
   }
 
-  // Surface cells, far to near.
+  // Surface cells, far to near by their distance from the eye over the XY plane: a cell can
+  // only hide cells further from the eye's ground point, whatever the heights, so steep
+  // grids draw without order faults (sorting by 3-D depth lets a high cell at the back jump
+  // ahead of a lower one in front of it).
   const int cellsR = g.rowCount - 1, cellsC = g.columnCount - 1;
   if (cellsR >= 1 && cellsC >= 1) {
     std::vector<std::pair<float, int>> order;
     order.reserve(static_cast<size_t>(cellsR) * cellsC);
     for (int cc = 0; cc < cellsC; ++cc)
       for (int r = 0; r < cellsR; ++r) {
-        double v = 0;
         int n = 0;
-        for (int k = 0; k < 4; ++k) {
-          const double q = g.At(r + (k & 1), cc + (k >> 1));
-          if (!g.IsHole(q)) v += q, ++n;
-        }
+        for (int k = 0; k < 4; ++k) n += !g.IsHole(g.At(r + (k & 1), cc + (k >> 1)));
         if (n < 3) continue;
-        order.push_back({static_cast<float>(depthOf(g.X(r) + g.rowDelta / 2, g.Y(cc) + g.columnDelta / 2, clampZ(v / n))),
+        order.push_back({static_cast<float>(pr.GroundDistance2(g.X(r) + g.rowDelta / 2, g.Y(cc) + g.columnDelta / 2)),
                          r + cc * cellsR});
       }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -406,16 +405,46 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
         p.setPen(aa ? QPen(col, 0.7) : QPen(Qt::NoPen));
         p.drawPolygon(poly);
       };
-      if (oneZone) {
+      // The cell's triangles far to near, for cells that fold over themselves on screen.
+      int triOrder[4] = {0, 1, 2, 3};
+      if (nt == 4) {
+        double dist[4];
+        for (int t = 0; t < 4; ++t)
+          dist[t] = pr.GroundDistance2((tri[t][0].x + tri[t][1].x + tri[t][2].x) / 3, (tri[t][0].y + tri[t][1].y + tri[t][2].y) / 3);
+        std::sort(triOrder, triOrder + 4, [&dist](int a, int b) { return dist[a] > dist[b]; });
+      }
+      auto triangle = [&](int t) {
         QPolygonF poly;
+        for (int k = 0; k < 3; ++k) poly << P(tri[t][k].x, tri[t][k].y, clampZ(tri[t][k].v));
+        return poly;
+      };
+      if (oneZone) {
+        const QColor col = ZoneColor(c, (vmin + vmax) / 2);
+        QPolygonF quad;
         if (nt == 4) {
-          for (int k = 0; k < 4; ++k) poly << P(tri[k][0].x, tri[k][0].y, clampZ(tri[k][0].v));
+          for (int k = 0; k < 4; ++k) quad << P(tri[k][0].x, tri[k][0].y, clampZ(tri[k][0].v));
+          // One quadrilateral when it is convex on screen and holds the projected centre;
+          // otherwise the cell folds over itself and its triangles go far to near.
+          const QPointF m = P(tri[0][2].x, tri[0][2].y, clampZ(tri[0][2].v));
+          int sign = 0;
+          bool simple = true;
+          for (int k = 0; k < 4 && simple; ++k) {
+            const QPointF a = quad[k], b = quad[(k + 1) % 4];
+            const double edge = (b.x() - a.x()) * (quad[(k + 2) % 4].y() - b.y()) - (b.y() - a.y()) * (quad[(k + 2) % 4].x() - b.x());
+            const double side = (b.x() - a.x()) * (m.y() - a.y()) - (b.y() - a.y()) * (m.x() - a.x());
+            const int e = edge > 0 ? 1 : (edge < 0 ? -1 : 0);
+            if (e == 0 || (sign != 0 && e != sign) || side * e <= 0) simple = false;
+            sign = e;
+          }
+          if (simple) fill(quad, col);
+          else
+            for (int t : triOrder) fill(triangle(t), col);
         } else {
-          for (int k = 0; k < 3; ++k) poly << P(tri[0][k].x, tri[0][k].y, clampZ(tri[0][k].v));
+          fill(triangle(0), col);
         }
-        fill(poly, ZoneColor(c, (vmin + vmax) / 2));
       } else {
-        for (int t = 0; t < nt; ++t) {
+        for (int t : triOrder) {
+          if (t >= nt) continue;
           const int np = TriangleZonePieces(tri[t], levels, pieces, 16);
           for (int i = 0; i < np; ++i) {
             QPolygonF poly;

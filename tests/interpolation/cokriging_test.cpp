@@ -280,3 +280,85 @@ TEST_F(RunTest, CokrigingRunWritesTheGrid) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "interpolation/grid_file.h"
+
+namespace zq::test {
+namespace {
+
+// One header for a grid along a line, whatever the engine: Y from 0 to 0 by 1, one row (the
+// grid files hold no Y for such a grid, and their readers give it the range 0 to 0).
+TEST_F(RunTest, EveryEngineWritesTheSameOneDimensionalHeader) {
+  Lmc m;
+  FillCokrigingData(m, 40, 25, 3);
+  AnalysisState& s = State();
+  SetSemModel(s.semModelIsoZ, m.c0[0], m.cc[0], m.a);
+  SetSemModel(s.semModelIsoX, m.c0[1], m.cc[1], m.a);
+  SetSemModel(s.semModelIsoZ2, m.c0[2], m.cc[2], m.a);
+  s.covariateBuilt = true;
+  s.semLagSettingsZ2.calculated = true;
+  s.semLagSettingsX.calculated = true;
+  s.simSettings.nSimulations = 5;
+  for (const char* tab : {"krig", "idw", "simulate", "cokrig"}) {
+    s.data2D = false;
+    s.krgSettings.twoD = false;
+    s.krgSettings.requestedXMin = 0;
+    s.krgSettings.requestedXMax = 10;
+    s.krgSettings.xInterval = 2.5;
+    s.krgSettings.yInterval = 7;
+    s.krgOutputFile = Path(std::string(tab) + ".krg");
+    ASSERT_TRUE(RunInterpolation(tab)) << tab;
+    const InterpolationSettings& k = s.krgSettings;
+    EXPECT_EQ(k.nx, 5) << tab;
+    EXPECT_EQ(k.ny, 1) << tab;
+    EXPECT_EQ(k.gridYMin, 0) << tab;
+    EXPECT_EQ(k.gridYMax, 0) << tab;
+    EXPECT_EQ(k.yInterval, 1) << tab;
+    GridFileHandle file;
+    InterpolationSettings header;
+    SimulationSettings sim;
+    std::string error;
+    ASSERT_TRUE(ReadGridFile(s.krgOutputFile, file, header, sim, error)) << tab << ": " << error;
+    EXPECT_EQ(header.ny, 1) << tab;
+    EXPECT_EQ(header.gridYMin, 0) << tab;
+    EXPECT_EQ(header.gridYMax, 0) << tab;
+  }
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// One largest grid for every engine, refused with one message before anything is allocated.
+TEST_F(RunTest, EveryEngineRefusesAGridBeyondTheLargest) {
+  Lmc m;
+  FillCokrigingData(m, 40, 25, 3);
+  AnalysisState& s = State();
+  SetSemModel(s.semModelIsoZ, m.c0[0], m.cc[0], m.a);
+  SetSemModel(s.semModelIsoX, m.c0[1], m.cc[1], m.a);
+  SetSemModel(s.semModelIsoZ2, m.c0[2], m.cc[2], m.a);
+  s.covariateBuilt = true;
+  s.semLagSettingsZ2.calculated = true;
+  s.semLagSettingsX.calculated = true;
+  s.preferences.fmtX = s.preferences.fmtY = "0.0000";
+  for (const char* tab : {"krig", "idw", "simulate", "cokrig"}) {
+    services.messages.shown.clear();
+    s.krgSettings.requestedXMin = s.krgSettings.requestedYMin = 0;
+    s.krgSettings.requestedXMax = s.krgSettings.requestedYMax = 10;
+    s.krgSettings.xInterval = s.krgSettings.yInterval = 0.0019;  // 5264 x 5264 nodes
+    s.krgOutputFile = Path(std::string(tab) + ".krg");
+    EXPECT_FALSE(RunInterpolation(tab)) << tab;
+    ASSERT_EQ(services.messages.shown.size(), 1u) << tab;
+    EXPECT_EQ(services.messages.shown[0].text,
+              "The interpolation grid of 5264 x 5264 nodes is too large (a grid may have at most 25,000,000 nodes). "
+              "Please choose larger grid intervals or a smaller interpolation range.")
+        << tab;
+    EXPECT_EQ(services.messages.shown[0].title, titles::CalculationAlert);
+    EXPECT_FALSE(std::filesystem::exists(s.krgOutputFile)) << tab;
+  }
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -274,7 +274,7 @@ TEST_F(KrigingEngineTest, RefusalsShowTheirMessageAndWriteNothing) {
        },
        krig_messages::kLinearSimpleKriging, titles::CalculationAlert},
       {"huge grid", [](AnalysisState& s) { s.krgSettings.xInterval = s.krgSettings.yInterval = 1e-4; },
-       "The interpolation grid of 100001 x 100001 nodes is too large.", titles::CalculationAlert},
+       "The interpolation grid of 100001 x 100001 nodes is too large", titles::CalculationAlert},
   };
   for (const Refusal& c : cases) {
     FillKrigingData(12, model);

@@ -240,11 +240,13 @@ TEST_F(KrigingTypesTest, OneDimensionalDataKrigeAlongX) {
   AnalysisState& s = State();
   s.data2D = false;
   s.krgSettings.twoD = false;
-  s.krgSettings.yInterval = 7;  // replaced by the X interval
+  s.krgSettings.yInterval = 7;
   NodeResults r = Run();
+  // The Y header of a one-dimensional grid: 0 to 0 by 1, one row.
   EXPECT_EQ(s.krgSettings.ny, 1);
-  EXPECT_EQ(s.krgSettings.yInterval, 2.5);
-  EXPECT_EQ(s.krgSettings.gridYMin, s.krgSettings.gridXMin);
+  EXPECT_EQ(s.krgSettings.yInterval, 1);
+  EXPECT_EQ(s.krgSettings.gridYMin, 0);
+  EXPECT_EQ(s.krgSettings.gridYMax, 0);
   ASSERT_EQ(r.zest.size(), 5u);
   // Every sample lies on the line of the grid: only X separations count.
   std::vector<double> keepY = s.dataY;

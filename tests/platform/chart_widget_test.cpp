@@ -135,6 +135,45 @@ TEST(ChartWidgetTest, ContourViewReadsDataUnderThePointer) {
   EXPECT_NEAR(y, 140, 8);
 }
 
+// A map with its own axis ranges and value labels: the mouse's zoom and move act on the view
+// (the axes keep the map's ranges), the window shows the data under the rectangle, labelled
+// automatically while zoomed; Reset brings back the map's own labels.
+TEST(ChartWidgetTest, ZoomOfAContourMapActsOnTheViewNotOnTheAxes) {
+  Chart3DWidget w;
+  w.resize(640, 560);
+  chart::Chart3D& c = w.Chart();
+  c = test::ContourMapSample(27, 31);
+  test::SetRange(c.xAxis, -20, 280);
+  test::SetRange(c.yAxis, -20, 320);
+  c.xscale = 300, c.yscale = 340;
+  c.xAxis.annotation = chart::kAnnotateValueLabels;
+  for (double v : {0.0, 100.0, 200.0}) c.xAxis.AddValueLabel(v, FormatNumber(v, "#0"));
+  const chart::Axis axisBefore = c.xAxis;
+  const auto before = w.Layout();
+  EXPECT_DOUBLE_EQ(before.xLo, -20);
+  MapRow(w, kActionZoomStart, kActionZoomUpdate, kActionZoomEnd, kActionZoomCancel);
+  // A rectangle of the plot's proportions over x 100..130, y 150..184.
+  Drag(w, {static_cast<int>(before.XToPixel(100)), static_cast<int>(before.YToPixel(184))},
+       {static_cast<int>(before.XToPixel(130)), static_cast<int>(before.YToPixel(150))});
+  const auto after = w.Layout();
+  EXPECT_NEAR(after.xLo, 100, 1.5);
+  EXPECT_NEAR(after.xHi, 130, 1.5);
+  EXPECT_NEAR(after.yLo, 150, 1.5);
+  EXPECT_NEAR(after.yHi, 184, 1.5);
+  EXPECT_DOUBLE_EQ(c.xAxis.min, axisBefore.min);  // the map's own range is untouched
+  EXPECT_DOUBLE_EQ(c.xAxis.max, axisBefore.max);
+  const chart::FlatWindow zoomed = chart::FlatMapWindow(c);
+  EXPECT_EQ(zoomed.xAxis.annotation, chart::kAnnotateValues);
+  EXPECT_GE(chart::AxisTicks(zoomed.xAxis, zoomed.x0, zoomed.x1).size(), 3u);
+  double x, y, z;
+  ASSERT_EQ(w.CoordToDataCoord(static_cast<int>(after.XToPixel(115)), static_cast<int>(after.YToPixel(160)), x, y, z),
+            chart::kRegionPlotArea);
+  EXPECT_NEAR(x, 115, 0.5);
+  w.CallAction(kActionReset, 0, 0);
+  EXPECT_DOUBLE_EQ(w.Layout().xLo, -20);
+  EXPECT_EQ(chart::FlatMapWindow(c).xAxis.annotation, chart::kAnnotateValueLabels);
+}
+
 TEST(ChartWidgetTest, AHoleBreaksTheLine) {
   Chart2DWidget w;
   w.resize(400, 300);

@@ -1,0 +1,86 @@
+// The layout of a regular interpolation grid, shared by the engines and the grid dialog.
+#include "interpolation/grid_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/analysis_state.h"
+#include "core/number_format.h"
+#include "core/services.h"
+
+namespace zq {
+
+int GridNodeCount(double first, double last, double interval) {
+  if (!(interval > 0)) return 1;
+  const double n = RoundHalfEven((last - first) / interval, 0) + 1;
+  // Beyond any allowed grid; kept within int so the product nx * ny stays meaningful.
+  return n < 1 ? 1 : static_cast<int>(std::min(n, 2e9));
+}
+
+GridAxis LayOutGridAxis(double requestedMin, double requestedMax, double interval, int decimals) {
+  GridAxis a;
+  a.first = CenteredGridMin(requestedMin, requestedMax, interval, decimals);
+  a.last = CenteredGridMax(requestedMin, requestedMax, interval, decimals);
+  a.nodes = GridNodeCount(a.first, a.last, interval);
+  return a;
+}
+
+void LayOutRunGrid(InterpolationSettings& k, const Preferences& p) {
+  const GridAxis x =
+      LayOutGridAxis(k.requestedXMin, k.requestedXMax, k.xInterval, static_cast<int>(DecimalsInFormat(p.fmtX)));
+  k.gridXMin = x.first;
+  k.gridXMax = x.last;
+  k.nx = x.nodes;
+  if (k.twoD) {
+    const GridAxis y =
+        LayOutGridAxis(k.requestedYMin, k.requestedYMax, k.yInterval, static_cast<int>(DecimalsInFormat(p.fmtY)));
+    k.gridYMin = y.first;
+    k.gridYMax = y.last;
+    k.ny = y.nodes;
+  } else {
+    k.gridYMin = k.gridYMax = 0;
+    k.yInterval = 1;
+    k.ny = 1;
+  }
+}
+
+bool GridSizeAllowed(long long nx, long long ny) {
+  if (nx < 1 || ny < 1) return true;
+  return nx <= kMaxGridNodes / ny;
+}
+
+std::string GridTooLargeText(long long nx, long long ny) {
+  return "The interpolation grid of " + std::to_string(nx) + " x " + std::to_string(ny) +
+         " nodes is too large (a grid may have at most " + FormatNumber(static_cast<double>(kMaxGridNodes), "#,##0") +
+         " nodes). Please choose larger grid intervals or a smaller interpolation range.";
+}
+
+bool CheckGridSize(long long nx, long long ny) {
+  if (GridSizeAllowed(nx, ny)) return true;
+  MsgBox(GridTooLargeText(nx, ny), titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
+  State().cancelFlag = true;
+  return false;
+}
+
+NodeCounts OptimizedNodeCounts(double xr, double yr, bool twoD) {
+  NodeCounts c;
+  if (!twoD) {
+    c.nx = 101;
+    return c;
+  }
+  // The quotient first, then the share of 188, so equal ranges split 94 / 94.
+  c.nx = xr + yr > 0 ? std::max(2, static_cast<int>(std::floor(xr / (xr + yr) * 188))) : 101;
+  c.ny = std::max(2, 188 - c.nx);
+  return c;
+}
+
+double FitGridInterval(double range, int count, int decimals) {
+  const double interval = count > 1 ? range / (count - 1) : range;
+  if (RoundHalfEven(interval, decimals + 2) == 0) {
+    auto v = TextToNumber(FormatNumber(interval, "Scientific"));
+    return v ? *v : interval;
+  }
+  return RoundHalfEven(interval, decimals + 2);
+}
+
+}  // namespace zq

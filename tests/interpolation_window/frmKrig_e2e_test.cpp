@@ -1,0 +1,151 @@
+// The interpolation window as the program runs it: the main window with the program's own
+// command registration, the Walker Lake sample in the data worksheet, Rebuild, the
+// semivariance of Z with its fitted model, then kriging, a Surfer grid read back by GDAL,
+// and a cross-validation, all started from the interpolation window.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QDir>
+#include <QPushButton>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "app/commands.h"
+#include "core/analysis_hooks.h"
+#include "interpolation/grid_file.h"
+#include "krig_window_fixture.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+
+class KrigEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zq_krig_e2e_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+  }
+  void TearDown() override {
+    delete frmKrig::Existing();
+    delete frmDataWS::Existing();
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    EngineHooks() = InterpolationHooks{};
+    RunHooks() = RunDriverHooks{};
+    std::filesystem::remove_all(dir);
+  }
+  test::TestServices services;
+  std::filesystem::path dir;
+};
+
+TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+
+  // The sample data, rebuilt into the data arrays, and the semivariance of Z with its model.
+  top.ExecuteToolCommand("ID_Worksheet");
+  frmDataWS* ws = frmDataWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  Preferences& p = State().preferences;
+  p.wsDefaultSIDField = 1;
+  p.wsDefaultXField = 2;
+  p.wsDefaultYField = 3;
+  p.wsDefaultZField = 4;
+  p.wsDefaultRebuildOnImport = false;
+  p.autoDrawMap = false;
+  ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
+  ws->cmdRecalc_Click();
+  ASSERT_TRUE(State().dataBuilt);
+  ASSERT_EQ(State().statsZOriginal.count, 470);
+  bool failed = false;
+  ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  ASSERT_GT(State().semModelIsoZ.modelType, 0) << "the model of Z is fitted with the semivariance";
+
+  // The window opened by its command shows the default grid of the data.
+  top.ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->selectedMethodTab(), "krig");
+  const InterpolationSettings& k = State().krgSettings;
+  EXPECT_EQ(k.nx + k.ny, 188);
+  EXPECT_EQ(w->lblNumberOfXPoints->text().toInt(), k.nx);
+
+  // Kriging into a native grid: the grid and its posting file.
+  const std::string base = (dir / "walker").string();
+  test::Type(w->txtKrgOutputFile, QString::fromStdString(base));
+  EXPECT_EQ(State().krgOutputFile, base + ".krg");
+  w->cmdCalculate->click();
+  ASSERT_TRUE(std::filesystem::exists(base + ".krg")) << (services.messages.shown.empty() ? std::string()
+                                                                                       : services.messages.shown[0].text);
+  EXPECT_TRUE(std::filesystem::exists(base + ".pos"));
+  const InterpolationSettings native = k;
+  EXPECT_GT(native.validN, 0.9 * native.nx * native.ny);
+
+  // The same run as a Surfer grid, read by GDAL with the same size and statistics.
+  w->boxOutputFileType->setCurrentIndex(1);
+  emit w->boxOutputFileType->activated(1);
+  EXPECT_EQ(State().krgOutputFile, base + ".grd");
+  w->cmdCalculate->click();
+  ASSERT_TRUE(std::filesystem::exists(base + ".grd"));
+  if (std::system("gdalinfo --version > /dev/null 2>&1") == 0) {
+    std::istringstream in(Shell("gdalinfo -stats -json '" + base +
+                                ".grd' | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin); "
+                                "b=d['bands'][0]; print(d['size'][0], d['size'][1], b['minimum'], b['maximum'], "
+                                "b['mean'])\""));
+    int sx = 0, sy = 0;
+    double mn = 0, mx = 0, mean = 0;
+    ASSERT_TRUE(in >> sx >> sy >> mn >> mx >> mean);
+    EXPECT_EQ(sx, native.nx);
+    EXPECT_EQ(sy, native.ny);
+    EXPECT_NEAR(mn, native.zEstimateMin, 0.006);
+    EXPECT_NEAR(mx, native.zEstimateMax, 0.006);
+    EXPECT_NEAR(mean, native.zEstimateMean, 0.01);
+  } else {
+    std::printf("gdalinfo (Debian's gdal-bin) is not installed: the GDAL comparison is skipped\n");
+  }
+
+  // Validate: a cross-validation of every sample, the settings back to a grid run.
+  w->cmdValidate->click();
+  EXPECT_EQ(State().xvalCount, 470);
+  EXPECT_EQ(k.runMode, kModeGrid);
+  EXPECT_NE(State().xvalRegression.r2, missingMarker);
+
+  // Exit hides the window; the Window menu command brings it back without a refill.
+  w->cmdExit_Click();
+  EXPECT_FALSE(w->isShown());
+  top.ExecuteToolCommand("ID_WindowInterpolation");
+  EXPECT_TRUE(w->isShown());
+  test::SaveScreenshot(&top, "interpolation_window_main_window");
+}
+
+}  // namespace
+}  // namespace zq

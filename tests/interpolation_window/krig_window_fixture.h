@@ -1,0 +1,93 @@
+// The interpolation window on the offscreen platform over a small built data set, with
+// helpers that type into its boxes as a user does (focus, keys, leaving) and a scripted
+// runner for its modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+
+#include "core/analysis_state.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/polygon_mask.h"
+#include "interpolation/run_driver.h"
+#include "interpolation/simulation.h"
+#include "interpolation_window/frmKrig.h"
+#include "platform/qt_services.h"
+#include "support/scripted_services.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
+
+namespace zq::test {
+
+// Typing as a user does, through the box's own events.
+inline void Focus(QWidget* box, bool in) {
+  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &e);
+}
+inline void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(box, &press);
+}
+// Enters a box, replaces its text by typing `text` key by key, and leaves it.
+inline void Type(QLineEdit* box, const QString& text, bool leave = true) {
+  Focus(box, true);
+  box->selectAll();
+  Key(box, Qt::Key_Delete);
+  for (QChar c : text) Key(box, 0, QString(c));
+  if (leave) Focus(box, false);
+}
+inline QString Text(QLineEdit* box) { return box->text(); }
+
+class KrigWindowTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    AnalysisState& s = State();
+    s.krgOutputFile = (QDir::tempPath() + "/zq_krigwin_test.krg").toStdString();
+    s.dataBuilt = true;
+    s.data2D = true;
+    s.dataBounds = {0, 100, 0, 50};
+    s.statsZOriginal.minimum = 1.5;
+    s.statsZOriginal.maximum = 9;
+    s.statsZTransformed.count = 20;
+    s.statsZTransformed.mean = 4.5;
+    s.semLagSettingsZ.maxDistance = 141.42136;
+    InterpolationSettings& k = s.krgSettings;
+    k.twoD = true;
+    k.requestedXMin = 0;
+    k.requestedXMax = 100;
+    k.requestedYMin = 0;
+    k.requestedYMax = 50;
+    k.xInterval = 1.0753;
+    k.yInterval = 0.5435;
+    k.nx = 94;
+    k.ny = 93;
+    k.searchRadius = 22.126;
+    k.searchLength = 111.8;
+    k.searchWidth = 55.9;
+    k.searchAngle = 45.6;
+    k.cutoffs[0] = 6.75;
+    k.skMean = 4.5;
+    k.zEstMin = 1.5;
+    k.zEstMax = 9;
+    w = frmKrig::Instance();
+    LoadKrigingWindow();
+    s.parametersChanged = false;
+  }
+  void TearDown() override {
+    delete frmKrig::Existing();
+    EngineHooks() = InterpolationHooks{};
+    KrigWindowHooks() = KrigingWindowHooks{};
+  }
+
+  frmKrig* w = nullptr;
+};
+
+}  // namespace zq::test

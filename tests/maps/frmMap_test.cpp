@@ -1,0 +1,268 @@
+// The map windows as the program runs them: the main window with the program's own
+// registration, the Walker Lake samples kriged by the run driver, the map drawn by the run's
+// auto-draw, then the map window's controls, the mouse read-out and actions, and pictures of
+// the 2-D and 3-D maps with the samples posted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/commands.h"
+#include "core/file_names.h"
+#include "core/number_format.h"
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "interpolation/kriging_settings.h"
+#include "interpolation/run_driver.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapGraphKL.h"
+#include "maps/map_chart.h"
+#include "maps/map_hooks.h"
+#include "platform/chart_widget.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "support/scripted_services.h"
+#include "support/screenshot_qt.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq::test {
+namespace {
+
+void Focus(QWidget* box, bool in) {
+  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &e);
+}
+
+// Replaces a box's text key by key as a user types, and leaves the box.
+void Type(QLineEdit* box, const QString& text) {
+  Focus(box, true);
+  box->selectAll();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(box, &del);
+  for (QChar c : text) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &key);
+  }
+  Focus(box, false);
+}
+
+class MapWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zq_map_windows_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Reset();
+  }
+  void TearDown() override {
+    delete frmMapGraphKL::Existing();
+    delete frmMap::Existing();
+    delete frmDataWS::Existing();
+    Reset();
+    std::filesystem::remove_all(dir);
+  }
+  static void Reset() {
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    SemivarianceHooks() = SemivarianceWindowHooks{};
+    RunHooks() = RunDriverHooks{};
+    MapHooks() = MapWindowHooks{};
+  }
+
+  // The Walker Lake samples (V as Z) built, their semivariance and fitted model, and the
+  // default grid of the data kriged into walker.krg with the map drawn by the run.
+  void KrigeWalker(frmTop& top) {
+    top.ExecuteToolCommand("ID_Worksheet");
+    frmDataWS* ws = frmDataWS::Existing();
+    ASSERT_NE(ws, nullptr);
+    Preferences& p = State().preferences;
+    p.wsDefaultSIDField = 1;
+    p.wsDefaultXField = 2;
+    p.wsDefaultYField = 3;
+    p.wsDefaultZField = 4;
+    p.wsDefaultRebuildOnImport = false;
+    p.autoDrawMap = true;
+    ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
+    ws->cmdRecalc_Click();
+    ASSERT_TRUE(State().dataBuilt);
+    bool failed = false;
+    ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+    ASSERT_GT(State().semModelIsoZ.modelType, 0);
+    InitializeKrigingParameters("PARTIAL");
+    State().krgSettings.outputFormat = kGridNative;
+    State().krgOutputFile = (dir / "walker.krg").string();
+    ASSERT_TRUE(RunInterpolation("krig")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  }
+
+  TestServices services;
+  std::filesystem::path dir;
+};
+
+TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+  for (const char* id : {"ID_3dMap", "ID_2dMap", "ID_Map", "ID_WindowMap"}) EXPECT_TRUE(top.IsCommandAvailable(id)) << id;
+  KrigeWalker(top);
+
+  // The run's auto-draw: the map window shows the grid and the map image its 3-D surface.
+  AnalysisState& s = State();
+  frmMap* map = frmMap::Existing();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(map->isShown());
+  EXPECT_TRUE(image->isShown());
+  ASSERT_TRUE(s.mapLoaded());
+  EXPECT_EQ(map->windowTitle(), "Map (walker.krg)");
+  EXPECT_EQ(map->txtMapInputFile->text().toStdString(), AbbreviatePath(s.mapInputFile, 48));
+  EXPECT_EQ(map->lblFileZMax->text().toStdString(), FormatNumber(s.mapGridInfo.zEstimateMax, s.graphMap.zAxis.numberFormat));
+  EXPECT_TRUE(map->optGraphType[3]->isChecked());
+  EXPECT_TRUE(map->chkSurfaceSolidPedestal->isEnabled());
+  EXPECT_EQ(image->windowTitle(), "Map Image (V)");
+  EXPECT_EQ(image->gramap[1]->Chart().grid.rowCount, s.mapGridInfo.nx);
+  EXPECT_EQ(image->boxMouseAction->count(), 5);
+  EXPECT_EQ(s.mapPostingCount, 470);
+
+  // The samples posted on the 2-D map: the posting box redraws the shown image.
+  map->chkDrawPosting->click();
+  EXPECT_TRUE(s.mapContourDetails.showPosting);
+  map->optGraphType[2]->click();
+  EXPECT_EQ(s.mapType(), kMap2D);
+  EXPECT_FALSE(map->chkSurfaceSolidPedestal->isEnabled());
+  EXPECT_FALSE(map->chkGridLinesZ->isEnabled());
+  EXPECT_TRUE(map->txtNumberOfContours->isEnabled());
+  const chart::Chart3D& flat = image->gramap[1]->Chart();
+  EXPECT_EQ(flat.viewMode, chart::kViewContour2D);
+  ASSERT_EQ(flat.labels.size(), 470u);
+  EXPECT_TRUE(flat.labels[0].shown);
+  EXPECT_EQ(image->boxMouseAction->count(), 4);  // no rotation of a flat map
+
+  top.mdiArea()->setActiveSubWindow(image->subWindow());
+  image->subWindow()->resize(900, 680);
+  image->subWindow()->move(0, 0);
+  SaveScreenshot(image, "walker_map_2d");
+
+  // The read-out over the map, with the values under the mouse.
+  Chart3DWidget* c = image->gramap[1];
+  const auto& layout = c->Layout();
+  image->MouseMoved(1, static_cast<int>(layout.XToPixel(150)), static_cast<int>(layout.YToPixel(150)));
+  EXPECT_EQ(image->lblMouseLocationX->text().toStdString().rfind("X: ", 0), 0u);
+  EXPECT_NE(image->lblMouseLocationZ->text(), "Z:");
+  image->MouseMoved(1, 2, 2);
+  EXPECT_EQ(image->lblMouseLocationX->text(), "X:");
+  EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify points");
+
+  // Mouse actions: "Zoom" maps the zoom steps; "Off" leaves none.
+  image->boxMouseAction->setCurrentText("Zoom");
+  image->boxMouseAction_Click();
+  ASSERT_EQ(c->ActionMaps().size(), 4u);
+  EXPECT_EQ(c->ActionMaps()[3].action, kActionZoomCancel);
+  image->boxMouseAction->setCurrentText("Off");
+  image->boxMouseAction_Click();
+  EXPECT_TRUE(c->ActionMaps().empty());
+
+  // The 3-D surface with its wireframe and the posted samples; Reset returns a turned view.
+  map->optGraphType[3]->click();
+  EXPECT_EQ(image->gramap[1]->Chart().viewMode, chart::kViewSurface);
+  SaveScreenshot(image, "walker_map_3d");
+  image->gramap[1]->View().rotation = 100;
+  image->cmdReset->click();
+  EXPECT_EQ(image->gramap[1]->View(), chart::View3D{});
+
+  // Export of the shown map as a picture, named after the input.
+  s.graphOutput.graphOutputMode = 1;
+  const std::string picture = (dir / "walkerMap.png").string();
+  services.dialogs.Choose(picture, 4);
+  EXPECT_TRUE(image->pressPrint());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  std::filesystem::copy_file(picture, ArtefactsDir().toStdString() + "/walker_map_3d_exported.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_NE(services.dialogs.requests.back().fileName.find("walkerMap"), std::string::npos);
+
+  // The map window itself.
+  top.mdiArea()->setActiveSubWindow(map->subWindow());
+  SaveScreenshot(map, "map_window");
+
+  // The band count typed into its box: the map is drawn with that many bands.
+  Type(map->txtNumberOfContours, "6");
+  EXPECT_EQ(s.mapContourDetails.bandCount, 6);
+  EXPECT_EQ(image->gramap[1]->Chart().contour.levels.size(), 7u);
+  Type(map->txtNumberOfContours, "16");
+  EXPECT_EQ(s.mapContourDetails.bandCount, 6);
+  EXPECT_EQ(map->txtNumberOfContours->text(), "6");
+  map->updNumberOfContours[0]->click();
+  EXPECT_EQ(map->txtNumberOfContours->text(), "7");
+
+  // The error map and back; Exit hides the image.
+  map->chkDrawZSD->click();
+  EXPECT_TRUE(s.mapContourDetails.showError);
+  EXPECT_FALSE(map->chkDrawZ->isChecked());
+  EXPECT_EQ(image->gramap[2]->Chart().grid.rowCount, s.mapGridInfo.nx);
+  map->chkDrawZ->click();
+  EXPECT_FALSE(map->chkDrawZSD->isChecked());
+  image->PressExit();
+  EXPECT_FALSE(image->isShown());
+  map->cmdExit->click();
+  EXPECT_FALSE(map->isShown());
+
+  // The map commands open the map window with their map type.
+  top.ExecuteToolCommand("ID_2dMap");
+  EXPECT_TRUE(map->isShown());
+  EXPECT_TRUE(map->optGraphType[2]->isChecked());
+}
+
+// A Surfer grid has no error values: the error box stays unticked; a typed path that cannot
+// be read closes the shown map.
+TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.show();
+  const std::string grd = (dir / "g.grd").string();
+  std::FILE* f = std::fopen(grd.c_str(), "w");
+  std::fputs("DSAA\n3 2\n0 2\n0 1\n1 6\n1 2 3\n4 5 6\n", f);
+  std::fclose(f);
+  top.ExecuteToolCommand("ID_WindowMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->windowTitle(), "Map");
+  map->cmdDraw->click();
+  EXPECT_TRUE(services.messages.Saw("Sorry, you must define a map input file before a map can be drawn."));
+  services.dialogs.Choose(grd);
+  map->cmdSelectFile->click();
+  EXPECT_EQ(map->boxMapInputFileType->currentIndex(), 2);
+  EXPECT_EQ(map->windowTitle(), "Map (g.grd)");
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->isShown());
+  EXPECT_FALSE(map->chkDrawZSD->isEnabled());
+  map->chkDrawZSD->setEnabled(true);
+  map->chkDrawZSD->click();
+  EXPECT_FALSE(map->chkDrawZSD->isChecked());
+  EXPECT_EQ(map->lblNZ->text(), "6 (0)");
+  Type(map->txtMapInputFile, QString::fromStdString((dir / "none.grd").string()));
+  EXPECT_FALSE(State().mapLoaded());
+  EXPECT_FALSE(image->isShown());
+}
+
+}  // namespace
+}  // namespace zq::test
