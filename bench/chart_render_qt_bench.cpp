@@ -9,17 +9,11 @@
 #include <cstdlib>
 
 #include "platform/chart_renderer.h"
+#include "qt_bench_app.h"
 
 namespace {
 
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+using zq::bench::App;
 
 zq::chart::Chart3D Sample(int n, int mode) {
   using namespace zq::chart;

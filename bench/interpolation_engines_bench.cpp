@@ -1,15 +1,21 @@
-// Speed of the distance-weighting and simulation engines: inverse distance weighting to a
-// 1,000 x 1,000 grid from 20,000 samples with 32 neighbours (and to a 200 x 200 grid, which
-// bench/idw_gstat.R also times with R gstat's idw() on the same samples), on one core and on
-// all cores; sequential Gaussian simulation of a 200 x 200 grid conditioned on 2,000 data
-// with 32 nodes per system, one realisation per iteration; ordinary cokriging of a 200 x 200
-// grid from 2,000 covariate records (1,000 of them with Z too), 16 neighbours of each
-// variable.
+// Speed of the distance-weighting, simulation and cokriging engines on the samples of
+// samples_N.txt (bench_data.h), counter "nodes/s" per wall-clock second:
+//  - inverse distance weighting (power 2, 32 neighbours within 50) to a 200 x 200 and a
+//    1,000 x 1,000 grid (the grids of bench_data.h) from the 20,000 samples, on one thread and on every core;
+//    bench/idw_gstat.R times R gstat's idw() on the same samples and grid;
+//  - sequential Gaussian simulation of a 200 x 200 grid conditioned on the 2,000 samples, one
+//    realisation per iteration, with 32 and with 44 nodes per system. The data are assigned to
+//    their nearest grid nodes, so one search finds data and simulated nodes alike: the 44-node
+//    case is the same engine with a larger system, not sgsim's separate data search.
+//    bench/simulation_gstat.R times R gstat's sequential Gaussian simulation (krige() with
+//    nsim = 1, 32 neighbours) on the same samples and grid, the reference of the 32-node case;
+//  - ordinary cokriging of a 200 x 200 grid from 2,000 covariate records (1,000 of them with
+//    Z too), 16 neighbours of each variable.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdint>
 
+#include "bench_data.h"
 #include "core/analysis_state.h"
 #include "interpolation/cokriging.h"
 #include "interpolation/idw.h"
@@ -18,32 +24,22 @@
 
 namespace {
 
-// Samples on [0, 1000] x [0, 1000] from s <- (1664525 s + 1013904223) mod 2^32, s = 12345
-// (three draws per sample): the samples of bench/kriging_bench.cpp.
 void FillSamples(int n) {
   zq::ResetAnalysisState();
   zq::AnalysisState& s = zq::State();
-  std::uint64_t seed = 12345;
-  auto next = [&seed]() {
-    seed = (1664525ull * seed + 1013904223ull) % 4294967296ull;
-    return static_cast<double>(seed) / 4294967296.0;
-  };
-  for (int i = 0; i < n; ++i) {
-    const double x = 1000 * next(), y = 1000 * next(), e = next();
-    const double z = 10 + 3 * std::sin(x / 150) + 2 * std::cos(y / 200) + e;
-    s.dataX.push_back(x);
-    s.dataY.push_back(y);
-    s.dataZ.push_back(z);
-    s.dataZTransformed.push_back(z);
-    s.dataRecordRow.push_back(i + 2);
-  }
+  const zqbench::Samples p = zqbench::ReadSamples(n);
+  s.dataX = p.x;
+  s.dataY = p.y;
+  s.dataZ = p.z;
+  s.dataZTransformed = p.z;
+  for (int i = 0; i < n; ++i) s.dataRecordRow.push_back(i + 2);
   s.statsZTransformed.count = n;
   s.data2D = true;
   s.dataBuilt = true;
   zq::InterpolationSettings& k = s.krgSettings;
   k.twoD = true;
   k.requestedXMin = k.requestedYMin = 0;
-  k.requestedXMax = k.requestedYMax = 1000;
+  k.requestedXMax = k.requestedYMax = zqbench::GridLast(200);
   k.runMode = zq::kModeGrid;
   k.searchShape = 0;
   k.minNeighbors = 1;
@@ -53,7 +49,8 @@ void BM_Idw(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   FillSamples(20000);
   zq::InterpolationSettings& k = zq::State().krgSettings;
-  k.xInterval = k.yInterval = 1000.0 / (side - 1);
+  k.requestedXMax = k.requestedYMax = zqbench::GridLast(side);
+  k.xInterval = k.yInterval = zqbench::GridStep(side);
   k.maxNeighbors = 32;
   k.searchRadius = 50;
   zq::State().idwSettings.power = 2;
@@ -65,6 +62,12 @@ void BM_Idw(benchmark::State& state) {
     benchmark::DoNotOptimize(nodes.zest.data());
   }
   state.counters["nodes/s"] = benchmark::Counter(double(side) * side, benchmark::Counter::kIsIterationInvariantRate);
+  // The mean estimate, to set beside gstat's.
+  double sum = 0;
+  long n = 0;
+  for (std::size_t i = 0; i < nodes.zest.size(); ++i)
+    if (nodes.znpairs[i] > 0) sum += nodes.zest[i], ++n;
+  state.counters["mean"] = n > 0 ? sum / n : 0.0;
 }
 BENCHMARK(BM_Idw)->Args({200, 1})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -72,7 +75,7 @@ void BM_Simulation(benchmark::State& state) {
   FillSamples(2000);
   zq::AnalysisState& s = zq::State();
   zq::InterpolationSettings& k = s.krgSettings;
-  k.xInterval = k.yInterval = 1000.0 / 199;
+  k.xInterval = k.yInterval = zqbench::GridStep(200);
   k.maxNeighbors = static_cast<int>(state.range(0));
   k.searchRadius = 150;
   zq::KrigingModel& m = s.krgModelIsoZ;
@@ -89,7 +92,6 @@ void BM_Simulation(benchmark::State& state) {
   }
   state.counters["nodes/s"] = benchmark::Counter(200.0 * 200, benchmark::Counter::kIsIterationInvariantRate);
 }
-// 32 nodes per system, and 44 (32 data plus 12 simulated nodes, as sgsim would take them).
 BENCHMARK(BM_Simulation)->Arg(32)->Arg(44)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Cokriging(benchmark::State& state) {
@@ -115,7 +117,7 @@ void BM_Cokriging(benchmark::State& state) {
   model(s.krgModelIsoX, 0.05, 0.5);
   model(s.krgModelIsoZ2, 0.1, 1.0);
   zq::InterpolationSettings& k = s.krgSettings;
-  k.xInterval = k.yInterval = 1000.0 / 199;
+  k.xInterval = k.yInterval = zqbench::GridStep(200);
   k.maxNeighbors = 16;
   k.searchRadius = 160;
   s.krgCokrigSettings.maxNeighbors = 16;

@@ -1,42 +1,36 @@
-// Kriging speed: ordinary point kriging with a spherical model from 2,000 and 20,000 random
-// samples to 200 x 200 and 1,000 x 1,000 grids, 16 and 32 neighbours, on one core and on all
-// cores (counter "nodes/s"), and leave-one-out cross-validation of 2,000 samples with 32
-// neighbours. bench/kriging_gstat.R times R gstat's krige() on the same data (the samples
-// come from the same linear congruential generator).
+// Kriging speed: ordinary point kriging with a spherical model (nugget 0.1, partial sill 1,
+// range 150) from the 2,000 and 20,000 samples of samples_N.txt (bench_data.h) to the
+// 200 x 200 and 1,000 x 1,000 grids of bench_data.h, 16 and 32 neighbours, on one thread and
+// on every core (counter "nodes/s" per wall-clock second, "mean" the mean estimate); the
+// thread ladder 1, 2, 4, 8 of the 2,000 sample, 32 neighbour case (counter "x_1_thread";
+// "x_1_thread_if_idle" the same from CPU time: the threads' count times the one-thread CPU
+// time over theirs; an error where the nodes differ from the one-thread run in any bit);
+// leave-one-out cross-validation of the 2,000 samples with 32 neighbours.
+// bench/kriging_gstat.R times R gstat's krige() and krige.cv() on the same samples, grid,
+// model and neighbourhoods.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdint>
+#include <array>
+#include <map>
 
+#include "bench_data.h"
 #include "core/analysis_state.h"
 #include "interpolation/kriging_engine.h"
 #include "semivariance/model_functions.h"
 
 namespace {
 
-// Samples on [0, 1000] x [0, 1000]: x, y and z = a smooth surface plus noise, drawn from
-// s <- (1664525 s + 1013904223) mod 2^32 starting at s = 12345 (three draws per sample).
 void FillSamples(int n) {
   zq::AnalysisState& s = zq::State();
-  s.dataX.clear();
-  s.dataY.clear();
-  s.dataZ.clear();
-  s.dataZTransformed.clear();
+  const zqbench::Samples p = zqbench::ReadSamples(n);
+  s.dataX = p.x;
+  s.dataY = p.y;
+  s.dataZ = p.z;
+  s.dataZTransformed = p.z;
   s.dataRecordRow.clear();
-  std::uint64_t seed = 12345;
-  auto next = [&seed]() {
-    seed = (1664525ull * seed + 1013904223ull) % 4294967296ull;
-    return static_cast<double>(seed) / 4294967296.0;
-  };
-  for (int i = 0; i < n; ++i) {
-    const double x = 1000 * next(), y = 1000 * next(), e = next();
-    const double z = 10 + 3 * std::sin(x / 150) + 2 * std::cos(y / 200) + e;
-    s.dataX.push_back(x);
-    s.dataY.push_back(y);
-    s.dataZ.push_back(z);
-    s.dataZTransformed.push_back(z);
-    s.dataRecordRow.push_back(i + 2);
-  }
+  for (int i = 0; i < n; ++i) s.dataRecordRow.push_back(i + 2);
   s.statsZTransformed.count = n;
   s.statsZOriginal.standardDeviation = 1;
   s.data2D = true;
@@ -60,8 +54,8 @@ void SetUp(int samples, int gridSide, int neighbours) {
   zq::InterpolationSettings& k = s.krgSettings;
   k.twoD = true;
   k.requestedXMin = k.requestedYMin = 0;
-  k.requestedXMax = k.requestedYMax = 1000;
-  k.xInterval = k.yInterval = 1000.0 / (gridSide - 1);
+  k.requestedXMax = k.requestedYMax = zqbench::GridLast(gridSide);
+  k.xInterval = k.yInterval = zqbench::GridStep(gridSide);
   s.preferences.fmtX = s.preferences.fmtY = "#0.000000";
   k.pointKriging = 1;
   k.krigingType = zq::kKrigOrdinary;
@@ -71,6 +65,20 @@ void SetUp(int samples, int gridSide, int neighbours) {
   k.runMode = zq::kModeGrid;
 }
 
+// Mean of the estimated nodes, to set beside gstat's.
+double MeanEstimate(const zq::NodeResults& nodes) {
+  double sum = 0;
+  long n = 0;
+  for (std::size_t i = 0; i < nodes.zest.size(); ++i)
+    if (nodes.znpairs[i] > 0) sum += nodes.zest[i], ++n;
+  return n > 0 ? sum / n : 0.0;
+}
+
+struct OneThread {
+  double seconds = 0, cpuSeconds = 0;
+  zq::NodeResults nodes;
+};
+
 void BM_OrdinaryKrigingGrid(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
   const int neighbours = static_cast<int>(state.range(2)), threads = static_cast<int>(state.range(3));
@@ -78,12 +86,35 @@ void BM_OrdinaryKrigingGrid(benchmark::State& state) {
   zq::KrigingCall call;
   call.threads = threads;
   zq::NodeResults nodes;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = zqbench::ProcessCpuSeconds();
   for (auto _ : state) {
     if (!zq::Krig3d(call, &nodes)) state.SkipWithError("run refused");
     benchmark::DoNotOptimize(nodes.zest.data());
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  const double cpuSeconds = (zqbench::ProcessCpuSeconds() - cpuStart) / state.iterations();
   state.counters["nodes/s"] =
       benchmark::Counter(static_cast<double>(side) * side, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["threads"] = threads > 0 ? threads : zqbench::CoresAvailable();
+  state.counters["mean"] = MeanEstimate(nodes);
+  // The same case on one thread is the yardstick of the others: speed and identical nodes.
+  static std::map<std::array<int, 3>, OneThread> oneThread;
+  OneThread& one = oneThread[{samples, side, neighbours}];
+  if (threads == 1) {
+    one.seconds = seconds;
+    one.cpuSeconds = cpuSeconds;
+    one.nodes = nodes;
+  } else if (one.seconds > 0) {
+    if (nodes.zest != one.nodes.zest || nodes.zestvar != one.nodes.zestvar || nodes.znpairs != one.nodes.znpairs)
+      state.SkipWithError("nodes differ from the one-thread run");
+    state.counters["x_1_thread"] = one.seconds / seconds;
+    // What the threads would give with a core each: their count times the share of their CPU
+    // time that is the one thread's work (a figure that a busy machine does not spoil).
+    const int n = threads > 0 ? threads : zqbench::CoresAvailable();
+    state.counters["x_1_thread_if_idle"] = n * one.cpuSeconds / cpuSeconds;
+  }
 }
 
 void GridArgs(benchmark::internal::Benchmark* b) {
@@ -92,6 +123,16 @@ void GridArgs(benchmark::internal::Benchmark* b) {
       for (int neighbours : {16, 32}) b->Args({samples, 200, neighbours, threads});
 }
 BENCHMARK(BM_OrdinaryKrigingGrid)->Apply(GridArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The thread ladder (6 or more at 8 threads on an idle machine).
+void ScalingArgs(benchmark::internal::Benchmark* b) {
+  for (int threads : {1, 2, 4, 8}) b->Args({2000, 200, 32, threads});
+}
+BENCHMARK(BM_OrdinaryKrigingGrid)
+    ->Name("BM_KrigingThreadScaling")
+    ->Apply(ScalingArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void LargeGridArgs(benchmark::internal::Benchmark* b) {
   for (int threads : {1, 0})
@@ -110,10 +151,12 @@ void BM_CrossValidation2000(benchmark::State& state) {
   zq::State().krgSettings.runMode = zq::kModeCrossValidation;
   zq::KrigingCall call;
   call.threads = static_cast<int>(state.range(0));
+  zq::NodeResults nodes;
   for (auto _ : state) {
-    if (!zq::Krig3d(call)) state.SkipWithError("run refused");
+    if (!zq::Krig3d(call, &nodes)) state.SkipWithError("run refused");
   }
   state.counters["samples/s"] = benchmark::Counter(2000, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["mean"] = MeanEstimate(nodes);
 }
 BENCHMARK(BM_CrossValidation2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,78 +1,105 @@
-// Pair accumulation throughput: pairs per second for N random points, uniform lag classes,
-// the isotropic series and four directions in one pass, on one thread and on every core.
-// Time is the process's CPU time (pairs per CPU second, so a busy machine does not distort
-// the per-core figure); "real" in the output is the wall-clock time.
-// Compare with bench/semivariance_gstat.R (gstat's variogram(), one isotropic and four
-// directional calls on the same points).
+// Pair accumulation throughput: pairs per wall-clock second for the samples of
+// samples_N.txt (bench_data.h), 30 uniform classes of 1414 / 30 up to the diagonal, the
+// isotropic series and the directions 0, 45, 90 and 135 (tolerance 22.5 degrees) in one pass,
+// with every statistic. The thread count is the second argument (0: every core the process
+// may run on); counter "x_1_thread" is the speed over the one-thread run of the same samples
+// ("x_1_thread_if_idle" the same from CPU time: the threads' count times the one-thread CPU
+// time over theirs),
+// and a run whose sums differ from the one-thread sums in any bit is reported as an error;
+// counter "gamma_5" is the isotropic semivariance of class 5, to set beside gstat's.
+// bench/semivariance_gstat.R times R gstat's variogram() on the same samples and classes.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <vector>
 
-#include "core/cpu_count.h"
+#include "bench_data.h"
 #include "semivariance/pair_accumulation.h"
 
 namespace {
 
-struct Points {
-  std::vector<double> x, y, z;
-};
+const zqbench::Samples& SamplesOf(int n) {
+  static std::map<int, zqbench::Samples> cache;
+  auto it = cache.find(n);
+  if (it == cache.end()) it = cache.emplace(n, zqbench::ReadSamples(n)).first;
+  return it->second;
+}
 
-// The same points as bench/semivariance_gstat.R generates: uniform on [0, 1000]^2, z a
-// smooth trend plus noise.
-const Points& PointsOf(long n) {
-  static std::vector<std::pair<long, Points>> cache;
-  for (auto& c : cache)
-    if (c.first == n) return c.second;
-  std::mt19937_64 g(20240501);
-  std::uniform_real_distribution<double> u(0, 1000);
-  std::normal_distribution<double> e(0, 1);
-  Points p;
-  for (long i = 0; i < n; ++i) {
-    p.x.push_back(u(g));
-    p.y.push_back(u(g));
-    p.z.push_back(0.01 * p.x.back() + e(g));
-  }
-  cache.emplace_back(n, std::move(p));
-  return cache.back().second;
+struct OneThread {
+  double seconds = 0, cpuSeconds = 0;
+  std::vector<double> sums;
+};
+std::map<int, OneThread>& OneThreadRuns() {
+  static std::map<int, OneThread> runs;
+  return runs;
 }
 
 void BM_PairAccumulation(benchmark::State& state) {
-  const long n = state.range(0);
+  const int n = static_cast<int>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
-  const Points& p = PointsOf(n);
+  const zqbench::Samples& p = SamplesOf(n);
   zq::AccumulationJob job;
-  job.data = {p.x.data(), p.y.data(), p.z.data(), nullptr, n, 5, false};
-  // 15 classes up to half the diagonal, as a default run has them; max distance ~1414.
+  job.data = {p.x.data(), p.y.data(), p.z.data(), nullptr, n, 12, false};
   job.rule.uniform = true;
-  job.rule.lagInterval = 1414.0 / 2 / 15;
+  job.rule.lagInterval = 1414.0 / 30;
   job.rule.offset = 0;
   job.rule.nClasses = 30;
   job.cones = zq::DirectionCones::Make(0, 22.5, true);
-  job.threads = threads > 0 ? threads : zq::UsableCpuCount();
+  job.threads = threads;
   std::vector<double> sums;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = zqbench::ProcessCpuSeconds();
   for (auto _ : state) {
     zq::AccumulatePairs(job, sums, {});
     benchmark::DoNotOptimize(sums.data());
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  const double cpuSeconds = (zqbench::ProcessCpuSeconds() - cpuStart) / state.iterations();
   const double pairs = static_cast<double>(n) * (n - 1) / 2;
-  state.counters["pairs_per_s"] =
-      benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["threads"] = job.threads;
+  state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["threads"] = threads > 0 ? threads : zqbench::CoresAvailable();
+  // The isotropic semivariance of class 5, to set beside gstat's.
+  const double* c5 = sums.data() + zq::WorkSumsIndex(30, 0, 4);
+  state.counters["gamma_5"] = c5[zq::kSlotSquaredDiff] / (2 * c5[zq::kSlotCount]);
+  OneThread& one = OneThreadRuns()[n];
+  if (threads == 1) {
+    one.sums = sums;
+    one.seconds = seconds;
+    one.cpuSeconds = cpuSeconds;
+  } else if (!one.sums.empty()) {
+    if (sums != one.sums) state.SkipWithError("sums differ from the one-thread run");
+    state.counters["x_1_thread"] = one.seconds / seconds;
+    // What the threads would give with a core each: their count times the share of their CPU
+    // time that is the one thread's work (a figure that a busy machine does not spoil).
+    const int n = threads > 0 ? threads : zqbench::CoresAvailable();
+    state.counters["x_1_thread_if_idle"] = n * one.cpuSeconds / cpuSeconds;
+  }
 }
 
+// One core, then every core, for each sample count; then the thread ladder on 20,000 samples
+// (its counter "x_1_thread" is the scaling: 6 or more at 8 threads on an idle machine;
+// "x_1_thread_if_idle" estimates it from CPU time where the machine is not idle).
 BENCHMARK(BM_PairAccumulation)
     ->Args({2000, 1})
     ->Args({2000, 0})
     ->Args({20000, 1})
     ->Args({20000, 0})
     ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+    ->UseRealTime();
 BENCHMARK(BM_PairAccumulation)
-    ->Args({100000, 0})
+    ->Name("BM_PairAccumulationLarge")
     ->Args({100000, 1})
+    ->Args({100000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+    ->UseRealTime();
+
+void ScalingArgs(benchmark::internal::Benchmark* b) {
+  for (int t : {1, 2, 4, 8}) b->Args({20000, t});
+}
+BENCHMARK(BM_PairAccumulation)->Name("BM_PairThreadScaling")->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,25 +1,26 @@
-# Pair throughput of gstat's variogram() on the same kind of points as
-# bench/semivariance_bench.cpp: N uniform points on [0, 1000]^2 with z a linear trend plus
-# noise, 30 classes of width 1414 / 30, once isotropic and once for each of the directions
-# 0, 45, 90 and 135 with a 22.5 degree tolerance (five calls: the work one pass of ours does).
-# Run: Rscript bench/semivariance_gstat.R [N ...]   (default 2000 20000)
+# Pair throughput of R gstat's variogram() on the samples the pair accumulation benchmark reads
+# (samples_N.txt of bench/bench_data.h): 30 classes of width 1414 / 30 up to 1414, once
+# isotropic and once for the directions 0, 45, 90 and 135 with a 22.5 degree tolerance (the
+# work one pass of bench_semivariance_bench does). gstat runs on one core.
+#   Rscript bench/semivariance_gstat.R DATA_FOLDER [N ...]   (default 2000 20000)
+# Prints "RESULT key value" lines for bench/run_benchmarks.py: pairs per second of the whole
+# pass, and the semivariance of isotropic class 5 (to check that both sides agree).
 suppressPackageStartupMessages({
   library(sp)
   library(gstat)
 })
 args <- commandArgs(trailingOnly = TRUE)
-ns <- if (length(args)) as.integer(args) else c(2000L, 20000L)
-set.seed(20240501)
+folder <- args[1]
+ns <- if (length(args) > 1) as.integer(args[-1]) else c(2000L, 20000L)
 for (n in ns) {
-  d <- data.frame(x = runif(n, 0, 1000), y = runif(n, 0, 1000))
-  d$z <- 0.01 * d$x + rnorm(n)
+  d <- read.delim(file.path(folder, sprintf("samples_%d.txt", n)))
   coordinates(d) <- ~x + y
   width <- 1414 / 30
   pairs <- n * (n - 1) / 2
-  iso <- system.time(variogram(z ~ 1, d, cutoff = 1414, width = width))[["elapsed"]]
-  dirs <- system.time(for (a in c(0, 45, 90, 135))
-    variogram(z ~ 1, d, cutoff = 1414, width = width, alpha = a, tol.hor = 22.5))[["elapsed"]]
-  cat(sprintf(paste0("gstat N=%d: isotropic %.3f s (%.1f M pairs/s), four directions %.3f s; ",
-                     "isotropic + four directions %.3f s = %.1f M pairs/s of one pass\n"),
-              n, iso, pairs / iso / 1e6, dirs, iso + dirs, pairs / (iso + dirs) / 1e6))
+  t <- system.time({
+    iso <- variogram(z ~ 1, d, cutoff = 1414, width = width)
+    dirs <- variogram(z ~ 1, d, cutoff = 1414, width = width, alpha = c(0, 45, 90, 135), tol.hor = 22.5)
+  })[["elapsed"]]
+  cat(sprintf("RESULT gstat_variogram_%d_pairs_per_s %.6g\n", n, pairs / t))
+  cat(sprintf("RESULT gstat_variogram_%d_gamma_5 %.10g\n", n, iso$gamma[iso$dist > 4 * width & iso$dist <= 5 * width][1]))
 }

@@ -1,38 +1,24 @@
 // Importing a text data file of a million records of four fields (about 40 MB, tab separated
-// and free format) into a staging copy of the data worksheet, as the import window does:
-// reading, header detection, splitting, cell conversion and placement. Records per second.
+// and free format: import_tab.txt and import_blank.txt of bench_data.h) into a staging copy
+// of the data worksheet, as the import window does: reading, header detection, splitting,
+// cell conversion and placement. Records per second; the peak memory of a run shows in the
+// output of bench/run_benchmarks.py (the process's maximum resident set).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "bench_data.h"
 #include "core/analysis_state.h"
 #include "core/sheet.h"
 #include "worksheet/import_window_logic.h"
 
 namespace {
 
-constexpr int kRecords = 1000000;
+constexpr int kRecords = zqbench::kImportRecords;
 
 std::string BigFile(char delimiter) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            (delimiter == '\t' ? "zq_import_bench_tab.txt" : "zq_import_bench_blank.txt"))
-                               .string();
-  if (std::filesystem::exists(path)) return path;
-  std::ofstream out(path, std::ios::binary);
-  std::mt19937_64 rng(11);
-  std::uniform_real_distribution<double> coord(0, 100000), value(0, 1500);
-  out << "X" << delimiter << "Y" << delimiter << "Z" << delimiter << "U\n";
-  char line[128];
-  for (int r = 0; r < kRecords; ++r) {
-    std::snprintf(line, sizeof line, "%.3f%c%.3f%c%.4f%c%.4f\n", coord(rng), delimiter, coord(rng), delimiter,
-                  value(rng), delimiter, value(rng));
-    out << line;
-  }
-  return path;
+  if (!std::filesystem::exists(zqbench::ImportPath(delimiter))) zqbench::WriteImportFile(delimiter);
+  return zqbench::ImportPath(delimiter).string();
 }
 
 void RunImport(benchmark::State& state, char delimiter) {

@@ -14,19 +14,13 @@
 #include "core/analysis_state.h"
 #include "graph_settings/chart_copy.h"
 #include "platform/chart_renderer.h"
+#include "qt_bench_app.h"
 #include "semivariance/semivariance_calc.h"
 #include "variogram_graphs/draw_dispatch.h"
 
 namespace {
 
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+using zq::bench::App;
 
 // 2,000 samples on [0, 1000]^2, a trend plus noise, calculated with the default lag classes.
 void Calculated() {

@@ -5,6 +5,7 @@
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
+#include "posting/posting_commands_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -19,6 +20,7 @@ void RegisterAppCommands() {
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
+  RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
 }
 
 }  // namespace zq

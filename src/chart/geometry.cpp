@@ -70,10 +70,12 @@ Margins EqualizeMargins(int W, int H, Margins m, double xRange, double yRange) {
   int h = nearest(ph * hf), w = nearest(pw * wf);
   if (pw > ph) w = nearest(static_cast<double>(w) * ph / pw);
   else h = nearest(static_cast<double>(h) * pw / ph);
-  m.right = W - m.left - w;
+  // Only the width freed by the narrower plot moves: a third of it to the left, the rest to
+  // the right, so what the automatic right margin held (a legend) keeps its room.
+  const int freed = W - m.left - w - m.right;
+  m.left += freed / 3;
+  m.right += freed - freed / 3;
   m.bottom = H - m.top - h;
-  m.left += m.right / 3;
-  m.right = (m.right / 3) * 2;
   const int extra = (m.bottom - b0) / 2;
   m.top += extra;
   m.bottom -= extra;

@@ -48,7 +48,8 @@ std::optional<NearestPoint> FindNearestPoint(const Chart2D& chart, const ChartLa
 
 // Plot margins (left, top, right, bottom) that make one X unit as long as one Y unit: the
 // plot becomes xRange : yRange inside a square of the smaller plot side; one third of the
-// spare width goes left, two thirds right; the spare height is shared above and below.
+// width it frees goes to the left margin, the rest to the right one; the height it frees is
+// shared above and below.
 // Whole numbers throughout, nearest with halves to even; a zero range leaves the margins.
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "interpolation/interpolation_state.h"
 #include "maps/map_state.h"
+#include "posting/posting_state.h"
 #include "semivariance/semivariance_state.h"
 #include "statistics/statistics_state.h"
 #include "variogram_window/variogram_window_state.h"
@@ -142,6 +143,7 @@ struct AnalysisState : DataState,
                        StatisticsState,
                        MapState,
                        GraphState,
+                       PostingState,
                        WorksheetState,
                        VariogramWindowState {};
 

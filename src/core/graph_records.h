@@ -151,6 +151,9 @@ struct GraphState {
   // Working copies of the graph settings editor (not saved).
   GraphDetails graphCurrentDetails;
   ChartStyle graphCurrentStyle;
+  // Set by every change made in the editor or its sub-dialogs; the caller redraws when set.
+  bool graphChanged = false;
+  bool graphApplyAgain = false;  // the editor's Apply Now: show it again after the redraw
 };
 
 // Fills the defaults of a graph record for a chart owned by the window named ownerName,

@@ -142,6 +142,10 @@ void SetStartupDefaultRecords(AnalysisState& s) {
     lag->showSampleVariance = false;
     lag->showModel = true;
   }
+  // Every posting map of Z and Z2 starts with four quantile classes.
+  s.graphPosting2dZLevels.breakType = kBreakQuantiles;
+  s.graphPosting2dZLevels.numberOfBreaks = 4;
+  s.graphPosting2dZ2Levels = s.graphPosting2dZLevels;
 }
 
 ContourDetails DefaultMapContourDetails(const Preferences& defaults) {

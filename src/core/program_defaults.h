@@ -47,7 +47,7 @@ std::string DecimalSeparatorOfLocale();
 // The default records: preferenceDefaults (graphBackgroundColor := buttonFaceColor; the
 // windowBackgroundColor default is the main window's and is kept), baseImportDefaults and
 // baseImport := a copy, the map's contour details, semLagOffset := 0, the lag-settings start
-// values of Z, Z2 and X.
+// values of Z, Z2 and X, the posting levels of the 2-D maps of Z and Z2 (quantiles, 4 classes).
 void SetStartupDefaultRecords(AnalysisState& state);
 
 // Contour details of a fresh anisotropy map (2-D contours, 15 bands in the blue ramp, solid

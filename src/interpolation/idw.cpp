@@ -51,8 +51,27 @@ struct IdwResult {
   bool estimated;
 };
 
+// Per-thread search lists.
+struct IdwWork {
+  std::vector<krig::CloseSample> close;
+  krig::SearchHint hint;  // where the last search was and how far its neighbours reached
+};
+
+// b^p: integer powers (up to 64) by repeated squaring, a multiplication or a few instead of
+// pow; other powers by pow.
+double RaiseTo(double b, double p) {
+  if (p == 1) return b;
+  if (p != std::floor(p) || std::abs(p) > 64) return std::pow(b, p);
+  unsigned e = static_cast<unsigned>(std::abs(p));
+  double r = 1, f = b;
+  for (; e != 0; e >>= 1, f *= f)
+    if (e & 1) r *= f;
+  return p < 0 ? 1.0 / r : r;
+}
+
 // Estimate at location m (0-based).
-IdwResult Estimate(const IdwRun& run, std::vector<krig::CloseSample>& close, long m) {
+IdwResult Estimate(const IdwRun& run, IdwWork& work, long m) {
+  std::vector<krig::CloseSample>& close = work.close;
   double x, y;
   if (run.runMode == kModeGrid) {
     const long iy = m / run.nx, ix = m - iy * run.nx;
@@ -72,7 +91,12 @@ IdwResult Estimate(const IdwRun& run, std::vector<krig::CloseSample>& close, lon
   double dxs[64], dys[64], vals[64];
   int n = 0;
   for (;;) {
-    krig::ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.rot, run.offsets, run.octantLimit, sm, run.blocks, close, keep);
+    // The nearest few by distance (the weights are summed in that order), or the full list.
+    if (keep > 0)
+      krig::NearestSamples(x, y, z, run.radiusSquared, run.rot, run.offsets, sm, run.blocks, close, keep, true,
+                           work.hint);
+    else
+      krig::ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.rot, run.offsets, run.octantLimit, sm, run.blocks, close, 0);
     const int sorted = keep == 0 ? static_cast<int>(close.size()) : std::min<int>(keep, static_cast<int>(close.size()));
     n = 0;
     for (int i = 0; i < sorted && n < run.maxNeighbors; ++i) {
@@ -107,9 +131,18 @@ IdwResult Estimate(const IdwRun& run, std::vector<krig::CloseSample>& close, lon
       est = onSum / on;
     } else {
       double sw = 0, swv = 0;
+      // With no smoothing an even power of the distance is a power of its square: no root.
+      const bool squares = run.smoothing == 0 && run.power == std::floor(run.power) && std::abs(run.power) <= 64 &&
+                           std::fmod(run.power, 2.0) == 0;
       for (int i = 0; i < n; ++i) {
-        const double d = std::sqrt(dxs[i] * dxs[i] + dys[i] * dys[i]);
-        const double w = DistanceWeight(run.inverse, d, run.smoothing, run.power);
+        const double h2 = dxs[i] * dxs[i] + dys[i] * dys[i];
+        double w;
+        if (squares) {
+          const double t = RaiseTo(h2, run.power / 2);
+          w = run.inverse ? 1.0 / t : t;
+        } else {
+          w = DistanceWeight(run.inverse, std::sqrt(h2), run.smoothing, run.power);
+        }
         if (!std::isfinite(w)) continue;  // a weight that cannot be computed leaves the sample out
         sw += w;
         swv += w * vals[i];
@@ -132,8 +165,7 @@ IdwResult Estimate(const IdwRun& run, std::vector<krig::CloseSample>& close, lon
 }  // namespace
 
 double DistanceWeight(bool inverse, double d, double smoothing, double power) {
-  const double b = d + smoothing;
-  const double t = power == 1 ? b : std::pow(b, power);
+  const double t = RaiseTo(d + smoothing, power);
   return inverse ? 1.0 / t : t;
 }
 
@@ -264,9 +296,9 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   NodeResults nodes;
   nodes.Assign(run.locationCount);
   std::vector<unsigned char> estimated(run.locationCount, 0);
-  auto solve = [&](std::vector<krig::CloseSample>& close, long first, long last) {
+  auto solve = [&](IdwWork& work, long first, long last) {
     for (long m = first; m < last; ++m) {
-      const IdwResult r = Estimate(run, close, m);
+      const IdwResult r = Estimate(run, work, m);
       nodes.zest[m] = r.estimated ? r.estimate : run.missingValue;
       nodes.zestvar[m] = run.missingValue;
       nodes.znpairs[m] = r.count;
@@ -278,14 +310,14 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   bool cancelled = false;
   constexpr long kChunk = 1024;
   if (threads == 1) {
-    std::vector<krig::CloseSample> close;
+    IdwWork work;
     for (long first = 0; first < run.locationCount; first += kChunk) {
       progress.SetValue(static_cast<double>(first) / run.locationCount);
       if (progress.CancelRequested() || s.cancelFlag) {
         cancelled = true;
         break;
       }
-      solve(close, first, std::min(run.locationCount, first + kChunk));
+      solve(work, first, std::min(run.locationCount, first + kChunk));
     }
   } else {
     std::atomic<long> next{0}, done{0};
@@ -293,12 +325,12 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
       pool.emplace_back([&]() {
-        std::vector<krig::CloseSample> close;
+        IdwWork work;
         for (;;) {
           const long first = next.fetch_add(kChunk);
           if (first >= run.locationCount || stop.load(std::memory_order_relaxed)) break;
           const long last = std::min(run.locationCount, first + kChunk);
-          solve(close, first, last);
+          solve(work, first, last);
           done.fetch_add(last - first);
         }
       });

@@ -215,7 +215,23 @@ bool SetUpGridSecondary(KrigingRun& run, bool twoD) {
   return true;
 }
 
-// Nodes along one axis of the centred grid; a zero (or negative) interval gives one node.
+// The locations of a run that lists them, in the order of their super blocks (stable).
+std::vector<long> VisitOrder(const KrigingRun& run) {
+  const krig::SuperBlockGrid& g = run.superBlocks;
+  std::vector<int> block(run.locationCount);
+  std::vector<long> start(g.BlockCount() + 1, 0);
+  for (long k = 0; k < run.locationCount; ++k) {
+    int ix, iy, iz;
+    g.Locate(run.locX[k], run.locY[k], run.ymn, ix, iy, iz);
+    block[k] = ix + iy * g.nx + iz * g.nx * g.ny;
+    ++start[block[k] + 1];
+  }
+  for (int b = 0; b < g.BlockCount(); ++b) start[b + 1] += start[b];
+  std::vector<long> order(run.locationCount);
+  for (long k = 0; k < run.locationCount; ++k) order[start[block[k]]++] = k;
+  return order;
+}
+
 }  // namespace
 
 bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
@@ -484,6 +500,12 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
     }
   };
 
+  // Locations other than grid nodes are visited block by block of the super-block network,
+  // so that one location's neighbours, their covariances and its search radius serve the
+  // next (a location's result does not depend on the order of the visits).
+  const std::vector<long> visitOrder = run.runMode == kModeGrid ? std::vector<long>() : VisitOrder(run);
+  auto visit = [&visitOrder](long i) { return visitOrder.empty() ? i : visitOrder[i]; };
+
   int threads = call.threads > 0 ? call.threads : UsableCpuCount();
   if (run.locationCount < 512) threads = 1;
   bool cancelled = false;
@@ -497,8 +519,9 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
           break;
         }
       }
-      const LocationResult r = krig::EstimateLocation(run, ws, i);
-      store(i, r);
+      const long k = visit(i);
+      const LocationResult r = krig::EstimateLocation(run, ws, k);
+      store(k, r);
       if (r.driftShortfall) showDriftMessage();
     }
   } else {
@@ -516,8 +539,9 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
           if (first >= run.locationCount || stop.load(std::memory_order_relaxed)) break;
           const long last = std::min(run.locationCount, first + kChunk);
           for (long i = first; i < last; ++i) {
-            const LocationResult r = krig::EstimateLocation(run, ws, i);
-            store(i, r);
+            const long k = visit(i);
+            const LocationResult r = krig::EstimateLocation(run, ws, k);
+            store(k, r);
             if (r.driftShortfall) sawShortfall.store(true, std::memory_order_relaxed);
           }
           done.fetch_add(last - first);

@@ -9,14 +9,27 @@
 
 #include "semivariance/model_functions.h"
 
+// The solver is built for AVX2 too where the compiler can (the loader
+// picks the variant the processor runs; neither fuses multiplications and additions, so both
+// give the same digits).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ZQ_SOLVER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZQ_SOLVER_CLONES
+#endif
+
 namespace zq::krig {
 
 namespace {
+typedef double Vec4 __attribute__((vector_size(32), aligned(8)));
+inline Vec4 load(const double* p) {
+  Vec4 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Smallest anisotropy ratio accepted (a ratio of 0 would divide by zero).
 constexpr double kMinRatio = 1e-20;
-// Two points closer than this (squared Euclidean distance) coincide for the covariance.
-constexpr double kCoincident = 1e-20;
 }  // namespace
 
 RotationMatrix ZQ3_SETROT(double angle1, double angle2, double angle3, double ratio1, double ratio2) {
@@ -234,9 +247,23 @@ int Octant(double dx, double dy, double dz) {
   return iq;
 }
 
+namespace {
+// Whether R'R = I to rounding: a rotation without stretching.
+bool IsPureTurn(const RotationMatrix& rot) {
+  double worst = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double p = 0;
+      for (int k = 0; k < 3; ++k) p += rot[k][i] * rot[k][j];
+      worst = std::max(worst, std::abs(p - (i == j ? 1.0 : 0.0)));
+    }
+  return worst < 1e-13;
+}
+}  // namespace
+
 int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
                  const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
-                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst) {
+                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst, bool sortFirst) {
   close.clear();
   int ix, iy, iz;
   grid.Locate(x, y, z, ix, iy, iz);
@@ -249,32 +276,63 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   const bool shrink = octantMax <= 0 && keepFirst > 0;
   double limit = radiusSquared;
   std::size_t tighten = shrink ? 2 * static_cast<std::size_t>(keepFirst) : 0;
+  // The rotation in locals (the list's stores could otherwise alias it); every sample of a
+  // block is written to the list and kept by advancing the count, without a branch.
+  const double r00 = rot[0][0], r01 = rot[0][1], r02 = rot[0][2];
+  const double r10 = rot[1][0], r11 = rot[1][1], r12 = rot[1][2];
+  const double r20 = rot[2][0], r21 = rot[2][1], r22 = rot[2][2];
+  // Under a pure turn (an isotropic search) the distance is the Euclidean one (to rounding), so
+  // a block farther from the location itself than the radius holds no sample within it. The
+  // slack covers the rounding of the distances and of the blocks samples were put in.
+  const bool turn = IsPureTurn(rot);
+  const double hx = 0.5 * grid.xsiz, hy = 0.5 * grid.ysiz, hz = 0.5 * grid.zsiz;
+  const double slack = 1e-9 * (std::abs(x) + std::abs(y) + std::abs(z) + grid.xsiz + grid.ysiz + grid.zsiz +
+                               std::abs(grid.xmn) + std::abs(grid.ymn) + std::abs(grid.zmn));
+  std::size_t count = 0;
   for (const BlockOffset& o : offsets) {
     if (shrink && o.minDistance > limit * (1.0 + 1e-9) + 1e-12) break;
     const int bx = ix + o.dx, by = iy + o.dy, bz = iz + o.dz;
     if (bx < 0 || bx >= grid.nx || by < 0 || by >= grid.ny || bz < 0 || bz >= grid.nz) continue;
+    if (turn) {
+      const double ex = std::max(0.0, std::abs(x - (grid.xmn + bx * grid.xsiz)) - hx - slack);
+      const double ey = std::max(0.0, std::abs(y - (grid.ymn + by * grid.ysiz)) - hy - slack);
+      const double ez = std::max(0.0, std::abs(z - (grid.zmn + bz * grid.zsiz)) - hz - slack);
+      if (ex * ex + ey * ey + ez * ez > limit * (1.0 + 1e-9) + 1e-12) continue;
+    }
     const int b = bx + by * grid.nx + bz * grid.nx * grid.ny;
     const int first = b == 0 ? 0 : grid.counts[b - 1];
     const int last = grid.counts[b];
+    if (close.size() < count + (last - first)) close.resize(std::max(2 * close.size(), count + (last - first) + 64));
+    CloseSample* out = close.data();
     for (int i = first; i < last; ++i) {
-      const double h = SqDist(x, y, z, sx[i], sy[i], sz[i], rot);
-      if (h <= limit) close.push_back({h, i});
+      // SqDist, term for term.
+      const double dx = x - sx[i], dy = y - sy[i], dz = z - sz[i];
+      const double c0 = r00 * dx + r01 * dy + r02 * dz;
+      const double c1 = r10 * dx + r11 * dy + r12 * dz;
+      const double c2 = r20 * dx + r21 * dy + r22 * dz;
+      double h = 0;
+      h += c0 * c0;
+      h += c1 * c1;
+      h += c2 * c2;
+      out[count] = CloseSample(h, i);
+      count += h <= limit ? 1 : 0;
     }
-    if (shrink && close.size() >= tighten) {
+    if (shrink && count >= tighten) {
       // Keep the keepFirst nearest (and any tie with the last of them).
-      std::nth_element(close.begin(), close.begin() + (keepFirst - 1), close.end());
+      std::nth_element(close.begin(), close.begin() + (keepFirst - 1), close.begin() + count);
       limit = close[keepFirst - 1].distance;
-      close.erase(std::remove_if(close.begin() + keepFirst, close.end(),
-                                 [limit](const CloseSample& c) { return c.distance > limit; }),
-                  close.end());
-      tighten = std::max(close.size() + static_cast<std::size_t>(keepFirst), tighten);
+      count = std::remove_if(close.begin() + keepFirst, close.begin() + count,
+                             [limit](const CloseSample& c) { return c.distance > limit; }) -
+              close.begin();
+      tighten = std::max(count + static_cast<std::size_t>(keepFirst), tighten);
     }
   }
+  close.resize(count);
   if (octantMax <= 0) {
     if (keepFirst > 0 && static_cast<int>(close.size()) > keepFirst) {
       std::nth_element(close.begin(), close.begin() + keepFirst, close.end());
-      std::sort(close.begin(), close.begin() + keepFirst);
-    } else {
+      if (sortFirst) std::sort(close.begin(), close.begin() + keepFirst);
+    } else if (keepFirst <= 0 || sortFirst) {
       std::sort(close.begin(), close.end());
     }
     return 0;
@@ -296,21 +354,35 @@ int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const Rotat
   return informed;
 }
 
+void NearestSamples(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
+                    const std::vector<BlockOffset>& offsets, const SampleSet& samples, const SuperBlockGrid& grid,
+                    std::vector<CloseSample>& close, int keepFirst, bool sortFirst, SearchHint& hint) {
+  double limit = radiusSquared;
+  if (hint.valid) {
+    const double r = std::sqrt(hint.distance) + std::sqrt(SqDist(x, y, z, hint.x, hint.y, hint.z, rot));
+    limit = std::min(radiusSquared, r * r * (1 + 1e-9) + 1e-300);
+  }
+  ZQ3_SRCHSUPR(x, y, z, limit, rot, offsets, 0, samples, grid, close, keepFirst, sortFirst);
+  if (static_cast<int>(close.size()) < keepFirst && limit < radiusSquared)
+    ZQ3_SRCHSUPR(x, y, z, radiusSquared, rot, offsets, 0, samples, grid, close, keepFirst, sortFirst);
+  hint.valid = static_cast<int>(close.size()) >= keepFirst && keepFirst > 0;
+  if (hint.valid) {
+    double farthest = 0;
+    for (int i = 0; i < keepFirst; ++i) farthest = std::max(farthest, close[i].distance);
+    hint.x = x;
+    hint.y = y;
+    hint.z = z;
+    hint.distance = farthest;
+  }
+}
+
 void CovarianceModel::Finish() {
   cmax = c0;
   for (int s = 0; s < nst; ++s) cmax += it[s] == kModelLinear ? linearSill[s] : cc[s];
-}
-
-double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z2, const CovarianceModel& m) {
-  const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
-  if (dx * dx + dy * dy + dz * dz < kCoincident) return m.cmax;
-  double cov = 0;
-  for (int s = 0; s < m.nst; ++s) {
-    const double h = std::sqrt(SqDist(x1, y1, z1, x2, y2, z2, m.rot[s]));
-    const double structureSill = m.it[s] == kModelLinear ? m.linearSill[s] : m.cc[s];
-    cov += structureSill - ModelSemivariance(m.it[s], 0.0, m.cc[s], m.aa[s], h);
+  for (int s = 0; s < 4; ++s) {
+    isotropic[s] = IsPureTurn(rot[s]);
+    inverseRange[s] = aa[s] > 0 ? 1.0 / aa[s] : 0.0;
   }
-  return cov;
 }
 
 int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
@@ -355,74 +427,171 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s) {
   return 0;
 }
 
-namespace {
-// Dot product of two rows with four partial sums (vectorises without reassociation).
-inline double Dot(const double* x, const double* y, int n) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    s0 += x[k] * y[k];
-    s1 += x[k + 1] * y[k + 1];
-    s2 += x[k + 2] * y[k + 2];
-    s3 += x[k + 3] * y[k + 3];
-  }
-  for (; k < n; ++k) s0 += x[k] * y[k];
-  return (s0 + s1) + (s2 + s3);
-}
-}  // namespace
-
-// Built for AVX2 too where the compiler can (the loader picks the variant the processor runs).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool FactorSymmetricLdlt(int n, const double* a, double* work) {
-  if (n <= 0) return false;
+// The factor is held by columns of a padded length ld (n rounded up to four): column k of L
+// holds L(i, k) at work[k * ld + i], D follows. The columns are formed four at a time
+// (left-looking), in tiles of four rows by the panel's four columns held in registers: a
+// tile's rows of a less the earlier columns, L(i, k) L(j, k) d(k) for k before the panel
+// (each earlier column loaded once for four; the even and the odd k summed apart), then less
+// the panel's own earlier columns and scaled by 1 / d(j). The first tile holds the panel's
+// diagonal block, which gives its d and multipliers to the tiles below. Entries of a column
+// above its diagonal get values nobody reads; the padding rows and the columns past n stay
+// zero.
+ZQ_SOLVER_CLONES bool FactorSymmetricLdlt(int n, const double* a, double* work) {
+  if (n <= 0 || n > kLdltMaxEquations) return false;
   double scale = 0;
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + i]));
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::abs(a[i * n + n - 1]));
   if (!(scale > 0) || !std::isfinite(scale)) return false;
   const double tol = scale * 1e-9;
-  // Row i of L below the diagonal in work row i; D and a scratch row after the n rows.
+  const int ld = LdltStride(n);
   double* L = work;
-  double* d = work + static_cast<std::size_t>(n) * n;
-  double* v = d + n;
-  for (int j = 0; j < n; ++j) {
-    const double* lj = L + j * n;
-    for (int k = 0; k < j; ++k) v[k] = lj[k] * d[k];
-    double djj = a[j * n + j];
-    djj -= Dot(lj, v, j);
-    if (!(std::abs(djj) > tol)) return false;
-    d[j] = djj;
-    const double inv = 1.0 / djj;
-    for (int i = j + 1; i < n; ++i) {
-      double* li = L + i * n;
-      double t = a[i * n + j];
-      t -= Dot(li, v, j);
-      li[j] = t * inv;
+  double* d = L + static_cast<std::size_t>(ld) * ld;
+  double* w = d + ld;  // w[4 k + c] = L(j0 + c, k) d(k) for the panel at j0
+  const Vec4 zero{0, 0, 0, 0};
+  // Entries i0 .. i0 + 3 of row j of a, zero past n (or for a row past n).
+  auto rowOfA = [a, n, &zero](int j, int i0) {
+    if (j >= n) return zero;
+    if (i0 + 4 <= n) return load(a + j * n + i0);
+    Vec4 v = zero;
+    for (int q = 0; i0 + q < n; ++q) v[q] = a[j * n + i0 + q];
+    return v;
+  };
+  for (int j0 = 0; j0 < n; j0 += 4) {
+    const int nc = std::min(4, n - j0);
+    // (Rows past n are zero, so are their w.)
+    for (int k = 0; k < j0; ++k) {
+      const Vec4 lk = load(L + k * ld + j0) * d[k];
+      __builtin_memcpy(w + 4 * k, &lk, sizeof lk);
+    }
+    // The panel's multipliers f[c][q] = L(j0 + c, j0 + q) d(j0 + q) and 1 / d.
+    double f10 = 0, f20 = 0, f21 = 0, f30 = 0, f31 = 0, f32 = 0;
+    double inv[4] = {0, 0, 0, 0};
+    for (int i0 = j0; i0 < ld; i0 += 4) {
+      Vec4 t0 = rowOfA(j0, i0), t1 = rowOfA(j0 + 1, i0), t2 = rowOfA(j0 + 2, i0), t3 = rowOfA(j0 + 3, i0);
+      // Two chains per column (even and odd k) halve the wait on the subtractions.
+      Vec4 s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+      for (int k = 0; k < j0; k += 2) {
+        const Vec4 l = load(L + k * ld + i0), m = load(L + (k + 1) * ld + i0);
+        const double* wk = w + 4 * k;
+        t0 -= l * wk[0];
+        s0 -= m * wk[4];
+        t1 -= l * wk[1];
+        s1 -= m * wk[5];
+        t2 -= l * wk[2];
+        s2 -= m * wk[6];
+        t3 -= l * wk[3];
+        s3 -= m * wk[7];
+      }
+      t0 += s0;
+      t1 += s1;
+      t2 += s2;
+      t3 += s3;
+      Vec4 l0 = zero, l1 = zero, l2 = zero, l3 = zero;
+      if (i0 == j0) {
+        // The diagonal block: pivot c is lane c once the earlier columns are taken off.
+        for (int c = 0; c < nc; ++c) {
+          Vec4 u = c == 0 ? t0 : c == 1 ? t1 : c == 2 ? t2 : t3;
+          if (c >= 1) u -= l0 * (c == 1 ? f10 : c == 2 ? f20 : f30);
+          if (c >= 2) u -= l1 * (c == 2 ? f21 : f31);
+          if (c >= 3) u -= l2 * f32;
+          const double djj = u[c];
+          if (!(std::abs(djj) > tol)) return false;
+          d[j0 + c] = djj;
+          inv[c] = 1.0 / djj;
+          const Vec4 l = u * inv[c];
+          if (c == 0) {
+            l0 = l;
+            f10 = l[1] * djj;
+            f20 = l[2] * djj;
+            f30 = l[3] * djj;
+          } else if (c == 1) {
+            l1 = l;
+            f21 = l[2] * djj;
+            f31 = l[3] * djj;
+          } else if (c == 2) {
+            l2 = l;
+            f32 = l[3] * djj;
+          } else {
+            l3 = l;
+          }
+        }
+      } else {
+        l0 = t0 * inv[0];
+        if (nc > 1) l1 = (t1 - l0 * f10) * inv[1];
+        if (nc > 2) l2 = (t2 - l0 * f20 - l1 * f21) * inv[2];
+        if (nc > 3) l3 = (t3 - l0 * f30 - l1 * f31 - l2 * f32) * inv[3];
+      }
+      __builtin_memcpy(L + j0 * ld + i0, &l0, sizeof l0);
+      __builtin_memcpy(L + (j0 + 1) * ld + i0, &l1, sizeof l1);
+      __builtin_memcpy(L + (j0 + 2) * ld + i0, &l2, sizeof l2);
+      __builtin_memcpy(L + (j0 + 3) * ld + i0, &l3, sizeof l3);
     }
   }
   return true;
 }
 
-bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s) {
+ZQ_SOLVER_CLONES bool SolveFactoredLdlt(int n, const double* work, const double* r, double* s) {
+  if (n <= 0 || n > kLdltMaxEquations) return false;
+  const int ld = LdltStride(n);
   const double* L = work;
-  const double* d = work + static_cast<std::size_t>(n) * n;
-  // L y = r, D z = y, L' s = z.
+  const double* d = L + static_cast<std::size_t>(ld) * ld;
+  // L y = r, four rows at a time: the earlier columns' part (two chains), then the small
+  // triangle of the four rows. Rows past n and the columns past n of L are zero.
+  alignas(32) double y[kLdltMaxEquations + 4];
+  for (int i = 0; i < ld; ++i) y[i] = i < n ? r[i] : 0.0;
+  for (int i0 = 0; i0 < ld; i0 += 4) {
+    Vec4 t0 = load(y + i0), t1{0, 0, 0, 0};
+    for (int k = 0; k < i0; k += 2) {
+      t0 -= load(L + k * ld + i0) * y[k];
+      t1 -= load(L + (k + 1) * ld + i0) * y[k + 1];
+    }
+    Vec4 t = t0 + t1;
+    // Lane q is final once the lanes before it have been taken off (the lanes up to the
+    // column's diagonal take values nobody reads).
+    const double y0 = t[0];
+    t -= load(L + i0 * ld + i0) * y0;
+    const double y1 = t[1];
+    t -= load(L + (i0 + 1) * ld + i0) * y1;
+    const double y2 = t[2];
+    t -= load(L + (i0 + 2) * ld + i0) * y2;
+    y[i0] = y0;
+    y[i0 + 1] = y1;
+    y[i0 + 2] = y2;
+    y[i0 + 3] = t[3];
+  }
+  // D z = y; L' s = z, four rows at a time from the last: the four columns' dot products with
+  // the rows solved already, then the small triangle.
+  alignas(32) double z[kLdltMaxEquations + 4];
+  for (int i = 0; i < ld; ++i) z[i] = i < n ? y[i] / d[i] : 0.0;
+  for (int i0 = ld - 4; i0 >= 0; i0 -= 4) {
+    const double* c0 = L + i0 * ld;
+    const double* c1 = c0 + ld;
+    const double* c2 = c1 + ld;
+    const double* c3 = c2 + ld;
+    Vec4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (int k = i0 + 4; k < ld; k += 4) {
+      const Vec4 zk = load(z + k);
+      a0 += load(c0 + k) * zk;
+      a1 += load(c1 + k) * zk;
+      a2 += load(c2 + k) * zk;
+      a3 += load(c3 + k) * zk;
+    }
+    const double s3 = z[i0 + 3] - ((a3[0] + a3[1]) + (a3[2] + a3[3]));
+    const double s2 = z[i0 + 2] - ((a2[0] + a2[1]) + (a2[2] + a2[3])) - c2[i0 + 3] * s3;
+    const double s1 = z[i0 + 1] - ((a1[0] + a1[1]) + (a1[2] + a1[3])) - c1[i0 + 2] * s2 - c1[i0 + 3] * s3;
+    const double s0 =
+        z[i0] - ((a0[0] + a0[1]) + (a0[2] + a0[3])) - c0[i0 + 1] * s1 - c0[i0 + 2] * s2 - c0[i0 + 3] * s3;
+    z[i0] = s0;
+    z[i0 + 1] = s1;
+    z[i0 + 2] = s2;
+    z[i0 + 3] = s3;
+  }
+  bool finite = true;
   for (int i = 0; i < n; ++i) {
-    const double* li = L + i * n;
-    double t = r[i];
-    t -= Dot(li, s, i);
-    s[i] = t;
+    s[i] = z[i];
+    finite = finite && std::isfinite(z[i]);
   }
-  for (int i = 0; i < n; ++i) s[i] /= d[i];
-  for (int i = n - 1; i >= 0; --i) {
-    double t = s[i];
-    for (int k = i + 1; k < n; ++k) t -= L[k * n + i] * s[k];
-    s[i] = t;
-  }
-  for (int i = 0; i < n; ++i)
-    if (!std::isfinite(s[i])) return false;
-  return true;
+  return finite;
 }
 
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work) {

@@ -19,11 +19,18 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "semivariance/model_functions.h"
+
 namespace zq::krig {
+
+// Two points closer than this (squared Euclidean distance) coincide for the covariance.
+inline constexpr double kCoincidentSquared = 1e-20;
 
 // Row i holds the i-th rotated axis, already divided by its anisotropy ratio.
 using RotationMatrix = std::array<std::array<double, 3>, 3>;
@@ -96,12 +103,16 @@ struct BlockOffset {
 std::vector<BlockOffset> ZQ3_PICKSUP(const SuperBlockGrid& grid, const RotationMatrix& rot, double radiusSquared);
 
 // A sample found by the search: its index in the (reordered) sample set and its squared
-// anisotropic distance to the location.
+// anisotropic distance to the location (a sum of squares, never negative, so that its bits
+// order as the distances do).
 struct CloseSample {
   double distance;
   int index;
+  CloseSample() {}  // left unset: the search sizes its list before filling it
+  CloseSample(double d, int i) : distance(d), index(i) {}
   bool operator<(const CloseSample& o) const {
-    return distance < o.distance || (distance == o.distance && index < o.index);
+    const std::uint64_t a = std::bit_cast<std::uint64_t>(distance), b = std::bit_cast<std::uint64_t>(o.distance);
+    return a < b || (a == b && index < o.index);
   }
 };
 
@@ -110,12 +121,29 @@ struct CloseSample {
 // at most octantMax samples are kept per octant (the octant rule of the book: the sign of dz
 // chooses the upper or lower four, dx and dy the quadrant). keepFirst > 0 promises that the
 // caller reads no more than the first keepFirst entries: without octants the list then holds
-// at least the keepFirst nearest samples (all of them when there are fewer), sorted, and
-// possibly some farther ones after them; blocks that cannot hold a nearer sample are not
-// visited. Returns the number of informed octants (0 without octants).
+// at least the keepFirst nearest samples (all of them when there are fewer), sorted (in no
+// particular order when `sortFirst` is false), and possibly some farther ones after them;
+// blocks that cannot hold a nearer sample are not visited. Returns the number of informed
+// octants (0 without octants).
 int ZQ3_SRCHSUPR(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
                  const std::vector<BlockOffset>& offsets, int octantMax, const SampleSet& samples,
-                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst = 0);
+                 const SuperBlockGrid& grid, std::vector<CloseSample>& close, int keepFirst = 0,
+                 bool sortFirst = true);
+
+// The keepFirst nearest samples within radiusSquared without octants, as ZQ3_SRCHSUPR gives
+// them, searched first within a smaller radius where an earlier search of the same caller
+// promises enough samples: the keepFirst nearest to the last location lie within
+// sqrt(lastDistance) + |location - last location| (the anisotropic distance is a norm), and
+// whenever keepFirst samples are found within a radius, the keepFirst nearest of them are the
+// keepFirst nearest within any larger one. The result is the plain search's.
+struct SearchHint {
+  bool valid = false;
+  double x = 0, y = 0, z = 0;
+  double distance = 0;  // squared distance of the keepFirst-th sample found there
+};
+void NearestSamples(double x, double y, double z, double radiusSquared, const RotationMatrix& rot,
+                    const std::vector<BlockOffset>& offsets, const SampleSet& samples, const SuperBlockGrid& grid,
+                    std::vector<CloseSample>& close, int keepFirst, bool sortFirst, SearchHint& hint);
 
 // Octant (1..8) of a sample at offset (dx, dy, dz) from the location, as the book's search
 // assigns it.
@@ -133,13 +161,35 @@ struct CovarianceModel {
   std::array<double, 4> linearSill{};
   // Covariance at distance 0: nugget + partial sills (linear structures: their linearSill).
   double cmax = 0;
-  // Sets cmax from the structures (call after filling them).
+  // Structures whose rotation is a pure turn (no anisotropy): their distance is the plain
+  // Euclidean one, which the turned axes give only up to the last bits.
+  std::array<bool, 4> isotropic{};
+  std::array<double, 4> inverseRange{};  // 1 / aa, 0 for a range of 0 or less
+  // Sets cmax, the isotropic flags and the reciprocal ranges from the structures (call after
+  // filling them).
   void Finish();
 };
 
 // Covariance of two points: cmax for coincident points, else the sum over the structures of
-// (structure sill - structure semivariance) at the anisotropic distance.
-double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z2, const CovarianceModel& m);
+// (structure sill - structure semivariance) at the anisotropic distance. (Inline: every
+// kriging system evaluates it some thousand times.)
+inline double ZQ3_COVA3(double x1, double y1, double z1, double x2, double y2, double z2, const CovarianceModel& m) {
+  const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
+  if (dx * dx + dy * dy + dz * dz < kCoincidentSquared) return m.cmax;
+  double cov = 0;
+  for (int s = 0; s < m.nst; ++s) {
+    const double h = std::sqrt(m.isotropic[s] ? dx * dx + dy * dy + dz * dz : SqDist(x1, y1, z1, x2, y2, z2, m.rot[s]));
+    if (m.it[s] == kModelSpherical && m.aa[s] > 0) {
+      // The spherical model of ModelSemivariance, by the reciprocal of the range.
+      const double r = h * m.inverseRange[s];
+      cov += m.cc[s] - (h <= 0 ? 0.0 : r < 1.0 ? m.cc[s] * (1.5 * r - 0.5 * r * r * r) : m.cc[s]);
+      continue;
+    }
+    const double structureSill = m.it[s] == kModelLinear ? m.linearSill[s] : m.cc[s];
+    cov += structureSill - ModelSemivariance(m.it[s], 0.0, m.cc[s], m.aa[s], h);
+  }
+  return cov;
+}
 
 // Solves the n x n system a s = r by Gaussian elimination with partial pivoting. `a` holds
 // entry (i, j) (1-based) at a[(i - 1) * n + j - 1] and is destroyed; `r` is destroyed too.
@@ -149,9 +199,16 @@ int ZQ3_KTSOL(int n, double* a, double* r, double* s);
 
 // Fast path for the symmetric kriging system: LDL' factorisation without pivoting, which
 // suits a covariance block followed by the constraint rows (their Schur complement is
-// negative definite). `a` is read only (entry (i, j) at a[i * n + j]); `work` needs n * (n + 2)
-// doubles. Returns false, leaving s undefined, when a pivot is too small for this to be
-// trusted: the caller then solves with ZQ3_KTSOL.
+// negative definite). `a` is read only (entry (i, j) at a[i * n + j]), and of it only the
+// upper triangle (i <= j) matters; `work` needs
+// LdltWorkSize(n) doubles; n is at most kLdltMaxEquations. Returns false, leaving s
+// undefined, when a pivot is too small for this to be trusted: the caller then solves with
+// ZQ3_KTSOL.
+inline constexpr int kLdltMaxEquations = 132;
+constexpr int LdltStride(int n) { return (n + 3) & ~3; }
+constexpr std::size_t LdltWorkSize(int n) {
+  return static_cast<std::size_t>(LdltStride(n)) * (LdltStride(n) + 5);
+}
 bool SolveSymmetricLdlt(int n, const double* a, const double* r, double* s, double* work);
 // The two halves of it: the factorisation into `work` (false when declined) and the solution
 // of one right-hand side with a factorisation (false when the solution is not finite).

@@ -73,24 +73,28 @@ struct KrigingRun {
 // Per-thread arrays, allocated once per run at their greatest size.
 struct KrigingWorkspace {
   std::vector<CloseSample> close;
+  SearchHint searchHint;  // where the last search was and how far its neighbours reached
   std::array<double, kMaxNeighbors> nbX{}, nbY{}, nbZ{}, nbValue{}, nbDrift{};
   std::array<int, kMaxNeighbors> nbIndex{};  // sample index of each neighbour
-  // Covariances between the neighbours of the last solved system, for reuse at the next
-  // location (neighbouring locations share most neighbours). They are computed from the
-  // samples' own coordinates, so a reused value is the value a fresh call would give and the
-  // results do not depend on the order in which a thread visits the locations.
-  std::vector<int> cachedPosition;  // per sample: its place in cachedIndex, or -1
+  // The kriging matrix of this location and that of the last assembled system: the
+  // covariances between neighbours of the last system are reused where both samples are
+  // neighbours again (neighbouring locations share most neighbours). They are computed from
+  // the samples' own coordinates, so a reused value is the value a fresh call would give and
+  // the results do not depend on the order in which a thread visits the locations.
+  std::vector<double> a = std::vector<double>(kMaxEquations * kMaxEquations);
+  std::vector<double> previousA = std::vector<double>(kMaxEquations * kMaxEquations);
+  int previousNeq = 0;  // the order of the last assembled system
+  std::vector<int> cachedPosition;  // per sample: its row in previousA, or -1
+  std::array<int, kMaxNeighbors*(kMaxNeighbors + 1) / 2> freshEntry;  // entries to compute
   std::array<int, kMaxNeighbors> cachedIndex{};
   int cachedCount = 0;
-  std::vector<double> cachedCov = std::vector<double>(kMaxNeighbors * kMaxNeighbors);
   // The factorised matrix of the last system whose matrix depends on its neighbours alone
   // (no drift rows): a location with the same neighbours reuses it. Neighbours enter the
   // system in sample order, so a reused factorisation is the one a fresh one would give.
   bool factorValid = false;
   int factorCount = 0;
   std::array<int, kMaxNeighbors> factorIndex{};
-  std::vector<double> a = std::vector<double>(kMaxEquations * kMaxEquations);
-  std::vector<double> work = std::vector<double>(kMaxEquations * (kMaxEquations + 2));
+  std::vector<double> work = std::vector<double>(LdltWorkSize(kMaxEquations));
   std::array<double, kMaxEquations> r{}, rr{}, s{};
   std::vector<double> cutoffProbabilities;
 };
@@ -106,8 +110,9 @@ struct LocationResult {
 // Location k (0-based) of the run: coordinates, and whether it is masked out.
 void LocationOf(const KrigingRun& run, long k, double& x, double& y, bool& masked);
 
-// Neighbour search at (x, y): fills ws.nb* with up to maxNeighbors accepted samples, nearest
-// first, measured from the corner of the location's block; returns their number.
+// Neighbour search at (x, y): fills ws.nb* with up to maxNeighbors accepted samples (nearest
+// first with octants or at the data; in no particular order otherwise), measured from the
+// corner of the location's block; returns their number.
 int SearchNeighbours(const KrigingRun& run, KrigingWorkspace& ws, double x, double y);
 
 // Estimates location k from scratch: search, system, solution, indicator or estimate and

@@ -33,8 +33,14 @@ int SearchNeighbours(const KrigingRun& run, KrigingWorkspace& ws, double x, doub
   const double halfX = run.blockExtentX / 2, halfY = run.blockExtentY / 2;
   const SampleSet& sm = run.samples;
   for (;;) {
-    ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.searchRot, run.offsets, run.octantLimit, sm, run.superBlocks,
-                 ws.close, run.octantLimit > 0 ? 0 : keep);
+    // The nearest few (the system puts them in sample order: a grid location needs them in
+    // no order, a validation location by distance, for its refusals), or the full list.
+    if (run.octantLimit <= 0 && keep > 0)
+      NearestSamples(x, y, z, run.radiusSquared, run.searchRot, run.offsets, sm, run.superBlocks, ws.close, keep,
+                     validation, ws.searchHint);
+    else
+      ZQ3_SRCHSUPR(x, y, z, run.radiusSquared, run.searchRot, run.offsets, run.octantLimit, sm, run.superBlocks,
+                   ws.close, run.octantLimit > 0 ? 0 : keep);
     const int sorted = run.octantLimit > 0 || keep == 0 ? static_cast<int>(ws.close.size())
                                                          : std::min<int>(keep, static_cast<int>(ws.close.size()));
     int na = 0;

@@ -43,63 +43,108 @@ double DriftTerm(int t, double x, double y, double z) {
   }
 }
 
-// The neighbour-by-neighbour block of the kriging matrix, reusing the covariances of the
-// previous system where both samples were already neighbours there.
-void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, int na, int neq, double* a) {
+// The upper triangle of the neighbour-by-neighbour block of the kriging matrix `a` (ws.a,
+// n x n with n = neq; the factorisation reads no other), taking the covariances of the last
+// assembled system (ws.previousA) where both samples were neighbours there too. The entries
+// of `a` beyond that block are left to the caller.
+void AssembleNeighbourCovariances(const KrigingRun& run, KrigingWorkspace& ws, int na, int neq) {
   const SampleSet& sm = run.samples;
   if (ws.cachedPosition.size() != sm.x.size()) {
     ws.cachedPosition.assign(sm.x.size(), -1);
     ws.cachedCount = 0;
   }
+  double* a = ws.a.data();
+  const double* previous = ws.previousA.data();
+  const int pn = ws.previousNeq;
   int pos[kMaxNeighbors];
   for (int i = 0; i < na; ++i) pos[i] = ws.cachedPosition[ws.nbIndex[i]];
+  // Rows of samples that were neighbours there take the entries of the others from there;
+  // the rest are listed and computed in one run (the covariances then overlap in the
+  // processor instead of waiting on the branches between them).
+  int fresh = 0;
   for (int i = 0; i < na; ++i) {
-    const int si = ws.nbIndex[i];
-    for (int j = i; j < na; ++j) {
-      double c;
-      if (pos[i] >= 0 && pos[j] >= 0) {
-        c = ws.cachedCov[pos[i] * kMaxNeighbors + pos[j]];
-      } else {
-        const int sj = ws.nbIndex[j];
-        c = ZQ3_COVA3(sm.x[si], sm.y[si], sm.z[si], sm.x[sj], sm.y[sj], sm.z[sj], run.model);
+    double* rowI = a + i * neq;
+    if (pos[i] >= 0) {
+      const double* prevRow = previous + pos[i] * pn;
+      for (int j = i; j < na; ++j) {
+        if (pos[j] >= 0) rowI[j] = prevRow[pos[j]];
+        else ws.freshEntry[fresh++] = i * neq + j;
       }
-      a[i * neq + j] = c;
-      a[j * neq + i] = c;
+    } else {
+      for (int j = i; j < na; ++j) ws.freshEntry[fresh++] = i * neq + j;
     }
   }
-  // This system's block becomes the cache.
+  for (int f = 0; f < fresh; ++f) {
+    const int e = ws.freshEntry[f], i = e / neq, j = e - i * neq;
+    const int si = ws.nbIndex[i], sj = ws.nbIndex[j];
+    a[e] = ZQ3_COVA3(sm.x[si], sm.y[si], sm.z[si], sm.x[sj], sm.y[sj], sm.z[sj], run.model);
+  }
+  // This system becomes the one to reuse: its rows are found by sample from now on.
   for (int i = 0; i < ws.cachedCount; ++i) ws.cachedPosition[ws.cachedIndex[i]] = -1;
   for (int i = 0; i < na; ++i) {
     ws.cachedIndex[i] = ws.nbIndex[i];
     ws.cachedPosition[ws.nbIndex[i]] = i;
-    for (int j = 0; j < na; ++j) ws.cachedCov[i * kMaxNeighbors + j] = a[i * neq + j];
   }
   ws.cachedCount = na;
 }
 
+// Forgets the system to reuse (its matrix is about to be overwritten).
+void ForgetCachedSystem(KrigingWorkspace& ws) {
+  for (int i = 0; i < ws.cachedCount; ++i) ws.cachedPosition[ws.cachedIndex[i]] = -1;
+  ws.cachedCount = 0;
+}
+
 // Puts the neighbours in sample order (a system's rounding then depends only on which
-// samples are its neighbours, never on the location's distances to them).
-void SortBySample(KrigingWorkspace& ws, int na) {
-  for (int i = 1; i < na; ++i) {
-    const int key = ws.nbIndex[i];
-    if (ws.nbIndex[i - 1] <= key) continue;
-    const double x = ws.nbX[i], y = ws.nbY[i], z = ws.nbZ[i], v = ws.nbValue[i], d = ws.nbDrift[i];
-    int j = i;
-    for (; j > 0 && ws.nbIndex[j - 1] > key; --j) {
-      ws.nbIndex[j] = ws.nbIndex[j - 1];
-      ws.nbX[j] = ws.nbX[j - 1];
-      ws.nbY[j] = ws.nbY[j - 1];
-      ws.nbZ[j] = ws.nbZ[j - 1];
-      ws.nbValue[j] = ws.nbValue[j - 1];
-      ws.nbDrift[j] = ws.nbDrift[j - 1];
-    }
-    ws.nbIndex[j] = key;
-    ws.nbX[j] = x;
-    ws.nbY[j] = y;
-    ws.nbZ[j] = z;
-    ws.nbValue[j] = v;
-    ws.nbDrift[j] = d;
+// samples are its neighbours, never on the location's distances to them). Neighbouring
+// locations share most neighbours: those that were in the last assembled system are taken
+// in its order (which is sample order), the few others sorted and merged in.
+void SortBySample(const KrigingRun& run, KrigingWorkspace& ws, int na) {
+  if (ws.cachedPosition.size() != run.samples.x.size()) {
+    ws.cachedPosition.assign(run.samples.x.size(), -1);
+    ws.cachedCount = 0;
   }
+  int byPlace[kMaxNeighbors];  // neighbour at each row of the last system, or -1
+  std::fill_n(byPlace, ws.cachedCount, -1);
+  int fresh[kMaxNeighbors], nFresh = 0;
+  for (int i = 0; i < na; ++i) {
+    const int p = ws.cachedPosition[ws.nbIndex[i]];
+    if (p >= 0) byPlace[p] = i;
+    else fresh[nFresh++] = i;
+  }
+  for (int i = 1; i < nFresh; ++i) {
+    const int f = fresh[i], key = ws.nbIndex[f];
+    int j = i;
+    for (; j > 0 && ws.nbIndex[fresh[j - 1]] > key; --j) fresh[j] = fresh[j - 1];
+    fresh[j] = f;
+  }
+  int order[kMaxNeighbors], n = 0, q = 0;
+  for (int p = 0; p < ws.cachedCount; ++p) {
+    const int i = byPlace[p];
+    if (i < 0) continue;
+    for (; q < nFresh && ws.nbIndex[fresh[q]] < ws.nbIndex[i]; ++q) order[n++] = fresh[q];
+    order[n++] = i;
+  }
+  for (; q < nFresh; ++q) order[n++] = fresh[q];
+  bool inOrder = true;
+  for (int i = 0; i < na; ++i) inOrder = inOrder && order[i] == i;
+  if (inOrder) return;
+  std::array<double, kMaxNeighbors> x, y, z, v, d;
+  std::array<int, kMaxNeighbors> index;
+  for (int i = 0; i < na; ++i) {
+    const int p = order[i];
+    x[i] = ws.nbX[p];
+    y[i] = ws.nbY[p];
+    z[i] = ws.nbZ[p];
+    v[i] = ws.nbValue[p];
+    d[i] = ws.nbDrift[p];
+    index[i] = ws.nbIndex[p];
+  }
+  std::copy_n(x.begin(), na, ws.nbX.begin());
+  std::copy_n(y.begin(), na, ws.nbY.begin());
+  std::copy_n(z.begin(), na, ws.nbZ.begin());
+  std::copy_n(v.begin(), na, ws.nbValue.begin());
+  std::copy_n(d.begin(), na, ws.nbDrift.begin());
+  std::copy_n(index.begin(), na, ws.nbIndex.begin());
 }
 
 bool IsSimple(int type) { return type == kKrigSimple || type == kKrigNonstationaryMeans; }
@@ -148,17 +193,27 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
       res.driftShortfall = true;
     } else {
       const int neq = na + mdt;
-      SortBySample(ws, na);
-      double* a = ws.a.data();
+      SortBySample(run, ws, na);
       // Without drift rows the matrix depends on the neighbours alone.
       const bool reusable = mdt <= 1 && run.krigingType != kKrigExternalDrift;
       const bool sameSystem = reusable && ws.factorValid && ws.factorCount == na &&
                               std::equal(ws.nbIndex.begin(), ws.nbIndex.begin() + na, ws.factorIndex.begin());
       if (!sameSystem) {
-        std::fill(a, a + neq * neq, 0.0);
-        AssembleNeighbourCovariances(run, ws, na, neq, a);
+        // The last system's matrix becomes the one to reuse, this one is built in the other.
+        ws.a.swap(ws.previousA);
+        AssembleNeighbourCovariances(run, ws, na, neq);
+        ws.previousNeq = neq;
+        // The constraint rows' own block is zero.
+        for (int i = na; i < neq; ++i) std::fill(ws.a.data() + i * neq + na, ws.a.data() + (i + 1) * neq, 0.0);
       }
-      for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
+      double* a = ws.a.data();
+      if (run.blockX.size() <= 1) {
+        // Point kriging: one covariance per neighbour, in one run.
+        const double bx = run.blockX[0], by = run.blockY[0], bz = run.blockZ[0];
+        for (int i = 0; i < na; ++i) ws.r[i] = ZQ3_COVA3(ws.nbX[i], ws.nbY[i], ws.nbZ[i], bx, by, bz, run.model);
+      } else {
+        for (int i = 0; i < na; ++i) ws.r[i] = NeighbourBlockCovariance(run, ws, i);
+      }
       if (neq > na) {
         if (!sameSystem) {
           for (int i = 0; i < na; ++i) {
@@ -203,8 +258,13 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
           std::copy(ws.nbIndex.begin(), ws.nbIndex.begin() + na, ws.factorIndex.begin());
         }
       }
-      const bool solved = (factored && SolveFactoredLdlt(neq, ws.work.data(), ws.r.data(), ws.s.data())) ||
-                          (!sameSystem && ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0);
+      bool solved = factored && SolveFactoredLdlt(neq, ws.work.data(), ws.r.data(), ws.s.data());
+      if (!solved && !sameSystem) {
+        ForgetCachedSystem(ws);  // the pivoting solver overwrites the matrix
+        for (int i = 0; i < na; ++i)
+          for (int j = i + 1; j < na; ++j) a[j * neq + i] = a[i * neq + j];
+        solved = ZQ3_KTSOL(neq, a, ws.r.data(), ws.s.data()) == 0;
+      }
       if (!solved) {
         unestimated(0);
       } else {

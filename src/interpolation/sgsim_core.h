@@ -88,7 +88,7 @@ int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& table, int ma
 // Work space of the kriging system.
 struct KrigeWork {
   std::vector<double> a = std::vector<double>(129 * 129), r = std::vector<double>(129),
-                      s = std::vector<double>(129), work = std::vector<double>(129 * 131),
+                      s = std::vector<double>(129), work = std::vector<double>(krig::LdltWorkSize(129)),
                       rr = std::vector<double>(129);
 };
 // Kriging codes: 0 simple kriging, 2 simple kriging with a locally varying mean, 3 kriging

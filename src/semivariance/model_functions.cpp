@@ -8,20 +8,6 @@
 
 namespace zq {
 
-double ModelSemivariance(int modelType, double nugget, double partialSill, double range, double h) {
-  if (h <= 0) return 0.0;
-  if (range <= 0) return nugget + (modelType == kModelLinear ? 0.0 : partialSill);
-  const double r = h / range;
-  switch (modelType) {
-    case kModelLinear: return nugget + partialSill * r;
-    case kModelLinearSill: return nugget + partialSill * std::min(r, 1.0);
-    case kModelSpherical: return nugget + (r < 1.0 ? partialSill * (1.5 * r - 0.5 * r * r * r) : partialSill);
-    case kModelExponential: return nugget + partialSill * (1.0 - std::exp(-r));
-    case kModelGaussian: return nugget + partialSill * (1.0 - std::exp(-r * r));
-    default: return nugget + partialSill;
-  }
-}
-
 double AnisotropicRange(double majorRange, double minorRange, double angleDeg) {
   if (majorRange <= 0 || minorRange <= 0) return std::max(majorRange, minorRange);
   const double d = angleDeg * std::numbers::pi / 180.0;

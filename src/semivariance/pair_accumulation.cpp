@@ -18,19 +18,34 @@
 #define ZQ_ROW_CLONES
 #endif
 
-// GCC takes the whole-vector stores of the pair terms for partial ones.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace zq {
 namespace {
 
+typedef int ClassVec __attribute__((vector_size(16)));
+
+// Four vectors of four pairs' values to four vectors of one pair's four values each.
+inline void Transpose(TermVec a, TermVec b, TermVec c, TermVec d, TermVec out[4]) {
+  const TermVec t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  const TermVec t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6), t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+inline TermVec Select(TermMask m, TermVec a, TermVec b) { return m ? a : b; }
+
+// The row loop takes the partners j four at a time: the separations, classes, cones and
+// terms of the four pairs are computed side by side (the square roots and divisions of four
+// pairs in one instruction where the processor has them), then added to the pairs' classes
+// four slots at a time. The order of the adds depends on the data alone, so a row gives the
+// same sums on any thread.
 template <bool kUniform, bool kCross>
 __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData& data, const LagClassRule& rule,
                    const DirectionCones& cones, double* __restrict sums) {
   const int nc = rule.nClasses;
-  if (nc <= 0 || i < 0 || i >= data.n - 1) return;
+  const long n = data.n;
+  if (nc <= 0 || i < 0 || i >= n - 1) return;
   const double* __restrict x = data.x;
   const double* __restrict y = data.y;
   const double* __restrict z = data.z;
@@ -38,42 +53,205 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
   const double xi = x[i], yi = y[i], zi = z[i];
   const double wi = kCross ? w[i] : 0.0;
   if (kCross && zi == missingMarker) return;
-  const double sumi = xi + yi;
+  const double sumi = xi + yi, zi2 = zi * zi, wi2 = wi * wi;
   const double mean = data.mean;
   const bool twoD = cones.active;
-  const std::size_t stride = static_cast<std::size_t>(nc) * kSlots;
-  alignas(64) double trash[kSlots] = {};  // takes the adds of a pair in no cone
+  const int stride = nc * kSlots;  // one series; five fit an int with up to 10^6 classes
+  // Pairs in no class or no cone add into these, one per lane so that they make no chain.
+  alignas(32) double trash[4][kSlots] = {};
+  // The class of a uniform rule by a multiplication; a quotient that lands this near a whole
+  // number is taken again by the division of LagClassOfRule, so that every pair is classed
+  // exactly as that rule classes it.
+  const double inverse = 1.0 / rule.lagInterval;
+  const double ncD = static_cast<double>(nc);
+  const TermVec zero{0, 0, 0, 0}, one{1, 1, 1, 1}, half{0.5, 0.5, 0.5, 0.5};
 
-  for (long j = i + 1; j < data.n; ++j) {
-    const double zj = z[j];
-    if (kCross && zj == missingMarker) continue;
-    const double xj = x[j], yj = y[j];
-    const double dx = xi - xj, dy = yi - yj;
-    const double h2 = dx * dx + dy * dy;
-    const double h = std::sqrt(h2);
-    // The one class rule (pair_terms.h), its kind fixed at compile time.
-    const int k = LagClassOfRule<kUniform>(rule, h);
-    if (k < 0) continue;
-    PairTerms fwd, rev;  // every lane written below
-    if constexpr (kCross)
-      CrossPairTerms(zi, zj, wi, w[j], h, fwd, rev);
-    else
-      UnivariatePairTerms(zi, zj, mean, h, fwd, rev);
-    double* cls = sums + static_cast<std::size_t>(k) * kSlots;
-    AddTerms(cls, SelectHead(sumi < xj + yj, fwd, rev));
+  // Partners j0 .. j0 + 3 and their separations; a lane past the end repeats sample i and is
+  // not live.
+  struct Group {
+    TermVec xj, yj, zj, wj, dx, dy, h2, h;
+    TermMask live;
+  };
+  auto load = [&](long j0, Group& g) {
+    g.live = TermMask{} - 1;
+    g.wj = zero;
+    if (j0 + 4 <= n) {
+      __builtin_memcpy(&g.xj, x + j0, sizeof g.xj);
+      __builtin_memcpy(&g.yj, y + j0, sizeof g.yj);
+      __builtin_memcpy(&g.zj, z + j0, sizeof g.zj);
+      if constexpr (kCross) __builtin_memcpy(&g.wj, w + j0, sizeof g.wj);
+    } else {
+      for (int l = 0; l < 4; ++l) {
+        const bool inside = j0 + l < n;
+        const long j = inside ? j0 + l : i;
+        g.xj[l] = x[j];
+        g.yj[l] = y[j];
+        g.zj[l] = z[j];
+        if constexpr (kCross) g.wj[l] = w[j];
+        g.live[l] = inside ? -1 : 0;
+      }
+    }
+    g.dx = xi - g.xj;
+    g.dy = yi - g.yj;
+    g.h2 = g.dx * g.dx + g.dy * g.dy;
+    for (int l = 0; l < 4; ++l) g.h[l] = std::sqrt(g.h2[l]);
+  };
+
+  // The square roots of the next group are started before the current group is worked on,
+  // so that their latency hides behind its work.
+  Group next;
+  load(i + 1, next);
+  for (long j0 = i + 1; j0 < n; j0 += 4) {
+    const Group g = next;
+    if (j0 + 4 < n) load(j0 + 4, next);
+    const TermVec xj = g.xj, yj = g.yj, zj = g.zj, wj = g.wj, dx = g.dx, dy = g.dy, h2 = g.h2, h = g.h;
+    TermMask live = g.live;
+    if constexpr (kCross) live &= zj != missingMarker;
+
+    // Classes.
+    ClassVec k;
+    if constexpr (kUniform) {
+      TermVec q = h * inverse + rule.offset;
+      TermMask in = q >= 0 && q < ncD;
+      TermVec qc = in ? q : half;
+      ClassVec kq = __builtin_convertvector(qc, ClassVec);
+      const TermVec frac = qc - __builtin_convertvector(kq, TermVec);
+      const TermVec tol = 1e-12 * (q > 1 ? q : one);
+      const TermMask near = (frac < tol) | (frac > 1 - tol) | ((q > ncD - tol) & (q < ncD + tol)) |
+                            ((q > -tol) & (q < tol));
+      if (__builtin_expect((near[0] | near[1] | near[2] | near[3]) != 0, 0)) {
+        q = h / rule.lagInterval + rule.offset;
+        in = q >= 0 && q < ncD;
+        qc = in ? q : half;
+        kq = __builtin_convertvector(qc, ClassVec);
+      }
+      live &= in;
+      k = kq;
+    } else {
+      for (int l = 0; l < 4; ++l) {
+        const int c = LagClassOfRule<false>(rule, h[l]);
+        k[l] = c < 0 ? 0 : c;
+        if (c < 0) live[l] = 0;
+      }
+    }
+    const ClassVec isoOffset = k * kSlots;
+
+    // Cones: the first cone of each lane, and the lanes in more than one.
+    TermMask inCone[4], anyCone = TermMask{};
+    inCone[0] = inCone[1] = inCone[2] = inCone[3] = TermMask{};  // not "= {}": GCC zeroes that by a string store
+    ClassVec dirOffset = isoOffset;
+    unsigned further = 0;
     if (twoD) {
-      // With a tolerance of up to 22.5 degrees a pair lies in one cone (two on an edge), so
-      // the first cone is added without a data-dependent branch; further ones are rare.
-      unsigned mask = DirectionMask(cones, dx, dy, h2);
-      const bool headY = kCross || yi < yj, headX = kCross || xi <= xj;
-      const int d = mask ? __builtin_ctz(mask) : 0;
-      double* target = mask ? cls + (d + 1) * stride : trash;
-      AddTerms(target, SelectHead(d < 2 ? headY : headX, fwd, rev));
-      mask &= mask - 1;
-      while (mask) {
-        const int e = __builtin_ctz(mask);
-        AddTerms(cls + (e + 1) * stride, SelectHead(e < 2 ? headY : headX, fwd, rev));
-        mask &= mask - 1;
+      const TermVec limit = cones.cosTolerance2 * h2;
+      const TermMask valid = (h2 > 0) & live;
+      for (int d = 0; d < 4; ++d) {
+        const TermVec p = cones.sinA[d] * dx + cones.cosA[d] * dy;
+        inCone[d] = (p * p >= limit) & valid;
+      }
+      anyCone = inCone[0] | inCone[1] | inCone[2] | inCone[3];
+      const TermMask count = -(inCone[0] + inCone[1] + inCone[2] + inCone[3]);
+      for (int l = 0; l < 4; ++l) further |= count[l] > 1 ? 1u << l : 0u;
+      const TermMask c1 = TermMask{} + 1, c2 = c1 + 1, c3 = c2 + 1, c4 = c3 + 1;
+      const TermMask firstCone = inCone[0] ? c1 : inCone[1] ? c2 : inCone[2] ? c3 : c4;
+      dirOffset += __builtin_convertvector(firstCone, ClassVec) * stride;
+    }
+
+    double* iso[4];
+    double* dir[4];
+    for (int l = 0; l < 4; ++l) {
+      iso[l] = live[l] ? sums + isoOffset[l] : trash[l];
+      dir[l] = anyCone[l] ? sums + dirOffset[l] : trash[l];
+    }
+    auto add = [&](double* const* to, int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3) {
+      TermVec t[4];
+      Transpose(s0, s1, s2, s3, t);
+      for (int l = 0; l < 4; ++l) {
+        TermVec* p = reinterpret_cast<TermVec*>(to[l] + slot);
+        *p += t[l];
+      }
+    };
+    auto addBoth = [&](int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3) {
+      TermVec t[4];
+      Transpose(s0, s1, s2, s3, t);
+      for (int l = 0; l < 4; ++l) {
+        *reinterpret_cast<TermVec*>(iso[l] + slot) += t[l];
+        if (twoD) *reinterpret_cast<TermVec*>(dir[l] + slot) += t[l];
+      }
+    };
+
+    // Terms, by the head rules of the isotropic series (x + y) and of the directions.
+    const TermMask headIso = sumi < xj + yj;
+    TermMask headY{}, headX{};
+    TermVec diffI, sqDiffI, pairSum, pairSquares;  // one variable: sample i the head
+    if constexpr (kCross) {
+      const TermVec dz = zi - zj, dw = wi - wj, sz = zi + zj, sw = wi + wj;
+      const TermVec qv = (sz != 0) & (sw != 0) ? (2 * dz / sz) * (2 * dw / sw) : zero;
+      const TermVec pf = zi * wj, pr = zj * wi;
+      const TermVec wj2 = wj * wj, zj2 = zj * zj;
+      const TermVec sumF = zi + wj, sumR = zj + wi, sqF = zi2 + wj2, sqR = zj2 + wi2;
+      const TermVec dF = zi - wj, dR = zj - wi, sqdF = zi2 - wj2, sqdR = zj2 - wi2;
+      addBoth(0, one, h, dz * dw, zero);
+      add(iso, 4, zero, Select(headIso, pf, pr), qv, zero);
+      add(iso, 8, Select(headIso, sumF, sumR), Select(headIso, sqF, sqR), Select(headIso, dF, dR),
+          Select(headIso, sqdF, sqdR));
+      if (twoD) {  // the directions of X: sample i is the head
+        add(dir, 4, zero, pf, qv, zero);
+        add(dir, 8, sumF, sqF, dF, sqdF);
+      }
+      diffI = sqDiffI = pairSum = pairSquares = zero;
+    } else {
+      const TermVec d = zi - zj, ad = d < 0 ? -d : d, s = zi + zj;
+      const TermVec qv = s != 0 ? 2 * d / s : zero;
+      TermVec rodo;
+      for (int l = 0; l < 4; ++l) rodo[l] = std::sqrt(ad[l]);
+      const TermVec zj2 = zj * zj;
+      const TermVec sq = zi2 + zj2, sqd = zi2 - zj2;
+      addBoth(0, one, h, d * d, 0.5 * ad);
+      addBoth(4, 0.5 * rodo, zi * zj, qv * qv, (zi - mean) * (zj - mean));
+      add(iso, 8, s, sq, Select(headIso, d, -d), Select(headIso, sqd, -sqd));
+      if (twoD) {
+        headY = yi < yj;
+        headX = xi <= xj;
+        const TermMask headDir = inCone[0] | inCone[1] ? headY : headX;
+        add(dir, 8, s, sq, Select(headDir, d, -d), Select(headDir, sqd, -sqd));
+      }
+      diffI = d;
+      sqDiffI = sqd;
+      pairSum = s;
+      pairSquares = sq;
+    }
+
+    if (__builtin_expect(further != 0, 0)) {
+      // Pairs in a further cone (on an edge, or with a tolerance over 22.5 degrees).
+      for (int l = 0; l < 4; ++l) {
+        if (!(further & (1u << l))) continue;
+        bool firstFound = false;
+        for (int e = 0; e < 4; ++e) {
+          if (!inCone[e][l]) continue;
+          if (!firstFound) {
+            firstFound = true;
+            continue;
+          }
+          double* to = sums + isoOffset[l] + (e + 1) * stride;
+          TermVec a{1, h[l], 0, 0}, b, c;
+          if constexpr (kCross) {
+            const double dz = zi - zj[l], dw = wi - wj[l], sz = zi + zj[l], sw = wi + wj[l];
+            a[2] = dz * dw;
+            b = TermVec{0, zi * wj[l], sz != 0 && sw != 0 ? (2 * dz / sz) * (2 * dw / sw) : 0.0, 0};
+            c = TermVec{zi + wj[l], zi2 + wj[l] * wj[l], zi - wj[l], zi2 - wj[l] * wj[l]};
+          } else {
+            const double d = diffI[l], s = pairSum[l], q = s != 0 ? 2 * d / s : 0.0;
+            a[2] = d * d;
+            a[3] = 0.5 * std::fabs(d);
+            b = TermVec{0.5 * std::sqrt(std::fabs(d)), zi * zj[l], q * q, (zi - mean) * (zj[l] - mean)};
+            const bool iHead = e < 2 ? headY[l] != 0 : headX[l] != 0;
+            c = TermVec{s, pairSquares[l], iHead ? d : -d, iHead ? sqDiffI[l] : -sqDiffI[l]};
+          }
+          TermVec* p = reinterpret_cast<TermVec*>(to);
+          p[0] += a;
+          p[1] += b;
+          p[2] += c;
+        }
       }
     }
   }

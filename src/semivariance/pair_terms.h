@@ -16,13 +16,18 @@
 //                                            N S10 / (n SS): Moran's I, distance-band weights
 //   columns 12 to 15: sum and sum of squares of the head values, then of the tail values.
 // Columns 2, 6, 8 and 11 are derived by the driver and accumulate nothing.
+// Columns 12 to 15 are accumulated as the sums z_h + z_t and z_h^2 + z_t^2, which do not
+// depend on which sample is the head, and the differences z_h - z_t and z_h^2 - z_t^2, which
+// only change sign with it (PairSums gives the four columns back): a pair then adds the same
+// terms to every series it belongs to but for the sign of two of them.
 //
 // The cross variable X (Z with Z2 at the co-located samples): head values are Z and tail
 // values Z2, so that columns 7 and 12 to 15 give gamv's cross covariance and correlogram:
 //   column 1   (Z_h - Z_t)(Z2_h - Z2_t)
 //   column 7   Z_h Z2_t;  columns 12, 13: Z_h, Z_h^2;  columns 14, 15: Z2_t, Z2_t^2
 //   column 9   (2 (Z_h - Z_t) / (Z_h + Z_t)) (2 (Z2_h - Z2_t) / (Z2_h + Z2_t)), 0 when a sum is 0
-//   columns 3, 4, 5 and 10 have no cross meaning and stay 0.
+//   columns 3, 4, 5 and 10 have no cross meaning and stay 0 (the difference slot holds
+//   Z_h - Z2_t there, read only for columns 12 and 14).
 //   A sample whose Z is missing (-999) takes part in no pair.
 //
 // Head and tail of a pair of samples i < j (the variance cloud's rule; the coordinates as
@@ -52,24 +57,33 @@
 
 namespace zq {
 
-// Layout of the per-class work sums: kSlots doubles per class, in this order.
+// Layout of the per-class work sums: kSlots doubles per class, in this order (three groups
+// of four, as the accumulation adds them).
 enum PairSlot : int {
   kSlotCount = 0,       // number of pairs
   kSlotDistance,        // sum of separations
   kSlotSquaredDiff,     // column 1
   kSlotMadogram,        // column 3
   kSlotRodogram,        // column 4
-  kSlotDrift,           // column 5
   kSlotProduct,         // column 7
   kSlotPairwise,        // column 9
   kSlotMoran,           // column 10
-  kSlotHeadSum,         // column 12
-  kSlotHeadSquares,     // column 13
-  kSlotTailSum,         // column 14
-  kSlotTailSquares,     // column 15
+  kSlotPairSum,         // z_h + z_t
+  kSlotPairSquares,     // z_h^2 + z_t^2
+  kSlotDifference,      // z_h - z_t: column 5 of one variable
+  kSlotSquaresDiff,     // z_h^2 - z_t^2
   kSlotsUsed
 };
-inline constexpr int kSlots = 16;  // padded to two cache lines per class
+inline constexpr int kSlots = 12;
+
+// Columns 12 to 15 of one class from its work sums.
+struct HeadTailSums {
+  double headSum, headSquares, tailSum, tailSquares;
+};
+inline HeadTailSums PairSums(const double* c) {
+  return {0.5 * (c[kSlotPairSum] + c[kSlotDifference]), 0.5 * (c[kSlotPairSquares] + c[kSlotSquaresDiff]),
+          0.5 * (c[kSlotPairSum] - c[kSlotDifference]), 0.5 * (c[kSlotPairSquares] - c[kSlotSquaresDiff])};
+}
 
 // Pi as the program has always written it, for the direction angles.
 inline constexpr double kPi = 3.14159265358979;
@@ -110,7 +124,8 @@ inline int LagClassOf(const LagClassRule& rule, double h) {
   return rule.uniform ? LagClassOfRule<true>(rule, h) : LagClassOfRule<false>(rule, h);
 }
 
-// Four doubles: the terms of a pair (slots 0-3, 4-7, 8-11, 12-15) or the four cones.
+// Four doubles: four slots of a class, a value for each of the four cones, or a value for
+// each of four pairs.
 typedef double TermVec __attribute__((vector_size(32), aligned(8)));
 typedef long long TermMask __attribute__((vector_size(32)));
 
@@ -181,58 +196,6 @@ inline bool FirstIsHead(HeadRule rule, double xi, double yi, double xj, double y
     case kHeadSmallerX: return xi <= xj;
     default: return true;
   }
-}
-
-struct PairTerms {
-  TermVec v[4];
-  double Slot(int s) const { return v[s / 4][s % 4]; }
-};
-
-// The terms with sample i as the head when `iHead`, else with sample j as the head.
-inline PairTerms SelectHead(bool iHead, const PairTerms& fwd, const PairTerms& rev) {
-  const TermMask m = TermMask{} - static_cast<long long>(iHead);
-  return {{fwd.v[0], m ? fwd.v[1] : rev.v[1], m ? fwd.v[2] : rev.v[2], m ? fwd.v[3] : rev.v[3]}};
-}
-
-// Adds the terms into the kSlots sums of one class.
-inline void AddTerms(double* sums, const PairTerms& t) {
-  TermVec* p = reinterpret_cast<TermVec*>(sums);
-  p[0] += t.v[0];
-  p[1] += t.v[1];
-  p[2] += t.v[2];
-  p[3] += t.v[3];
-}
-
-// Terms of a pair of one variable, with sample i as the head (fwd) and with j as the head (rev).
-inline void UnivariatePairTerms(double zi, double zj, double mean, double h, PairTerms& fwd,
-                                PairTerms& rev) {
-  const double d = zi - zj;
-  const double ad = std::fabs(d);
-  const double s = zi + zj;
-  const double q = s != 0 ? 2 * d / s : 0.0;
-  const double rodo = 0.5 * std::sqrt(ad), prod = zi * zj, moran = (zi - mean) * (zj - mean);
-  fwd.v[0] = rev.v[0] = TermVec{1, h, d * d, 0.5 * ad};  // count, distance, columns 1 and 3
-  fwd.v[1] = TermVec{rodo, d, prod, q * q};               // columns 4, 5, 7, 9
-  rev.v[1] = TermVec{rodo, -d, prod, q * q};
-  fwd.v[2] = TermVec{moran, zi, zi * zi, zj};             // columns 10, 12, 13, 14
-  rev.v[2] = TermVec{moran, zj, zj * zj, zi};
-  fwd.v[3] = TermVec{zj * zj, 0, 0, 0};                   // column 15
-  rev.v[3] = TermVec{zi * zi, 0, 0, 0};
-}
-
-// Terms of a pair of the cross variable: z the Z values, w the Z2 values.
-inline void CrossPairTerms(double zi, double zj, double wi, double wj, double h, PairTerms& fwd,
-                           PairTerms& rev) {
-  const double dz = zi - zj, dw = wi - wj;
-  const double sz = zi + zj, sw = wi + wj;
-  const double q = sz != 0 && sw != 0 ? (2 * dz / sz) * (2 * dw / sw) : 0.0;
-  fwd.v[0] = rev.v[0] = TermVec{1, h, dz * dw, 0};
-  fwd.v[1] = TermVec{0, 0, zi * wj, q};
-  rev.v[1] = TermVec{0, 0, zj * wi, q};
-  fwd.v[2] = TermVec{0, zi, zi * zi, wj};
-  rev.v[2] = TermVec{0, zj, zj * zj, wi};
-  fwd.v[3] = TermVec{wj * wj, 0, 0, 0};
-  rev.v[3] = TermVec{wi * wi, 0, 0, 0};
 }
 
 }  // namespace zq

@@ -118,8 +118,9 @@ void RefuseMemory(int nClasses) {
          titles::Alert, MsgButtons::OK, MsgIcon::Warning);
 }
 
-// Copies the work sums of classes 0..nWork-1 into the series of `res`.
-void CopySums(const std::vector<double>& sums, int nWork, SemivarianceResults& res) {
+// Copies the work sums of classes 0..nWork-1 into the series of `res` (the cross variable
+// has no drift).
+void CopySums(const std::vector<double>& sums, int nWork, bool cross, SemivarianceResults& res) {
   for (int s = 0; s < kSeries; ++s) {
     LagClassSeries& ser = res.Series(s);
     for (int k = 0; k < nWork; ++k) {
@@ -129,14 +130,15 @@ void CopySums(const std::vector<double>& sums, int nWork, SemivarianceResults& r
       ser.variogram[k] = c[kSlotSquaredDiff];
       ser.madogram[k] = c[kSlotMadogram];
       ser.rodogram[k] = c[kSlotRodogram];
-      ser.drift[k] = c[kSlotDrift];
+      ser.drift[k] = cross ? 0.0 : c[kSlotDifference];
       ser.covariance[k] = c[kSlotProduct];
       ser.pairwiseRelativeVariogram[k] = c[kSlotPairwise];
       ser.moransI[k] = c[kSlotMoran];
-      ser.headSum[k] = c[kSlotHeadSum];
-      ser.headSumSquares[k] = c[kSlotHeadSquares];
-      ser.tailSum[k] = c[kSlotTailSum];
-      ser.tailSumSquares[k] = c[kSlotTailSquares];
+      const HeadTailSums ht = PairSums(c);
+      ser.headSum[k] = ht.headSum;
+      ser.headSumSquares[k] = ht.headSquares;
+      ser.tailSum[k] = ht.tailSum;
+      ser.tailSumSquares[k] = ht.tailSquares;
     }
   }
 }
@@ -180,7 +182,7 @@ CalcOutcome Accumulate(const VariableData& vd, const LagSettings& lag, LagClassR
     State().cancelFlag = true;
     return CalcOutcome::Cancelled;
   }
-  CopySums(sums, rule.nClasses, res);
+  CopySums(sums, rule.nClasses, vd.data.cross, res);
   return CalcOutcome::Completed;
 }
 

@@ -58,18 +58,19 @@ void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const 
 }
 }  // namespace
 
-bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
-                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
-                          const std::array<int, 64>& columnDecimals,
-                          const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
-  const int count = static_cast<int>(records.size());
+bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
+                      const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
+                      const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
+  const size_t total = reader.Count();
+  const int count = static_cast<int>(total);
   if (firstColumn == 1)
     dest.SetRowCount(firstRow + count + 5);
   else
     dest.SetRowCount(std::max(dest.RowCount(), firstRow + count + 1));
+  std::vector<std::string_view> fields;
   for (int r = 0; r < count; ++r) {
-    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), records.size())) return false;
-    const auto& fields = records[r];
+    if (cancelled && r % 1000 == 0 && cancelled(static_cast<size_t>(r), total)) return false;
+    reader.Next(fields);
     const int row = firstRow + r;
     for (size_t f = 0; f < fields.size(); ++f) {
       const int col = firstColumn + static_cast<int>(f);
@@ -81,7 +82,6 @@ bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string
   }
   return true;
 }
-
 
 bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow, int firstColumn,
                        const ImportSettings& settings, char decimalSeparator,
@@ -226,6 +226,7 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     if (r == ReadResult::Cancelled) return finish(false);
     if (r == ReadResult::Read) {
       text = NormalizeImportText(bytes);
+      std::string().swap(bytes);  // the file's bytes are not needed beside its text
       if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
     }
     finish(false);
@@ -248,24 +249,20 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
     return progress.CancelRequested();
   };
-  TextImportRecords records;
-  const TextImportError e = ReadTextImportRecords(text, outcome.header, settings, records, cancelled);
-  if (e == TextImportError::Cancelled) return finish(false);
-  if (e == TextImportError::NoRecords) {
+  // Each record goes straight into its cells as it is read.
+  TextImportRecordReader reader(text, outcome.header, settings);
+  if (reader.Count() == 0) {
     finish(false);
     MsgBox(NoRecordsMessage(outcome.header, settings, decimalSeparator), titles::FileAlert, MsgButtons::OK,
            MsgIcon::Warning);
     return false;
   }
-  outcome.recordCount = static_cast<int>(records.records.size());
+  outcome.recordCount = static_cast<int>(reader.Count());
   outcome.description = outcome.header.descriptionLines;
   const auto [firstRow, firstColumn] = ImportStart(staging, appendMode);
   PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
-  if (progressShown)
-    progress.SetLabel("Adding " + FormatNumber(static_cast<double>(outcome.recordCount), "0,0") +
-                      " records to worksheet....");
-  const bool ok = PlaceImportedRecords(staging, records.records, firstRow, firstColumn, settings, decimalSeparator,
-                                       columnDecimals, cancelled, &outcome.keptAsText);
+  const bool ok = PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals,
+                                   cancelled, &outcome.keptAsText);
   return finish(ok);
 }
 

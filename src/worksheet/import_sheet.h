@@ -34,17 +34,16 @@ std::pair<int, int> ImportStart(const Sheet& dest, int appendMode);
 // written under append mode 1 (rows below).
 void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int firstColumn, int appendMode);
 
-// Writes the records into `dest` from (firstRow, firstColumn), converting each field by the
-// missing-value rules of `settings` (number cells get the decimals of `columnDecimals` for their
-// column), and sets the row count. Fields beyond the sheet's columns are dropped. `cancelled`
-// is asked once per 1,000 rows; false when it said stop (the sheet may hold part of the rows:
-// callers import into a staging copy). `keptAsText`, when given, counts the numbers beyond the
-// worksheet's limit that were placed as text.
-bool PlaceImportedRecords(Sheet& dest, const std::vector<std::vector<std::string>>& records, int firstRow,
-                          int firstColumn, const ImportSettings& settings, char decimalSeparator,
-                          const std::array<int, 64>& columnDecimals,
-                          const std::function<bool(size_t done, size_t total)>& cancelled = {},
-                          int* keptAsText = nullptr);
+// Writes the records of `reader` into `dest` from (firstRow, firstColumn) as they are read,
+// converting each field by the missing-value rules of `settings` (number cells get the
+// decimals of `columnDecimals` for their column), and sets the row count. Fields beyond the
+// sheet's columns are dropped. `cancelled` is asked once per 1,000 rows; false when it said
+// stop (the sheet may hold part of the rows: callers import into a staging copy).
+// `keptAsText`, when given, counts the numbers beyond the worksheet's limit placed as text.
+bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
+                      const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
+                      const std::function<bool(size_t done, size_t total)>& cancelled = {},
+                      int* keptAsText = nullptr);
 
 // The same for the rows of a table of a spreadsheet or database file: number cells stay numbers
 // (emptied when equal to the numeric indicator of MissingType 1), text cells are converted as

@@ -170,7 +170,10 @@ bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::s
 
 std::string NormalizeImportText(std::string_view bytes) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Latin1ToUtf8(bytes);
+  // Valid UTF-8 is read where it lies (no copy of a large file beside the result).
+  std::string converted;
+  if (!IsValidUtf8(bytes)) converted = Latin1ToUtf8(bytes);
+  const std::string_view text = converted.empty() ? bytes : std::string_view(converted);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -235,8 +238,10 @@ char ImportDelimiter(const ImportSettings& s) {
   }
 }
 
-std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
-  std::vector<std::string> fields;
+namespace {
+// The fields of one record as views into it (the rules of SplitImportRecord).
+void SplitRecordInto(std::string_view record, char delimiter, std::vector<std::string_view>& fields) {
+  fields.clear();
   if (delimiter == ' ') {
     // Free format: any run of blanks and tabs separates two fields.
     auto space = [](char c) { return c == ' ' || c == '\t'; };
@@ -246,19 +251,25 @@ std::vector<std::string> SplitImportRecord(std::string_view record, char delimit
       if (i >= record.size()) break;
       size_t j = i;
       while (j < record.size() && !space(record[j])) ++j;
-      fields.emplace_back(record.substr(i, j - i));
+      fields.push_back(record.substr(i, j - i));
       i = j;
     }
-    return fields;
+    return;
   }
   size_t start = 0;
   while (true) {
     const size_t d = record.find(delimiter, start);
-    fields.emplace_back(record.substr(start, d == std::string_view::npos ? std::string_view::npos : d - start));
+    fields.push_back(record.substr(start, d == std::string_view::npos ? std::string_view::npos : d - start));
     if (d == std::string_view::npos) break;
     start = d + 1;
   }
-  return fields;
+}
+}  // namespace
+
+std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
+  std::vector<std::string_view> views;
+  SplitRecordInto(record, delimiter, views);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimalSeparator) {
@@ -385,31 +396,56 @@ std::string NoRecordsMessage(const TextImportHeader& h, const ImportSettings& s,
   return m;
 }
 
+TextImportRecordReader::TextImportRecordReader(std::string_view text, const TextImportHeader& h,
+                                               const ImportSettings& s)
+    : data_(text.substr(std::min(h.dataOffset, text.size()))),
+      delimiter_(ImportDelimiter(s)),
+      missingType_(s.MissingType),
+      missingCharacter_(s.CharacterMissing) {
+  // The records end with the last line holding more than blanks and tabs.
+  size_t end = data_.size();
+  while (end > 0 && (data_[end - 1] == ' ' || data_[end - 1] == '\t' || data_[end - 1] == '\n')) --end;
+  if (end == 0) return;
+  const size_t lineEnd = data_.find('\n', end);
+  data_ = data_.substr(0, lineEnd == std::string_view::npos ? data_.size() : lineEnd);
+  count_ = static_cast<size_t>(std::count(data_.begin(), data_.end(), '\n')) + 1;
+}
+
+bool TextImportRecordReader::Next(std::vector<std::string_view>& fields) {
+  if (done_ >= count_) return false;
+  size_t end = data_.find('\n', pos_);
+  if (end == std::string_view::npos) end = data_.size();
+  SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_, fields);
+  pos_ = end + 1;
+  ++done_;
+  static constexpr char kPlaceholder[1] = {kMissingPlaceholder};
+  const std::string_view placeholder(kPlaceholder, 1);
+  if (missingType_ == kMissingPoint) {
+    for (size_t k = 1; k + 1 < fields.size(); ++k)
+      if (fields[k] == ".") fields[k] = placeholder;
+  } else if (missingType_ == kMissingCharacter) {
+    for (auto& f : fields) {
+      const auto t = TrimBlanks(f);
+      if (t.size() == 1 && t[0] == missingCharacter_) f = placeholder;
+    }
+  }
+  return true;
+}
+
 TextImportError ReadTextImportRecords(std::string_view text, const TextImportHeader& h,
                                       const ImportSettings& s, TextImportRecords& out,
                                       const std::function<bool(size_t, size_t)>& cancelled) {
   out = TextImportRecords{};
-  const std::string_view data = text.substr(std::min(h.dataOffset, text.size()));
-  const auto lines = SplitLines(data);
-  size_t last = lines.size();
-  while (last > 0 && TrimBlanks(lines[last - 1].text).empty()) --last;
+  TextImportRecordReader reader(text, h, s);
+  const size_t last = reader.Count();
   if (last == 0) return TextImportError::NoRecords;
-  const char d = ImportDelimiter(s);
   out.records.reserve(last);
+  std::vector<std::string_view> fields;
   for (size_t i = 0; i < last; ++i) {
     if (cancelled && i % 1000 == 0 && cancelled(i, last)) return TextImportError::Cancelled;
-    auto fields = SplitImportRecord(lines[i].text, d);
-    if (s.MissingType == kMissingPoint) {
-      for (size_t k = 1; k + 1 < fields.size(); ++k)
-        if (fields[k] == ".") fields[k] = std::string(1, kMissingPlaceholder);
-    } else if (s.MissingType == kMissingCharacter) {
-      for (auto& f : fields) {
-        const auto t = TrimBlanks(f);
-        if (t.size() == 1 && t[0] == s.CharacterMissing) f = std::string(1, kMissingPlaceholder);
-      }
-    }
+    reader.Next(fields);
     out.fieldCount = std::max(out.fieldCount, static_cast<int>(fields.size()));
-    out.records.push_back(std::move(fields));
+    out.records.emplace_back(fields.begin(), fields.end());
   }
   return TextImportError::None;
 }

@@ -78,9 +78,29 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
 std::string NoRecordsMessage(const TextImportHeader& header, const ImportSettings& settings,
                              char decimalSeparator);
 
-// Splits the data part into records and fields, and marks missing-value fields:
-// MissingType 2 marks a lone "." between two other fields; MissingType 3 marks whole fields
-// equal to the character indicator. `cancelled` is asked every 1,000 records.
+// The data records of `text` (normalised) one after the other, split into fields with the
+// missing-value fields marked: MissingType 2 marks a lone "." between two other fields;
+// MissingType 3 marks whole fields equal to the character indicator. A marked field reads as
+// the one character kMissingPlaceholder. The fields are views into `text`, valid until the
+// next record: a record goes straight into its cells, with no copy of the file's fields.
+class TextImportRecordReader {
+ public:
+  TextImportRecordReader(std::string_view text, const TextImportHeader& header, const ImportSettings& settings);
+  // Number of data records: every line up to the last one that is not blank.
+  size_t Count() const { return count_; }
+  // The next record's fields; false after the last record.
+  bool Next(std::vector<std::string_view>& fields);
+
+ private:
+  std::string_view data_;
+  size_t pos_ = 0, count_ = 0, done_ = 0;
+  char delimiter_;
+  int missingType_;
+  char missingCharacter_;
+};
+
+// Splits the data part into records and fields, with the missing-value fields marked as the
+// reader marks them. `cancelled` is asked every 1,000 records.
 TextImportError ReadTextImportRecords(std::string_view text, const TextImportHeader& header,
                                       const ImportSettings& settings, TextImportRecords& out,
                                       const std::function<bool(size_t done, size_t total)>& cancelled = {});

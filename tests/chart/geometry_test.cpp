@@ -58,14 +58,16 @@ TEST(GeometryTest, NearestPointWithinThreeButNotFourPixels) {
 TEST(GeometryTest, EqualizedMarginsGiveEqualScales) {
   // X range twice the Y range: the plot becomes twice as wide as high.
   Margins m = EqualizeMargins(500, 400, {50, 40, 50, 60}, 200, 100);
-  EXPECT_EQ(m, (Margins{100, 115, 100, 135}));
+  EXPECT_EQ(m, (Margins{83, 115, 117, 135}));  // 100 px freed: 33 to the left, 67 to the right
   EXPECT_EQ(500 - m.left - m.right, 300);
   EXPECT_EQ(400 - m.top - m.bottom, 150);
-  // Taller than wide: 160 x 320 before the spare width is split in whole thirds.
+  // Taller than wide: 160 x 320; a legend's room in the right margin stays.
   m = EqualizeMargins(400, 500, {40, 40, 40, 40}, 50, 100);
-  EXPECT_EQ(m.left, 106);
-  EXPECT_EQ(400 - m.left - m.right, 162);
+  EXPECT_EQ(m.left, 93);
+  EXPECT_EQ(400 - m.left - m.right, 160);
   EXPECT_EQ(500 - m.top - m.bottom, 320);
+  m = EqualizeMargins(400, 500, {40, 40, 150, 40}, 50, 100);
+  EXPECT_GE(m.right, 150);
   // A zero range leaves the automatic margins.
   EXPECT_EQ(EqualizeMargins(400, 500, {1, 2, 3, 4}, 0, 100), (Margins{1, 2, 3, 4}));
 }

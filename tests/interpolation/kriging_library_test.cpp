@@ -72,7 +72,7 @@ TEST(KrigingSolver, SymmetricFastPathSolvesKrigingSystems) {
       }
       Eigen::VectorXd r = Eigen::VectorXd::Random(n);
       const Eigen::VectorXd expected = m.fullPivLu().solve(r);
-      std::vector<double> a(n * n), rhs(r.data(), r.data() + n), s(n), work(n * (n + 2));
+      std::vector<double> a(n * n), rhs(r.data(), r.data() + n), s(n), work(LdltWorkSize(n));
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) a[i * n + j] = m(i, j);
       ASSERT_TRUE(SolveSymmetricLdlt(n, a.data(), rhs.data(), s.data(), work.data())) << na << "/" << mdt;
@@ -80,7 +80,7 @@ TEST(KrigingSolver, SymmetricFastPathSolvesKrigingSystems) {
     }
   }
   // Two samples at one place: declined (the pivoting solver then reports it singular).
-  std::vector<double> a = {1.2, 1.2, 1, 1.2, 1.2, 1, 1, 1, 0}, r = {1, 1, 1}, s(3), work(15);
+  std::vector<double> a = {1.2, 1.2, 1, 1.2, 1.2, 1, 1, 1, 0}, r = {1, 1, 1}, s(3), work(LdltWorkSize(3));
   EXPECT_FALSE(SolveSymmetricLdlt(3, a.data(), r.data(), s.data(), work.data()));
 }
 
@@ -178,6 +178,51 @@ TEST(KrigingSearch, FindsTheSameNeighboursAsABruteForceSort) {
       ZQ3_SRCHSUPR(x, y, 0, radius * radius, rot, off, 0, set, g, close, 8);
       const std::vector<int> all = BruteForce(p, x, y, radius * radius, rot, 0);
       for (int i = 0; i < std::min<int>(8, all.size()); ++i) EXPECT_EQ(set.order[close[i].index], all[i]);
+    }
+  }
+}
+
+TEST(KrigingSearch, SearchFromTheLastLocationFindsWhatAFullSearchFinds) {
+  // Lattice samples (many equal distances) and random ones, locations along grid rows with
+  // jumps between them, isotropic and anisotropic ellipses, and radii that sometimes hold
+  // fewer samples than asked for.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  Points p = RandomPoints(150, rng, 100, 60);
+  for (int i = 0; i <= 20; ++i)
+    for (int j = 0; j <= 12; ++j) {
+      p.x.push_back(5.0 * i);
+      p.y.push_back(5.0 * j);
+    }
+  p.set.x = p.x;
+  p.set.y = p.y;
+  p.set.z.assign(p.x.size(), 0.0);
+  for (int trial = 0; trial < 6; ++trial) {
+    const RotationMatrix rot = ZQ3_SETROT(trial < 3 ? 0.0 : 35.0, 0, 0, trial < 3 ? 1.0 : 0.5, 1);
+    const double radius = trial % 3 == 0 ? 9 : 30;
+    const int keep = trial % 2 == 0 ? 16 : 7;
+    SampleSet set = p.set;
+    SuperBlockGrid g = ZQ3_SETSUPR(40, 25, 1, -10, 110, -5, 65, 0, 0, set);
+    const std::vector<BlockOffset> off = ZQ3_PICKSUP(g, rot, radius * radius);
+    SearchHint hint;
+    std::vector<CloseSample> plain, hinted;
+    for (int q = 0; q < 300; ++q) {
+      const double x = q % 50 == 0 ? 100 * u(rng) : -10 + (q % 50) * 2.5, y = 3 + (q / 50) * 11.0;
+      ZQ3_SRCHSUPR(x, y, 0, radius * radius, rot, off, 0, set, g, plain, keep);
+      const int n = std::min<int>(keep, plain.size());
+      const bool sorted = q % 3 != 0;
+      NearestSamples(x, y, 0, radius * radius, rot, off, set, g, hinted, keep, sorted, hint);
+      ASSERT_GE(static_cast<int>(hinted.size()), n);
+      std::vector<int> want, got;
+      for (int i = 0; i < n; ++i) {
+        want.push_back(plain[i].index);
+        got.push_back(hinted[i].index);
+      }
+      if (!sorted) {
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+      }
+      ASSERT_EQ(got, want) << "trial " << trial << " location " << q;
     }
   }
 }

@@ -89,6 +89,31 @@ TEST(TextImport, LineEndsBomAndCodePageReadAlike) {
   EXPECT_EQ(NormalizeImportText("Z\xB5m"), "Z\xC2\xB5m");  // Latin-1 micro sign
 }
 
+TEST(TextImport, RecordsEndWithTheLastLineThatIsNotBlank) {
+  struct Case {
+    const char* text;
+    std::vector<Fields> records;
+  };
+  const Case cases[] = {
+      {"X,Y\n1,2\n \t\n\n  \n", {{"1", "2"}}},
+      {"X,Y\n1,2\n\n3,4", {{"1", "2"}, {""}, {"3", "4"}}},  // an empty record between stays
+      {"X,Y\n1,2\t \n", {{"1", "2\t "}}},
+      {"X,Y\n \n\t\n", {}},
+  };
+  auto s = Settings(kRecordComma, kHeaderFixed, 0);
+  s.HeaderNumFixed = 1;
+  for (const Case& c : cases) {
+    const auto p = Parse(c.text, s);
+    SCOPED_TRACE(c.text);
+    if (c.records.empty()) {
+      EXPECT_EQ(p.error, TextImportError::NoRecords);
+      continue;
+    }
+    ASSERT_EQ(p.error, TextImportError::None);
+    EXPECT_EQ(p.records.records, c.records);
+  }
+}
+
 TEST(TextImport, HeaderDetection) {
   const auto s = Settings(kRecordBlank, kHeaderVaries, 1);
   // A number with a signed exponent is a number.

@@ -1,0 +1,421 @@
+// The posting windows as the program runs them: opened from the toolbar on the Walker Lake
+// sample, the levels panel, the Define Posting Intervals dialog, picking a sample, the
+// graph settings editor's loop, and pictures of the windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "app/commands.h"
+#include "core/analysis_hooks.h"
+#include "platform/text_entry_qt.h"
+#include "posting/frmPosting.h"
+#include "posting/frmPostingIntervals.h"
+#include "posting/frmPostingSampleDetails.h"
+#include "posting/posting_commands_qt.h"
+#include "posting/posting_hooks.h"
+#include "posting_fixture.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+constexpr PostingChart kAll[4] = {PostingChart::Posting2dZ, PostingChart::Posting1dZ,
+                                  PostingChart::Posting2dZ2, PostingChart::Posting1dZ2};
+
+class PostingWindowTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    PostingWindowHooks() = {};
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    RegisterAppCommands();
+    top->RefreshAllTools();
+    top->resize(1366, 740);
+    top->show();
+    QApplication::setActiveWindow(top.get());
+  }
+  void TearDown() override {
+    for (PostingChart w : kAll) frmPosting::Unload(w);
+    top.reset();
+    ClearRegisteredCommands();
+    ResetToolStates();
+    Hooks() = AnalysisHooks{};
+    PostingWindowHooks() = {};
+  }
+
+  frmPosting* Open(AnalysisVariable v = AnalysisVariable::Z) {
+    top->ExecuteToolCommand(v == AnalysisVariable::Z ? "ID_QuantilesZ" : "ID_QuantilesZ2");
+    frmPosting* w = frmPosting::Existing(PostingChartFor(v, State().data2D));
+    EXPECT_NE(w, nullptr);
+    if (w) {
+      w->subWindow()->resize(720, 560);
+      QApplication::processEvents();
+    }
+    return w;
+  }
+
+  // Types into a text box and leaves it for `next`, as a user does.
+  static void Type(QLineEdit* box, const QString& text, QWidget* next) {
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    box->setText(text);
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+
+  static void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+  }
+
+  // A pixel whose nearest sample is point `point` of series `series`, `distance` whole
+  // pixels away.
+  static std::optional<QPoint> PixelAt(frmPosting* w, int series, int point, int distance) {
+    const auto& L = w->graPosting->Layout();
+    const auto& s = w->graPosting->Chart().series[series - 1];
+    const double x = L.XToPixel(s.x[point - 1]), y = L.YToPixel(s.y[point - 1]);
+    for (int dy = -distance - 1; dy <= distance + 1; ++dy)
+      for (int dx = -distance - 1; dx <= distance + 1; ++dx) {
+        const QPoint p(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy);
+        const auto near = w->graPosting->NearestPoint(p.x(), p.y());
+        if (near && near->series == series && near->point == point && near->DistanceInPixels() == distance)
+          return p;
+      }
+    return std::nullopt;
+  }
+
+  static int PointCount(const chart::Chart2D& c) {
+    int n = 0;
+    for (const auto& s : c.series) n += s.PointCount();
+    return n;
+  }
+
+  std::unique_ptr<frmTop> top;
+};
+
+TEST_F(PostingWindowTest, WalkerLakeQuartilesFromTheToolbar) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->windowTitle(), "Coordinate Posting (V)");
+  const auto& c = w->graPosting->Chart();
+  ASSERT_EQ(c.series.size(), 4u);
+  EXPECT_EQ(PointCount(c), 470);
+  EXPECT_EQ(c.legend.title, "V: Quartiles");
+  EXPECT_EQ(w->txtNumberOfBreaks->text(), "4");
+  EXPECT_TRUE(w->optTypeOfBreak[0]->isChecked());
+
+  // The quartile breaks are the V values at sorted positions 117, 234 and 351 (470 \ 4 =
+  // 117), read from the file itself.
+  std::vector<double> v;
+  {
+    std::ifstream in(test::WalkerPath());
+    std::string line;
+    std::getline(in, line);
+    double id, x, y, value, u;
+    while (in >> x >> y >> value >> u >> id) v.push_back(value);
+  }
+  ASSERT_EQ(v.size(), 470u);
+  std::sort(v.begin(), v.end());
+  const PostingLevels& lv = State().graphPosting2dZLevels;
+  EXPECT_EQ(lv.breakValues[0], v[117]);
+  EXPECT_EQ(lv.breakValues[1], v[234]);
+  EXPECT_EQ(lv.breakValues[2], v[351]);
+  EXPECT_EQ(lv.breakValues[3], v.back());
+  // Every sample is in the class of its value.
+  for (int k = 0; k < 4; ++k)
+    for (long rec : State().postingClassRecordsZ[k]) {
+      const double z = State().dataZ[rec - 1];
+      EXPECT_LE(z, lv.breakValues[k]);
+      if (k > 0) {
+        EXPECT_GT(z, lv.breakValues[k - 1]);
+      }
+    }
+
+  // Equal scales: one metre of X is as long on screen as one metre of Y.
+  const auto& L = w->graPosting->Layout();
+  EXPECT_NEAR(L.plot.w / (L.xHi - L.xLo), L.plot.h / (L.yHi - L.yLo), 0.02 * L.plot.w / (L.xHi - L.xLo));
+  test::SaveScreenshot(w->subWindow(), "posting2d_walker");
+
+  // Opening again does not draw again: a changed record shows only after a redraw.
+  State().graphPosting2dZ.titleText = "changed";
+  top->ExecuteToolCommand("ID_QuantilesZ");
+  EXPECT_EQ(w->graPosting->Chart().header.text, "Walker Lake");
+}
+
+TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  // The first sample of the top class, and pixels 3 and 4 pixels from it.
+  const auto& lists = State().postingClassRecordsZ;
+  const int series = 4, point = 1;
+  const long record = lists[series - 1][point - 1];
+  const auto at3 = PixelAt(w, series, point, 3);
+  const auto at4 = PixelAt(w, series, point, 4);
+  ASSERT_TRUE(at3 && at4);
+
+  test::DialogAnswers answers;  // a dialog at 4 pixels would find no answer and fail
+  Press(w->graPosting, *at4);
+  EXPECT_EQ(answers.shown().size(), 0u);
+
+  std::vector<QString> lines;
+  size_t seriesWhileOpen = 0;
+  answers.ThenDrive([&](QDialog& d) {
+    auto& details = static_cast<frmPostingSampleDetails&>(d);
+    for (QLabel* l : details.lblSample)
+      if (!l->isHidden()) lines.push_back(l->text());
+    seriesWhileOpen = w->graPosting->Chart().series.size();
+    const auto& cross = w->graPosting->Chart().series.back();
+    EXPECT_EQ(cross.symbol.shape, chart::kSymbolCross);
+    EXPECT_EQ(cross.symbol.size, 18);  // 2.5 x 7
+    EXPECT_EQ(cross.symbol.color, MakeRgb(255, 0, 0));
+    test::SaveScreenshot(&d, "sample_details");
+    details.cmdOK->click();
+  });
+  Press(w->graPosting, *at3);
+  ASSERT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(State().clickedPointWindow, "frmPosting2d");
+  EXPECT_EQ(State().clickedPointIndex, record);
+  EXPECT_EQ(seriesWhileOpen, 5u);
+  EXPECT_EQ(w->graPosting->Chart().series.size(), 4u);  // the cross is gone
+  const auto& s = State();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], QString("Record Number %1").arg(s.dataRecordRow[record - 1]));
+  EXPECT_EQ(lines[1], QString::fromStdString("Sample ID: " + s.dataSampleId[record - 1]));
+  EXPECT_TRUE(lines[4].startsWith("Z (V): "));
+  EXPECT_EQ(lines[4].mid(7).toDouble(), s.dataZ[record - 1]);
+
+  // Hovering names the worksheet row.
+  w->ChartMouseMove(at3->x(), at3->y());
+  EXPECT_EQ(services.status.current, "Record " + std::to_string(s.dataRecordRow[record - 1]) + "; click for details");
+  // With "Zoom" chosen a press near a sample still picks it and starts no zoom.
+  w->boxMouseAction->setCurrentIndex(2);
+  w->boxMouseAction_Click();
+  ASSERT_EQ(w->graPosting->ActionMaps().size(), 4u);
+  answers.ThenDrive([](QDialog& d) { static_cast<frmPostingSampleDetails&>(d).cmdOK->click(); });
+  Press(w->graPosting, *at3);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(w->graPosting->ActionMaps().size(), 4u);  // the bindings are back
+  w->boxMouseAction->setCurrentIndex(0);
+  w->boxMouseAction_Click();
+  EXPECT_TRUE(w->graPosting->ActionMaps().empty());
+}
+
+TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  const PostingLevels& lv = State().graphPosting2dZLevels;
+  Type(w->txtNumberOfBreaks, "6", w->cmdDefine);
+  EXPECT_EQ(lv.numberOfBreaks, 6);
+  EXPECT_EQ(w->graPosting->Chart().series.size(), 6u);
+  EXPECT_EQ(w->graPosting->Chart().legend.title, "V: Sextiles");
+  for (const char* dropped : {"11", "0", "-", ".5"}) {
+    Type(w->txtNumberOfBreaks, dropped, w->cmdDefine);
+    EXPECT_EQ(lv.numberOfBreaks, 6) << dropped;
+    EXPECT_EQ(w->txtNumberOfBreaks->text(), "6") << dropped;
+  }
+  EXPECT_TRUE(services.messages.shown.empty());  // dropped without a word
+
+  w->updDown->click();
+  EXPECT_EQ(lv.numberOfBreaks, 5);
+  w->txtNumberOfBreaks->setText("10");
+  w->updUp->click();  // nothing past 10
+  EXPECT_EQ(lv.numberOfBreaks, 5);
+
+  // Custom breaks survive a number left unedited, and are replaced by even intervals when the
+  // kind or the number changes.
+  w->optTypeOfBreak[1]->click();
+  EXPECT_EQ(lv.breakType, kBreakIntervals);
+  EXPECT_EQ(w->graPosting->Chart().legend.title, "V: Upper Thresholds");
+  State().graphPosting2dZLevels.breakValues[0] = 1.0;
+  w->txtNumberOfBreaks->setText("5");
+  Type(w->txtNumberOfBreaks, "5", w->cmdDefine);  // the same number: nothing recomputed
+  EXPECT_EQ(lv.breakValues[0], 1.0);
+  EXPECT_EQ(State().graphPosting1dZLevels.numberOfBreaks, 0);  // other charts untouched
+}
+
+TEST_F(PostingWindowTest, DefinedBreaksRedrawTheWindowAndTheDataSummaryPanel) {
+  ASSERT_TRUE(test::BuildWalker());
+  std::vector<std::string> panelNames;
+  int panels = 0;
+  PostingWindowHooks().showPanel = [&](AnalysisVariable v, const chart::Chart2D& c, bool twoD) {
+    EXPECT_EQ(v, AnalysisVariable::Z);
+    EXPECT_TRUE(twoD);
+    ++panels;
+    panelNames.clear();
+    for (const auto& s : c.series) panelNames.push_back(s.name);
+  };
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(panels, 1);
+  const PostingLevels& lv = State().graphPosting2dZLevels;
+  const double third = lv.breakValues[2];
+
+  test::DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto& f = static_cast<frmPostingIntervals&>(d);
+    EXPECT_EQ(f.Rows(), 4);
+    EXPECT_TRUE(f.txtValue[4]->isHidden());
+    EXPECT_EQ(f.boxSymbol[0]->currentText(), "Open square");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    // A second break above the third is refused with the message of its row.
+    Type(f.txtValue[1], QString::number(third + 1), f.txtName[1]);
+    EXPECT_TRUE(services.messages.Saw(
+        "Value for break point 2 out of range; must be less than break point 3 value", "Input Alert"));
+    EXPECT_EQ(State().graphCurrentLevels.breakType, kBreakQuantiles);
+    // An accepted one makes the breaks custom and names the class by the value.
+    Type(f.txtValue[1], "300", f.txtName[1]);
+    EXPECT_EQ(State().graphCurrentLevels.breakValues[1], 300);
+    EXPECT_EQ(f.txtName[1]->text(), "300.0");
+    EXPECT_EQ(State().graphCurrentLevels.breakType, kBreakCustom);
+    Type(f.txtSize[0], "500", f.txtName[0]);
+    EXPECT_EQ(State().graphCurrentDetails.symbolSize[1], 108);
+    f.boxSymbol[0]->setCurrentIndex(1);
+    f.boxSymbol_Click(1, 1);
+    Type(f.txtLegendTitle, "Lead classes", f.txtName[0]);
+    test::SaveScreenshot(&f, "posting_intervals");
+    f.cmdExit->click();
+  });
+  w->cmdDefine->click();
+  ASSERT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(lv.breakType, kBreakCustom);
+  EXPECT_TRUE(w->optTypeOfBreak[2]->isChecked());
+  EXPECT_EQ(lv.breakValues[1], 300);
+  const auto& c = w->graPosting->Chart();
+  EXPECT_EQ(c.series[1].name, "300.0");
+  EXPECT_EQ(c.series[0].symbol.shape, chart::kSymbolFilledCircle);
+  EXPECT_EQ(c.series[0].symbol.size, 108);
+  EXPECT_EQ(c.legend.title, "Lead classes");
+  EXPECT_EQ(panels, 2);
+  std::vector<std::string> names;
+  for (const auto& s : c.series) names.push_back(s.name);
+  EXPECT_EQ(panelNames, names);  // the Data Summary panel shows the same classes
+  for (long rec : State().postingClassRecordsZ[1]) EXPECT_LE(State().dataZ[rec - 1], 300);
+
+  // Cancel keeps the records as they were.
+  const PostingLevels before = lv;
+  answers.ThenDrive([&](QDialog& d) {
+    auto& f = static_cast<frmPostingIntervals&>(d);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    Type(f.txtValue[2], QString::number(third), f.txtName[2]);
+    f.cmdCancel->click();
+  });
+  w->cmdDefine->click();
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_EQ(lv, before);
+  EXPECT_EQ(panels, 2);
+}
+
+TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  int passes = 0;
+  PostingWindowHooks().editGraph = [&] {
+    auto& s = State();
+    ++passes;
+    EXPECT_EQ(s.graphCurrentLevels.numberOfBreaks, 4);
+    s.graphCurrentDetails.titleText = "Pass " + std::to_string(passes);
+    s.graphChanged = true;
+    s.graphApplyAgain = passes == 1;  // Apply Now, then OK
+  };
+  State().parametersChanged = false;
+  emit w->graPosting->doubleClicked();
+  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
+  EXPECT_TRUE(State().parametersChanged);
+}
+
+TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {
+  auto& s = State();
+  s.wsYField = 0;
+  test::PutSamples({}, false);
+  // Walker Lake along X alone, U as the covariate.
+  {
+    std::ifstream in(test::WalkerPath());
+    std::string line;
+    std::getline(in, line);
+    std::vector<test::Sample> samples;
+    double id, x, y, v, u;
+    while (in >> x >> y >> v >> u >> id)
+      if (y == 8 || y == 9 || y == 11) samples.push_back({x, 0, v, u == -99 ? missingMarker : u});
+    s.wsZName = "V";
+    s.wsZ2Name = "U";
+    s.wsXName = "X";
+    s.wsDataTitle = "Walker Lake, southern row";
+    test::PutSamples(samples, false, true);
+  }
+  frmPosting* w = Open(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->formName(), "frmPosting1d");
+  EXPECT_EQ(w->windowTitle(), "Coordinate Posting - Primary Variate (V)");
+  w->subWindow()->resize(1000, 440);
+  QApplication::processEvents();
+  test::SaveScreenshot(w->subWindow(), "posting1d_walker");
+  EXPECT_EQ(PointCount(w->graPosting->Chart()), static_cast<int>(s.dataZ.size()));
+
+  frmPosting* w2 = Open(AnalysisVariable::Z2);
+  ASSERT_NE(w2, nullptr);
+  EXPECT_EQ(w2->windowTitle(), "Coordinate Posting - Covariate (U)");
+  EXPECT_EQ(PointCount(w2->graPosting->Chart()), s.coLocated.Columns());
+  EXPECT_EQ(w2->graPosting->Chart().yAxis.title, "U");
+  // Its levels are its own.
+  w2->updDown->click();
+  EXPECT_EQ(s.graphPosting1dZ2Levels.numberOfBreaks, 3);
+  EXPECT_EQ(s.graphPosting1dZLevels.numberOfBreaks, 4);
+
+  // The statistics reset unloads the windows.
+  CallHook(Hooks().unloadStatisticsWindows, false);
+  QApplication::processEvents();
+  EXPECT_EQ(frmPosting::Existing(PostingChart::Posting1dZ), nullptr);
+  EXPECT_EQ(frmPosting::Existing(PostingChart::Posting1dZ2), nullptr);
+}
+
+TEST_F(PostingWindowTest, DataSummaryPanelEntryPoint) {
+  ASSERT_TRUE(test::BuildWalker());
+  std::string mode = "INITIALIZE";
+  const auto panel = DrawPostingPanel(AnalysisVariable::Z, mode);
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->series.size(), 4u);
+  EXPECT_FALSE(panel->legend.shown);
+  EXPECT_EQ(panel->series[0].symbol.size, 5);
+  // The window exists, hidden, with the full chart.
+  frmPosting* w = frmPosting::Existing(PostingChart::Posting2dZ);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(w->graPosting->Chart().legend.shown);
+  mode = "INITIALIZE";
+  EXPECT_FALSE(DrawPostingPanel(AnalysisVariable::Z2, mode));  // no covariate
+}
+
+}  // namespace
+}  // namespace zq
