@@ -77,17 +77,16 @@ TEST_F(ServicesTest, LargeFilesShowProgressFromTheStartAndCancelAtEveryStage) {
   ASSERT_GT(text.size(), 1u << 20);
   const std::string path = WriteTemp("large.txt", text);
   TextImportOutcome out;
-  // Read through: the window shows while the bytes are read, then while records are split and placed.
+  // Read through: the window shows while the bytes are read, then while records are read into the cells.
   Sheet sheet = DataSheet();
   ASSERT_TRUE(ImportTextFileToSheet(path, TabWithNames(), '.', sheet, kAppendReplace, Decimals(2), out));
   EXPECT_EQ(out.recordCount, 80000);
   EXPECT_EQ(services.progress.begins, 1);
-  ASSERT_EQ(services.progress.labels.size(), 3u);
+  ASSERT_EQ(services.progress.labels.size(), 2u);
   EXPECT_EQ(services.progress.labels[0], "Reading file zq_import_large.txt....");
   EXPECT_EQ(services.progress.labels[1], "Reading 80,000 records....");
-  EXPECT_EQ(services.progress.labels[2], "Adding 80,000 records to worksheet....");
   EXPECT_EQ(services.progress.ends, 1);
-  // Cancel while the file is read, and while its records are split: nothing placed, no message.
+  // Cancel while the file is read, and once it is read: nothing placed, no message.
   for (const int after : {0, 2}) {
     services.progress.cancelChecks = 0;
     services.progress.cancelAfter = after;
@@ -95,6 +94,11 @@ TEST_F(ServicesTest, LargeFilesShowProgressFromTheStartAndCancelAtEveryStage) {
     EXPECT_FALSE(ImportTextFileToSheet(path, TabWithNames(), '.', untouched, kAppendReplace, Decimals(2), out));
     EXPECT_EQ(untouched.LastDataRow(), 0) << after;
   }
+  // Cancel among the records: the import says it did not finish (its staging sheet is dropped).
+  services.progress.cancelChecks = 0;
+  services.progress.cancelAfter = 10;
+  Sheet staging = DataSheet();
+  EXPECT_FALSE(ImportTextFileToSheet(path, TabWithNames(), '.', staging, kAppendReplace, Decimals(2), out));
   EXPECT_EQ(services.progress.begins, services.progress.ends);
   EXPECT_TRUE(services.messages.shown.empty());
 }
