@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -100,9 +101,11 @@ class AutocorWindowTest : public ServicesTest {
     p.wsDefaultYField = twoD ? 2 : 0;
     p.wsDefaultZField = 3;
     p.wsDefaultRebuildOnImport = true;
-    DialogAnswers answers;
-    if (!twoD)  // on X alone samples share positions: the build asks once and averages them
-      answers.ThenDrive([](QDialog& d) {
+    // On X alone samples share positions: the build asks once and averages them. (Answers of
+    // its own only then, so that a test's answers to later dialogs stay installed.)
+    std::optional<DialogAnswers> answers;
+    if (!twoD)
+      answers.emplace().ThenDrive([](QDialog& d) {
         auto* q = qobject_cast<frmDuplicateQuery*>(&d);
         ASSERT_NE(q, nullptr);
         q->optAction[3]->setChecked(true);
