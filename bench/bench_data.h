@@ -27,12 +27,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "core/cpu_count.h"
 
 namespace zqbench {
 
@@ -62,13 +59,7 @@ inline double GridStep(int side) { return 1000.0 / side; }
 inline double GridLast(int side) { return GridStep(side) * (side - 1); }
 
 // Cores the process may run on (what the engines take for "every core").
-inline int CoresAvailable() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+inline int CoresAvailable() { return zq::UsableCpuCount(); }
 inline constexpr int kImportRecords = 1000000;
 
 // Writes `text` to `path` through a temporary name, so that a reader never sees half a file.

@@ -1,6 +1,7 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "app/module_hooks.h"
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
@@ -14,10 +15,11 @@
 namespace zq {
 
 void RegisterAppCommands() {
+  InstallModuleHooks();  // the data build's and the resets' calls into the logic modules
   // One call per window module, for example:
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
-  RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
-  RegisterImportCommands();         // the import window behind ID_ImportData and Import file
+  RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
+  RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation

@@ -377,14 +377,6 @@ void RegisterAutocorrelationCommands() {
     if (frmAutocor* w = frmAutocor::Existing(v)) w->DefineIntervals();
     else CallHook(AutocorTargets().openIntervalSheet, v);
   };
-  AppendHook(h.clearGraphRecords, [](AnalysisVariable v) {
-    AnalysisState& st = State();
-    auto& records = v == AnalysisVariable::Z2 ? st.graphVariogramZ2 : v == AnalysisVariable::X ? st.graphVariogramX : st.graphVariogramZ;
-    for (GraphDetails& d : records) d.initialized = false;
-    // The cross variogram's charts show Z's semivariance as well.
-    if (v == AnalysisVariable::Z)
-      for (int d : kChartDirections) st.graphVariogramX[VariogramGraphIndex(1, d)].initialized = false;
-  });
   AppendHook(h.closeDependentWindows, [](AnalysisVariable v, bool) {
     frmAutocorgraph::UnloadAll(v);
     frmAutocorWS::UnloadAll(v);

@@ -78,6 +78,11 @@ class SettingsStore {
   virtual void DeleteSection(std::string_view app, std::string_view section) = 0;
   // Whether the section holds any key at all.
   virtual bool HasSection(std::string_view app, std::string_view section) = 0;
+  // Where a user sets a key by hand, for messages ("add <this>"): the store's own words.
+  virtual std::string WhereToSet(std::string_view app, std::string_view section, std::string_view key) const {
+    (void)app;
+    return "the setting " + std::string(key) + " in the section " + std::string(section) + " of the program's settings";
+  }
 };
 
 struct FileDialogRequest {

@@ -111,6 +111,26 @@ std::string Sheet::FormatFixed(double value, int decimals) {
   return s;
 }
 
+std::size_t Sheet::TextLengthAtMost(int row, int col) const {
+  switch (Type(row, col)) {
+    case CellType::Number:
+    case CellType::Formula: {
+      const double v = Value(row, col);
+      if (!std::isfinite(v)) return 4;  // "-Inf", "NaN", "#ERR"
+      const double a = std::fabs(v);
+      const int d = std::clamp(Decimals(row, col), 0, kMaxDecimals);
+      // Whole digits (one more when the rounding carries into a new digit); sign; point and
+      // decimals.
+      std::size_t whole = a < 1 ? 1 : static_cast<std::size_t>(std::floor(std::log10(a))) + 1;
+      if (a + 0.5 * std::pow(10.0, -d) >= std::pow(10.0, static_cast<double>(whole))) ++whole;
+      const std::size_t text = Type(row, col) == CellType::Formula ? RawText(row, col).size() : 0;
+      return std::max(text, (v < 0 ? 1 : 0) + whole + (d > 0 ? d + 1 : 0));
+    }
+    case CellType::Text: return RawText(row, col).size();
+    default: return 0;
+  }
+}
+
 std::string Sheet::Text(int row, int col) const {
   const CellType t = Type(row, col);
   if (t == CellType::Number) return FormatFixed(Value(row, col), Decimals(row, col));

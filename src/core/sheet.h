@@ -62,6 +62,10 @@ class Sheet {
   std::string Text(int row, int col) const;
   // The stored text: text and formula cells only ("" for number and empty cells).
   const std::string& RawText(int row, int col) const;
+  // A bound on the length of the text a cell shows (Text(), or a computed formula's value),
+  // found without formatting the number: column widths over millions of rows format only the
+  // cells that may be the widest.
+  std::size_t TextLengthAtMost(int row, int col) const;
 
   // Writing to a data row beyond RowCount() grows the sheet; out-of-range columns are ignored.
   void SetNumber(int row, int col, double value);

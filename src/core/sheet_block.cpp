@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/services.h"
 #include "core/sheet_formula.h"
 
 namespace zq {
@@ -62,15 +63,39 @@ bool ParseNumberText(std::string_view text, double& value) {
   return true;
 }
 
+bool BeyondNumberMax(double value) { return std::abs(value) > Sheet::kNumberMax; }
+
+bool IsNumberBeyondMax(std::string_view text) {
+  double v = 0;
+  return ParseNumberText(Trim(text), v) && BeyondNumberMax(v);
+}
+
+int CountNumbersBeyondMax(const SheetBlock& block) {
+  int n = 0;
+  for (const auto& c : block.cells) n += c.type == CellType::Text && IsNumberBeyondMax(c.text);
+  return n;
+}
+
+void ReportNumbersKeptAsText(int count) {
+  if (count <= 0) return;
+  const std::string limit = Sheet::FormatFixed(Sheet::kNumberMax, 0);
+  const std::string text =
+      count == 1 ? "1 cell holds a number beyond the worksheet's limit of " + limit +
+                       "; it is kept as text and left out of the data arrays."
+                 : std::to_string(count) + " cells hold numbers beyond the worksheet's limit of " + limit +
+                       "; they are kept as text and left out of the data arrays.";
+  MsgBox(text, titles::Alert, MsgButtons::OK, MsgIcon::Information);
+}
+
 CellEntry ParseCellEntry(std::string_view typed) {
   CellEntry e;
   const std::string_view t = Trim(typed);
   if (t.empty()) return e;
-  if (ParseNumberText(t, e.value)) {
+  if (ParseNumberText(t, e.value) && !BeyondNumberMax(e.value)) {
     e.type = CellType::Number;
-    e.value = std::clamp(e.value, -Sheet::kNumberMax, Sheet::kNumberMax);
     return e;
   }
+  e.value = 0;
   if (t.front() == '=') {
     e.type = CellType::Formula;
     e.text.assign(t);

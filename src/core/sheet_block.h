@@ -10,6 +10,8 @@
 
 namespace zq {
 
+struct SheetBlock;
+
 // What a typed (or pasted) entry becomes: a number when the whole text reads as one (a
 // leading sign, "." or "," as the decimal point, an exponent), a formula when it starts with
 // "=", otherwise text; blank text empties the cell.
@@ -18,9 +20,20 @@ struct CellEntry {
   double value = 0;
   std::string text;  // text or formula (with its "=")
 };
+// A number beyond the worksheet's limit (Sheet::kNumberMax) is never changed to fit: the entry
+// stays text, which the data build leaves out.
 CellEntry ParseCellEntry(std::string_view typed);
 // Reads a whole text as a number, as ParseCellEntry does.
 bool ParseNumberText(std::string_view text, double& value);
+
+// Whether a number is larger in magnitude than a number cell holds.
+bool BeyondNumberMax(double value);
+// Whether a text reads as such a number.
+bool IsNumberBeyondMax(std::string_view text);
+// The text cells of a block that hold such numbers.
+int CountNumbersBeyondMax(const SheetBlock& block);
+// Tells the user (when count > 0) how many cells kept a number beyond the limit as text.
+void ReportNumbersKeptAsText(int count);
 
 // Writes an entry into a cell as the user typed it: numbers and text replace the content
 // and keep the cell's colour, missing mark and decimals; a formula is evaluated at once.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/analysis_state.h"
+#include "core/cpu_count.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "interpolation/cokriging.h"
@@ -247,7 +248,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
     }
   };
   // Locations are independent: workers take chunks of them; results do not depend on it.
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int threads = UsableCpuCount();
   if (run.locationCount < 1024) threads = 1;
   constexpr long kChunk = 256;
   std::atomic<long> next{0}, done{0};

@@ -2,6 +2,7 @@
 #include "interpolation/engine_hooks.h"
 
 #include "core/analysis_state.h"
+#include "interpolation/polygon_mask.h"
 
 namespace zq {
 
@@ -12,10 +13,17 @@ InterpolationHooks& EngineHooks() {
 
 bool ApplyPolygonMaskForRun(bool usePolygon, long locationCount, bool& applied) {
   applied = false;
-  if (!usePolygon || !EngineHooks().applyPolygonMask) return true;
+  if (!usePolygon) return true;
   auto& s = State();
   s.krgPolygonMask.assign(locationCount, false);
-  if (!EngineHooks().applyPolygonMask(static_cast<int>(locationCount))) {
+  // Without a polygon worksheet there are no outlines: the run is refused as for an empty
+  // worksheet, never run unmasked.
+  const auto apply = EngineHooks().applyPolygonMask ? EngineHooks().applyPolygonMask : [](int count) {
+    bool failed = false;
+    ApplyPolygonMask(nullptr, count, failed);
+    return false;
+  };
+  if (!apply(static_cast<int>(locationCount))) {
     s.krgPolygonMask.clear();
     s.cancelFlag = true;
     return false;

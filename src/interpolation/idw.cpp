@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/analysis_state.h"
+#include "core/cpu_count.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "interpolation/engine_hooks.h"
@@ -304,7 +305,7 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
       estimated[m] = r.estimated ? 1 : 0;
     }
   };
-  int threads = call.threads > 0 ? call.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int threads = call.threads > 0 ? call.threads : UsableCpuCount();
   if (run.locationCount < 2048) threads = 1;
   bool cancelled = false;
   constexpr long kChunk = 1024;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/analysis_state.h"
+#include "core/cpu_count.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -497,7 +498,7 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   const std::vector<long> visitOrder = run.runMode == kModeGrid ? std::vector<long>() : VisitOrder(run);
   auto visit = [&visitOrder](long i) { return visitOrder.empty() ? i : visitOrder[i]; };
 
-  int threads = call.threads > 0 ? call.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int threads = call.threads > 0 ? call.threads : UsableCpuCount();
   if (run.locationCount < 512) threads = 1;
   bool cancelled = false;
   if (threads == 1) {

@@ -119,4 +119,12 @@ int SearchNeighbours(const KrigingRun& run, KrigingWorkspace& ws, double x, doub
 // variance, back-transformation and bounds.
 LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, long k);
 
+// Indicator kriging's order-relation correction of the weights s[0..na-1] of one location
+// (GSLIB ik3d): each weight less the least of them and 1, the shifted weights then scaled to
+// sum to 1. The probability of not exceeding each cutoff is the sum of the weights of the
+// neighbours at or below it. False (every probability -1) for fewer than two neighbours or
+// weights that shift to nothing.
+bool IndicatorCutoffProbabilities(double* s, const double* values, int na, const std::vector<double>& cutoffs,
+                                  double* probabilities);
+
 }  // namespace zq::krig

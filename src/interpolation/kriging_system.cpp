@@ -291,36 +291,20 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
   }
 
   if (run.indicator) {
-    // Probability of not exceeding the first cutoff from the shifted, normalised weights;
-    // a location without one is missing.
-    double p = -1;
-    if (solvedIndicator && na > 1) {
-      double smin = 1.0;
-      for (int i = 0; i < na; ++i) smin = std::min(smin, ws.s[i]);
-      double sum = 0;
-      for (int i = 0; i < na; ++i) {
-        ws.s[i] -= smin;
-        sum += ws.s[i];
-      }
-      const double div = std::max(0.00001, sum);
-      for (int i = 0; i < na; ++i) ws.s[i] /= div;
-      if (sum > 0.00001) {
-        for (std::size_t c = 0; c < run.cutoffValues.size(); ++c) {
-          double pc = 0;
-          for (int i = 0; i < na; ++i)
-            if (ws.nbValue[i] <= run.cutoffValues[c]) pc += ws.s[i];
-          ws.cutoffProbabilities[c] = pc;
-        }
-        p = ws.cutoffProbabilities[0];
-      }
-    }
-    if (p == -1) {
-      unestimated(res.count);
-    } else {
-      res.estimate = p;
+    // Probability of not exceeding the first cutoff; a location without one is missing (its
+    // -1 mark would read as a probability on a map). An indicator grid stores no variance and
+    // no count of data: both stay 0.
+    const bool found = solvedIndicator && IndicatorCutoffProbabilities(ws.s.data(), ws.nbValue.data(), na,
+                                                                       run.cutoffValues,
+                                                                       ws.cutoffProbabilities.data());
+    if (found) {
+      res.estimate = ws.cutoffProbabilities[0];
       res.variance = 0;
-      res.count = na;
+    } else {
+      res.estimate = miss;
+      res.variance = miss;
     }
+    res.count = 0;
     return res;
   }
 
@@ -333,6 +317,29 @@ LocationResult EstimateLocation(const KrigingRun& run, KrigingWorkspace& ws, lon
     }
   }
   return res;
+}
+
+bool IndicatorCutoffProbabilities(double* s, const double* values, int na, const std::vector<double>& cutoffs,
+                                  double* probabilities) {
+  for (std::size_t c = 0; c < cutoffs.size(); ++c) probabilities[c] = -1;
+  if (na <= 1) return false;
+  double smin = 1.0;
+  for (int i = 0; i < na; ++i) smin = std::min(smin, s[i]);
+  double sum = 0;
+  for (int i = 0; i < na; ++i) {
+    s[i] -= smin;
+    sum += s[i];
+  }
+  const double div = std::max(0.00001, sum);
+  for (int i = 0; i < na; ++i) s[i] /= div;
+  if (sum <= 0.00001) return false;
+  for (std::size_t c = 0; c < cutoffs.size(); ++c) {
+    double pc = 0;
+    for (int i = 0; i < na; ++i)
+      if (values[i] <= cutoffs[c]) pc += s[i];
+    probabilities[c] = pc;
+  }
+  return true;
 }
 
 }  // namespace zq::krig

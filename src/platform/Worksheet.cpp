@@ -2,6 +2,8 @@
 #include "platform/Worksheet.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -11,9 +13,11 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
 #include "platform/qt_services.h"
@@ -87,12 +91,14 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole || owner_->IsReadOnly()) return false;
   const int row = index.row() + 1, col = index.column() + 1;
   Sheet& s = owner_->sheet();
-  const bool changed = ApplyCellEntry(s, row, col, FromQt(value.toString()));
+  const std::string typed = FromQt(value.toString());
+  const bool changed = ApplyCellEntry(s, row, col, typed);
   if (HasFormulas(s))
     CellsChanged(1, 1, s.RowCount(), s.ColumnCount());
   else
     emit dataChanged(index, index);
   owner_->OnCellEdited(row, col, changed);
+  if (IsNumberBeyondMax(typed)) ReportNumbersKeptAsText(1);
   return true;
 }
 
@@ -550,6 +556,7 @@ void Worksheet::Paste() {
     RefreshCells(at.row1, at.col1, row2, col2);
   SelectBlock(at.row1, at.col1, row2, col2);
   NotifyChanged(at.row1, at.col1, row2, col2);
+  ReportNumbersKeptAsText(CountNumbersBeyondMax(block));
 }
 
 void Worksheet::DeleteSelection() {
@@ -661,14 +668,24 @@ double Worksheet::WidestTextChars(int col) const {
     for (const QString& line : ToQt(sheet_->ColumnHeaderText(h, col)).split('\n'))
       widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
   }
-  // Only texts nearly as long as the longest so far are measured: a long column costs one
-  // formatting pass, not a font measure per cell.
+  // Only texts that may be the widest are formatted and measured, so that a column of millions
+  // of rows costs one pass. A number shows as digits with its sign and decimal point; with the
+  // figures of equal width that fonts use for digits, one no longer than a number of its kind
+  // (sign, point) already measured cannot be wider. Other texts are measured when nearly as
+  // long as the longest so far.
   const int last = sheet_->LastDataRow();
   qsizetype longest = 0;
+  std::array<std::size_t, 4> longestNumber{};  // by (negative, with a point)
   for (int r = 1; r <= last; ++r) {
-    if (sheet_->IsEmpty(r, col)) continue;
+    const CellType type = sheet_->Type(r, col);
+    if (type == CellType::Empty) continue;
+    const double v = sheet_->Value(r, col);
+    const bool number = (type == CellType::Number || type == CellType::Formula) && std::isfinite(v);
+    const std::size_t bound = sheet_->TextLengthAtMost(r, col);
+    std::size_t* kind = number ? &longestNumber[(v < 0 ? 2 : 0) + (sheet_->Decimals(r, col) > 0 ? 1 : 0)] : nullptr;
+    if (kind ? bound <= *kind : static_cast<qsizetype>(bound) * 4 < longest * 3) continue;
     const QString text = DisplayText(r, col);
-    if (text.size() * 4 < longest * 3) continue;
+    if (kind) *kind = static_cast<std::size_t>(text.size());
     longest = std::max(longest, text.size());
     widest = std::max(widest, fm.horizontalAdvance(text));
   }
@@ -758,17 +775,28 @@ void Worksheet::focusInEvent(QFocusEvent* e) {
   ReportFocus(true);
 }
 
+namespace {
+// A menu opened from the menu bar or the keyboard (Alt+E, F10) takes the focus only while it
+// is open: the sheet's commands must stay offered in it.
+bool MenuTookFocus(const QFocusEvent* e, const QWidget* now) {
+  if (e && (e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason)) return true;
+  return now && (qobject_cast<const QMenuBar*>(now) || qobject_cast<const QMenu*>(now));
+}
+}  // namespace
+
 void Worksheet::focusOutEvent(QFocusEvent* e) {
   QTableView::focusOutEvent(e);
   // The cell editor taking the focus does not count as leaving the sheet.
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
+  if (MenuTookFocus(e, now)) return;
   ReportFocus(false);
 }
 
 void Worksheet::OnEditorFocusOut() {
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
+  if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) return;
   ReportFocus(false);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/qt_services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -131,6 +132,11 @@ QtSettingsStore::QtSettingsStore(const QString& iniPath) {
 QtSettingsStore::~QtSettingsStore() = default;
 
 QString QtSettingsStore::FileName() const { return settings_->fileName(); }
+
+std::string QtSettingsStore::WhereToSet(std::string_view app, std::string_view section, std::string_view key) const {
+  return FromQt("a line \"" + Lower(key) + "=...\" under [" + Lower(app) + "_" + Lower(section) + "] in " +
+                QDir::toNativeSeparators(FileName()));
+}
 
 std::optional<std::string> QtSettingsStore::Get(std::string_view app, std::string_view section,
                                                 std::string_view key) {

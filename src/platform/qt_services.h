@@ -65,6 +65,8 @@ class QtSettingsStore : public SettingsStore {
   void DeleteKey(std::string_view app, std::string_view section, std::string_view key) override;
   void DeleteSection(std::string_view app, std::string_view section) override;
   bool HasSection(std::string_view app, std::string_view section) override;
+  // A line "key=..." under [app_section] of the INI file (names in lower case, as stored).
+  std::string WhereToSet(std::string_view app, std::string_view section, std::string_view key) const override;
   QString FileName() const;
 
  private:

@@ -60,14 +60,13 @@ class TextEntryFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_) return false;
     switch (event->type()) {
-      case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Coming back from another window or a menu is not a new entry.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+      case QEvent::FocusIn:
+        // Coming back from another window or a menu is not a new entry (the box kept its
+        // focus then); the first box of a window that opens gets its focus by the window's
+        // activation, and that is one.
         if (focused_) break;
         FocusGained();
         break;
-      }
       case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;

@@ -172,7 +172,7 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
         s.SetCellDecimals(r, c, decimals);
       }
       double v;
-      if (s.Type(r, c) == CellType::Text && ParseNumberText(s.RawText(r, c), v)) {
+      if (s.Type(r, c) == CellType::Text && ParseNumberText(s.RawText(r, c), v) && !BeyondNumberMax(v)) {
         const auto keepColor = s.Color(r, c);
         s.SetNumber(r, c, v);
         s.SetColor(r, c, keepColor);
@@ -294,7 +294,8 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col) {
   for (int c = 1; c <= s.ColumnCount(); ++c)
     if (s.ColumnWidth(c) <= 0) ws.SetColumnWidthChars(c, 1);
   if (s.ColumnCount() >= 1 && !ws.IsColumnInView(1)) ws.ScrollCellToTop(1, 1);
-  const int last = s.ColumnCount();
+  // The last column that holds data: a sheet of 64 columns is not scrolled to its empty end.
+  const int last = s.LastDataColumn();
   if (last >= 1 && !ws.IsColumnInView(last)) {
     if (s.ColumnWidth(last) < 3) ws.SetColumnWidthChars(last, 3);
     ws.ScrollCellToTopRight(1, last);

@@ -31,6 +31,14 @@ void RegressLogVariogram(const std::vector<double>& logSemivariance,
   const double N = n;
   const double mx = sx / N, my = sy / N;
   const double qxx = sxx - sx * sx / N, qyy = syy - sy * sy / N, qxy = sxy - sx * sy / N;
+  if (!(qxx > 1e-12 * sxx)) {
+    // Every class at one distance (Qxx zero, or rounding noise of zero): no line through the
+    // points, so no dimension either.
+    fit.fractalDimension = fit.fractalDimensionError = fit.r2 = missingMarker;
+    fit.intercept = fit.slope = missingMarker;
+    fit.classesUsed = n;
+    return;
+  }
   const double b = qxy / qxx;
   const double a = my - b * mx;
   const double rr = qxx * qyy;

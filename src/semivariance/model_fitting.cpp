@@ -223,8 +223,10 @@ void StoreFit(VariogramModel& m, int type, const std::vector<FitPoint>& p, doubl
   m.r2[k] = R2Of(p, rss);
 }
 
-bool Cancelled(bool showProgress) {
-  bool esc = showProgress && Services::Progress().CancelRequested();
+// Esc and Cancel are polled whether or not the progress window is shown: a fit started from a
+// model window runs without one and must still stop on Esc.
+bool Cancelled() {
+  const bool esc = Services::Progress().CancelRequested();
   return esc || State().cancelFlag;
 }
 
@@ -513,7 +515,7 @@ FitOutcome FitVariogramModels(const FitRequest& rq, VariogramModel& isoOut,
         BRUTEISOF(1, iso, nActive, rq.activeLag, s);
         iso.sill[0] = iso.nugget[0] + iso.partialSill[0];
         iso.effectiveRange[0] = iso.majorRange[0];
-        if (rq.showProgress && progress.CancelRequested()) {
+        if (progress.CancelRequested()) {
           State().cancelFlag = true;
           MsgBox("Calculation interrupted.....", titles::Alert, MsgButtons::OK, MsgIcon::Warning);
           cancelled = true;
@@ -535,7 +537,7 @@ FitOutcome FitVariogramModels(const FitRequest& rq, VariogramModel& isoOut,
           iso.sill[k] = iso.partialSill[k] + iso.nugget[k];
           iso.effectiveRange[k] = EffectiveRange(t, iso.majorRange[k]);
           show(t);
-          if (Cancelled(rq.showProgress)) {
+          if (Cancelled()) {
             State().cancelFlag = true;
             cancelled = true;
             break;
@@ -567,7 +569,7 @@ FitOutcome FitVariogramModels(const FitRequest& rq, VariogramModel& isoOut,
       aniso.effectiveRange[k] = EffectiveRange(t, aniso.majorRange[k]);
       aniso.effectiveMinorRange[k] = EffectiveRange(t, aniso.minorRange[k]);
       show(progressMax + t - 6);
-      if (Cancelled(rq.showProgress)) {
+      if (Cancelled()) {
         State().cancelFlag = true;
         cancelled = true;
         break;

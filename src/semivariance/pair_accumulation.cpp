@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/cpu_count.h"
 #include "core/records.h"
 
 // The row routines are built for AVX2 as well as the baseline, chosen at load time.
@@ -319,7 +320,7 @@ bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
   const std::vector<Block> blocks = MakeBlocks(job.data.n, nc);
   const RowFunction row = RowFunctionFor(job.rule.uniform, job.data.cross);
   int threads = job.threads > 0 ? job.threads
-                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+                                : UsableCpuCount();
   threads = std::max(1, std::min<int>(threads, static_cast<int>(blocks.size())));
 
   std::mutex mutex;

@@ -9,9 +9,9 @@
 #include <new>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "core/analysis_state.h"
+#include "core/cpu_count.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -108,7 +108,7 @@ int ThreadsFor(int nResult, int nWork) {
   const double perThread = std::max(1.0, nWork * kWorkBytesPerClass);
   const double room = (kMemoryBudgetBytes - fixed) / perThread;
   if (room < 1) return 0;
-  const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int hw = UsableCpuCount();
   return static_cast<int>(std::min<double>(hw, room));
 }
 

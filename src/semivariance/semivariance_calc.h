@@ -14,10 +14,6 @@ namespace zq {
 // What the windows do when the semivariance state changes. Each hook is optional (empty:
 // nothing to do, as when no window is loaded); the window subsystems install them.
 struct SemivarianceWindowHooks {
-  // Reset: clear the initialised flag of every chart record that shows the variable's
-  // results (its variogram charts, the cross variogram's kind-1 charts, the cloud, the
-  // h-scattergram, the polygon outline, its semivariance surface and surface contours).
-  std::function<void(AnalysisVariable)> clearGraphRecords;
   // Reset: the map reset when a map is loaded; unload the variable's expanded graph and
   // values windows; unload its semivariance surface window unless `keepSurfaceWindow`;
   // close the variance cloud and its listing, the cross-validation windows, the polygon
@@ -46,6 +42,12 @@ void InitializeSemivarianceParameters(std::string_view scope);
 void InitializeCovariateSemivarianceParameters(std::string_view scope);
 void InitializeCrossSemivarianceParameters(std::string_view scope);
 void InitializeSemivariance(AnalysisVariable v, std::string_view scope);
+
+// After a data build: the fitted models of variable 1 (Z) or 2 (Z2) no longer hold: the
+// anisotropic model unfitted; the isotropic one unfitted, type 0, every type's nugget, partial
+// sill, sill, ranges, r2 and residual sum of squares and the automatic-fit block -999 (the
+// effective ranges are kept). Variable 3 (X): the anisotropic model unfitted.
+void ResetModelsAfterBuild(int variable);
 
 // Redraw the variable's autocorrelation window when shown, else mark it for a redraw.
 void RefreshAutocorWindow();

@@ -17,6 +17,34 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
+// The initialised flags of the charts that show a variable's results: cleared so that each is
+// laid out from its defaults when next drawn. Every reset also clears the five charts of the
+// cross variogram (kind 1), which draw Z and Z2 together.
+void ClearResultGraphRecords(AnalysisState& st, AnalysisVariable v) {
+  auto clearAll = [](auto& records) {
+    for (auto& r : records) r.initialized = false;
+  };
+  for (int d = 0; d < 5; ++d) st.graphVariogramX[VariogramGraphIndex(1, -1) + d].initialized = false;
+  st.graphPolygonMap.initialized = false;
+  switch (v) {
+    case AnalysisVariable::Z:
+      clearAll(st.graphVariogramZ);
+      st.graphCloud.initialized = st.graphScattergram.initialized = false;
+      st.graphAnisoMapZ.initialized = false;
+      break;
+    case AnalysisVariable::Z2:
+      clearAll(st.graphVariogramZ2);
+      st.graphCloudZ2.initialized = st.graphScattergramZ2.initialized = false;
+      st.graphAnisoMapZ2.initialized = false;
+      break;
+    case AnalysisVariable::X:
+      clearAll(st.graphVariogramX);
+      st.graphCloudX.initialized = st.graphScattergramX.initialized = false;
+      st.graphAnisoMapX.initialized = false;
+      break;
+  }
+}
+
 }  // namespace
 
 SemivarianceWindowHooks& SemivarianceHooks() {
@@ -46,7 +74,7 @@ void InitializeSemivariance(AnalysisVariable v, std::string_view scope) {
       l.subsampleSize = st.preferences.semNSubsamples;
     }
   }
-  if (hooks.clearGraphRecords) hooks.clearGraphRecords(v);
+  ClearResultGraphRecords(st, v);
   sv.tabDrawn.fill(false);
   if (hooks.closeDependentWindows)
     hooks.closeDependentWindows(v, s.find("anisomap") != std::string::npos);
@@ -59,6 +87,8 @@ void InitializeSemivariance(AnalysisVariable v, std::string_view scope) {
   sv.aniso.Reset();
   for (auto& f : sv.fractal) f = FractalFit{};
   if (hooks.resetCloudState) hooks.resetCloudState();
+  // The variance cloud shows whichever variable was reset last: its chart starts afresh.
+  st.graphCloud.initialized = false;
   if (hooks.loadAutocorWindow) hooks.loadAutocorWindow(v);
   if (hooks.hideAutocorCharts) hooks.hideAutocorCharts(v);
   SetStatusText("");
@@ -72,6 +102,25 @@ void InitializeCovariateSemivarianceParameters(std::string_view scope) {
 }
 void InitializeCrossSemivarianceParameters(std::string_view scope) {
   InitializeSemivariance(AnalysisVariable::X, scope);
+}
+
+void ResetModelsAfterBuild(int variable) {
+  AnalysisState& st = State();
+  const AnalysisVariable v = variable == 2 ? AnalysisVariable::Z2
+                             : variable == 3 ? AnalysisVariable::X
+                                             : AnalysisVariable::Z;
+  SemivarianceVars sv = VarsOf(st, v);
+  sv.aniso.fitted = false;
+  if (v == AnalysisVariable::X) return;
+  // The fitted values no longer describe the data; the effective ranges are left as they are.
+  VariogramModel& m = sv.iso;
+  m.fitted = false;
+  m.modelType = 0;
+  for (ModelSlots* slots : {&m.nugget, &m.partialSill, &m.sill, &m.majorRange, &m.minorRange, &m.r2, &m.rss})
+    slots->fill(missingMarker);
+  BestFit& b = m.bestFit;
+  b.bestModelType = 0;
+  b.nugget = b.partialSill = b.majorRange = b.minorRange = b.rss = b.r2 = b.sill = missingMarker;
 }
 
 void RefreshAutocorWindow(AnalysisVariable v) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/analysis_state.h"
+#include "core/status.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 
@@ -49,6 +50,10 @@ frmProgress::frmProgress(QWidget* mainWindow)
   layout->addLayout(row);
   connect(cmdCancel, &QPushButton::clicked, this, &frmProgress::Cancel);
   setFixedSize(460, 120);
+  // Esc is watched for the whole run: an operation without the window (a model fit from a
+  // model window) stops on it too.
+  qApp->installEventFilter(this);
+  filtering_ = true;
 }
 
 frmProgress::~frmProgress() {
@@ -72,10 +77,6 @@ void frmProgress::Begin(std::string_view caption, std::string_view label) {
   if (main_ && main_->windowHandle() && windowHandle())
     windowHandle()->setTransientParent(main_->windowHandle());
   raise();
-  if (!filtering_) {
-    qApp->installEventFilter(this);
-    filtering_ = true;
-  }
   QApplication::processEvents();
 }
 
@@ -90,13 +91,7 @@ bool frmProgress::CancelRequested() {
   return State().cancelFlag;
 }
 
-void frmProgress::End() {
-  if (filtering_) {
-    qApp->removeEventFilter(this);
-    filtering_ = false;
-  }
-  hide();
-}
+void frmProgress::End() { hide(); }
 
 void frmProgress::closeEvent(QCloseEvent* event) {
   // The close box cancels the operation; the window stays until the operation ends.
@@ -113,9 +108,10 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
-  // Esc pressed in any window of the program while an operation runs.
+  // Esc pressed in any window of the program while an operation runs: with this window shown,
+  // or while the program is busy and no message or dialog of the operation waits for the key.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      isVisible()) {
+      (isVisible() || (IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()))) {
     Cancel();
     return true;
   }

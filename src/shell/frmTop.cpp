@@ -393,22 +393,8 @@ void frmTop::RunStartup(const QString& commandLineFile) {
 bool frmTop::MenuExit() {
   auto& st = State();
   st.cancelFlag = false;
-  if (st.parametersChanged && !st.initializing) {
-    const MsgAnswer a = MsgBox("Save parameter file before exit?", titles::Query,
-                               MsgButtons::YesNoCancel, MsgIcon::Warning);
-    if (a == MsgAnswer::Cancel) return false;
-    if (a == MsgAnswer::Yes) {
-      bool saved = false;
-      if (ProjectHooks().save) {
-        saved = ProjectHooks().save();
-      } else {
-        MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert,
-               MsgButtons::OK, MsgIcon::Warning);
-      }
-      // A cancelled or failed save keeps the program and the project as they were.
-      if (!saved || st.cancelFlag) return false;
-    }
-  }
+  // A cancelled or failed save keeps the program and the project as they were.
+  if (!st.initializing && !SaveChangesFirst("Save parameter file before exit?")) return false;
   // Only the files this run created go: its two temporary files and registered backups.
   DeleteRunFiles();
   if (!st.userFolder.empty() && QFileInfo(ToQt(st.userFolder)).isDir()) {
@@ -482,6 +468,9 @@ void frmTop::BringForward(ChildWindow* w) {
   if (!sub) return;
   sub->raise();
   mdi_->setActiveSubWindow(sub);
+  // A window hidden and shown again may still be the area's active one, and then the area
+  // reports no activation: the commands must reach it all the same.
+  if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);
 }
 
 void frmTop::ExitChild(ChildWindow* w) {

@@ -34,6 +34,13 @@ std::string SettingText(const char* section, const char* key) {
   return Services::Settings().Get("ZQWin", section, key).value_or("");
 }
 
+// The mail and web commands without their address: what is missing and where to set it.
+void AddressNotSet(const char* what, const char* key) {
+  MsgBox(std::string("Sorry, no ") + what + " is set. To set one, add " +
+             Services::Settings().WhereToSet("ZQWin", "Update", key) + ".",
+         titles::Alert, MsgButtons::OK, MsgIcon::Information);
+}
+
 }  // namespace
 
 void frmTop::BuildBuiltins() {
@@ -121,12 +128,16 @@ void frmTop::BuildBuiltins() {
   simple("ID_About", [this] { ShowAbout(); });
   simple("ID_Email", [] {
     const std::string mail = SettingText("Update", "SupportMail");
-    if (mail.empty() || !OpenExternal("mailto:" + ToQt(mail)))
+    if (mail.empty())
+      AddressNotSet("support mail address", "SupportMail");
+    else if (!OpenExternal("mailto:" + ToQt(mail)))
       MsgBox("Sorry, cannot access your mailer", titles::Alert, MsgButtons::OK, MsgIcon::Information);
   });
   simple("ID_GotoWWW", [] {
     const std::string page = SettingText("Update", "WebPage");
-    if (page.empty() || !OpenExternal(ToQt(page)))
+    if (page.empty())
+      AddressNotSet("web page address", "WebPage");
+    else if (!OpenExternal(ToQt(page)))
       MsgBox("Sorry, cannot access browser", titles::Alert, MsgButtons::OK, MsgIcon::Information);
   });
 
@@ -206,21 +217,7 @@ bool frmTop::WithPrecondition(bool holds, const char* message, const QString& id
   return true;
 }
 
-bool frmTop::AskSaveFirst(const char* question) {
-  auto& st = State();
-  if (!st.parametersChanged) return true;
-  const MsgAnswer a = MsgBox(question, titles::Query, MsgButtons::YesNoCancel, MsgIcon::Warning);
-  if (a == MsgAnswer::Cancel) return false;
-  if (a == MsgAnswer::No) return true;
-  // Yes: go on only when the project was saved.
-  st.cancelFlag = false;
-  bool saved = false;
-  if (ProjectHooks().save) saved = ProjectHooks().save();
-  else
-    MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert,
-           MsgButtons::OK, MsgIcon::Warning);
-  return saved && !st.cancelFlag;
-}
+bool frmTop::AskSaveFirst(const char* question) { return SaveChangesFirst(question); }
 
 void frmTop::OpenProjectFile(const QString& path, bool viaRecentList) {
   auto& st = State();
@@ -263,7 +260,8 @@ void frmTop::OpenRecentEntry(int n) {
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     return;
   }
-  // A recent-file entry asks no save question: the modified project is given up.
+  // Unsaved work is not given up without the question Open asks.
+  if (!AskSaveFirst("Save current parameters first?")) return;
   OpenProjectFile(ToQt(path), true);
 }
 
@@ -284,13 +282,12 @@ void frmTop::CommonEnd(const QString& id, const QString& category, int fileIndex
 void frmTop::ShowHelp(int contextId) {
   const QString path = ToQt(State().helpFilePath);
   if (path.isEmpty() || !QFileInfo::exists(path)) {
-    MsgBox("Sorry, the help file " + FromQt(path) + " is not available.", titles::Alert,
-           MsgButtons::OK, MsgIcon::Information);
+    MsgBox("Sorry, the help is not installed with this copy of Zequira.", titles::Alert, MsgButtons::OK,
+           MsgIcon::Information);
     return;
   }
   if (!OpenExternal(path))
-    MsgBox("Sorry, cannot open the help file " + FromQt(path) + ".", titles::Alert, MsgButtons::OK,
-           MsgIcon::Information);
+    MsgBox("Sorry, the help could not be opened.", titles::Alert, MsgButtons::OK, MsgIcon::Information);
 }
 
 void frmTop::RunUpdateCheck() {

@@ -30,4 +30,11 @@ ProjectHandlers& ProjectHooks();
 // Runs the installed reset, or the fallback.
 void RunResetProject();
 
+// Before a modified project is given up (New, Open, a recent file, Clear, an import over built
+// data, Exit): asks `question` in a "Zequira Query" box; Yes saves first and goes on only when
+// the save succeeded, No goes on, Cancel stops. While no project module can write project files
+// the save is not offered: the user is told that the changes cannot be kept and goes on (OK) or
+// stops (Cancel). An unmodified project asks nothing. True: the caller goes on.
+bool SaveChangesFirst(const char* question);
+
 }  // namespace zq

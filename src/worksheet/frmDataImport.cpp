@@ -21,6 +21,7 @@
 #include "core/file_names.h"
 #include "core/read_progress.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
@@ -75,25 +76,6 @@ const TableTypeText* TableType(const std::string& type) {
 char DecimalSeparator() {
   const auto& d = State().decimalSeparator;
   return d.empty() ? '.' : d[0];
-}
-
-// "Save parameter file?" before a modified project is given up; false when the user cancelled
-// or the save failed.
-bool SaveQuestion() {
-  auto& s = State();
-  if (!s.parametersChanged) return true;
-  const MsgAnswer a = MsgBox("Save parameter file?", titles::Query, MsgButtons::YesNoCancel, MsgIcon::Warning);
-  if (a == MsgAnswer::Cancel) return false;
-  if (a == MsgAnswer::No) return true;
-  s.cancelFlag = false;
-  const bool saved = ProjectHooks().save && ProjectHooks().save();
-  if (!saved || s.cancelFlag) {
-    if (!ProjectHooks().save)
-      MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert, MsgButtons::OK,
-             MsgIcon::Warning);
-    return false;
-  }
-  return true;
 }
 
 // The first part of a text file as plain text, with control characters other than tabs and
@@ -374,7 +356,9 @@ void frmDataImport::boxWorkSheet_Click(int index) {
       for (size_t c = 0; c < table_.rows[r].size() && c < static_cast<size_t>(cols); ++c) {
         const TableCell& cell = table_.rows[r][c];
         const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1;
-        if (cell.kind == TableCell::Kind::Number) preview.SetNumber(row, col, cell.number);
+        if (cell.kind == TableCell::Kind::Number && BeyondNumberMax(cell.number))
+          preview.SetText(row, col, Sheet::FormatStored(cell.number));  // as the import will place it
+        else if (cell.kind == TableCell::Kind::Number) preview.SetNumber(row, col, cell.number);
         else if (cell.kind == TableCell::Kind::Text) preview.SetText(row, col, cell.text);
       }
     tableRead_ = true;
@@ -506,7 +490,7 @@ bool frmDataImport::ImportFileToWorksheet() {
     // The assignment the window showed is the one the new data get.
     const ImportWindowEntry shown = TakeImportWindowEntry();
     if (s.dataBuilt) {
-      if (!SaveQuestion()) return false;
+      if (!SaveChangesFirst("Save parameter file?")) return false;
       RunResetProject();
     }
     ws = frmDataWS::Instance();
@@ -530,6 +514,7 @@ bool frmDataImport::ImportFileToWorksheet() {
   for (int c = 1; c <= ws->ssData->sheet().LastDataColumn(); ++c) FitWorksheetColumnWidth(*ws->ssData, c);
   SetRowHeaderWidth(*ws->ssData);
   ws->ssData->ClearChangedByUser();
+  ReportNumbersKeptAsText(staged.keptAsText);
   return true;
 }
 

@@ -138,6 +138,7 @@ void frmDataWS::BuildControls() {
   txtHeader->setObjectName("txtHeader");
   txtHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtHeader->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtHeader->setTabChangesFocus(true);  // Tab moves on to the sheet, as in every other box
   txtHeader->setFixedHeight(txtHeader->fontMetrics().lineSpacing() * 2 + 12);
   Label2 = new QLabel("Data Records", this);
   for (QLabel* l : {lblDataTitle, Label2}) l->setFont(bold);
@@ -414,20 +415,9 @@ void frmDataWS::cmdClear_Click() {
   s.cancelFlag = false;
   if (MsgBox("Clear worksheet?", titles::Alert, MsgButtons::YesNo, MsgIcon::Warning) != MsgAnswer::Yes) return;
   // Unsaved work is not given up without a question.
-  if (s.parametersChanged) {
-    const MsgAnswer a = MsgBox("Save parameter file?", titles::Query, MsgButtons::YesNoCancel, MsgIcon::Warning);
-    if (a == MsgAnswer::Cancel) return;
-    if (a == MsgAnswer::Yes) {
-      s.cancelFlag = false;
-      const bool saved = ProjectHooks().save && ProjectHooks().save();
-      if (!saved || s.cancelFlag) {
-        if (!ProjectHooks().save)
-          MsgBox("File error while writing parameter file; file not saved.", titles::FileAlert, MsgButtons::OK,
-                 MsgIcon::Warning);
-        s.cancelFlag = false;
-        return;
-      }
-    }
+  if (!SaveChangesFirst("Save parameter file?")) {
+    s.cancelFlag = false;
+    return;
   }
   if (ProjectHooks().resetProject)
     RunResetProject();

@@ -14,6 +14,7 @@
 #include "core/analysis_state.h"
 #include "core/data_build.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/sheet_formula.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
@@ -156,6 +157,7 @@ void frmDataWS::EditPaste() {
   AfterSheetChange(b, true);
   SetStatusText("");
   SetBusy(false);
+  ReportNumbersKeptAsText(CountNumbersBeyondMax(BlockFromText(text)));
 }
 
 // ---------------------------------------------------------------- sorting, rows, columns
@@ -287,10 +289,12 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
   Sheet& s = ssData->sheet();
   const int rows = static_cast<int>(records.records.size());
   if (s.RowCount() < rows + 25) s.SetRowCount(rows + 25);
+  int keptAsText = 0;
   for (int r = 0; r < rows; ++r) {
     const auto& fields = records.records[r];
     for (int c = 0; c < static_cast<int>(fields.size()) && c < Sheet::kMaxColumns; ++c) {
       const ImportCell cell = ConvertImportField(fields[c], settings, dec);
+      keptAsText += cell.keptAsText;
       if (cell.kind == ImportCell::Kind::Number) s.SetNumber(r + 1, c + 1, cell.value);
       else if (cell.kind == ImportCell::Kind::Text) s.SetText(r + 1, c + 1, cell.text);
     }
@@ -311,6 +315,7 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
   // New data leave the arrays to be built: at once, or by the user's Rebuild.
   st.wsRebuildNeeded = true;
   SetRebuildLook(true);
+  ReportNumbersKeptAsText(keptAsText);
   if (st.wsRebuildOnImport && st.wsXField >= 1 && st.wsZField >= 1) cmdRecalc_Click();
   return true;
 }
@@ -320,13 +325,12 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
 void ResetProjectStandIn() {
   auto& s = State();
   auto& h = Hooks();
-  CallHook(h.initializeKrigingParameters, std::string("All"));
-  CallHook(h.initializeMapParameters, std::string("All"));
-  InitializeSemivarianceParameters("All");
-  InitializeCovariateSemivarianceParameters("All");
-  InitializeCrossSemivarianceParameters("All");
-  InitializeStatistics("All");
-  InitializeCovariateStatistics("All");
+  // The file names go first: the interpolation reset then names the output "Untitled.krg",
+  // and the next import names the project and its output after the new data file.
+  s.parameterFilePath.clear();
+  s.krgOutputFile.clear();
+  s.wsBaseInputFile.clear();
+  // No data from here on: the initialisers below derive nothing from the old arrays.
   for (auto* v : {&s.dataX, &s.dataY, &s.dataZ, &s.dataZTransformed, &s.dataDrift, &s.dataXZ2, &s.dataYZ2}) v->clear();
   s.dataSampleId.clear();
   s.dataRecordRow.clear();
@@ -337,9 +341,17 @@ void ResetProjectStandIn() {
   s.coLocatedRows.Clear();
   s.coLocatedSampleIds.Clear();
   s.dataBuilt = s.covariateBuilt = s.covariateAssigned = false;
+  CallHook(h.enableExportActiveData, false);
+  CallHook(h.enableCovariateTools, false);
+  CallHook(h.initializeKrigingParameters, std::string("All"));
+  CallHook(h.initializeMapParameters, std::string("All"));
+  InitializeSemivarianceParameters("All");
+  InitializeCovariateSemivarianceParameters("All");
+  InitializeCrossSemivarianceParameters("All");
+  InitializeStatistics("All");
+  InitializeCovariateStatistics("All");
   frmDataWS* w = frmDataWS::Instance();
   w->InitializeDataWorksheet();
-  s.parameterFilePath.clear();
   if (frmTop::Instance()) {
     w->ShowWindow();
     frmTop::Instance()->RebuildWindowsMenu();
@@ -352,6 +364,7 @@ void AssignDataColumns() { frmDataWS::Instance()->AssignDataColumns(); }
 
 void RegisterDataWorksheetCommands() {
   RegisterCommand("ID_Worksheet", [] { frmDataWS::Instance()->ShowWindow(); });
+  RegisterCommand("ID_WindowDataWorksheet", [] { frmDataWS::Instance()->ShowWindow(); });
   RegisterCommand("ID_AssignColumn", [] {
     frmDataWS* w = frmDataWS::Instance();
     w->ShowWindow();

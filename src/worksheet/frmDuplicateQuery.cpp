@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -14,7 +15,9 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/window_helpers.h"
+#include "shell/frmTop.h"
 
 namespace zq {
 
@@ -141,11 +144,15 @@ void frmDuplicateQuery::Ask(const std::string& label, QWidget* parent) {
   frmDuplicateQuery query(parent);
   query.setEnabled(true);
   query.lblDuplicateQuery->setText(QString::fromStdString(label));
-  query.exec();
+  RunModalDialog(query);
 }
 
 void frmDuplicateQuery::Install(QWidget* parent) {
-  Hooks().showDuplicateQuery = [parent](const std::string& label) { Ask(label, parent); };
+  QPointer<QWidget> owner = parent;
+  Hooks().showDuplicateQuery = [owner, explicitOwner = parent != nullptr](const std::string& label) {
+    // Without an owner of its own the query stands over the main window, found when it asks.
+    Ask(label, explicitOwner ? owner.data() : frmTop::Instance());
+  };
 }
 
 }  // namespace zq

@@ -2,12 +2,15 @@
 #include "worksheet/import_sheet.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 
 namespace zq {
 
@@ -40,6 +43,7 @@ void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int fir
 }
 
 namespace {
+// A cell keeps decimals of its own only where they differ from its column's.
 void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const std::array<int, 64>& columnDecimals) {
   switch (cell.kind) {
     case ImportCell::Kind::Number: {
@@ -56,7 +60,7 @@ void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const 
 
 bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
                       const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
-                      const std::function<bool(size_t, size_t)>& cancelled) {
+                      const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
   const size_t total = reader.Count();
   const int count = static_cast<int>(total);
   if (firstColumn == 1)
@@ -71,7 +75,9 @@ bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow,
     for (size_t f = 0; f < fields.size(); ++f) {
       const int col = firstColumn + static_cast<int>(f);
       if (col > dest.ColumnCount()) break;
-      PutImportCell(dest, row, col, ConvertImportField(fields[f], settings, decimalSeparator), columnDecimals);
+      const ImportCell cell = ConvertImportField(fields[f], settings, decimalSeparator);
+      if (keptAsText && cell.keptAsText) ++*keptAsText;
+      PutImportCell(dest, row, col, cell, columnDecimals);
     }
   }
   return true;
@@ -80,7 +86,7 @@ bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow,
 bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow, int firstColumn,
                        const ImportSettings& settings, char decimalSeparator,
                        const std::array<int, 64>& columnDecimals,
-                       const std::function<bool(size_t, size_t)>& cancelled) {
+                       const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
   const int count = static_cast<int>(rows.size());
   if (firstColumn == 1)
     dest.SetRowCount(firstRow + count + 5);
@@ -98,9 +104,15 @@ bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& r
         const bool missing = settings.MissingType == kMissingNumeric && in.number == settings.NumericMissing;
         cell.kind = missing ? ImportCell::Kind::Empty : ImportCell::Kind::Number;
         cell.value = in.number;
+        if (!missing && BeyondNumberMax(in.number)) {
+          cell.kind = ImportCell::Kind::Text;
+          cell.text = Sheet::FormatStored(in.number);
+          cell.keptAsText = true;
+        }
       } else if (in.kind == TableCell::Kind::Text) {
         cell = ConvertImportField(in.text, settings, decimalSeparator);
       }
+      if (keptAsText && cell.keptAsText) ++*keptAsText;
       PutImportCell(dest, row, col, cell, columnDecimals);
     }
   }
@@ -141,11 +153,32 @@ bool ValidateColumnAssignments(const DataState& s, int fieldCount) {
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), {});
-  return !f.bad();
+// Files this large show the progress window from their first byte on.
+constexpr std::uintmax_t kProgressFromBytes = 1u << 20;
+constexpr std::size_t kReadChunk = 4u << 20;
+
+enum class ReadResult { Read, Failed, Cancelled };
+
+// The whole file, read in chunks; `step` (when given) hears the share read after each chunk
+// and stops the read by returning true.
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes, const std::function<bool(double)>& step) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return ReadResult::Failed;
+  const std::streamoff size = f.tellg();
+  f.seekg(0);
+  if (size < 0 || !f) return ReadResult::Failed;
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    f.read(bytes.data() + got, static_cast<std::streamsize>(std::min(kReadChunk, bytes.size() - got)));
+    const std::streamsize n = f.gcount();
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (step && step(static_cast<double>(got) / static_cast<double>(bytes.size()))) return ReadResult::Cancelled;
+  }
+  if (f.bad()) return ReadResult::Failed;
+  bytes.resize(got);
+  return ReadResult::Read;
 }
 
 // "File error while reading import file": Retry reads the file again, Cancel gives up.
@@ -161,29 +194,57 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
                            TextImportOutcome& outcome) {
   outcome = TextImportOutcome{};
   ImportSettings settings = settingsIn;
+  auto& progress = Services::Progress();
+  bool progressShown = false;
+  auto show = [&](const std::string& label) {
+    if (progressShown) {
+      progress.SetLabel(label);
+    } else {
+      progress.Begin("", label);
+      progressShown = true;
+    }
+    progress.SetValue(0);
+  };
+  auto finish = [&](bool ok) {
+    if (progressShown) progress.End();
+    progressShown = false;
+    return ok;
+  };
+  // A large file shows its progress, and can be cancelled, from the first byte read.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  const bool large = !sizeError && size >= kProgressFromBytes;
+  const std::function<bool(double)> step = [&](double share) {
+    progress.SetValue(share);
+    return progress.CancelRequested();
+  };
   std::string text;
   while (true) {
     std::string bytes;
-    if (ReadFileBytes(path, bytes)) {
+    if (large) show("Reading file " + std::filesystem::path(path).filename().string() + "....");
+    const ReadResult r = ReadFileBytes(path, bytes, large ? step : std::function<bool(double)>());
+    if (r == ReadResult::Cancelled) return finish(false);
+    if (r == ReadResult::Read) {
       text = NormalizeImportText(bytes);
       std::string().swap(bytes);  // the file's bytes are not needed beside its text
       if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
     }
+    finish(false);
     if (!RetryRead()) return false;
   }
+  if (large && progress.CancelRequested()) return finish(false);
   // GeoEAS files are blank separated unless their data hold a comma.
   const std::string_view data = std::string_view(text).substr(std::min(outcome.header.dataOffset, text.size()));
   if (settings.InputFormatType == 1 && data.find(',') == std::string_view::npos) {
     settings.RecordFormat = kRecordBlank;
     settings.CharacterSeparator = ' ';
   }
-  auto& progress = Services::Progress();
-  bool progressShown = false;
+  bool counted = false;
   auto cancelled = [&](size_t done, size_t total) {
-    if (total <= 1000) return false;
-    if (!progressShown) {
-      progress.Begin("", "Reading " + FormatNumber(static_cast<double>(total), "0,0") + " records....");
-      progressShown = true;
+    if (total <= 1000 && !progressShown) return false;
+    if (!counted) {
+      show("Reading " + FormatNumber(static_cast<double>(total), "0,0") + " records....");
+      counted = true;
     }
     progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
     return progress.CancelRequested();
@@ -191,6 +252,7 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   // Each record goes straight into its cells as it is read.
   TextImportRecordReader reader(text, outcome.header, settings);
   if (reader.Count() == 0) {
+    finish(false);
     MsgBox(NoRecordsMessage(outcome.header, settings, decimalSeparator), titles::FileAlert, MsgButtons::OK,
            MsgIcon::Warning);
     return false;
@@ -200,9 +262,8 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   const auto [firstRow, firstColumn] = ImportStart(staging, appendMode);
   PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
   const bool ok = PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals,
-                                   cancelled);
-  if (progressShown) progress.End();
-  return ok;
+                                   cancelled, &outcome.keptAsText);
+  return finish(ok);
 }
 
 }  // namespace zq

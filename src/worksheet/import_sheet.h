@@ -39,9 +39,11 @@ void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int fir
 // decimals of `columnDecimals` for their column), and sets the row count. Fields beyond the
 // sheet's columns are dropped. `cancelled` is asked once per 1,000 rows; false when it said
 // stop (the sheet may hold part of the rows: callers import into a staging copy).
+// `keptAsText`, when given, counts the numbers beyond the worksheet's limit placed as text.
 bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
                       const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
-                      const std::function<bool(size_t done, size_t total)>& cancelled = {});
+                      const std::function<bool(size_t done, size_t total)>& cancelled = {},
+                      int* keptAsText = nullptr);
 
 // The same for the rows of a table of a spreadsheet or database file: number cells stay numbers
 // (emptied when equal to the numeric indicator of MissingType 1), text cells are converted as
@@ -49,7 +51,8 @@ bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow,
 bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& rows, int firstRow,
                        int firstColumn, const ImportSettings& settings, char decimalSeparator,
                        const std::array<int, 64>& columnDecimals,
-                       const std::function<bool(size_t done, size_t total)>& cancelled = {});
+                       const std::function<bool(size_t done, size_t total)>& cancelled = {},
+                       int* keptAsText = nullptr);
 
 // The import window's summary of the primary column assignments: "ID:1, X:2, Y:3, Z:4", or
 // "None".
@@ -67,6 +70,7 @@ bool ValidateColumnAssignments(const DataState& state, int fieldCount);
 struct TextImportOutcome {
   TextImportHeader header;
   int recordCount = 0;
+  int keptAsText = 0;  // numbers beyond the worksheet's limit, placed as text
   std::vector<std::string> description;
 };
 bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settings, char decimalSeparator,

@@ -274,6 +274,7 @@ bool StageTextImport(const std::string& path, const ImportSettings& settings, ch
     return false;
   staged.fieldCount = outcome.header.fieldCount;
   staged.recordCount = outcome.recordCount;
+  staged.keptAsText = outcome.keptAsText;
   staged.description = outcome.description;
   return ValidateColumnAssignments(State(), staged.fieldCount);
 }
@@ -302,7 +303,7 @@ bool StageTableImport(const Table& table, const ImportSettings& settings, char d
     return progress.CancelRequested();
   };
   const bool ok = PlaceTableRecords(staged.sheet, table.rows, firstRow, firstColumn, settings, decimalSeparator,
-                                    columnDecimals, cancelled);
+                                    columnDecimals, cancelled, &staged.keptAsText);
   if (shown) progress.End();
   staged.recordCount = static_cast<int>(table.rows.size());
   return ok;

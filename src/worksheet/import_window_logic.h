@@ -78,6 +78,7 @@ struct StagedImport {
   int fieldCount = 0;
   int recordCount = 0;
   int appendMode = 0;
+  int keptAsText = 0;  // numbers beyond the worksheet's limit, placed as text
 };
 
 // The staging copy of the data worksheet for an append mode: under replace the data, names and

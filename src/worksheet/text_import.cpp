@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/sheet_block.h"
+
 namespace zq {
 namespace {
 
@@ -64,6 +66,28 @@ std::string Latin1ToUtf8(std::string_view s) {
 struct Line {
   size_t offset;
   std::string_view text;
+};
+
+// The lines of a text, split only as far as they are asked for: the header of a file of
+// millions of records is found without splitting all of it.
+class LazyLines {
+ public:
+  explicit LazyLines(std::string_view text) : text_(text) {}
+  // Line i, or null past the last line.
+  const Line* At(size_t i) {
+    while (lines_.size() <= i && start_ < text_.size()) {
+      size_t end = text_.find('\n', start_);
+      if (end == std::string_view::npos) end = text_.size();
+      lines_.push_back({start_, text_.substr(start_, end - start_)});
+      start_ = end + 1;
+    }
+    return i < lines_.size() ? &lines_[i] : nullptr;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<Line> lines_;
+  size_t start_ = 0;
 };
 
 std::vector<Line> SplitLines(std::string_view text) {
@@ -268,31 +292,31 @@ bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimal
 TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& s,
                                      char decimalSeparator, TextImportHeader& h) {
   h = TextImportHeader{};
-  const auto lines = SplitLines(text);
+  LazyLines lines(text);
   std::vector<std::string_view> headerRecords;
   size_t next = 0;  // index of the first line after the header
   switch (s.HeaderFormat) {
     case kHeaderNone: break;
     case kHeaderFixed: {
       const int n = std::clamp(s.HeaderNumFixed, 0, 64);
-      if (static_cast<size_t>(n) > lines.size()) return TextImportError::ReadError;
+      if (n > 0 && !lines.At(n - 1)) return TextImportError::ReadError;
       for (int i = 0; i < n; ++i) {
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(lines.At(i)->text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
       }
       next = n;
       break;
     }
     case kHeaderOnRecord2: {
-      if (lines.size() < 2) return TextImportError::ReadError;
-      const auto count = ParseImportNumber(lines[1].text, decimalSeparator);
+      if (!lines.At(1)) return TextImportError::ReadError;
+      const auto count = ParseImportNumber(lines.At(1)->text, decimalSeparator);
       if (!count || *count < 0 || *count != std::floor(*count) || *count > 1e6)
         return TextImportError::ReadError;
       const size_t n = static_cast<size_t>(*count);
-      if (2 + n > lines.size()) return TextImportError::ReadError;
+      if (!lines.At(2 + n - 1)) return TextImportError::ReadError;
       for (size_t i = 0; i < 2 + n; ++i) {
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(lines.At(i)->text);
+        h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
       }
       h.fieldCount = static_cast<int>(n);
       next = 2 + n;
@@ -300,10 +324,10 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     }
     default: {
       bool started = false;
-      next = lines.size();
-      for (size_t i = 0; i < lines.size(); ++i) {
-        const bool empty = TrimBlanks(lines[i].text).empty();
-        if (!empty && LooksNumeric(lines[i].text, s, decimalSeparator)) {
+      next = std::string_view::npos;  // no data record
+      for (size_t i = 0; const Line* line = lines.At(i); ++i) {
+        const bool empty = TrimBlanks(line->text).empty();
+        if (!empty && LooksNumeric(line->text, s, decimalSeparator)) {
           next = i;
           break;
         }
@@ -312,8 +336,8 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
           continue;
         }
         started = true;
-        headerRecords.push_back(lines[i].text);
-        h.descriptionLines.emplace_back(TrimBlanks(lines[i].text));
+        headerRecords.push_back(line->text);
+        h.descriptionLines.emplace_back(TrimBlanks(line->text));
       }
       // Empty lines between the last header record and the data belong to neither.
       while (!h.descriptionLines.empty() && h.descriptionLines.back().empty()) h.descriptionLines.pop_back();
@@ -321,7 +345,9 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     }
   }
   h.headerCount = static_cast<int>(headerRecords.size());
-  h.dataOffset = next < lines.size() ? lines[next].offset : text.size();
+  const Line* first = next == std::string_view::npos ? nullptr : lines.At(next);
+  const bool dataFound = first != nullptr;
+  h.dataOffset = dataFound ? first->offset : text.size();
 
   if (h.headerCount > 0 && s.FieldNameFormat > 0) {
     std::string names;
@@ -339,11 +365,12 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     h.fieldNames = SplitTabs(names);
     h.fieldCount = static_cast<int>(h.fieldNames.size());
   }
-  if (h.fieldCount == 0 && next < lines.size()) {
+  if (h.fieldCount == 0 && dataFound) {
     // Without names, the first data record tells the number of fields.
     size_t i = next;
-    while (i < lines.size() && TrimBlanks(lines[i].text).empty()) ++i;
-    if (i < lines.size()) h.fieldCount = static_cast<int>(SplitImportRecord(lines[i].text, ImportDelimiter(s)).size());
+    while (lines.At(i) && TrimBlanks(lines.At(i)->text).empty()) ++i;
+    if (const Line* record = lines.At(i))
+      h.fieldCount = static_cast<int>(SplitImportRecord(record->text, ImportDelimiter(s)).size());
   }
   return TextImportError::None;
 }
@@ -460,6 +487,13 @@ ImportCell ConvertImportField(std::string_view field, const ImportSettings& s, c
         cell.kind = cell.text.empty() ? ImportCell::Kind::Empty : ImportCell::Kind::Text;
       }
       break;
+  }
+  // A number the worksheet cannot hold is kept as the file wrote it, never changed to fit.
+  if (cell.kind == ImportCell::Kind::Number && BeyondNumberMax(cell.value)) {
+    cell.kind = ImportCell::Kind::Text;
+    cell.text.assign(TrimSpaces(field));
+    cell.value = 0;
+    cell.keptAsText = true;
   }
   return cell;
 }

@@ -106,10 +106,12 @@ TextImportError ReadTextImportRecords(std::string_view text, const TextImportHea
                                       const std::function<bool(size_t done, size_t total)>& cancelled = {});
 
 // What one imported field becomes in the worksheet.
+// A number beyond the worksheet's limit (Sheet::kNumberMax) becomes text, with keptAsText set.
 struct ImportCell {
   enum class Kind { Number, Text, Empty } kind = Kind::Empty;
   double value = 0;
   std::string text;
+  bool keptAsText = false;
 };
 ImportCell ConvertImportField(std::string_view field, const ImportSettings& settings,
                               char decimalSeparator);

@@ -260,7 +260,7 @@ bool ApplyColumnAssignment(Sheet& sheet, int col, DataRole role, const std::stri
     if (now[1] != entry.fields[1] || now[2] != entry.fields[2]) {
       s.semLagSettingsZ.activeLag = missingMarker;
       s.semLagSettingsZ.lagInterval = missingMarker;
-      s.krgSettings.gridXMin = missingMarker;
+      s.krgSettings.requestedXMin = missingMarker;
     }
   }
   if (name != entry.columnName && (col == s.wsXField || col == s.wsYField || col == s.wsZField || col == s.wsZ2Field))

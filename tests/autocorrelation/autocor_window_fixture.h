@@ -7,8 +7,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,10 +28,12 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
 #include "variogram_graphs/autocor_hooks.h"
 #include "worksheet/frmDataWS.h"
+#include "worksheet/frmDuplicateQuery.h"
 
 namespace zq::test {
 
@@ -86,15 +93,26 @@ class AutocorWindowTest : public ServicesTest {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  // The Walker Lake sample: ID, X, Y, V as sample ID, X, Y, Z, built into the data arrays.
-  // With `twoD` false only X is assigned: one-dimensional data.
+  // The Walker Lake sample (columns X, Y, V, U, ID): ID, X, Y, V as sample ID, X, Y, Z, built
+  // into the data arrays. With `twoD` false only X is assigned: one-dimensional data.
   void LoadWalker(bool twoD = true) {
     auto& p = State().preferences;
-    p.wsDefaultSIDField = 1;
-    p.wsDefaultXField = 2;
-    p.wsDefaultYField = twoD ? 3 : 0;
-    p.wsDefaultZField = 4;
+    p.wsDefaultSIDField = 5;
+    p.wsDefaultXField = 1;
+    p.wsDefaultYField = twoD ? 2 : 0;
+    p.wsDefaultZField = 3;
     p.wsDefaultRebuildOnImport = true;
+    // On X alone samples share positions: the build asks once and averages them. (Answers of
+    // its own only then, so that a test's answers to later dialogs stay installed.)
+    std::optional<DialogAnswers> answers;
+    if (!twoD)
+      answers.emplace().ThenDrive([](QDialog& d) {
+        auto* q = qobject_cast<frmDuplicateQuery*>(&d);
+        ASSERT_NE(q, nullptr);
+        q->optAction[3]->setChecked(true);
+        q->chkContinueDuplicateAction->setChecked(true);
+        q->cmdOK->click();
+      });
     frmDataWS* ws = frmDataWS::Instance();
     ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
     ASSERT_TRUE(State().dataBuilt);
@@ -109,15 +127,20 @@ class AutocorWindowTest : public ServicesTest {
       std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
       std::ofstream out(path);
       std::string line;
-      for (int n = 0; std::getline(in, line); ++n)
-        if (n == 0 || line.substr(line.rfind('\t') + 1) != "-99") out << line << "\n";
+      for (int n = 0; std::getline(in, line); ++n) {
+        // Columns X, Y, V, U, ID: U is the fourth field.
+        std::istringstream fields(line);
+        std::string x, y, v, u;
+        fields >> x >> y >> v >> u;
+        if (n == 0 || u != "-99") out << line << "\n";
+      }
     }
     auto& p = State().preferences;
-    p.wsDefaultSIDField = 1;
-    p.wsDefaultXField = 2;
-    p.wsDefaultYField = 3;
-    p.wsDefaultZField = 4;
-    p.wsDefaultZ2Field = 5;
+    p.wsDefaultSIDField = 5;
+    p.wsDefaultXField = 1;
+    p.wsDefaultYField = 2;
+    p.wsDefaultZField = 3;
+    p.wsDefaultZ2Field = 4;
     p.wsDefaultRebuildOnImport = true;
     ASSERT_TRUE(frmDataWS::Instance()->LoadTextFile(path));
     ASSERT_TRUE(State().covariateBuilt);

@@ -18,6 +18,23 @@ TEST(Sheet, CellsOfEveryKindKeepTheirContent) {
   EXPECT_TRUE(s.IsEmpty(1, 2));
 }
 
+TEST(Sheet, TextLengthBoundHoldsForEveryKindOfCell) {
+  Sheet s(2, 0);
+  const double values[] = {0, 9.999, -9.999, 99.5, 0.004, -0.004, 123456.789, -1e13, 99999999999999.0, 1e-300};
+  int row = 1;
+  for (const double v : values)
+    for (const int d : {0, 2, 14}) {
+      s.SetNumber(row, 1, v);
+      s.SetCellDecimals(row, 1, d);
+      EXPECT_GE(s.TextLengthAtMost(row, 1), s.Text(row, 1).size()) << v << " " << d;
+      EXPECT_LE(s.TextLengthAtMost(row, 1), s.Text(row, 1).size() + (v < 0 ? 1 : 0)) << v << " " << d;
+      ++row;
+    }
+  s.SetText(row, 1, "a text");
+  EXPECT_EQ(s.TextLengthAtMost(row, 1), 6u);
+  EXPECT_EQ(s.TextLengthAtMost(row + 1, 1), 0u);
+}
+
 TEST(Sheet, GrowsOnDemandAndFindsLastData) {
   Sheet s(64, 0);
   s.SetNumber(1000, 7, 1);

@@ -143,6 +143,16 @@ TEST(Cokriging, SimpleAndStandardizedAgreeWithTheSystemSolvedDirectly) {
   }
 }
 
+TEST(Cokriging, PolygonSwitchWithoutPolygonsIsRefused) {
+  TestServices services;
+  Lmc m;
+  FillCokrigingData(m, 40, 25, 4);
+  State().krgSettings.usePolygon = true;  // and no polygon worksheet
+  EXPECT_FALSE(CokrigCalc({}));
+  EXPECT_TRUE(services.messages.Saw("Interpolate worksheet is empty; no polygons defined.", titles::Alert));
+  EXPECT_TRUE(State().cancelFlag);
+}
+
 TEST(Cokriging, OrdinaryAgreesWithGstat) {
   if (!HaveGstat()) GTEST_SKIP() << "R with gstat is not installed";
   TestServices services;

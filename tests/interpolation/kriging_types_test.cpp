@@ -8,6 +8,7 @@
 #include "core/sheet.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/kriging_engine.h"
+#include "interpolation/kriging_run.h"
 #include "kriging_fixture.h"
 
 namespace zq::test {
@@ -209,6 +210,9 @@ TEST_F(KrigingTypesTest, IndicatorProbabilities) {
   s.krgSettings.cutoffs[0] = 1e6;  // above every value
   NodeResults r = Run();
   for (double p : r.zest) EXPECT_NEAR(p, 1.0, 1e-12);
+  // An indicator grid stores probabilities only: no variance and no count of data.
+  for (double v : r.zestvar) EXPECT_EQ(v, 0);
+  for (long n : r.znpairs) EXPECT_EQ(n, 0);
   s.krgSettings.cutoffs[0] = -1e6;
   r = Run();
   for (double p : r.zest) EXPECT_NEAR(p, 0.0, 1e-12);
@@ -216,6 +220,33 @@ TEST_F(KrigingTypesTest, IndicatorProbabilities) {
   s.krgSettings.maxNeighbors = 1;
   r = Run();
   for (double p : r.zest) EXPECT_EQ(p, -99);
+}
+
+TEST(IndicatorWeights, ShiftedAndScaledWeightsGiveTheProbabilities) {
+  // Weights 0.5, 0.3, 0.2: shifted by the least (0.2) to 0.3, 0.1, 0 and scaled to 0.75, 0.25, 0.
+  double s[3] = {0.5, 0.3, 0.2};
+  const double values[3] = {1, 2, 3};
+  double p[4];
+  ASSERT_TRUE(krig::IndicatorCutoffProbabilities(s, values, 3, {2.0, 2.9, 1.0, 0.5}, p));
+  EXPECT_NEAR(s[0], 0.75, 1e-15);
+  EXPECT_NEAR(s[1], 0.25, 1e-15);
+  EXPECT_EQ(s[2], 0);
+  EXPECT_NEAR(p[0], 1.0, 1e-15);  // at or above the first two values, below the third
+  EXPECT_NEAR(p[1], 1.0, 1e-15);
+  EXPECT_NEAR(p[2], 0.75, 1e-15);
+  EXPECT_EQ(p[3], 0);
+  // Negative weights shift up to 0 as well: -0.1, 0.4, 0.7 become 0, 0.5, 0.8, i.e. 0, 5/13, 8/13.
+  double n[3] = {-0.1, 0.4, 0.7};
+  ASSERT_TRUE(krig::IndicatorCutoffProbabilities(n, values, 3, {2.0}, p));
+  EXPECT_NEAR(p[0], 5.0 / 13, 1e-15);
+  // Equal weights shift to nothing, and one neighbour gives no probability: every cutoff -1.
+  double e[2] = {0.5, 0.5};
+  EXPECT_FALSE(krig::IndicatorCutoffProbabilities(e, values, 2, {2.0, 3.0}, p));
+  EXPECT_EQ(p[0], -1);
+  EXPECT_EQ(p[1], -1);
+  double one[1] = {1.0};
+  EXPECT_FALSE(krig::IndicatorCutoffProbabilities(one, values, 1, {2.0}, p));
+  EXPECT_EQ(p[0], -1);
 }
 
 TEST_F(KrigingTypesTest, OneDimensionalDataKrigeAlongX) {

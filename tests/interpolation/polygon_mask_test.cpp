@@ -215,6 +215,7 @@ TEST(WhereXY, AgreesWithWindingNumberAndTilesEdgesOnce) {
 
 #include "interpolation/engine_hooks.h"
 #include "interpolation/idw.h"
+#include "interpolation/kriging_engine.h"
 #include "interpolation/kriging_fixture.h"
 
 namespace zq::test {
@@ -239,6 +240,23 @@ TEST(PolygonMaskInRun, MaskedNodesAreMissingWithCountZero) {
     }
   EXPECT_TRUE(s.krgPolygonMask.empty());
   EngineHooks().applyPolygonMask = nullptr;
+}
+
+TEST(PolygonMaskInRun, PolygonSwitchWithoutPolygonsIsRefused) {
+  // Kriging and distance weighting alike (cokriging and simulation in their own tests): no
+  // polygon worksheet means no outlines, and the run stops instead of running unmasked.
+  SphericalModel model;
+  for (const bool kriging : {true, false}) {
+    TestServices services;
+    FillKrigingData(30, model);
+    State().krgSettings.usePolygon = true;
+    EngineHooks().applyPolygonMask = nullptr;
+    NodeResults nodes;
+    EXPECT_FALSE(kriging ? Krig3d({}, &nodes) : IDWCalc({}, &nodes)) << kriging;
+    EXPECT_TRUE(services.messages.Saw("Interpolate worksheet is empty; no polygons defined.", titles::Alert)) << kriging;
+    EXPECT_TRUE(State().cancelFlag);
+    EXPECT_TRUE(State().krgPolygonMask.empty());
+  }
 }
 
 }  // namespace

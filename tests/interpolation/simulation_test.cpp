@@ -5,6 +5,8 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <sstream>
 
@@ -63,6 +65,71 @@ TEST(SgsimCore, QuantilesNodeIndexAndLookupList) {
   EXPECT_EQ(sim::BuildLookupTable(g, m, rot, 0.5).column.size(), 1u);
 }
 
+TEST(SgsimCore, KrigingCodesAgainstADirectSolve) {
+  // Node (6, 7) of a 12 x 12 grid from four simulated nodes, under a spherical model (nugget
+  // 0.1, sill 1, range 6), for the local-mean, external-drift and co-located codes; each
+  // system is set up again here from the model's covariance and solved by LU.
+  const sim::SimGrid g{12, 12, 0, 0, 1, 1};
+  const sim::SimModel m{kModelSpherical, 0.1, 0.9, 6};
+  sim::Rotations rot{};
+  sim::ZQSIM_SETROT(0, 0, 0, 1, 1, 1, rot);
+  sim::ZQSIM_SETROT(0, 0, 0, 1, 1, 5, rot);
+  const sim::LookupTable table = sim::BuildLookupTable(g, m, rot, 20);
+  auto C = [](double h) {
+    if (h < 1e-12) return 1.0;
+    const double r = h / 6;
+    return h < 6 ? 0.9 * (1 - 1.5 * r + 0.5 * r * r * r) : 0.0;
+  };
+  auto index = [](int ix, int iy) { return static_cast<std::size_t>((iy - 1) * 12 + ix - 1); };
+  std::vector<double> secondary(144);
+  for (std::size_t i = 0; i < secondary.size(); ++i) secondary[i] = 0.5 + 0.1 * double(i % 12) - 0.07 * double(i / 12);
+  const int ix0 = 6, iy0 = 7;
+  const double x0 = ix0 - 1, y0 = iy0 - 1;
+  const std::size_t node = index(ix0, iy0);
+  const std::array<std::pair<int, int>, 4> offsets = {{{1, 0}, {0, 2}, {-2, -1}, {3, 3}}};
+  const std::array<double, 4> values = {0.4, -0.3, 1.1, 0.2};
+  sim::FoundNodes f;
+  f.count = 4;
+  for (int a = 0; a < 4; ++a) {
+    f.di[a] = offsets[a].first;
+    f.dj[a] = offsets[a].second;
+    f.x[a] = x0 + f.di[a];
+    f.y[a] = y0 + f.dj[a];
+    f.v[a] = values[a];
+    f.index[a] = index(ix0 + f.di[a], iy0 + f.dj[a]);
+  }
+  auto dist = [&](int a, double x, double y) { return std::hypot(f.x[a] - x, f.y[a] - y); };
+  const double rho = 0.6;
+  for (int code : {2, 3, 4}) {
+    const int extra = code == 3 ? 2 : code == 4 ? 1 : 0, n = 4 + extra;
+    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n, n);
+    Eigen::VectorXd r = Eigen::VectorXd::Zero(n);
+    for (int a = 0; a < 4; ++a) {
+      for (int b = 0; b < 4; ++b) A(a, b) = C(dist(a, f.x[b], f.y[b]));
+      r(a) = C(dist(a, x0, y0));
+      if (code == 3) {
+        A(a, 4) = A(4, a) = 1;
+        A(a, 5) = A(5, a) = secondary[f.index[a]];
+      }
+      if (code == 4) A(a, 4) = A(4, a) = rho * C(dist(a, x0, y0));
+    }
+    if (code == 3) r(4) = 1, r(5) = secondary[node];
+    if (code == 4) A(4, 4) = 1, r(4) = rho;
+    const Eigen::VectorXd w = A.fullPivLu().solve(r);
+    double estimate = code == 2 ? secondary[node] : 0.0;
+    for (int a = 0; a < 4; ++a) estimate += w(a) * (values[a] - (code == 2 ? secondary[f.index[a]] : 0.0));
+    if (code == 4) estimate += w(4) * secondary[node];
+    const double variance = 1 - w.dot(r);
+
+    sim::KrigeWork work;
+    double cmean = 0, cstdev = 0;
+    sim::ZQSIM_KRIGE(g, m, rot, table, f, x0, y0, code == 2 ? secondary[node] : 0.0, work, cmean, cstdev,
+                     sim::KrigeCode{code, &secondary, rho}, node);
+    EXPECT_NEAR(cmean, estimate, 1e-10) << "code " << code;
+    EXPECT_NEAR(cstdev, std::sqrt(variance), 1e-10) << "code " << code;
+  }
+}
+
 TEST(SgsimCore, MultigridKeysLeadThePath) {
   // 20 x 12: level 1 marks 15 nodes, level 2 two, level 3 one; they lead the path.
   sim::SimGrid g{20, 12, 0, 0, 1, 1};
@@ -116,6 +183,16 @@ void FillSimulationData(int n, unsigned seed) {
   k.searchRadius = 30;
   k.maxNeighbors = 16;
   s.simSettings.nSimulations = 50;
+}
+
+TEST(Simulate, PolygonSwitchWithoutPolygonsIsRefused) {
+  TestServices services;
+  FillSimulationData(40, 3);
+  State().krgSettings.usePolygon = true;  // and no polygon worksheet
+  std::ostringstream out;
+  EXPECT_FALSE(Simulate({false, &out, nullptr}));
+  EXPECT_TRUE(services.messages.Saw("Interpolate worksheet is empty; no polygons defined.", titles::Alert));
+  EXPECT_TRUE(State().cancelFlag);
 }
 
 TEST(Simulate, SameSeedSameFileAndDataNodesKeepTheirData) {

@@ -68,7 +68,7 @@ class AidsWindowTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  // Walker Lake (ID, X, Y, V) built, with the semivariance of Z and its model; the
+  // Walker Lake (X, Y, V and ID) built, with the semivariance of Z and its model; the
   // interpolation window opened by its command, writing native grids into the test's folder.
   // `driftField`: the data worksheet column assigned as the drift of the samples (0 none).
   frmKrig* OpenKrigingWindowOnWalkerLake(int driftField = 0) {
@@ -77,10 +77,11 @@ class AidsWindowTest : public ::testing::Test {
     EXPECT_NE(ws, nullptr);
     if (!ws) return nullptr;
     Preferences& p = State().preferences;
-    p.wsDefaultSIDField = 1;
-    p.wsDefaultXField = 2;
-    p.wsDefaultYField = 3;
-    p.wsDefaultZField = 4;
+    // walker.txt holds X, Y, V, U, ID.
+    p.wsDefaultSIDField = 5;
+    p.wsDefaultXField = 1;
+    p.wsDefaultYField = 2;
+    p.wsDefaultZField = 3;
     p.wsDefaultDriftField = driftField;
     p.wsDefaultRebuildOnImport = false;
     p.autoDrawMap = false;

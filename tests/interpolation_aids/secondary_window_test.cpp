@@ -52,7 +52,7 @@ void TypeInto(QLineEdit* box, const QString& text) {
 using SecondaryWindows = AidsWindowTest;
 
 TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysTheGridOut) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake(2);  // X as the drift of the samples
+  frmKrig* w = OpenKrigingWindowOnWalkerLake(1);  // X as the drift of the samples
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->cmdKrigDefineDrift->isEnabled());
   w->cmdKrigDefineDrift->click();
@@ -177,7 +177,7 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
 }
 
 TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake(2);
+  frmKrig* w = OpenKrigingWindowOnWalkerLake(1);
   ASSERT_NE(w, nullptr);
   w->cmdKrigDefineDrift->click();
   frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(kSecDrift);

@@ -365,6 +365,28 @@ TEST_F(WorksheetTest, HighlightTogglesAndMovesAndAHeaderClickClearsIt) {
   EXPECT_EQ(s.BackColor(1, 2), kWhite);
 }
 
+TEST_F(WorksheetTest, FittingALongColumnMeasuresItsWidestTextAndStaysInTheData) {
+  Sheet& s = ws.sheet();
+  s.SetColumnCount(64);
+  s.SetRowCount(5000);
+  for (int r = 1; r <= 5000; ++r) {
+    s.SetNumber(r, 1, r % 97 * 1.5);
+    s.SetNumber(r, 2, r);
+  }
+  s.SetNumber(4321, 1, -123456.25);  // the widest text comes late and is not the largest value
+  s.SetCellDecimals(4321, 1, 4);
+  ws.Refresh();
+  QFontMetrics fm = ws.fontMetrics();
+  int widest = 0;
+  for (int r = 1; r <= 5000; ++r) widest = std::max(widest, fm.horizontalAdvance(ws.DisplayText(r, 1)));
+  EXPECT_GE(ws.WidestTextChars(1) * ws.CharWidthPixels(), widest - 0.5);
+  // Fitting the data columns of a 64-column sheet leaves the view at its first columns.
+  for (int c = 1; c <= 2; ++c) FitWorksheetColumnWidth(ws, c);
+  QApplication::processEvents();
+  EXPECT_TRUE(ws.IsColumnInView(1));
+  EXPECT_EQ(ws.horizontalScrollBar()->value(), 0);
+}
+
 TEST_F(WorksheetTest, ColumnWidthsAndTheRowHeader) {
   Sheet& s = ws.sheet();
   ws.SetColumnWidthChars(1, 1);

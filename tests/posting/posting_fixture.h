@@ -103,7 +103,7 @@ inline std::vector<Sample> OneToTen() {
 
 inline std::string WalkerPath() { return std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"; }
 
-// The Walker Lake sample (ID, X, Y, V, U) in a worksheet and built with ID, X, Y, V
+// The Walker Lake sample in a worksheet of columns ID, X, Y, V, U and built with ID, X, Y, V
 // assigned (and U as Z2 when withU): the data arrays as the program builds them.
 inline bool BuildWalker(bool withU = false) {
   std::ifstream in(WalkerPath());
@@ -115,8 +115,9 @@ inline bool BuildWalker(bool withU = false) {
   int row = 0;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
+    // The file holds X, Y, V, U, ID; the sheet ID, X, Y, V, U.
     std::array<double, 5> r{};
-    for (double& v : r) fields >> v;
+    fields >> r[1] >> r[2] >> r[3] >> r[4] >> r[0];
     if (!fields) continue;
     ++row;
     for (int c = 1; c <= 5; ++c)

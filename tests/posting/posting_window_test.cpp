@@ -141,7 +141,7 @@ TEST_F(PostingWindowTest, WalkerLakeQuartilesFromTheToolbar) {
     std::string line;
     std::getline(in, line);
     double id, x, y, value, u;
-    while (in >> id >> x >> y >> value >> u) v.push_back(value);
+    while (in >> x >> y >> value >> u >> id) v.push_back(value);
   }
   ASSERT_EQ(v.size(), 470u);
   std::sort(v.begin(), v.end());
@@ -398,7 +398,7 @@ TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {
     std::getline(in, line);
     std::vector<test::Sample> samples;
     double id, x, y, v, u;
-    while (in >> id >> x >> y >> v >> u)
+    while (in >> x >> y >> v >> u >> id)
       if (y == 8 || y == 9 || y == 11) samples.push_back({x, 0, v, u == -99 ? missingMarker : u});
     s.wsZName = "V";
     s.wsZ2Name = "U";

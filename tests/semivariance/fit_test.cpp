@@ -44,6 +44,14 @@ TEST(FractalRegression, PowerLawGivesItsExponent) {
   EXPECT_EQ(g, FractalFit{});
   RegressLogVariogram(ly, lx, 0, g);
   EXPECT_FALSE(g.valid);
+
+  // Every class at one distance (Qxx = 0): no slope, so no fit; nothing infinite is left.
+  FractalFit same;
+  RegressLogVariogram({0.3, 0.5, 0.8}, {1.2, 1.2, 1.2}, 3, same);
+  EXPECT_FALSE(same.valid);
+  EXPECT_EQ(same.slope, missingMarker);
+  EXPECT_EQ(same.fractalDimension, missingMarker);
+  EXPECT_EQ(same.fractalDimensionError, missingMarker);
 }
 
 TEST(FractalRegression, FallingAndSteepLines) {
@@ -233,6 +241,27 @@ TEST_F(FitFixture, CancelledFitLeavesBothModels) {
   EXPECT_EQ(Fit(h, g2, 3), FitOutcome::Cancelled);
   EXPECT_EQ(iso, isoBefore);
   EXPECT_EQ(aniso, anisoBefore);
+}
+
+TEST_F(FitFixture, EscStopsAFitWithoutAProgressWindow) {
+  // A fit started from a model window shows no progress window; Esc stops it all the same.
+  const std::vector<double> h = {10, 20, 30, -1, 50};
+  // Right after the brute-force linear fit (a negative intercept): the message, no other type.
+  services.progress.cancelAfter = 0;
+  EXPECT_EQ(Fit(h, {0, 1.5, 3, 0, 6}), FitOutcome::Cancelled);
+  EXPECT_TRUE(services.messages.Saw("Calculation interrupted.....", titles::Alert));
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_EQ(services.progress.begins, 0);
+  EXPECT_FALSE(iso.fitted);
+  EXPECT_EQ(iso.nugget[2], missingMarker);  // the spherical model was not fitted
+
+  // After a later type: stopped without a message.
+  services.messages.shown.clear();
+  services.progress.cancelChecks = 0;
+  State().cancelFlag = false;
+  EXPECT_EQ(Fit(h, {2, 3, 4, 0, 6}), FitOutcome::Cancelled);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_FALSE(iso.fitted);
 }
 
 // Residual sum of squares of an independent scipy least-squares fit of the same model to the

@@ -457,6 +457,15 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
 TEST_F(ShellWindowTest, ExitWithModifiedProjectAndCancelKeepsRunning) {
   top->RunStartup();
   State().parametersChanged = true;
+  // While nothing can write parameter files, the save is not offered: only the loss is confirmed.
+  services.messages.Answer(MsgAnswer::Cancel);
+  top->ExecuteToolCommand("ID_Exit");
+  ASSERT_FALSE(services.messages.shown.empty());
+  EXPECT_EQ(services.messages.shown.back().buttons, MsgButtons::OKCancel);
+  EXPECT_FALSE(services.messages.Saw("Save parameter file before exit?"));
+  EXPECT_FALSE(top->hasExited());
+
+  ProjectHooks().save = [] { return true; };
   services.messages.Answer(MsgAnswer::Cancel);
   top->ExecuteToolCommand("ID_Exit");
   EXPECT_TRUE(services.messages.Saw("Save parameter file before exit?", "Zequira Query"));
@@ -513,6 +522,22 @@ TEST_F(ShellWindowTest, NewAndOpenGoOnOnlyAfterASaveOrADeclinedSave) {
   EXPECT_EQ(State().parameterFilePath, chosen);
   EXPECT_EQ(State().krgOutputFile, (dir_ / "proj" / "site.krg").string());
   EXPECT_EQ(fs::path(QDir::currentPath().toStdString()), dir_ / "proj");
+
+  // A recent-file entry asks the same question before it gives up a modified project.
+  int reads = 0;
+  ProjectHooks().readParameterFile = [&](const std::string&) { return ++reads > 0; };
+  services.settings.Set("ZQWin", "Files", "nFileNames", "1");
+  services.settings.Set("ZQWin", "Files", "FileName1", chosen);
+  State().parametersChanged = true;
+  const size_t asked = services.messages.shown.size();
+  services.messages.Answer(MsgAnswer::Cancel);
+  top->ExecuteToolCommand("File1", "FileList", 1);
+  ASSERT_EQ(services.messages.shown.size(), asked + 1);
+  EXPECT_EQ(services.messages.shown.back().text, "Save current parameters first?");
+  EXPECT_EQ(reads, 0);
+  services.messages.Answer(MsgAnswer::No);
+  top->ExecuteToolCommand("File1", "FileList", 1);
+  EXPECT_EQ(reads, 1);
 }
 
 TEST_F(ShellWindowTest, ExitRemovesOnlyRunFilesAndSavesPositionsAndLayout) {
@@ -608,14 +633,26 @@ TEST_F(ShellWindowTest, CommandLineProjectThatCannotBeReadLeavesAnEmptyProject) 
 TEST_F(ShellWindowTest, HelpAndLinksSayWhenTheyCannot) {
   top->RunStartup();
   top->ExecuteToolCommand("ID_Help");
-  EXPECT_TRUE(services.messages.Saw("ZQWinHelp.chm is not available"));
+  EXPECT_TRUE(services.messages.Saw("Sorry, the help is not installed with this copy of Zequira."));
+  // Without an address the commands say which one is missing and where to set it.
   top->ExecuteToolCommand("ID_GotoWWW");
-  EXPECT_TRUE(services.messages.Saw("Sorry, cannot access browser"));
+  EXPECT_TRUE(services.messages.Saw("Sorry, no web page address is set. To set one, add the setting WebPage in "
+                                    "the section Update of the program's settings."));
+  top->ExecuteToolCommand("ID_Email");
+  EXPECT_TRUE(services.messages.Saw("Sorry, no support mail address is set. To set one, add the setting "
+                                    "SupportMail in the section Update"));
+  EXPECT_TRUE(opened.isEmpty());
+  QtSettingsStore ini(QString::fromStdString((dir_ / "ZQWin.ini").string()));
+  EXPECT_EQ(ini.WhereToSet("ZQWin", "Update", "SupportMail"),
+            "a line \"supportmail=...\" under [zqwin_update] in " + (dir_ / "ZQWin.ini").string());
   services.settings.Set("ZQWin", "Update", "WebPage", "https://zequira.example.org/");
   services.settings.Set("ZQWin", "Update", "SupportMail", "support@example.org");
   top->ExecuteToolCommand("ID_GotoWWW");
   top->ExecuteToolCommand("ID_Email");
   EXPECT_EQ(opened, (QStringList{"https://zequira.example.org/", "mailto:support@example.org"}));
+  frmTop::SetExternalOpener([](const QString&) { return false; });
+  top->ExecuteToolCommand("ID_GotoWWW");
+  EXPECT_TRUE(services.messages.Saw("Sorry, cannot access browser"));
   top->ExecuteToolCommand("ID_Check");
   EXPECT_TRUE(services.messages.Saw("no update server is configured"));
 }
@@ -671,6 +708,21 @@ TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
   SetBusy(false);
   EXPECT_TRUE(top->isEnabled());
   Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(ShellWindowTest, EscStopsABusyOperationWithoutTheProgressWindow) {
+  top->show();
+  frmProgress progress(top.get());
+  State().cancelFlag = false;
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(top->mdiArea(), &esc);
+  EXPECT_FALSE(progress.CancelRequested());  // nothing runs: Esc is the windows' own key
+  // A model fit from a model window runs busy, without the progress window.
+  SetBusy(true);
+  QApplication::sendEvent(top->mdiArea(), &esc);
+  EXPECT_TRUE(progress.CancelRequested());
+  EXPECT_FALSE(progress.isVisible());
+  SetBusy(false);
 }
 
 TEST_F(ShellWindowTest, MinimisingTheProgressWindowMinimisesTheMainWindow) {

@@ -17,7 +17,6 @@
 #include "platform/Worksheet.h"
 #include "support/scripted_services.h"
 #include "platform/dialog_runner_qt.h"
-#include "support/walker_sample.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
@@ -53,19 +52,35 @@ class DataWorksheetTest : public ServicesTest {
       return d.result();
     });
   }
-  // The walker sample data, with ID, X, Y, V assigned as sample ID, X, Y, Z.
+  // The walker sample data (columns X, Y, V, U, ID), with ID, X, Y, V assigned as sample ID,
+  // X, Y, Z.
   void LoadWalker(bool rebuildOnImport = false) {
     auto& p = State().preferences;
-    p.wsDefaultSIDField = 1;
-    p.wsDefaultXField = 2;
-    p.wsDefaultYField = 3;
-    p.wsDefaultZField = 4;
+    p.wsDefaultSIDField = kWalkerId;
+    p.wsDefaultXField = kWalkerX;
+    p.wsDefaultYField = kWalkerY;
+    p.wsDefaultZField = kWalkerV;
     p.wsDefaultRebuildOnImport = rebuildOnImport;
     ASSERT_TRUE(w->LoadTextFile(WalkerPath()));
   }
-  static std::string WalkerPath() { return test::WalkerPath(); }
-  // The walker records read directly: ID, X, Y, V, U per row.
-  static std::vector<std::array<double, 5>> WalkerRecords() { return test::WalkerRecords(); }
+  static std::string WalkerPath() { return std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"; }
+  // The worksheet columns of the walker file's fields.
+  static constexpr int kWalkerX = 1, kWalkerY = 2, kWalkerV = 3, kWalkerU = 4, kWalkerId = 5;
+  // The walker records read directly, as ID, X, Y, V, U per row.
+  static std::vector<std::array<double, 5>> WalkerRecords() {
+    std::ifstream in(WalkerPath());
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::array<double, 5>> out;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::array<double, 5> f{};
+      for (double& v : f) fields >> v;
+      if (fields)
+        out.push_back({f[kWalkerId - 1], f[kWalkerX - 1], f[kWalkerY - 1], f[kWalkerV - 1], f[kWalkerU - 1]});
+    }
+    return out;
+  }
 
   std::unique_ptr<frmDataWS> w;
   int resets = 0;

@@ -28,6 +28,7 @@ extern "C" {
 #include "worksheet/frmDataImportWSAssign.h"
 #include "worksheet/import_window_logic.h"
 #include "shell/commands.h"
+#include "shell/project_hooks.h"
 #include "support/screenshot_qt.h"
 
 namespace zq {
@@ -158,13 +159,13 @@ class ImportWindowTest : public DataWorksheetTest {
     State().wsRebuildOnImport = false;
   }
   // Answers the modal dialogs: the append question with `appendButton`, the assignment dialog
-  // with ID 1, X 2, Y 3, Z 4.
+  // with the walker's columns: ID 5, X 1, Y 2, Z 3.
   void AnswerDialogs(const char* appendButton = "cmdReplace") {
     DriveDialogs([appendButton](QDialog& d) {
       if (auto* a = qobject_cast<frmDataImportAppend*>(&d)) {
         d.findChild<QPushButton*>(appendButton)->click();
       } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
-        const int cols[6] = {1, 2, 3, 4, 0, 0};
+        const int cols[6] = {kWalkerId, kWalkerX, kWalkerY, kWalkerV, 0, 0};
         for (int i = 0; i < 6; ++i) {
           as->chk[i]->setChecked(cols[i] > 0);
           if (cols[i] > 0) as->txt[i]->setText(QString::number(cols[i]));
@@ -188,24 +189,27 @@ TEST_F(ImportWindowTest, WalkerThroughTheWindowFillsTheWorksheetAndAssignsXYZ) {
   ASSERT_TRUE(imp->loaded());
   EXPECT_EQ(imp->windowTitle(), "Import Text File");
   EXPECT_EQ(imp->boxInputFormatType->currentText(), "Zequira");
-  EXPECT_TRUE(imp->previewText().startsWith("ID\tX\tY\tV\tU\n1\t11\t8"));
+  EXPECT_TRUE(imp->previewText().startsWith("X\tY\tV\tU\tID\n11\t8\t0\t-99\t1"));
   imp->cmdChange->click();
-  EXPECT_EQ(imp->lblColAssignments->text(), "ID:1, X:2, Y:3, Z:4");
+  EXPECT_EQ(imp->lblColAssignments->text(), "ID:5, X:1, Y:2, Z:3");
   imp->cmdOK->click();
   EXPECT_FALSE(State().cancelFlag);
   const auto records = WalkerRecords();
   ASSERT_EQ(records.size(), 470u);
   EXPECT_EQ(sheet().LastDataRow(), 470);
+  // Worksheet column of each field of a record (ID, X, Y, V, U).
+  const int column[5] = {kWalkerId, kWalkerX, kWalkerY, kWalkerV, kWalkerU};
   for (size_t r = 0; r < records.size(); r += 97)
-    for (int c = 0; c < 5; ++c) {
+    for (int f = 0; f < 5; ++f) {
+      const int row = static_cast<int>(r) + 1;
       // -99 is the default numeric missing-value indicator.
-      if (records[r][c] == -99) EXPECT_TRUE(sheet().IsEmpty(static_cast<int>(r) + 1, c + 1));
-      else EXPECT_EQ(sheet().Value(static_cast<int>(r) + 1, c + 1), records[r][c]);
+      if (records[r][f] == -99) EXPECT_TRUE(sheet().IsEmpty(row, column[f]));
+      else EXPECT_EQ(sheet().Value(row, column[f]), records[r][f]);
     }
-  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 4), "V");
-  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 1, 2), "X Coord");
-  EXPECT_EQ(State().wsXField, 2);
-  EXPECT_EQ(State().wsZField, 4);
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, kWalkerV), "V");
+  EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 1, kWalkerX), "X Coord");
+  EXPECT_EQ(State().wsXField, kWalkerX);
+  EXPECT_EQ(State().wsZField, kWalkerV);
   EXPECT_TRUE(State().dataBuilt);
   EXPECT_EQ(State().dataX.size(), 470u);
   EXPECT_EQ(State().wsBaseInputFile, WalkerPath());
@@ -223,8 +227,8 @@ TEST_F(ImportWindowTest, AppendAtTheEndOfA120RowSheetStartsAtRow121) {
   imp->cmdOK->click();
   EXPECT_EQ(State().importAppendMode, kAppendRows);
   EXPECT_EQ(sheet().Value(120, 2), 240);
-  EXPECT_EQ(sheet().Value(121, 1), 1);
-  EXPECT_EQ(sheet().Value(121, 2), 11);
+  EXPECT_EQ(sheet().Value(121, 1), 11);  // the first sample: X 11, Y 8
+  EXPECT_EQ(sheet().Value(121, 2), 8);
   EXPECT_EQ(sheet().LastDataRow(), 120 + 470);
   EXPECT_EQ(sheet().RowCount(), 121 + 470 + 5);
 }
@@ -308,7 +312,7 @@ TEST_F(ImportWindowTest, MalformedFilesLeaveWorksheetAndProjectAsTheyWere) {
     EXPECT_TRUE(sheet() == before) << file;
     EXPECT_EQ(FromQt(w->txtHeader->toPlainText()), title);
     EXPECT_EQ(State().parameterFilePath, "/p/site.par");
-    EXPECT_EQ(State().wsXField, 2);
+    EXPECT_EQ(State().wsXField, kWalkerX);
   }
 }
 
@@ -472,6 +476,7 @@ TEST_F(ImportWindowTest, ReplacingBuiltDataAsksToSaveAndCancelChangesNothing) {
   State().preferences.wsDefaultYField = 2;
   State().preferences.wsDefaultZField = 3;
   State().wsSIDField = 0, State().wsXField = 1, State().wsYField = 2, State().wsZField = 3;
+  ProjectHooks().save = [] { return false; };  // a project module that can save
   services.messages.Answer(MsgAnswer::Cancel);
   AnswerDialogs("cmdReplace");
   auto imp = Open(small, 3);
@@ -489,6 +494,7 @@ TEST_F(ImportWindowTest, ReplacingBuiltDataAsksToSaveAndCancelChangesNothing) {
   EXPECT_EQ(sheet().Value(2, 3), 6);
   EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 1), "A");
   EXPECT_EQ(State().parameterFilePath, (Scratch() / "small.par").string());
+  ProjectHooks() = {};
 }
 
 TEST_F(ImportWindowTest, PropertiesDepartingFromThePresetSelectCustomAndColumnsGoRight) {

@@ -56,7 +56,7 @@ TEST_F(DataWorksheetTest, AssignmentMovesTheRoleAndMarksWhatBecameStale) {
   s.wsZField = 5;
   s.wsFilterXMin = s.wsFilterZMin = s.wsFilterYMin = 1;
   s.semLagSettingsZ.activeLag = 10;
-  s.krgSettings.gridXMin = 0;
+  s.krgSettings.requestedXMin = 0;
   s.wsCurrentColumn = 5;
   {
     frmDataWSAssign d(*w->ssData);
@@ -71,7 +71,7 @@ TEST_F(DataWorksheetTest, AssignmentMovesTheRoleAndMarksWhatBecameStale) {
   EXPECT_EQ(s.wsFilterZMin, missingMarker);
   EXPECT_EQ(s.wsFilterYMin, 1);
   EXPECT_EQ(s.semLagSettingsZ.activeLag, missingMarker);
-  EXPECT_EQ(s.krgSettings.gridXMin, missingMarker);
+  EXPECT_EQ(s.krgSettings.requestedXMin, missingMarker);
   EXPECT_TRUE(s.wsRebuildNeeded);
   EXPECT_EQ(resets, 1);
   EXPECT_FALSE(s.cancelFlag);
@@ -165,14 +165,14 @@ TEST_F(DataWorksheetTest, AssignDataColumnsRebuildsOrWarnsAboutTheFilter) {
   // Assigning U as Z2 with automatic rebuild builds the arrays at once. (U was not measured
   // at every sample: the build asks whether to go on.)
   services.messages.Answer(MsgAnswer::OK);
-  s.wsCurrentColumn = 5;
+  s.wsCurrentColumn = kWalkerU;
   DriveDialogs([](QDialog& d) {
     auto& a = static_cast<frmDataWSAssign&>(d);
     a.optColumnAssign[static_cast<int>(DataRole::Z2)]->setChecked(true);
     a.cmdExit->click();
   });
   w->AssignDataColumns();
-  EXPECT_EQ(s.wsZ2Field, 5);
+  EXPECT_EQ(s.wsZ2Field, kWalkerU);
   EXPECT_TRUE(s.dataBuilt);
   EXPECT_FALSE(w->RebuildLooksOutOfDate());
 
@@ -181,7 +181,7 @@ TEST_F(DataWorksheetTest, AssignDataColumnsRebuildsOrWarnsAboutTheFilter) {
   w->chkFilterData->setChecked(true);
   s.wsFilterXMin = 8, s.wsFilterXMax = 251, s.wsFilterYMin = 8, s.wsFilterYMax = 291;
   s.wsFilterZMin = 0, s.wsFilterZMax = 2000, s.wsFilterZ2Min = -99, s.wsFilterZ2Max = 6000;
-  s.wsCurrentColumn = 1;
+  s.wsCurrentColumn = kWalkerId;
   services.messages.Answer(MsgAnswer::OK);  // the warning
   services.messages.Answer(MsgAnswer::OK);  // the build's question
   int filterOpened = 0;
@@ -199,7 +199,7 @@ TEST_F(DataWorksheetTest, AssignDataColumnsRebuildsOrWarnsAboutTheFilter) {
       "Your originally-assigned columns were filtered.  Please recheck that filter values are correct.",
       "Zequira Alert"));
   EXPECT_EQ(filterOpened, 1);
-  EXPECT_EQ(s.wsXField, 1);
+  EXPECT_EQ(s.wsXField, kWalkerId);
   EXPECT_DOUBLE_EQ(s.wsFilterXMin, 1);  // the ID column's range
   EXPECT_DOUBLE_EQ(s.wsFilterXMax, 470);
   EXPECT_FALSE(s.cancelFlag);

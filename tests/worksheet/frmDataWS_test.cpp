@@ -177,6 +177,35 @@ TEST_F(DataWorksheetTest, PasteTakesTheWidestLineAndTypesTheCells) {
   EXPECT_TRUE(w->RebuildLooksOutOfDate());
 }
 
+TEST_F(DataWorksheetTest, NumbersBeyondTheLimitStayAsTypedAndAreLeftOutOfTheBuild) {
+  const std::string said = " hold numbers beyond the worksheet's limit of 99999999999999; they are kept as text "
+                           "and left out of the data arrays.";
+  // Typed: the largest number a cell holds is a number; one beyond it stays as typed.
+  Type(1, 10, "-99999999999999");
+  EXPECT_EQ(sheet().Type(1, 10), CellType::Number);
+  EXPECT_TRUE(services.messages.shown.empty());
+  Type(2, 10, "123456789012345678");
+  EXPECT_EQ(sheet().Type(2, 10), CellType::Text);
+  EXPECT_EQ(sheet().RawText(2, 10), "123456789012345678");
+  EXPECT_TRUE(services.messages.Saw("1 cell holds a number beyond the worksheet's limit of 99999999999999; it is "
+                                    "kept as text and left out of the data arrays.",
+                                    titles::Alert));
+  // Pasted: each such cell is counted once.
+  services.clipboard.text = "1\t2\t3\n4\t5e14\t6\n7\t8\t-1E20\n10\t11\t12\n13\t14\t15\n16\t17\t18\n";
+  w->ssData->SetActiveCell(1, 1);
+  w->EditPaste();
+  EXPECT_EQ(sheet().Type(2, 2), CellType::Text);
+  EXPECT_EQ(sheet().RawText(3, 3), "-1E20");
+  EXPECT_TRUE(services.messages.Saw("2 cells" + said, titles::Alert));
+  // The build reads the four rows whose cells are all numbers.
+  auto& s = State();
+  s.wsXField = 1, s.wsYField = 2, s.wsZField = 3;
+  w->cmdRecalc->click();
+  ASSERT_TRUE(s.dataBuilt);
+  EXPECT_EQ(s.dataZ, (std::vector<double>{3, 12, 15, 18}));
+  EXPECT_EQ(s.statsZOriginal.missingCount, 2);
+}
+
 TEST_F(DataWorksheetTest, CutAndDeleteOfAssignedDataMarkTheArraysOutOfDate) {
   sheet().SetNumber(1, 10, 1);
   w->ssData->SetActiveCell(1, 10);
@@ -222,8 +251,8 @@ TEST_F(DataWorksheetTest, RebuildOnTheSampleDataMatchesADirectComputation) {
   LoadWalker();
   const auto records = WalkerRecords();
   ASSERT_EQ(records.size(), 470u);
-  EXPECT_EQ(sheet().Text(-998, 4), "V");
-  EXPECT_EQ(sheet().Text(-999, 2), "X Coord");
+  EXPECT_EQ(sheet().Text(-998, kWalkerV), "V");
+  EXPECT_EQ(sheet().Text(-999, kWalkerX), "X Coord");
   EXPECT_EQ(w->lblBaseInputFile->text().right(10), "walker.txt");
   EXPECT_FALSE(State().dataBuilt);
   EXPECT_TRUE(w->RebuildLooksOutOfDate());
@@ -252,7 +281,7 @@ TEST_F(DataWorksheetTest, RebuildOnTheSampleDataMatchesADirectComputation) {
   EXPECT_FALSE(w->RebuildLooksOutOfDate());
 
   // A missing-marked Z cell is left out of the next build.
-  w->ToggleMissing(w->RightClickBlock(4, 3));
+  w->ToggleMissing(w->RightClickBlock(kWalkerV, 3));
   EXPECT_TRUE(w->RebuildLooksOutOfDate());
   w->cmdRecalc->click();
   ASSERT_TRUE(State().dataBuilt);
@@ -300,6 +329,33 @@ TEST_F(DataWorksheetTest, TheFilterNarrowsXAndRebuildDropsTheRowsOutside) {
   EXPECT_LE(s.dataBounds[1], 100);
 }
 
+TEST_F(DataWorksheetTest, EscClosesTheFilterDialogAsCancel) {
+  LoadWalker();
+  auto& s = State();
+  s.cancelFlag = false;
+  const double opening = s.wsFilterXMin;  // unset: the dialog shows the data's range
+  frmFilter f(sheet());
+  ASSERT_FALSE(f.loadFailed());
+  f.show();
+  f.activateWindow();
+  QApplication::setActiveWindow(&f);
+  f.txtMin[0]->setFocus();
+  QApplication::processEvents();
+  const QString shown = f.txtMin[0]->text();
+  f.txtMin[0]->setText("50");  // an edit: the first Esc gives it up, the second closes
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.txtMin[0]->text(), shown);
+  QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::processEvents();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_EQ(s.wsFilterXMin, opening);
+}
+
 TEST_F(DataWorksheetTest, TheFilterSwitchCancelledOrRefused) {
   // Too few rows: the refusal comes before the assignment checks.
   State().wsXField = 0;
@@ -334,12 +390,16 @@ TEST_F(DataWorksheetTest, ClearAsksAndResetsToThePreferenceDefaults) {
   w->cmdClear->click();
   EXPECT_EQ(sheet().LastDataRow(), 470);
 
-  // Yes, then the save question of the modified project: No gives it up knowingly.
+  // Yes, then, with no way to save the project yet, the confirmation that its changes go.
   State().parametersChanged = true;
   services.messages.Answer(MsgAnswer::Yes);
-  services.messages.Answer(MsgAnswer::No);
+  services.messages.Answer(MsgAnswer::Cancel);
   w->cmdClear->click();
-  EXPECT_TRUE(services.messages.Saw("Save parameter file?", "Zequira Query"));
+  EXPECT_TRUE(services.messages.Saw("cannot be saved. Continue without them?", "Zequira Query"));
+  EXPECT_EQ(sheet().LastDataRow(), 470);
+  services.messages.Answer(MsgAnswer::Yes);
+  services.messages.Answer(MsgAnswer::OK);
+  w->cmdClear->click();
   EXPECT_EQ(sheet().LastDataRow(), 0);
   EXPECT_EQ(State().wsXField, 1);
   EXPECT_TRUE(State().wsBaseInputFile.empty());

@@ -43,19 +43,79 @@ ImportSettings TabWithNames() {
   return s;
 }
 
+TEST_F(ServicesTest, NumbersBeyondTheWorksheetLimitAreImportedAsWritten) {
+  const std::string path = WriteTemp("limit.txt", "X\tY\tV\n1\t2\t99999999999999\n3\t4\t1.5e14\n5\t6\t-2e300\n");
+  Sheet sheet = DataSheet();
+  TextImportOutcome out;
+  ASSERT_TRUE(ImportTextFileToSheet(path, TabWithNames(), '.', sheet, kAppendReplace, Decimals(2), out));
+  EXPECT_EQ(out.keptAsText, 2);
+  EXPECT_EQ(sheet.Type(1, 3), CellType::Number);
+  EXPECT_EQ(sheet.Value(1, 3), 99999999999999.0);
+  EXPECT_EQ(sheet.Type(2, 3), CellType::Text);
+  EXPECT_EQ(sheet.RawText(2, 3), "1.5e14");
+  EXPECT_EQ(sheet.RawText(3, 3), "-2e300");
+
+  // Numbers of a spreadsheet or database table: written as their shortest text.
+  Sheet table = DataSheet();
+  int kept = 0;
+  std::vector<std::vector<TableCell>> rows(1);
+  for (double v : {1.0, 3e17}) {
+    TableCell c;
+    c.kind = TableCell::Kind::Number;
+    c.number = v;
+    rows[0].push_back(c);
+  }
+  ASSERT_TRUE(PlaceTableRecords(table, rows, 1, 1, TabWithNames(), '.', Decimals(2), {}, &kept));
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(table.Type(1, 1), CellType::Number);
+  EXPECT_EQ(table.RawText(1, 2), "3e+17");
+}
+
+TEST_F(ServicesTest, LargeFilesShowProgressFromTheStartAndCancelAtEveryStage) {
+  std::string text = "X\tY\tV\n";
+  for (int i = 0; i < 80000; ++i) text += std::to_string(i) + "\t" + std::to_string(i % 977) + "\t" + std::to_string(i % 13) + ".25\n";
+  ASSERT_GT(text.size(), 1u << 20);
+  const std::string path = WriteTemp("large.txt", text);
+  TextImportOutcome out;
+  // Read through: the window shows while the bytes are read, then while records are read into the cells.
+  Sheet sheet = DataSheet();
+  ASSERT_TRUE(ImportTextFileToSheet(path, TabWithNames(), '.', sheet, kAppendReplace, Decimals(2), out));
+  EXPECT_EQ(out.recordCount, 80000);
+  EXPECT_EQ(services.progress.begins, 1);
+  ASSERT_EQ(services.progress.labels.size(), 2u);
+  EXPECT_EQ(services.progress.labels[0], "Reading file zq_import_large.txt....");
+  EXPECT_EQ(services.progress.labels[1], "Reading 80,000 records....");
+  EXPECT_EQ(services.progress.ends, 1);
+  // Cancel while the file is read, and once it is read: nothing placed, no message.
+  for (const int after : {0, 2}) {
+    services.progress.cancelChecks = 0;
+    services.progress.cancelAfter = after;
+    Sheet untouched = DataSheet();
+    EXPECT_FALSE(ImportTextFileToSheet(path, TabWithNames(), '.', untouched, kAppendReplace, Decimals(2), out));
+    EXPECT_EQ(untouched.LastDataRow(), 0) << after;
+  }
+  // Cancel among the records: the import says it did not finish (its staging sheet is dropped).
+  services.progress.cancelChecks = 0;
+  services.progress.cancelAfter = 10;
+  Sheet staging = DataSheet();
+  EXPECT_FALSE(ImportTextFileToSheet(path, TabWithNames(), '.', staging, kAppendReplace, Decimals(2), out));
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
 TEST_F(ServicesTest, SampleDataImportsWithNamesAndMissingValues) {
   Sheet sheet = DataSheet();
   TextImportOutcome out;
   ASSERT_TRUE(ImportTextFileToSheet(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt", TabWithNames(), '.', sheet,
                                     kAppendReplace, Decimals(2), out));
   EXPECT_EQ(out.recordCount, 470);
-  EXPECT_EQ(sheet.Text(LastHeaderRow(sheet), 2), "X");
-  EXPECT_EQ(sheet.Text(LastHeaderRow(sheet), 5), "U");
+  EXPECT_EQ(sheet.Text(LastHeaderRow(sheet), 1), "X");
+  EXPECT_EQ(sheet.Text(LastHeaderRow(sheet), 4), "U");
   EXPECT_EQ(sheet.LastDataRow(), 470);
   EXPECT_EQ(sheet.RowCount(), 470 + 6);
-  EXPECT_EQ(sheet.Value(3, 4), 224.4);
-  EXPECT_EQ(sheet.Text(3, 4), "224.40");
-  EXPECT_TRUE(sheet.IsEmpty(1, 5));  // U = -99 is the missing-value indicator
+  EXPECT_EQ(sheet.Value(3, 3), 224.4);
+  EXPECT_EQ(sheet.Text(3, 3), "224.40");
+  EXPECT_TRUE(sheet.IsEmpty(1, 4));  // U = -99 is the missing-value indicator
   EXPECT_TRUE(services.messages.shown.empty());
 }
 

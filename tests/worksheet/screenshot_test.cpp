@@ -83,10 +83,10 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(State().wsCurrentColumn, 4);
 
-    State().preferences.wsDefaultSIDField = 1;
-    State().preferences.wsDefaultXField = 2;
-    State().preferences.wsDefaultYField = 3;
-    State().preferences.wsDefaultZField = 4;
+    State().preferences.wsDefaultSIDField = kWalkerId;
+    State().preferences.wsDefaultXField = kWalkerX;
+    State().preferences.wsDefaultYField = kWalkerY;
+    State().preferences.wsDefaultZField = kWalkerV;
     State().preferences.wsDefaultRebuildOnImport = false;
     ASSERT_TRUE(ws->LoadTextFile(WalkerPath()));
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -99,9 +99,9 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
       item->trigger();
       top.rightClickMenu()->close();
     });
-    ws->ssData_RightClick(4, 3, ws->ssData->mapToGlobal(QPoint(50, 50)));
+    ws->ssData_RightClick(kWalkerV, 3, ws->ssData->mapToGlobal(QPoint(50, 50)));
     EXPECT_EQ(caption, "Make missing");
-    EXPECT_TRUE(ws->ssData->sheet().Missing(3, 4));
+    EXPECT_TRUE(ws->ssData->sheet().Missing(3, kWalkerV));
     EXPECT_FALSE(State().makeMissingRequested);
     EXPECT_TRUE(ws->RebuildLooksOutOfDate());
 
@@ -111,10 +111,10 @@ TEST_F(DataWorksheetTest, ReachedFromTheMainWindow) {
     ASSERT_EQ(top.activeChild(), ws);
     ws->ssData->SetActiveCell(1, 1);
     top.ExecuteToolCommand("ID_InsertColumn");
-    EXPECT_EQ(State().wsXField, 3);
-    EXPECT_EQ(State().wsZField, 5);
+    EXPECT_EQ(State().wsXField, kWalkerX + 1);
+    EXPECT_EQ(State().wsZField, kWalkerV + 1);
     top.ExecuteToolCommand("ID_DeleteColumn");
-    EXPECT_EQ(State().wsXField, 2);
+    EXPECT_EQ(State().wsXField, kWalkerX);
     ws->exitWindow();
   }
   delete frmDataWS::Existing();

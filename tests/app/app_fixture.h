@@ -1,0 +1,99 @@
+// The program as it runs: the main window, every module's registration (RegisterAppCommands)
+// and the start-up, over scripted services and a documents folder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/commands.h"
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "interpolation/engine_hooks.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
+#include "support/scripted_services.h"
+#include "worksheet/frmDataImport.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq::test {
+
+class AppTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zq_app_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "Documents" / "ZQWin");
+    if (const char* home = std::getenv("HOME")) savedHome_ = home;
+    setenv("HOME", dir_.c_str(), 1);
+    cwd_ = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir_.string()));
+    ClearModuleState();
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    top->resize(1100, 760);
+    RegisterAppCommands();
+    top->RunStartup();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  void TearDown() override {
+    top.reset();
+    ClearModuleState();
+    QDir::setCurrent(cwd_);
+    if (savedHome_.empty()) unsetenv("HOME");
+    else setenv("HOME", savedHome_.c_str(), 1);
+    std::filesystem::remove_all(dir_);
+  }
+  static void ClearModuleState() {
+    ResetToolStates();
+    ClearRegisteredCommands();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    SemivarianceHooks() = {};
+    EngineHooks() = InterpolationHooks{};
+    frmDataWS::ImportHandler() = {};
+  }
+
+  frmDataWS* ws() { return frmDataWS::Existing(); }
+  // A file in the test's folder.
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // Imports a text file as a user does: the worksheet's Import file button, the file dialog,
+  // OK in the import window; `more` drives the dialog that follows it (the build's questions).
+  void Import(const std::string& path, std::function<void(QDialog&)> more = {}) {
+    services.dialogs.Choose(path, 3);
+    DialogAnswers answers;
+    answers.ThenDrive([](QDialog& d) {
+      auto* w = qobject_cast<frmDataImport*>(&d);
+      ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+      w->cmdOK->click();
+    });
+    if (more) answers.ThenDrive(more);
+    ws()->cmdSelectFile->click();
+  }
+
+  std::unique_ptr<frmTop> top;
+  std::filesystem::path dir_;
+  std::string savedHome_;
+  QString cwd_;
+};
+
+}  // namespace zq::test
