@@ -5,6 +5,7 @@
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
 #include "posting/posting_commands_qt.h"
+#include "project/project_commands_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -15,6 +16,7 @@ void RegisterAppCommands() {
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
+  RegisterProjectCommands();        // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap

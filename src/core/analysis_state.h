@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "anisotropy/anisotropy_state.h"
+#include "cloud/cloud_state.h"
 #include "core/graph_records.h"
 #include "core/records.h"
+#include "frequency/frequency_state.h"
 #include "interpolation/interpolation_state.h"
+#include "interpolation_aids/aids_state.h"
 #include "maps/map_state.h"
 #include "posting/posting_state.h"
 #include "semivariance/semivariance_state.h"
@@ -127,6 +131,9 @@ struct RunState {
   bool readingParameterFile = false;  // while a project file is being read
   std::string textBeforeEdit;         // a text box's text when it got the focus
   GraphOutputSettings graphOutput;
+  // The button-face colour stored in the project file last read (only the upgrade of older
+  // settings uses it); buttonFaceColor stays the running program's.
+  Rgb storedButtonFaceColor = MakeRgb(240, 240, 240);
 };
 
 // Preferences and import settings: live copies and the defaults a reset copies from.
@@ -140,12 +147,16 @@ struct AnalysisState : DataState,
                        PreferenceState,
                        SemivarianceState,
                        InterpolationState,
+                       InterpolationAidsState,
                        StatisticsState,
+                       FrequencyState,
                        MapState,
                        GraphState,
                        PostingState,
                        WorksheetState,
-                       VariogramWindowState {};
+                       VariogramWindowState,
+                       CloudState,
+                       AnisotropyState {};
 
 // The program's one instance.
 AnalysisState& State();

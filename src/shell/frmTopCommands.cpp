@@ -263,7 +263,8 @@ void frmTop::OpenRecentEntry(int n) {
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     return;
   }
-  // A recent-file entry asks no save question: the modified project is given up.
+  // A modified project is offered for saving first, as Open does.
+  if (!AskSaveFirst("Save current parameters first?")) return;
   OpenProjectFile(ToQt(path), true);
 }
 

@@ -43,6 +43,10 @@ class frmDataWS : public ChildWindow {
   // The column assignment dialog for State().wsCurrentColumn and its follow-up checks.
   void AssignDataColumns();
 
+  // Shows the state as a project file left it: title box, base file, filter switch, the
+  // assignment labels, and each column's decimals read back into wsColumnDecimals.
+  void ReformatDataWorksheet();
+
   // The Rebuild button's look: out of date (enabled, magenta) or up to date.
   void SetRebuildLook(bool rebuildNeeded);
   bool RebuildLooksOutOfDate() const;
