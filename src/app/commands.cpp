@@ -4,6 +4,7 @@
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
+#include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
 #include "project/project_commands_qt.h"
 #include "worksheet/frmDataImport.h"
@@ -17,7 +18,8 @@ void RegisterAppCommands() {
   RegisterDataWorksheetCommands();  // ID_Worksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();         // the import window behind ID_ImportData and Import file
   RegisterProjectCommands();        // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
-  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ
+  RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
+  RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2

@@ -38,6 +38,8 @@ class frmAutocor : public ChildWindow {
   // Selects tab k (1..11), loads the window on first use, restores and shows it and brings
   // it to the front (the Autocorrelation commands of the main window).
   static void ShowOnTab(AnalysisVariable v, int kind);
+  // Unloads the window of a variable when it exists (its position and last tab are kept).
+  static void Unload(AnalysisVariable v);
 
   explicit frmAutocor(AnalysisVariable v);
   ~frmAutocor() override;
@@ -88,6 +90,8 @@ class frmAutocor : public ChildWindow {
   QTabWidget* tabs() const { return tabAutocor; }
 
   void SetWindowCaption() override;
+  // The small charts of every kind whose expanded window is loaded (the background colour).
+  void RedrawGraphs() override;
   void onActivated() override;
   void placeDefault() override;
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
@@ -155,8 +159,8 @@ class frmAutocor : public ChildWindow {
   std::array<QPushButton*, 11> cmdAnisoExpand_{};
 };
 
-// The Autocorrelation commands of Z (ID_VariogramZ ... ID_FractalZ, ID_WindowVariogramZ) and
-// the semivariance hooks the windows serve.
+// The Autocorrelation commands of Z, Z2 and X (ID_VariogramZ ... ID_FractalX, the
+// ID_WindowVariogram entries) and the hooks the windows serve.
 void RegisterAutocorrelationCommands();
 
 // While a load of any autocorrelation window runs: the check boxes that the load sets do

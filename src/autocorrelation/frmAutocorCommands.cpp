@@ -12,6 +12,7 @@
 
 #include "autocorrelation/autocor_texts.h"
 #include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
 #include "autocorrelation/lag_controls.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -351,9 +352,15 @@ void RegisterAutocorrelationCommands() {
   static constexpr const char* kStatistics[11] = {"Variogram", "StdVariogram", "Madogram", "Rodogram",
                                                   "Drift", "Correlogram", "Covariance", "RelativeGeneral",
                                                   "RelativePairwise", "Moran", "Fractal"};
-  for (int k = 1; k <= 11; ++k)
-    RegisterCommand(std::string("ID_") + kStatistics[k - 1] + "Z", [k] { frmAutocor::ShowOnTab(AnalysisVariable::Z, k); });
-  RegisterCommand("ID_WindowVariogramZ", [] { frmAutocor::ShowOnTab(AnalysisVariable::Z, 1); });
+  // One command per statistic the variable offers (the cross variable has seven), and the
+  // Window menu's entry of each window, which opens it on the variogram.
+  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
+    const std::string letter = VariableLetter(v);
+    for (int k = 1; k <= 11; ++k)
+      if (KindOffered(v, k))
+        RegisterCommand("ID_" + std::string(kStatistics[k - 1]) + letter, [v, k] { frmAutocor::ShowOnTab(v, k); });
+    RegisterCommand("ID_WindowVariogram" + letter, [v] { frmAutocor::ShowOnTab(v, 1); });
+  }
 
   auto& h = SemivarianceHooks();
   h.autocorWindowVisible = [](AnalysisVariable v) {
@@ -382,6 +389,14 @@ void RegisterAutocorrelationCommands() {
     frmAutocorgraph::UnloadAll(v);
     frmAutocorWS::UnloadAll(v);
   });
+  // A data build without a covariate closes the windows of Z2 and of the cross variable.
+  AppendHook(Hooks().unloadCovariateWindows, [] {
+    for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) {
+      frmSemIntervalsWS::Unload(v);
+      frmAutocor::Unload(v);
+    }
+  });
+  AutocorTargets().openIntervalSheet = [](AnalysisVariable v) { frmSemIntervalsWS::ShowFor(v); };
 }
 
 }  // namespace zq

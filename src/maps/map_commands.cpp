@@ -298,11 +298,6 @@ int MapTypeChosen(int index) {
   return index;
 }
 
-bool EditMapGraph() {
-  // The graph settings editor is not part of the program yet.
-  return false;
-}
-
 void LegendTypeChosen(int index) {
   AnalysisState& s = State();
   s.cancelFlag = false;

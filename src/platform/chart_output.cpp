@@ -1,6 +1,7 @@
 // Chart output: print, export and copy with printable colours and borders; map scales;
 // the font choice helper.
 #include "platform/chart_output.h"
+#include "platform/dialog_runner_qt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/metafile_device.h"
 
 namespace zq {
@@ -27,10 +29,6 @@ namespace {
 
 PrintDialogHook& PrintHook() {
   static PrintDialogHook hook;
-  return hook;
-}
-FontDialogHook& FontHook() {
-  static FontDialogHook hook;
   return hook;
 }
 
@@ -101,14 +99,7 @@ void PrintChart(ChartWidget& chart, QWidget& owner) {
   auto& out = State().graphOutput;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(out.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  bool accepted;
-  if (PrintHook()) {
-    accepted = PrintHook()(printer);
-  } else {
-    QPrintDialog dialog(&printer, &owner);
-    accepted = dialog.exec() == QDialog::Accepted;
-  }
-  if (!accepted) return;
+  if (!RunChartPrintDialog(printer, owner)) return;
   Services::Progress().Begin("Printing Zequira image...", "Now printing page 1 of 1");
   printer.setDocName(chart.window()->windowTitle());
   QPainter p;
@@ -154,8 +145,13 @@ void CopyChart(ChartWidget& chart) {
 
 }  // namespace
 
+bool RunChartPrintDialog(QPrinter& printer, QWidget& owner) {
+  if (PrintHook()) return PrintHook()(printer);
+  QPrintDialog dialog(&printer, &owner);
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
 void SetPrintDialogHook(PrintDialogHook hook) { PrintHook() = std::move(hook); }
-void SetFontDialogHook(FontDialogHook hook) { FontHook() = std::move(hook); }
 
 const char* ExportExtension(int t) {
   static const char* ext[] = {".emf", ".bmp", ".jpg", ".png", ".wmf"};
@@ -286,7 +282,7 @@ void EqualizeMapScale(Chart2DWidget& chart) {
   chart.Refresh();
 }
 
-bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel) {
+bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel) {
   const FontChoice preset = FontChoiceFromLabels(nameLabel.text().toStdString(), sizeLabel.text().toStdString(),
                                                  styleLabel.text().toStdString());
   QFont f(QString::fromStdString(preset.name));
@@ -295,13 +291,7 @@ bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, 
   f.setItalic(preset.italic);
   f.setUnderline(preset.underline);
   f.setStrikeOut(preset.strikeout);
-  std::optional<QFont> answer;
-  if (FontHook()) {
-    answer = FontHook()(f);
-  } else {
-    dialog.setCurrentFont(f);
-    if (dialog.exec() == QDialog::Accepted) answer = dialog.selectedFont();
-  }
+  const std::optional<QFont> answer = ChooseFont(parent, f, "Font");
   if (!answer) return false;
   const QFont chosen = *answer;
   FontChoice c;

@@ -340,29 +340,34 @@ void DeriveLogs(LagClassSeries& s, int k) {
 
 }  // namespace
 
-UpperBounds ReadLagClassBounds(AnalysisVariable v) {
+UpperBounds ReadLagClassBounds(const Sheet& sheet) {
   UpperBounds ub;
-  const auto& sheet = State().semIntervalSheets[static_cast<int>(v) - 1];
-  const int last = sheet ? sheet->LastDataRow() : 0;
+  const int last = sheet.LastDataRow();
   if (last <= 0) return ub;
   ub.empty = false;
   double previous = 0, lastAccepted = 0;
   for (int r = 1; r <= last; ++r) {
     // A number cell gives its value (not the text rounded to the shown decimals).
-    const auto value = sheet->Type(r, 1) == CellType::Number || sheet->Type(r, 1) == CellType::Formula
-                           ? std::optional<double>(sheet->Value(r, 1))
-                           : TextToNumber(sheet->Text(r, 1));
+    const auto value = sheet.Type(r, 1) == CellType::Number || sheet.Type(r, 1) == CellType::Formula
+                           ? std::optional<double>(sheet.Value(r, 1))
+                           : TextToNumber(sheet.Text(r, 1));
     const double x = value ? *value : previous;
     previous = x;
     if (!(x > 0)) continue;
     if (!(x > lastAccepted)) {
       ub.ascending = false;
+      ub.refusedRow = r;
       return ub;
     }
     ub.bounds.push_back(x);
     lastAccepted = x;
   }
   return ub;
+}
+
+UpperBounds ReadLagClassBounds(AnalysisVariable v) {
+  const auto& sheet = State().semIntervalSheets[static_cast<int>(v) - 1];
+  return sheet ? ReadLagClassBounds(*sheet) : UpperBounds{};
 }
 
 namespace {

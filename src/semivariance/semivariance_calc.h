@@ -80,7 +80,10 @@ struct UpperBounds {
   std::vector<double> bounds;
   bool empty = true;      // the worksheet holds no data row
   bool ascending = true;  // false: refused
+  int refusedRow = 0;     // refused: the row whose number is not above the last accepted one
 };
 UpperBounds ReadLagClassBounds(AnalysisVariable v);
+// The same rule on any sheet (the worksheet's own OK check reads with it).
+UpperBounds ReadLagClassBounds(const Sheet& sheet);
 
 }  // namespace zq

@@ -100,6 +100,10 @@ class ChildWindow : public QWidget {
   virtual bool pressPrint() { return false; }
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }
+  // Redraws the window's charts from their graph records without re-initialising them
+  // ("NOINITIALIZE"). The graph background colour replacement calls it on every loaded
+  // window; a window drawn only while shown (map image, transect) tests that itself.
+  virtual void RedrawGraphs() {}
   virtual bool handleCommand(const QString& id);
   Q_INVOKABLE virtual void SetWindowCaption() {}
 

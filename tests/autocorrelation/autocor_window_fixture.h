@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -13,6 +14,8 @@
 
 #include "app/commands.h"
 #include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
+#include "chart/chart2d.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "semivariance/semivariance_calc.h"
@@ -25,6 +28,16 @@
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
+
+// Linear interpolation of a drawn series (a model curve) at x.
+inline double CurveAt(const chart::Series& s, double x) {
+  for (int i = 1; i < s.PointCount(); ++i)
+    if (s.x[i] >= x) {
+      const double f = (x - s.x[i - 1]) / (s.x[i] - s.x[i - 1]);
+      return s.y[i - 1] + f * (s.y[i] - s.y[i - 1]);
+    }
+  return s.y.back();
+}
 
 class AutocorWindowTest : public ServicesTest {
  protected:
@@ -41,6 +54,7 @@ class AutocorWindowTest : public ServicesTest {
     top->RefreshAllTools();
     top->resize(1366, 768);
     top->show();
+    registeredTargets = AutocorTargets();
     AutocorTargetHooks& t = AutocorTargets();
     t.openCloud = [this](AnalysisVariable v, int lagClass, int direction) {
       clouds.emplace_back(v, lagClass, direction);
@@ -54,7 +68,10 @@ class AutocorWindowTest : public ServicesTest {
     for (ChildWindow* w : top->loadedWindows()) w->exitWindow();
     Settle();
     top.reset();
-    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) delete frmAutocor::Existing(v);
+    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
+      delete frmAutocor::Existing(v);
+      delete frmSemIntervalsWS::Existing(v);
+    }
     delete frmDataWS::Existing();
     ClearRegisteredCommands();
     ResetToolStates();
@@ -83,6 +100,29 @@ class AutocorWindowTest : public ServicesTest {
     ASSERT_FALSE(State().wsRebuildNeeded);
   }
 
+  // Walker Lake's samples where U was measured (275): V as Z and U as the covariate Z2.
+  void LoadWalkerCovariate() {
+    const std::string path = ::testing::TempDir() + "walker_vu.txt";
+    {
+      std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
+      std::ofstream out(path);
+      std::string line;
+      for (int n = 0; std::getline(in, line); ++n)
+        if (n == 0 || line.substr(line.rfind('\t') + 1) != "-99") out << line << "\n";
+    }
+    auto& p = State().preferences;
+    p.wsDefaultSIDField = 1;
+    p.wsDefaultXField = 2;
+    p.wsDefaultYField = 3;
+    p.wsDefaultZField = 4;
+    p.wsDefaultZ2Field = 5;
+    p.wsDefaultRebuildOnImport = true;
+    ASSERT_TRUE(frmDataWS::Instance()->LoadTextFile(path));
+    ASSERT_TRUE(State().covariateBuilt);
+    ASSERT_EQ(State().dataXZ2.size(), 275u);
+    top->RefreshAllTools();
+  }
+
   // The window of Z opened by its tool, as the user opens it.
   frmAutocor* OpenWindow(const char* tool = "ID_VariogramZ") {
     top->ExecuteToolCommand(tool);
@@ -93,6 +133,8 @@ class AutocorWindowTest : public ServicesTest {
   }
 
   std::unique_ptr<frmTop> top;
+  // The targets as the program's registration installed them (the tests record instead).
+  AutocorTargetHooks registeredTargets;
   std::vector<std::tuple<AnalysisVariable, int, int>> clouds;
   std::vector<bool> models;
   int surfaces = 0, intervalSheets = 0;

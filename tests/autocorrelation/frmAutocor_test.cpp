@@ -25,16 +25,7 @@ namespace zq {
 namespace {
 
 using test::AutocorWindowTest;
-
-// Linear interpolation of a series at x.
-double CurveAt(const chart::Series& s, double x) {
-  for (int i = 1; i < s.PointCount(); ++i)
-    if (s.x[i] >= x) {
-      const double f = (x - s.x[i - 1]) / (s.x[i] - s.x[i - 1]);
-      return s.y[i - 1] + f * (s.y[i] - s.y[i - 1]);
-    }
-  return s.y.back();
-}
+using test::CurveAt;
 
 TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
   LoadWalker();

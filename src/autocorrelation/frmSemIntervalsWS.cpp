@@ -1,0 +1,404 @@
+// The lag class interval worksheet window.
+#include "autocorrelation/frmSemIntervalsWS.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+#include "autocorrelation/interval_sheet.h"
+#include "autocorrelation/window_slot_qt.h"
+#include "core/analysis_state.h"
+#include "core/file_names.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "core/window_text.h"
+#include "platform/Worksheet.h"
+#include "platform/window_helpers.h"
+#include "platform/worksheet_helpers.h"
+#include "platform/worksheet_output.h"
+#include "semivariance/semivariance_calc.h"
+#include "semivariance/semivariance_vars.h"
+#include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
+#include "variogram_graphs/draw_dispatch.h"
+
+namespace zq {
+
+namespace {
+
+std::array<QPointer<frmSemIntervalsWS>, 3>& Windows() {
+  static std::array<QPointer<frmSemIntervalsWS>, 3> windows;
+  return windows;
+}
+
+QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+// Typed characters that cannot belong to a number are dropped (digits, ".", ",", "-", "E"
+// and "e" pass); keys without text (arrows, Tab, Delete) and Ctrl shortcuts always pass.
+bool DropsKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key->text();
+  if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 126) return false;
+  return FilterNumericKey(text.at(0).unicode()) == 0;
+}
+
+}  // namespace
+
+frmSemIntervalsWS* frmSemIntervalsWS::Existing(AnalysisVariable v) { return Windows()[static_cast<int>(v) - 1]; }
+
+frmSemIntervalsWS* frmSemIntervalsWS::Instance(AnalysisVariable v) {
+  auto& w = Windows()[static_cast<int>(v) - 1];
+  if (!w) w = new frmSemIntervalsWS(v);
+  if (!w->isLoaded())
+    if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
+  return w;
+}
+
+void frmSemIntervalsWS::ShowFor(AnalysisVariable v) {
+  frmSemIntervalsWS* w = Instance(v);
+  w->LayOut();
+  w->ShowWindow();
+}
+
+void frmSemIntervalsWS::Unload(AnalysisVariable v) { UnloadWindowInSlot(Windows()[static_cast<int>(v) - 1]); }
+
+frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
+    : ChildWindow(IntervalTexts(v).formName), variable_(v) {
+  setExitBehaviour(ExitBehaviour::Hide);
+  setProperty("helpContextId", 62);
+  setWindowTitle(kIntervalCaption);
+  QFont f("Arial");
+  f.setPointSizeF(8.25);
+  setFont(f);
+
+  ss = new Worksheet(this);
+  ss->setObjectName("ss");
+  SetupEditableWorksheet(*ss);
+  LayOutIntervalSheet(ss->sheet(), IntervalDecimals());
+  // The sheet the defined-interval calculation reads; a project may have filled it already.
+  const int index = static_cast<int>(v) - 1;
+  ss->BindSheet([index]() -> std::shared_ptr<Sheet>& { return State().semIntervalSheets[index]; });
+  ss->SetEnterMovesDown(true);
+  ss->SetTipProvider([](int col, int row) {
+    return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
+  });
+
+  fraControls = new QFrame(this);
+  fraControls->setObjectName(v == AnalysisVariable::Z ? "fraControls" : "Frame1");
+  cmdClear = new QPushButton("C&lear", fraControls);
+  cmdClear->setObjectName("cmdClear");
+  cmdImport = new QPushButton("&Import", fraControls);
+  cmdImport->setObjectName("cmdImport");
+  cmdCancel = new QPushButton("&Cancel", fraControls);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdExit = new QPushButton(IntervalTexts(v).okCaption, fraControls);
+  cmdExit->setObjectName("cmdExit");
+  auto* buttons = new QVBoxLayout(fraControls);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {cmdClear, cmdImport, cmdCancel, cmdExit}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(ss, 1);
+  layout->addWidget(fraControls);
+
+  connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+  connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  connect(ss, &Worksheet::cellsChanged, this, [this](int, int, int, int) { OnCellsChanged(); });
+  connect(ss, &Worksheet::cellEdited, this, [this](int, int row, bool) { OnCellEdited(row); });
+  connect(ss, &Worksheet::editStarted, this, [this](int, int) {
+    // The cell editor drops the keys of no number, as the sheet itself does.
+    for (QLineEdit* e : ss->viewport()->findChildren<QLineEdit*>()) e->installEventFilter(this);
+  });
+  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
+    FitWorksheetColumnWidth(*ss, col);
+    ResizeWorksheetWindow(this, *ss);
+  });
+  connect(ss, &Worksheet::cellRightClicked, this, [](int, int, QPoint pos) {
+    if (IsBusy()) return;
+    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+  });
+  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
+  connect(ss, &Worksheet::userSorted, this, [this](int col, bool) {
+    if (col == ss->sheet().ColumnCount()) sortedOnLastColumn_ = true;
+  });
+
+  for (QWidget* w : std::initializer_list<QWidget*>{this, ss, ss->viewport(), cmdClear, cmdImport, cmdCancel, cmdExit})
+    w->installEventFilter(this);
+  ss->viewport()->setMouseTracking(true);
+  setMouseTracking(true);
+  setTabOrder(ss, cmdClear);
+  setTabOrder(cmdClear, cmdImport);
+  setTabOrder(cmdImport, cmdCancel);
+  setTabOrder(cmdCancel, cmdExit);
+  SetWindowCaption();
+}
+
+frmSemIntervalsWS::~frmSemIntervalsWS() = default;
+
+void frmSemIntervalsWS::LayOut() {
+  // The bounds show the X column's decimals of the moment; the cells keep their values.
+  LayOutIntervalSheet(ss->sheet(), IntervalDecimals());
+  SetRowHeaderWidth(*ss);
+  ss->Refresh();
+  ResizeWorksheetWindow(this, *ss);
+}
+
+void frmSemIntervalsWS::placeDefault() {
+  // Wide enough for the caption with the variable's names, which the title bar writes in
+  // bold, beside its icon and three buttons.
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 110;
+  if (QMdiSubWindow* sub = subWindow())
+    sub->resize(std::max(TwipsToPixels(this, 4170) + 40, caption), TwipsToPixels(this, 5055));
+  ChildWindow::placeDefault();
+}
+
+// ---------------------------------------------------------------- the buttons
+
+void frmSemIntervalsWS::cmdExit_Click() {
+  AnalysisState& st = State();
+  Sheet& s = ss->sheet();
+  if (s.LastDataRow() > 0) {
+    if (!RowsWithoutNumbers(s).empty()) {
+      if (MsgBox(BlankCellsNote(variable_), titles::Alert, MsgButtons::OKCancel, MsgIcon::Warning) ==
+          MsgAnswer::Cancel)
+        return;
+      RemoveRowsWithoutNumbers(s);
+      ss->Refresh();
+    }
+    const IntervalVerdict verdict = CheckIntervalSheet(s);
+    if (verdict.kind == IntervalVerdict::TooFew) {
+      MsgBox(TooFewValuesMessage(), titles::Alert, MsgButtons::OKCancel, MsgIcon::Warning);
+      st.cancelFlag = false;
+      return;
+    }
+    if (verdict.kind == IntervalVerdict::OutOfOrder) {
+      MsgBox(OutOfOrderMessage(verdict.refusedRow), titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+      ss->SetActiveCell(verdict.refusedRow, 1);
+      st.cancelFlag = false;
+      return;
+    }
+  }
+  CloseSheet();
+  st.parametersChanged = true;
+  st.cancelFlag = false;
+}
+
+void frmSemIntervalsWS::cmdCancel_Click() {
+  // The sheet as it was opened, whatever it holds: no check, no question.
+  std::shared_ptr<Sheet> shown = ss->sharedSheet();
+  if (snapshotTaken_ && snapshotOf_.lock() == shown && !(*shown == snapshot_)) {
+    const Sheet before = *shown;
+    ss->SetSheet(snapshot_);
+    ss->Refresh();
+    DiscardResultsIfChanged(before);
+  }
+  CloseSheet();
+  State().cancelFlag = false;
+}
+
+void frmSemIntervalsWS::cmdClear_Click() {
+  State().cancelFlag = false;
+  const Sheet before = ss->sheet();
+  ss->setUpdatesEnabled(false);
+  ClearIntervalSheet(ss->sheet(), IntervalDecimals());
+  ss->Refresh();
+  ss->SetActiveCell(1, 1);
+  ss->setUpdatesEnabled(true);
+  if (IntervalTexts(variable_).clearMarksModified) State().parametersChanged = true;
+  DiscardResultsIfChanged(before);
+}
+
+void frmSemIntervalsWS::cmdImport_Click() {
+  AnalysisState& st = State();
+  st.cancelFlag = false;
+  LagSettings& lag = VarsOf(st, variable_).lag;
+  FileDialogRequest rq;
+  rq.title = "Open";
+  rq.filter = IntervalTexts(variable_).importFilter;
+  rq.filterIndex = IntervalImportFilterIndex(lag.intervalFileName);
+  const auto chosen = Services::FileDialogs().OpenFile(rq);
+  if (!chosen) return;
+  SetBusy(true);
+  lag.intervalFileName = QPTrim(chosen->fileName);
+  if (!ValidateFileName(lag.intervalFileName, kValidateRead, "NULL", "NOSUPPRESS")) {
+    SetBusy(false);
+    return;
+  }
+  const IntervalImport import = ReadIntervalFile(lag.intervalFileName);
+  // A file that cannot be read, or holds nothing, leaves the sheet as it was.
+  if (!import.ok) {
+    SetBusy(false);
+    MsgBox(IntervalReadErrorMessage(variable_, import.linesRead), titles::FileAlert, MsgButtons::OK,
+           MsgIcon::Warning);
+    return;
+  }
+  if (import.linesRead == 0) {
+    SetBusy(false);
+    MsgBox(IntervalTexts(variable_).emptyImport, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return;
+  }
+  const Sheet before = ss->sheet();
+  PutIntervalImport(ss->sheet(), import, IntervalDecimals());
+  SetRowHeaderWidth(*ss);
+  ss->Refresh();
+  ResizeWorksheetWindow(this, *ss);
+  DiscardResultsIfChanged(before);
+  SetBusy(false);
+}
+
+bool frmSemIntervalsWS::pressPrint() {
+  State().cancelFlag = false;
+  ss->printHeader = IntervalPrintHeader(variable_);
+  PrintWorksheet(*ss, this);
+  ShowWindow();
+  return true;
+}
+
+bool frmSemIntervalsWS::handleCommand(const QString& id) {
+  const QString f = id.toLower();
+  if (f == "id_copy") ss->Copy();
+  else if (f == "id_cut") ss->Cut();
+  else if (f == "id_paste") ss->Paste();
+  else if (f == "id_delete") ss->DeleteSelection();
+  else if (f == "id_sort") {
+    ss->ClearBlockSelection();
+    SortWorksheet(*ss, 1, true);
+  } else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
+    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
+  } else if (f == "id_selectrow") ss->SelectRows();
+  else if (f == "id_selectcolumn") ss->SelectColumns();
+  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
+  else if (f == "id_insertrow" || f == "id_deleterow") {
+    const SheetRange b = ss->SelectedBlock();
+    const int row = std::max(1, b.row1), count = std::max(1, b.row2 - b.row1 + 1);
+    if (f == "id_insertrow") ss->sheet().InsertRows(row, count);
+    else ss->sheet().DeleteRows(row, count);
+    ss->Refresh();
+    OnCellsChanged();
+  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
+  else if (f == "id_print") pressPrint();
+  else return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- the sheet
+
+void frmSemIntervalsWS::OnCellsChanged() {
+  AnalysisState& st = State();
+  if (VarsOf(st, variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
+  st.parametersChanged = true;
+  // The reset has reloaded the autocorrelation window, which came forward: the sheet being
+  // edited goes back in front of it.
+  if (isShown()) ShowWindow();
+}
+
+void frmSemIntervalsWS::OnCellEdited(int row) {
+  EndIntervalCellEdit(ss->sheet(), row);
+  if (ss->ColumnWidthChars(1) < ss->WidestTextChars(1)) ss->SetColumnWidthChars(1, ss->WidestTextChars(1) + 2);
+  SetRowHeaderWidth(*ss);
+  ss->Refresh();
+  ResizeWorksheetWindow(this, *ss);
+}
+
+void frmSemIntervalsWS::DiscardResultsIfChanged(const Sheet& before) {
+  if (before == ss->sheet()) return;
+  if (VarsOf(State(), variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
+  if (isShown()) ShowWindow();
+}
+
+void frmSemIntervalsWS::CloseSheet() {
+  snapshotTaken_ = false;
+  exitWindow();
+}
+
+// ---------------------------------------------------------------- window
+
+void frmSemIntervalsWS::SetWindowCaption() {
+  SetAnalysisWindowCaption(this, kIntervalCaption, VariableLetter(variable_));
+}
+
+void frmSemIntervalsWS::onActivated() {
+  SetWindowCaption();
+  SetTooltips();
+}
+
+void frmSemIntervalsWS::SetTooltips() {
+  const bool on = State().preferences.ToolTips;
+  cmdCancel->setToolTip(on ? " Close window without saving changes" : "");
+  cmdClear->setToolTip(on ? " Clear table contents" : "");
+  cmdExit->setToolTip(on ? " Close window" : "");
+  cmdImport->setToolTip(on ? " Import file of interval locations" : "");
+}
+
+void frmSemIntervalsWS::resizeEvent(QResizeEvent* event) {
+  ChildWindow::resizeEvent(event);
+  ResizeWorksheetWindow(this, *ss);
+}
+
+void frmSemIntervalsWS::closeEvent(QCloseEvent* event) {
+  if (!isLoaded()) {
+    event->accept();
+    return;
+  }
+  // The close box presses Cancel.
+  event->ignore();
+  cmdCancel_Click();
+}
+
+void frmSemIntervalsWS::showEvent(QShowEvent* event) {
+  // Cancel's copy: the sheet as the window was opened (not refreshed at each activation, so
+  // that the program bringing the window forward after an edit does not take the edit in).
+  if (!snapshotTaken_) {
+    snapshot_ = ss->sheet();
+    snapshotOf_ = ss->sharedSheet();
+    snapshotTaken_ = true;
+  }
+  ChildWindow::showEvent(event);
+}
+
+void frmSemIntervalsWS::hideEvent(QHideEvent* event) {
+  snapshotTaken_ = false;
+  ChildWindow::hideEvent(event);
+}
+
+bool frmSemIntervalsWS::eventFilter(QObject* watched, QEvent* event) {
+  const bool editor = qobject_cast<QLineEdit*>(watched) && ss->viewport()->isAncestorOf(static_cast<QWidget*>(watched));
+  if ((watched == ss || editor) && DropsKey(event)) return true;
+  if (event->type() == QEvent::MouseMove && !IsBusy()) {
+    if (watched == ss->viewport()) SetStatusText("Lag class intervals; change column width in top row");
+    else if (watched == cmdCancel) SetStatusText("Discard changes and close window");
+    else if (watched == cmdClear) SetStatusText("Clear worksheet");
+    else if (watched == cmdExit) SetStatusText("Close window");
+    else if (watched == cmdImport) SetStatusText("Import text file with interval coordinates");
+    else if (watched == this) SetStatusText("");
+  }
+  if (watched == ss->viewport() && event->type() == QEvent::MouseButtonRelease && sortedOnLastColumn_) {
+    if (!ss->IsColumnInView(1)) ss->ScrollCellToTop(1, 1);
+    sortedOnLastColumn_ = false;
+  }
+  return ChildWindow::eventFilter(watched, event);
+}
+
+}  // namespace zq

@@ -1,0 +1,254 @@
+// The lag class interval worksheets as the program runs them: opened by the Define buttons,
+// the OK cases, Cancel, the import, the edits that discard results, and the classes that
+// Calculate then uses, which are the rows OK accepted.
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+
+#include "autocor_window_fixture.h"
+#include "autocorrelation/interval_sheet.h"
+#include "platform/Worksheet.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IntervalWindowTest : public test::AutocorWindowTest {
+ protected:
+  void SetUp() override {
+    AutocorWindowTest::SetUp();
+    // The real worksheets behind the Define buttons; the current folder an empty one, to see
+    // that nothing is written there.
+    AutocorTargets().openIntervalSheet = registeredTargets.openIntervalSheet;
+    folder_ = fs::path(::testing::TempDir()) / ("intervals_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    AutocorWindowTest::TearDown();
+  }
+
+  // Types into row `row` as the user types into a cell and leaves it.
+  static void Type(frmSemIntervalsWS* w, int row, const QString& text) {
+    SheetModel* m = w->ss->sheetModel();
+    m->setData(m->index(row - 1, 0), text, Qt::EditRole);
+  }
+  static void TypeRows(frmSemIntervalsWS* w, const std::vector<QString>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].isEmpty()) Type(w, static_cast<int>(i) + 1, rows[i]);
+  }
+  static std::vector<double> Column(const frmSemIntervalsWS* w) {
+    std::vector<double> out;
+    const Sheet& s = w->ss->sheet();
+    for (int r = 1; r <= s.LastDataRow(); ++r) out.push_back(s.Value(r, 1));
+    return out;
+  }
+  bool FolderEmpty() const { return fs::is_empty(folder_); }
+
+  // The worksheet of a variable opened by its window's "Nonuniform intervals" option.
+  frmSemIntervalsWS* OpenSheet(AnalysisVariable v) {
+    frmAutocor::ShowOnTab(v, 1);
+    frmAutocor::Existing(v)->optNonuniform->click();
+    Settle();
+    frmSemIntervalsWS* w = frmSemIntervalsWS::Existing(v);
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(w && w->isShown());
+    return w;
+  }
+
+  fs::path folder_, previous_;
+};
+
+TEST_F(IntervalWindowTest, OkCasesInTheWindow) {
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->formName(), "frmSemIntervalsWS");
+  EXPECT_EQ(w->windowTitle(), "Lag Class Intervals (V)");
+  EXPECT_EQ(w->property("helpContextId").toInt(), 62);
+  EXPECT_EQ(w->ss->sheet().ColumnHeaderText(0, 1), "Upper Bound");
+  EXPECT_EQ(w->ss->sheet().RowCount(), 100);
+  EXPECT_EQ(w->ss->sharedSheet(), State().semIntervalSheets[0]);
+
+  // Empty: closes without a message.
+  w->cmdExit->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(services.messages.shown.empty());
+
+  // One value: the warning (either answer), the window stays.
+  w->ShowWindow();
+  TypeRows(w, {"4"});
+  services.messages.Answer(MsgAnswer::OK);
+  w->cmdExit->click();
+  EXPECT_TRUE(services.messages.Saw("Warning: Worksheet must contain at least 2 values in ascending order. "
+                                    "Press OK to enter more values.",
+                                    "Zequira Alert"));
+  EXPECT_TRUE(w->isShown());
+
+  // 10, 0, 5: the message names rows 3 and 2; the window stays.
+  w->cmdClear->click();
+  TypeRows(w, {"10", "0", "5"});
+  w->cmdExit->click();
+  EXPECT_EQ(services.messages.shown.back().text,
+            "Step values in worksheet must be in ascending order; the value on row 3 is smaller than or equal to "
+            "the value on row 2.");
+  EXPECT_TRUE(w->isShown());
+
+  // 0.5, blank, 1.0: the note; Cancel in it keeps everything, OK removes row 2 and closes.
+  w->cmdClear->click();
+  TypeRows(w, {"0.5", "", "1.0"});
+  Type(w, 2, "x");  // not a number: the entry is dropped, the cell stays empty
+  EXPECT_TRUE(w->ss->sheet().IsEmpty(2, 1));
+  services.messages.Answer(MsgAnswer::Cancel);
+  w->cmdExit->click();
+  EXPECT_EQ(services.messages.shown.back().text,
+            "Note: Worksheet contains blank cells or cells with non-numeric data that will be deleted.  Press OK to "
+            "continue.");
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->ss->sheet().LastDataRow(), 3);
+  services.messages.Answer(MsgAnswer::OK);
+  State().parametersChanged = false;
+  w->cmdExit->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{0.5, 1.0}));
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_F(IntervalWindowTest, CancelPutsBackTheSheetAsOpened) {
+  LoadWalkerCovariate();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Lag Class Intervals - Covariate (U)");
+  TypeRows(w, {"20", "40", "60"});
+  w->cmdExit->click();
+  ASSERT_FALSE(w->isShown());
+
+  // Opened again: edits, a Clear, an out-of-order value; Cancel takes none of them in and
+  // asks nothing.
+  frmAutocor::Existing(AnalysisVariable::Z2)->cmdDefineLagClassIntervals->click();
+  Settle();
+  ASSERT_TRUE(w->isShown());
+  Type(w, 2, "10");
+  w->cmdClear->click();
+  TypeRows(w, {"5", "3"});
+  const size_t messages = services.messages.shown.size();
+  w->cmdCancel->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(services.messages.shown.size(), messages);
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
+  EXPECT_EQ(ReadLagClassBounds(AnalysisVariable::Z2).bounds, (std::vector<double>{20, 40, 60}));
+  // The close box is Cancel.
+  w->ShowWindow();
+  Type(w, 1, "1");
+  w->subWindow()->close();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(w->isLoaded());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
+  EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_F(IntervalWindowTest, CalculateUsesTheRowsOkAccepted) {
+  LoadWalkerCovariate();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::X);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->formName(), "frmSemIntervalsWSX");
+  EXPECT_EQ(w->cmdExit->text(), "&Exit");
+  // A blank row and a header-like text, removed after the note; a value of 0 passed over.
+  TypeRows(w, {"0", "15", "", "30", "50", "75", "105", "140"});
+  w->ss->sheet().SetText(3, 1, "bounds");
+  services.messages.Answer(MsgAnswer::OK);
+  w->cmdExit->click();
+  ASSERT_FALSE(w->isShown());
+  const std::vector<double> accepted = Column(w);
+  EXPECT_EQ(accepted, (std::vector<double>{0, 15, 30, 50, 75, 105, 140}));
+
+  frmAutocor* a = frmAutocor::Existing(AnalysisVariable::X);
+  a->cmdCalculate->click();
+  Settle();
+  const LagSettings& lag = State().semLagSettingsX;
+  ASSERT_TRUE(lag.calculated);
+  ASSERT_FALSE(lag.uniformIntervals);
+  // Classes bounded by 15, 30, 50, 75, 105, 140 (up to the active lag): every class's pairs
+  // lie between its bounds.
+  const std::vector<double> bounds = {15, 30, 50, 75, 105, 140};
+  int active = 0;
+  while (active < static_cast<int>(bounds.size()) && bounds[active] < lag.activeLag) ++active;
+  ASSERT_GE(lag.nActiveClasses, active);
+  const LagClassSeries& r = State().semResultsX.isotropic;
+  for (int k = 0; k < active; ++k) {
+    if (r.pairCount[k] < 1) continue;
+    EXPECT_GT(r.averageDistance[k], k == 0 ? 0 : bounds[k - 1]) << k;
+    EXPECT_LE(r.averageDistance[k], bounds[k]) << k;
+  }
+
+  // An edit of the cross variable's sheet discards the cross results only.
+  frmAutocor::ShowOnTab(AnalysisVariable::Z2, 1);
+  frmAutocor::Existing(AnalysisVariable::Z2)->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ2.calculated);
+  w->ShowWindow();
+  Type(w, 8, "200");
+  EXPECT_FALSE(State().semLagSettingsX.calculated);
+  EXPECT_TRUE(State().semLagSettingsZ2.calculated);
+  w->subWindow()->resize(300, 380);
+  Settle();
+  test::SaveScreenshot(w, "interval_worksheet_x");
+  // As it opens: wide enough for its caption.
+  w->placeDefault();
+  w->subWindow()->move(40, 40);
+  Settle();
+  test::SaveScreenshot(top.get(), "interval_worksheet_x_in_main_window");
+  EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_F(IntervalWindowTest, ImportAFile) {
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  TypeRows(w, {"1", "2"});
+  const std::string dir = ::testing::TempDir();
+  std::string ten;
+  for (int k = 1; k <= 10; ++k) ten += std::to_string(k * 12) + "\n";
+  std::ofstream(dir + "ten.stp") << ten;
+  std::ofstream(dir + "empty.txt") << "";
+
+  services.dialogs.Choose(dir + "ten.stp");
+  w->cmdImport->click();
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].filterIndex, 1);
+  EXPECT_EQ(w->ss->sheet().RowCount(), 34);
+  EXPECT_EQ(Column(w).size(), 10u);
+  EXPECT_DOUBLE_EQ(Column(w)[9], 120);
+  EXPECT_EQ(State().semLagSettingsZ.intervalFileName, dir + "ten.stp");
+
+  // An empty file: the message, and the sheet as it was; the next dialog starts on text files.
+  services.dialogs.Choose(dir + "empty.txt");
+  w->cmdImport->click();
+  EXPECT_EQ(services.dialogs.requests[1].filterIndex, 1);
+  EXPECT_TRUE(services.messages.Saw("No numeric records found in file.", "Zequira File Alert"));
+  EXPECT_EQ(Column(w).size(), 10u);
+  // A file that is not there: the name check's message, the sheet as it was.
+  services.dialogs.Choose(dir + "absent.prn");
+  w->cmdImport->click();
+  EXPECT_EQ(services.dialogs.requests[2].filterIndex, 2);
+  EXPECT_TRUE(services.messages.Saw("is not available", "Zequira File Alert"));
+  EXPECT_EQ(Column(w).size(), 10u);
+  // A cancelled dialog changes nothing.
+  services.dialogs.Choose("");
+  w->cmdImport->click();
+  EXPECT_EQ(Column(w).size(), 10u);
+  w->cmdExit->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(FolderEmpty());
+}
+
+}  // namespace
+}  // namespace zq

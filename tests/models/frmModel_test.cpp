@@ -1,0 +1,259 @@
+// The variogram model windows as the program runs them: opened modally by the Model buttons
+// of the autocorrelation windows, the nugget typed and the model curves of every loaded
+// chart of the variable redrawn, the next kriging run using the edited model, sliders
+// moved by keys, Autofit, Cancel and the close box, the anisotropic window of the cross
+// variable, and the printed window image.
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSlider>
+#include <cmath>
+#include <filesystem>
+
+#include "../autocorrelation/autocor_window_fixture.h"
+#include "core/number_format.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/run_driver.h"
+#include "interpolation_window/frmKrig.h"
+#include "models/frmModel.h"
+#include "platform/chart_output.h"
+#include "semivariance/model_functions.h"
+#include "support/dialog_answers_qt.h"
+#include "variogram_graphs/draw_dispatch.h"
+#include "variogram_window/frmAutocorgraph.h"
+
+namespace zq {
+namespace {
+
+// Typing into a box as a user does, through the box's own events, and leaving it.
+void TypeInto(QLineEdit* box, const QString& text) {
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &in);
+  box->selectAll();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &out);
+}
+
+using test::CurveAt;
+
+class ModelWindowTest : public test::AutocorWindowTest {
+ protected:
+  void SetUp() override {
+    AutocorWindowTest::SetUp();
+    AutocorTargets().openModelWindow = registeredTargets.openModelWindow;
+    QApplication::setActiveWindow(top.get());
+  }
+  void TearDown() override {
+    delete frmKrig::Existing();
+    EngineHooks() = InterpolationHooks{};
+    RunHooks() = RunDriverHooks{};
+    SetPrintDialogHook({});
+    AutocorWindowTest::TearDown();
+  }
+  test::DialogAnswers answers;
+};
+
+TEST_F(ModelWindowTest, NuggetEditedRedrawsTheChartsAndReachesKriging) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  w->IsoExpandButton(1)->click();
+  Settle();
+  frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 1);
+  ASSERT_NE(g, nullptr);
+  // The interpolation window open, and a cross-validation run with the fitted model.
+  top->ExecuteToolCommand("ID_Krig");
+  frmKrig* k = frmKrig::Existing();
+  ASSERT_NE(k, nullptr);
+  int interpolationRefreshes = 0;
+  AppendHook(EngineHooks().loadKrigingWindow, [&] { ++interpolationRefreshes; });
+  k->cmdValidate->click();
+  const double fittedR2 = State().xvalRegression.r2;
+  ASSERT_NE(fittedR2, missingMarker);
+  w->ShowWindow();
+
+  const VariogramModel fitted = State().semModelIsoZ;
+  const int t = fitted.modelType;
+  ASSERT_GE(t, 1);
+  const double newNugget = std::round(fitted.sill[t - 1] * 0.5);
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->objectName(), "frmModelIso");
+    EXPECT_EQ(m->property("helpContextId").toInt(), 188);
+    EXPECT_EQ(m->windowTitle(), "Isotropic Variogram Model (V)");
+    EXPECT_EQ(m->boxModel->currentText().toStdString(), ModelTypeName(t));
+    const std::string values = m->editor().valueFormat, distances = m->editor().distanceFormat;
+    EXPECT_EQ(values, AddFormatTwoDecimals(State().preferences.fmtZSVarOriginal));
+    EXPECT_EQ(m->txtNugget->text().toStdString(), FormatNumber(fitted.nugget[t - 1], values));
+    EXPECT_EQ(m->txtRangeMajor->text().toStdString(), FormatNumber(fitted.effectiveRange[t - 1], distances));
+    EXPECT_EQ(m->lblR2ThisFit->text().toStdString(), FormatNumber(fitted.r2[t - 1], "0.000"));
+    EXPECT_TRUE(m->cmdPrint->isEnabled());
+    test::SaveScreenshot(m, "model_window_isotropic_z");
+
+    TypeInto(m->txtNugget, QString::number(newNugget));
+    EXPECT_EQ(m->txtNugget->text().toStdString(), FormatNumber(newNugget, values));
+    // The variable's model follows at once, consistent: C is the sill less the nugget.
+    const VariogramModel& now = State().semModelIsoZ;
+    EXPECT_DOUBLE_EQ(now.nugget[t - 1], newNugget);
+    EXPECT_DOUBLE_EQ(now.partialSill[t - 1], now.sill[t - 1] - newNugget);
+    EXPECT_NE(now.rss[t - 1], fitted.rss[t - 1]);
+    EXPECT_EQ(m->lblR2ThisFit->text().toStdString(), FormatNumber(now.r2[t - 1], "0.000"));
+    m->cmdExit->click();
+  });
+  w->cmdIsoModel->click();
+  EXPECT_EQ(answers.remaining(), 0);
+
+  // Every loaded chart of Z that shows the isotropic model draws the new one.
+  const VariogramModel& m = State().semModelIsoZ;
+  const double h = 0.4 * State().semLagSettingsZ.activeLag;
+  const double expected = ModelSemivariance(t, newNugget, m.partialSill[t - 1], m.majorRange[t - 1], h);
+  EXPECT_NEAR(CurveAt(w->ChartOf(1, -1)->Chart().series[2], h), expected, 1e-6 * expected);
+  EXPECT_NEAR(CurveAt(g->ChartOf(-1)->Chart().series[2], h), expected, 1e-6 * expected);
+  EXPECT_NE(w->ChartOf(1, -1)->Chart().footer.text.find("Co = " + FormatNumber(newNugget, "#0.00")),
+            std::string::npos);
+  EXPECT_GE(interpolationRefreshes, 1);
+
+  // The next kriging run takes the edited model.
+  k->cmdValidate->click();
+  EXPECT_DOUBLE_EQ(State().krgModelIsoZ.nugget[t - 1], newNugget);
+  EXPECT_NE(State().xvalRegression.r2, fittedR2);
+}
+
+TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  const VariogramModel fitted = State().semModelIsoZ;
+  const int t = fitted.modelType;
+
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    m->show();
+    // A key on the range slider settles it one step on: the box and the model follow.
+    QSlider* s = m->sldRangeMajor;
+    const int before = s->value();
+    const double scale = m->editor().rangeMajorScale[t - 1];
+    s->setFocus();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(s, &right);
+    const double settled = (before + 10) * 0.001 * scale;
+    EXPECT_EQ(m->txtRangeMajor->text().toStdString(), FormatNumber(settled, m->editor().distanceFormat));
+    EXPECT_NEAR(State().semModelIsoZ.effectiveRange[t - 1], settled, 1e-4);
+    EXPECT_NEAR(State().semModelIsoZ.majorRange[t - 1],
+                RangeOfEffectiveRange(t, State().semModelIsoZ.effectiveRange[t - 1]), 1e-9);
+    EXPECT_FALSE(m->SliderTip(ModelParameter::RangeMajor).isEmpty());
+    // Another type; then Autofit brings back the fit's own choice.
+    m->boxModel->setCurrentIndex(0);
+    emit m->boxModel->activated(0);
+    EXPECT_EQ(m->editor().workingModel.modelType, 1);
+    m->cmdRefit->click();
+    EXPECT_EQ(m->editor().workingModel.modelType, t);
+    EXPECT_EQ(m->boxModel->currentText().toStdString(), ModelTypeName(t));
+    // The sill dragged below the nugget stops at it.
+    m->SliderMoved(ModelParameter::Sill, 0, false);
+    EXPECT_EQ(m->txtSill->text().toStdString(),
+              FormatNumber(std::max(m->editor().workingModel.nugget[t - 1],
+                                    0.0001 * m->editor().workingGraphDetails.yAxis.axisMax),
+                           m->editor().valueFormat));
+    // A text that is no number: the box's own text comes back, no message, nothing changed.
+    const QString nuggetText = m->txtNugget->text();
+    const size_t messages = services.messages.shown.size();
+    TypeInto(m->txtNugget, "-");
+    EXPECT_EQ(m->txtNugget->text(), nuggetText);
+    EXPECT_EQ(services.messages.shown.size(), messages);
+    TypeInto(m->txtSill, "1");  // below the nugget: the sill becomes the nugget
+    EXPECT_DOUBLE_EQ(State().semModelIsoZ.partialSill[t - 1], 0);
+    EXPECT_EQ(m->lblSillProportionThisFit->text(), "0.000");
+    // The close box is Cancel: the model as it was found.
+    m->close();
+  });
+  w->cmdIsoModel->click();
+  const VariogramModel& after = State().semModelIsoZ;
+  EXPECT_EQ(after.modelType, fitted.modelType);
+  EXPECT_EQ(after.nugget, fitted.nugget);
+  EXPECT_EQ(after.sill, fitted.sill);
+  EXPECT_EQ(after.effectiveRange, fitted.effectiveRange);
+  EXPECT_EQ(after.bestFit, fitted.bestFit);
+  EXPECT_NEAR(after.rss[t - 1], fitted.rss[t - 1], 1e-9 * std::fabs(fitted.rss[t - 1]));
+}
+
+TEST_F(ModelWindowTest, AnisotropicWindowOfTheCrossVariable) {
+  LoadWalkerCovariate();
+  State().semLagSettingsX.principalAxis = 300;
+  top->ExecuteToolCommand("ID_VariogramX");
+  Settle();
+  frmAutocor* w = frmAutocor::Existing(AnalysisVariable::X);
+  ASSERT_NE(w, nullptr);
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(w->cmdAnisoModel->isEnabled());
+  const bool negative = State().semCrossNegative;
+  const VariogramModel fitted = State().semModelAnisoX;
+  const int t = fitted.modelType;
+  ASSERT_GE(t, 1);
+  const std::string deg = State().degreeMark;
+  const std::string pdf = ::testing::TempDir() + "model_window.pdf";
+  std::filesystem::remove(pdf);
+  SetPrintDialogHook([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->objectName(), "frmModelAniso");
+    EXPECT_EQ(m->property("helpContextId").toInt(), 189);
+    EXPECT_EQ(m->windowTitle(), "Anisotropic Variogram Model - Cross Variate (V x U)");
+    m->show();
+    EXPECT_EQ(m->sldRangeMinor->toolTip().toStdString(), " Adjust range for minor or perpendicular axis (390" + deg + ")");
+    EXPECT_EQ(m->txtRangeMajor->toolTip().toStdString(), " Enter range for major or principal axis (300" + deg + ")");
+    ASSERT_NE(m->txtRangeMinor, nullptr);
+    EXPECT_EQ(m->txtRangeMinor->text().toStdString(),
+              FormatNumber(fitted.effectiveMinorRange[t - 1], m->editor().distanceFormat));
+    test::SaveScreenshot(m, "model_window_anisotropic_x");
+    // The minor range above the major one stops at it; the four directional charts follow.
+    const double major = m->editor().workingModel.effectiveRange[t - 1];
+    TypeInto(m->txtRangeMinor, QString::number(major * 2));
+    EXPECT_DOUBLE_EQ(State().semModelAnisoX.effectiveMinorRange[t - 1], State().semModelAnisoX.effectiveRange[t - 1]);
+    EXPECT_DOUBLE_EQ(State().semModelAnisoX.minorRange[t - 1], State().semModelAnisoX.majorRange[t - 1]);
+    const chart::Series& c45 = w->ChartOf(1, 45)->Chart().series[2];
+    const VariogramModel& now = State().semModelAnisoX;
+    const double h = 0.5 * State().semLagSettingsX.activeLag;
+    const double g = ModelSemivariance(t, now.nugget[t - 1], now.partialSill[t - 1], now.majorRange[t - 1], h);
+    EXPECT_NEAR(CurveAt(c45, h), g, 1e-6 * std::fabs(g));
+    m->cmdPrint->click();
+    m->cmdCancel->click();
+  });
+  w->cmdAnisoModel->click();
+  EXPECT_EQ(State().semModelAnisoX.effectiveMinorRange, fitted.effectiveMinorRange);
+  EXPECT_EQ(State().semCrossNegative, negative);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+
+  // The model window of Z2 leaves the cross variable's sign alone.
+  State().semCrossNegative = true;
+  frmAutocor::ShowOnTab(AnalysisVariable::Z2, 1);
+  frmAutocor* z2 = frmAutocor::Existing(AnalysisVariable::Z2);
+  z2->cmdCalculate->click();
+  Settle();
+  answers.ThenDrive([](QDialog& d) { qobject_cast<frmModel*>(&d)->cmdExit->click(); });
+  z2->cmdIsoModel->click();
+  EXPECT_TRUE(State().semCrossNegative);
+}
+
+}  // namespace
+}  // namespace zq
