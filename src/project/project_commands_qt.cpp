@@ -24,7 +24,6 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "shell/startup.h"
-#include "statistics/statistics_reset.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq {
@@ -63,14 +62,7 @@ void ResetProject() {
     SetToolEnabled("ID_ExportActiveData", false);
     ResetProjectState(s, FromQt(QDir::currentPath()));
     EnableCovariateTools(false);
-    auto& h = Hooks();
-    CallHook(h.initializeKrigingParameters, std::string("All"));
-    CallHook(h.initializeMapParameters, std::string("All"));
-    InitializeSemivarianceParameters("All");
-    InitializeCovariateSemivarianceParameters("All");
-    InitializeCrossSemivarianceParameters("All");
-    InitializeStatistics("All");
-    InitializeCovariateStatistics("All");
+    InitializeAnalysesForNewProject();
     // Every analysis window the initialisers left loaded (the interpolation window, the
     // map windows, the secondary-data worksheets, the variogram graph windows, ...).
     UnloadAnalysisWindows();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,27 @@ bool WriteParameterFile() {
   return ok;
 }
 
+void ReplaceFolder(std::string& path, const std::string& folder) {
+  if (path.empty()) return;
+  const std::size_t cut = path.find_last_of("/\\");
+  path = folder + (cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+void MoveDemoFileNames(AnalysisState& s) {
+  std::string lower = s.parameterFilePath;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool demo = false;
+  for (const char* name : {"demo1d -- 1dimensional analysis", "demo2d -- 2dimensional analysis",
+                           "demo2d -- cokriging analysis"})
+    demo = demo || lower.find(name) != std::string::npos;
+  if (!demo) return;
+  for (std::string* p : {&s.wsBaseInputFile, &s.semLagSettingsZ.intervalFileName, &s.krgOutputFile,
+                         &s.krgPolygonImportFile, &s.krgPostingFile, &s.mapInputFile, &s.mapLevelFile,
+                         &s.mapPostingFile, &s.krgSettings.pointsFile, &s.mapGridInfo.pointsFile,
+                         &s.semLagSettingsX.intervalFileName})
+    ReplaceFolder(*p, s.userFolder);
+}
+
 namespace {
 
 // The whole file, or nullopt when it cannot be read.
@@ -138,6 +160,7 @@ bool ReadInto(AnalysisState& live) {
   }
   fresh->parameterFilePath = path;
   fresh->readingParameterFile = true;
+  MoveDemoFileNames(*fresh);
   live = std::move(*fresh);
   InstallRestoredSheets(live, sheets);
   auto& hooks = ProjectFileHook();

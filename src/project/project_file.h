@@ -42,6 +42,14 @@ bool WriteParameterFile();
 // was and the failure is reported in the system's words.
 bool ReadParameterFile();
 
+// ReplaceFolder: everything up to and including the path's last folder separator ("/" or
+// "\\") becomes `folder`; a path without one gets `folder` put in front; an empty path stays
+// empty.
+void ReplaceFolder(std::string& path, const std::string& folder);
+// The bundled demonstration projects keep their file names in the user folder: for a
+// project whose name says it is one, the eleven stored file names are moved there.
+void MoveDemoFileNames(AnalysisState& s);
+
 // The messages of a file that is not read.
 std::string ForeignFileMessage(const std::string& path);
 std::string LaterVersionMessage(double fileVersion);

@@ -151,6 +151,9 @@ void AssignDataColumns();
 // Registers the data worksheet's commands (ID_Worksheet, ID_AssignColumn, ID_ImportData) and
 // installs the data build's window hooks. Called once at start-up.
 void RegisterDataWorksheetCommands();
+// The initialisers of every analysis with "All", in the order of a new project: kriging,
+// map, the semivariance of Z, Z2 and X, the statistics of Z and Z2.
+void InitializeAnalysesForNewProject();
 // The empty project while no project module provides one: every analysis reset with "All",
 // the data arrays erased, the worksheet initialised and shown.
 void ResetProjectStandIn();

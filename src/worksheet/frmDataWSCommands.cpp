@@ -317,8 +317,7 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
 
 // ---------------------------------------------------------------- registration
 
-void ResetProjectStandIn() {
-  auto& s = State();
+void InitializeAnalysesForNewProject() {
   auto& h = Hooks();
   CallHook(h.initializeKrigingParameters, std::string("All"));
   CallHook(h.initializeMapParameters, std::string("All"));
@@ -327,6 +326,11 @@ void ResetProjectStandIn() {
   InitializeCrossSemivarianceParameters("All");
   InitializeStatistics("All");
   InitializeCovariateStatistics("All");
+}
+
+void ResetProjectStandIn() {
+  auto& s = State();
+  InitializeAnalysesForNewProject();
   for (auto* v : {&s.dataX, &s.dataY, &s.dataZ, &s.dataZTransformed, &s.dataDrift, &s.dataXZ2, &s.dataYZ2}) v->clear();
   s.dataSampleId.clear();
   s.dataRecordRow.clear();

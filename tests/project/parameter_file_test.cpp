@@ -309,6 +309,27 @@ TEST_F(ParameterFileTest, SaveAndOpenReplaceTheProjectAndTellTheWindows) {
   EXPECT_EQ(recent.back(), PathOf("site.par"));
 }
 
+TEST(ProjectFileNames, DemoProjectsKeepTheirFilesInTheUserFolder) {
+  AnalysisState s;
+  s.userFolder = "/home/u/ZQWin/";
+  s.wsBaseInputFile = "C:\\Zequira\\demo.txt";
+  s.krgOutputFile = "/old/place/demo.krg";
+  s.mapLevelFile = "levels.lvl";
+  s.semLagSettingsZ2.intervalFileName = "/old/z2.stp";  // not one of the eleven
+  s.parameterFilePath = "/any/where/Demo2D -- Cokriging Analysis.par";
+  MoveDemoFileNames(s);
+  EXPECT_EQ(s.wsBaseInputFile, "/home/u/ZQWin/demo.txt");
+  EXPECT_EQ(s.krgOutputFile, "/home/u/ZQWin/demo.krg");
+  EXPECT_EQ(s.mapLevelFile, "/home/u/ZQWin/levels.lvl");
+  EXPECT_EQ(s.semLagSettingsZ2.intervalFileName, "/old/z2.stp");
+  EXPECT_TRUE(s.mapInputFile.empty());
+  AnalysisState other = s;
+  other.parameterFilePath = "/any/where/site.par";
+  other.krgOutputFile = "/x/y.krg";
+  MoveDemoFileNames(other);
+  EXPECT_EQ(other.krgOutputFile, "/x/y.krg");
+}
+
 TEST_F(ParameterFileTest, RefusedNameChangesNothing) {
   State().parameterFilePath = PathOf("missing/site.par");
   EXPECT_FALSE(WriteParameterFile());
