@@ -177,6 +177,7 @@ TEST_F(ProjectWindows, SampleProjectIsMadeFromTheWalkerLakeSamples) {
   State().krgOutputFile = "walker.krg";
   State().mapInputFile = "walker.krg";
   State().krgPostingFile = "walker.pos";
+  State().mapPostingFile = "walker.pos";
   State().wsBaseInputFile = "walker.txt";
   State().wsDataDescription = State().wsDataTitle =
       "Walker Lake sample data (Isaaks and Srivastava 1989): V and U in ppm";
