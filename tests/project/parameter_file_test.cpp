@@ -330,6 +330,27 @@ TEST(ProjectFileNames, DemoProjectsKeepTheirFilesInTheUserFolder) {
   EXPECT_EQ(other.krgOutputFile, "/x/y.krg");
 }
 
+TEST_F(ParameterFileTest, FailedSaveKeepsWhatWasThereAndSaysSo) {
+  std::vector<std::string> captions;
+  ProjectFileHook().setMainCaption = [&](const std::string& c) { captions.push_back(c); };
+  // A worksheet that cannot be saved fails the save part-way.
+  ProjectFileHook().dataWorksheetSheet = []() -> const Sheet* { throw std::runtime_error("sheet"); };
+  Put("site.par", "the old project");
+  test::MakeRichProject(State(), true);
+  State().parametersChanged = true;
+  State().parameterFilePath = PathOf("site.par");
+  EXPECT_FALSE(WriteParameterFile());
+  EXPECT_TRUE(services.messages.Saw("File error while writing parameter file; file not saved.",
+                                    "Zequira File Alert"));
+  EXPECT_TRUE(State().parameterFilePath.empty());
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_EQ(captions.back(), "Zequira");
+  std::ifstream in(PathOf("site.par"), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the old project");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(ParameterFileTest, RefusedNameChangesNothing) {
   State().parameterFilePath = PathOf("missing/site.par");
   EXPECT_FALSE(WriteParameterFile());
