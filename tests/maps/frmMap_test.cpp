@@ -39,28 +39,11 @@
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
+#include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
 namespace {
-
-void Focus(QWidget* box, bool in) {
-  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &e);
-}
-
-// Replaces a box's text key by key as a user types, and leaves the box.
-void Type(QLineEdit* box, const QString& text) {
-  Focus(box, true);
-  box->selectAll();
-  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(box, &del);
-  for (QChar c : text) {
-    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &key);
-  }
-  Focus(box, false);
-}
 
 class MapWindows : public ::testing::Test {
  protected:
