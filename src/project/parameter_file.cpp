@@ -467,6 +467,7 @@ std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block) {
     case kBlockIntervalsX: return &s.semIntervalSheets[2];
     case kBlockFreqListingZ2: return &s.freqListingZ2;
     case kBlockIntervalsZ2: return &s.semIntervalSheets[1];
+    case kBlockXValidListing: return &s.xvalidListingSheet;
     default: return nullptr;
   }
 }

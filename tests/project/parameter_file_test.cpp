@@ -144,6 +144,7 @@ TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
     EXPECT_EQ(b.wsDataTitleFirstLine, "Walker test");
     EXPECT_EQ(*b.krgSecondaryData[kSecDrift - 1], *a.krgSecondaryData[kSecDrift - 1]);
     EXPECT_EQ(*b.semIntervalSheets[0], *a.semIntervalSheets[0]);
+    EXPECT_EQ(*b.xvalidListingSheet, *a.xvalidListingSheet);
     EXPECT_EQ(b.fileVersion, a.programVersion);
     if (twoD) EXPECT_EQ(b.semModelAnisoZ, a.semModelAnisoZ);
     const std::string second = Write(b, &*sheets.fixed[kBlockDataWorksheet]);

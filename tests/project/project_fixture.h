@@ -157,6 +157,7 @@ inline void MakeRichProject(AnalysisState& s, bool twoD) {
   s.krgRunType = 3;
   s.semIntervalSheets[0] = SmallSheet(4, 10);
   s.freqListingZ = SmallSheet(2, 20);
+  s.xvalidListingSheet = SmallSheet(3, 30);
 }
 
 }  // namespace zq::test
