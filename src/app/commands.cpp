@@ -8,6 +8,7 @@
 #include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
+#include "project/project_commands_qt.h"
 #include "statistics/summary_build_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
@@ -20,6 +21,7 @@ void RegisterAppCommands() {
   //   RegisterInterpolationWindowCommands();   // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ...
   RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
+  RegisterProjectCommands();          // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "anisotropy/anisotropy_state.h"
+#include "cloud/cloud_state.h"
 #include "core/graph_records.h"
 #include "core/records.h"
 #include "frequency/frequency_state.h"
@@ -129,6 +131,9 @@ struct RunState {
   bool readingParameterFile = false;  // while a project file is being read
   std::string textBeforeEdit;         // a text box's text when it got the focus
   GraphOutputSettings graphOutput;
+  // The button-face colour stored in the project file last read (only the upgrade of older
+  // settings uses it); buttonFaceColor stays the running program's.
+  Rgb storedButtonFaceColor = MakeRgb(240, 240, 240);
 };
 
 // Preferences and import settings: live copies and the defaults a reset copies from.
@@ -149,7 +154,9 @@ struct AnalysisState : DataState,
                        GraphState,
                        PostingState,
                        WorksheetState,
-                       VariogramWindowState {};
+                       VariogramWindowState,
+                       CloudState,
+                       AnisotropyState {};
 
 // The program's one instance.
 AnalysisState& State();

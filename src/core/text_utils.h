@@ -86,4 +86,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Whether text contains part, without regard to case.
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+bool IsValidUtf8(std::string_view s);
+// Bytes of the single-byte code page (Latin-1) as UTF-8.
+std::string Latin1ToUtf8(std::string_view s);
+
 }  // namespace zq

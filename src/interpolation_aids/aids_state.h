@@ -14,6 +14,9 @@ struct InterpolationAidsState {
   // and exclude outlines, read by the outline map and the grid mask. Null while the window is
   // not loaded (the mask then finds no polygons).
   std::shared_ptr<Sheet> polygonOutlineSheet;
+  // The sheet of the cross-validation values worksheet while that window is loaded (null
+  // otherwise); the project file saves and restores it.
+  std::shared_ptr<Sheet> xvalidListingSheet;
 };
 
 }  // namespace zq

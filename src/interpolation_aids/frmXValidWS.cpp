@@ -53,6 +53,10 @@ frmXValidWS::frmXValidWS() : ChildWindow("frmXValidWS") {
   ss->setObjectName("ss");
   ss->setProperty("zqSheet", "readonly");
   SetupResultWorksheet(*ss);
+  // The sheet lives in the state while the window is loaded, so that the project file keeps
+  // it; a sheet a project restored before the window was loaded is the one shown.
+  if (State().xvalidListingSheet) ss->ShareSheet(State().xvalidListingSheet);
+  else State().xvalidListingSheet = ss->sharedSheet();
   ss->SetHeaderClickSorts(true);
   ss->SetTipProvider([](int col, int row) {
     return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
@@ -84,6 +88,7 @@ frmXValidWS::frmXValidWS() : ChildWindow("frmXValidWS") {
 
 frmXValidWS::~frmXValidWS() {
   if (g_list == this) g_list = nullptr;
+  if (State().xvalidListingSheet == ss->sharedSheet()) State().xvalidListingSheet.reset();
 }
 
 void frmXValidWS::ListValues() {

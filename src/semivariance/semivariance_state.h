@@ -156,6 +156,8 @@ struct SemivarianceState {
   VariogramModel semModelIsoZ2, semModelAnisoZ2;
   VariogramModel semModelIsoX, semModelAnisoX;
   bool semRedrawPendingZ = false, semRedrawPendingZ2 = false, semRedrawPendingX = false;
+  // Stored in the project file and read back; nothing else uses them.
+  std::int32_t semReservedZ2 = 0, semReservedX = 0;
   // By VariogramType 1..11 (element t - 1).
   std::array<bool, 11> semTabDrawnZ{}, semTabDrawnZ2{}, semTabDrawnX{};
   // The cross variogram runs below zero.

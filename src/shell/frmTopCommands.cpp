@@ -260,7 +260,7 @@ void frmTop::OpenRecentEntry(int n) {
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     return;
   }
-  // Unsaved work is not given up without the question Open asks.
+  // A modified project is offered for saving first, as Open does.
   if (!AskSaveFirst("Save current parameters first?")) return;
   OpenProjectFile(ToQt(path), true);
 }

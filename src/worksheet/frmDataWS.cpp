@@ -488,6 +488,22 @@ std::string frmDataWS::DescriptionForBuild() const {
   return FromQt(t);
 }
 
+void frmDataWS::ReformatDataWorksheet() {
+  auto& s = State();
+  SetBaseInputFile(s.wsBaseInputFile);
+  settingDescription_ = true;
+  txtHeader->setPlainText(ToQt(s.wsDataDescription));
+  settingDescription_ = false;
+  chkFilterData->setChecked(s.wsFilterOn);
+  chkFilterData->setEnabled(s.dataBuilt || ssData->sheet().LastDataRow() > 0);
+  for (int c = 1; c <= static_cast<int>(s.wsColumnDecimals.size()); ++c)
+    s.wsColumnDecimals[c - 1] = ssData->sheet().ColumnDecimals(c);
+  LabelAssignedDataColumns(*ssData);
+  SetRebuildLook(s.wsRebuildNeeded);
+  ssData->Refresh();
+  ssData->ClearChangedByUser();
+}
+
 void frmDataWS::SetBaseInputFile(const std::string& path) {
   State().wsBaseInputFile = path;
   lblBaseInputFile->setText(ToQt(AbbreviatePath(path, 48)));

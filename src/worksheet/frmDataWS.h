@@ -43,6 +43,10 @@ class frmDataWS : public ChildWindow {
   // The column assignment dialog for State().wsCurrentColumn and its follow-up checks.
   void AssignDataColumns();
 
+  // Shows the state as a project file left it: title box, base file, filter switch, the
+  // assignment labels, and each column's decimals read back into wsColumnDecimals.
+  void ReformatDataWorksheet();
+
   // The Rebuild button's look: out of date (enabled, magenta) or up to date.
   void SetRebuildLook(bool rebuildNeeded);
   bool RebuildLooksOutOfDate() const;
@@ -147,6 +151,9 @@ void AssignDataColumns();
 // Registers the data worksheet's commands (ID_Worksheet, ID_AssignColumn, ID_ImportData) and
 // installs the data build's window hooks. Called once at start-up.
 void RegisterDataWorksheetCommands();
+// The initialisers of every analysis with "All", in the order of a new project: kriging,
+// map, the semivariance of Z, Z2 and X, the statistics of Z and Z2.
+void InitializeAnalysesForNewProject();
 // The empty project while no project module provides one: every analysis reset with "All",
 // the data arrays erased, the worksheet initialised and shown.
 void ResetProjectStandIn();

@@ -322,6 +322,17 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
 
 // ---------------------------------------------------------------- registration
 
+void InitializeAnalysesForNewProject() {
+  auto& h = Hooks();
+  CallHook(h.initializeKrigingParameters, std::string("All"));
+  CallHook(h.initializeMapParameters, std::string("All"));
+  InitializeSemivarianceParameters("All");
+  InitializeCovariateSemivarianceParameters("All");
+  InitializeCrossSemivarianceParameters("All");
+  InitializeStatistics("All");
+  InitializeCovariateStatistics("All");
+}
+
 void ResetProjectStandIn() {
   auto& s = State();
   auto& h = Hooks();
@@ -343,13 +354,7 @@ void ResetProjectStandIn() {
   s.dataBuilt = s.covariateBuilt = s.covariateAssigned = false;
   CallHook(h.enableExportActiveData, false);
   CallHook(h.enableCovariateTools, false);
-  CallHook(h.initializeKrigingParameters, std::string("All"));
-  CallHook(h.initializeMapParameters, std::string("All"));
-  InitializeSemivarianceParameters("All");
-  InitializeCovariateSemivarianceParameters("All");
-  InitializeCrossSemivarianceParameters("All");
-  InitializeStatistics("All");
-  InitializeCovariateStatistics("All");
+  InitializeAnalysesForNewProject();
   frmDataWS* w = frmDataWS::Instance();
   w->InitializeDataWorksheet();
   if (frmTop::Instance()) {

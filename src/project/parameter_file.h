@@ -1,0 +1,86 @@
+// The project (parameter) file: the whole analysis state as one stream of values, version
+// number first, in the layout of this program's version. Qt-free: the bytes are made and
+// taken here; parameter_file_ops.h frames the save and the read (names, messages, the
+// temporary file, the swap into the running state).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/analysis_state.h"
+#include "core/sheet.h"
+
+namespace zq {
+
+// The files of the layout written here start at this version; older ones need conversion.
+inline constexpr double kCurrentLayoutVersion = 9.0;
+
+// The worksheet blocks W1 to W10 of the file, in this order, and the secondary-data
+// worksheets (W11) by purpose.
+enum WorksheetBlockId {
+  kBlockDataWorksheet = 0,  // frmDataWS
+  kBlockFreqListingZ,       // frmFreqWS
+  kBlockPolygon,            // frmPolygonWS
+  kBlockIntervalsZ,         // frmSemIntervalsWS
+  kBlockCloudListing,       // frmCloudWS
+  kBlockRegressListing,     // frmRegressWSX
+  kBlockIntervalsX,         // frmSemIntervalsWSX
+  kBlockFreqListingZ2,      // frmFreqWS2
+  kBlockIntervalsZ2,        // frmSemIntervalsWS2
+  kBlockXValidListing,      // frmXValidWS
+  kFixedBlockCount
+};
+// The purposes of the secondary-data worksheets in the order their blocks are stored.
+inline constexpr std::array<int, 7> kSecondaryBlockOrder = {1, 2, 4, 5, 6, 7, 3};
+
+// The state's slot of a fixed worksheet block (W2 to W10); null for the data worksheet,
+// whose sheet belongs to its window, and for a block no state slot holds yet.
+std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block);
+
+// Whether a secondary-data purpose (1 to 7) is in use: its defined flag is set. The flags
+// of purposes 1, 2, 4 and 5 belong to the interpolation settings, which the file holds only
+// with built data: without data those purposes are not in use.
+bool SecondaryPurposeInUse(const AnalysisState& s, int purpose);
+bool& SecondaryPurposeDefined(AnalysisState& s, int purpose);
+
+// The sheets of the worksheet blocks as one save sees them. A null or empty sheet is
+// written as a block of length 0.
+struct WorksheetSheets {
+  std::array<const Sheet*, kFixedBlockCount> fixed{};
+  std::array<const Sheet*, 7> secondary{};  // by purpose - 1
+};
+// The state's sheets, with the data worksheet's sheet given by the caller (may be null).
+WorksheetSheets StateWorksheetSheets(AnalysisState& s, const Sheet* dataWorksheet);
+
+// The whole file for the state. Before it writes, it clears the defined flag of every
+// secondary-data purpose whose worksheet is not loaded (no sheet in the state), as the file
+// then holds no block for it. Never fails: every state can be written.
+std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets);
+
+// The sheets a read restored, to be put in place once the whole file was read.
+struct RestoredSheets {
+  std::array<std::optional<Sheet>, kFixedBlockCount> fixed;
+  std::array<std::optional<Sheet>, 7> secondary;  // by purpose - 1
+};
+
+// How the version number stored first classes a file.
+enum class ParameterFileKind { Current, Older, Legacy, Foreign, Later };
+ParameterFileKind ClassifyParameterVersion(double fileVersion, double programVersion,
+                                           std::string_view path);
+
+// Reads a whole file of the current layout into `s` (which starts as a copy of the running
+// state: fields the file does not hold keep their values) and the restored sheets. False
+// when the bytes are damaged, cut short or hold a count beyond its limit; `s` and `sheets`
+// are then half-filled and must be dropped.
+bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets);
+
+// Puts restored sheets into the state's slots: into the sheet a slot already holds (so that
+// windows sharing it keep sharing it) or a new one. The data worksheet's sheet and the
+// blocks without a slot are left to the caller.
+void InstallRestoredSheets(AnalysisState& s, RestoredSheets& sheets);
+
+}  // namespace zq

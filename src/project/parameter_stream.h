@@ -1,0 +1,185 @@
+// The project file's encoding of values: a writer and a reader with the same members, so
+// that one walk over a record or a section serves both directions and the two can never
+// disagree on an order. Little-endian, nothing padded or aligned:
+//   Integer 2 bytes; Flag an Integer (-1 true, 0 false; any non-zero reads as true);
+//   Long 4 bytes; Double IEEE 754 binary64;
+//   CountedString: a Long n, then n bytes; RecordText: a 2-byte n, then n bytes.
+// Texts are kept as UTF-8 in memory and written as those bytes (one byte per character
+// for every text in plain ASCII); a text read that is not valid UTF-8 was written by a
+// single-byte code page and is taken as Latin-1.
+//
+// The reader checks every length and count against the bytes left before it sizes
+// anything, so a damaged or hostile file fails cleanly (ParameterReadError) instead of
+// reading past its end or asking for more memory than the file could describe.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+// The largest count or text length the reader accepts (a larger one fails the read).
+inline constexpr std::int64_t kParameterCountLimit = 10'000'000;
+
+struct ParameterReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ParameterWriter {
+ public:
+  static constexpr bool kReading = false;
+  explicit ParameterWriter(std::string& out) : out_(out) {}
+
+  void I16(std::int16_t& v) { Put(&v, 2); }
+  void Flag(bool& v) {
+    std::int16_t x = v ? -1 : 0;
+    Put(&x, 2);
+  }
+  void Long(std::int32_t& v) { Put(&v, 4); }
+  void Double(double& v) { Put(&v, 8); }
+  void Bytes(std::uint8_t* p, std::size_t n) { out_.append(reinterpret_cast<const char*>(p), n); }
+  void Counted(std::string& s) {
+    std::int32_t n = static_cast<std::int32_t>(s.size());
+    Put(&n, 4);
+    out_ += s;
+  }
+  void Text(std::string& s) {
+    // A record text longer than its 2-byte length can say is cut at the limit.
+    const std::size_t n = s.size() > 32767 ? 32767 : s.size();
+    std::int16_t len = static_cast<std::int16_t>(n);
+    Put(&len, 2);
+    out_.append(s.data(), n);
+  }
+  template <std::size_t N>
+  void Longs(std::array<std::int32_t, N>& a) {
+    for (auto& v : a) Long(v);
+  }
+  template <std::size_t N>
+  void Doubles(std::array<double, N>& a) {
+    for (auto& v : a) Double(v);
+  }
+  // n elements of a whole array; a shorter array (an inconsistent state) is padded with the
+  // missing marker, zero or empty texts, so that the file stays readable.
+  void Doubles(std::vector<double>& v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      double x = i < v.size() ? v[i] : -999.0;
+      Double(x);
+    }
+  }
+  template <typename L>
+  void Longs(std::vector<L>& v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      std::int32_t x = i < v.size() ? static_cast<std::int32_t>(v[i]) : 0;
+      Long(x);
+    }
+  }
+  void Texts(std::vector<std::string>& v, std::size_t n) {
+    std::string empty;
+    for (std::size_t i = 0; i < n; ++i) Text(i < v.size() ? v[i] : empty);
+  }
+  // A worksheet block: a Long length, then the bytes.
+  void Block(const std::string& bytes) {
+    std::int32_t n = static_cast<std::int32_t>(bytes.size());
+    Put(&n, 4);
+    out_ += bytes;
+  }
+
+ private:
+  void Put(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
+  std::string& out_;
+};
+
+class ParameterReader {
+ public:
+  static constexpr bool kReading = true;
+  explicit ParameterReader(std::string_view in) : in_(in) {}
+
+  std::size_t Left() const { return in_.size() - pos_; }
+  std::size_t Position() const { return pos_; }
+
+  void I16(std::int16_t& v) { Get(&v, 2); }
+  void Flag(bool& v) {
+    std::int16_t x = 0;
+    Get(&x, 2);
+    v = x != 0;
+  }
+  void Long(std::int32_t& v) { Get(&v, 4); }
+  void Double(double& v) { Get(&v, 8); }
+  void Bytes(std::uint8_t* p, std::size_t n) { Get(p, n); }
+  void Counted(std::string& s) {
+    std::int32_t n = 0;
+    Get(&n, 4);
+    s = TakeText(CheckedCount(n, 1));
+  }
+  void Text(std::string& s) {
+    std::int16_t n = 0;
+    Get(&n, 2);
+    s = TakeText(CheckedCount(n, 1));
+  }
+  template <std::size_t N>
+  void Longs(std::array<std::int32_t, N>& a) {
+    for (auto& v : a) Long(v);
+  }
+  template <std::size_t N>
+  void Doubles(std::array<double, N>& a) {
+    for (auto& v : a) Double(v);
+  }
+  void Doubles(std::vector<double>& v, std::size_t n) {
+    Need(n, 8);
+    v.resize(n);
+    for (auto& x : v) Double(x);
+  }
+  template <typename L>
+  void Longs(std::vector<L>& v, std::size_t n) {
+    Need(n, 4);
+    v.resize(n);
+    for (auto& x : v) {
+      std::int32_t y = 0;
+      Long(y);
+      x = static_cast<L>(y);
+    }
+  }
+  void Texts(std::vector<std::string>& v, std::size_t n) {
+    Need(n, 2);  // every text has at least its length
+    v.resize(n);
+    for (auto& s : v) Text(s);
+  }
+  // A worksheet block: the bytes after its Long length (empty for a length of 0).
+  std::string_view Block() {
+    std::int32_t n = 0;
+    Get(&n, 4);
+    const std::size_t len = CheckedCount(n, 1, false);
+    std::string_view bytes = in_.substr(pos_, len);
+    pos_ += len;
+    return bytes;
+  }
+
+  // A count read from the file, as a size: negative, above the limit, or with more data
+  // than the bytes left (each element at least `elementBytes`) fails the read.
+  std::size_t CheckedCount(std::int64_t n, std::size_t elementBytes, bool limited = true) {
+    if (n < 0) throw ParameterReadError("negative count");
+    if (limited && n > kParameterCountLimit) throw ParameterReadError("count over the limit");
+    Need(static_cast<std::size_t>(n), elementBytes);
+    return static_cast<std::size_t>(n);
+  }
+  void Need(std::size_t count, std::size_t elementBytes) {
+    if (elementBytes != 0 && count > Left() / elementBytes) throw ParameterReadError("premature end");
+  }
+
+ private:
+  void Get(void* p, std::size_t n) {
+    if (Left() < n) throw ParameterReadError("premature end");
+    std::memcpy(p, in_.data() + pos_, n);
+    pos_ += n;
+  }
+  std::string TakeText(std::size_t n);
+  std::string_view in_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,171 @@
+// New, Open, Save and Save As of the main window, and what the project file needs of the
+// windows: the data worksheet's sheet, the caption, the recent files and the refresh after
+// a read.
+#include "project/project_commands_qt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+
+#include "core/analysis_hooks.h"
+#include "core/file_names.h"
+#include "core/services.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "interpolation/engine_hooks.h"
+#include "maps/map_input.h"
+#include "platform/Worksheet.h"
+#include "platform/qt_services.h"
+#include "platform/window_helpers.h"
+#include "project/project_file.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmChild.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "shell/startup.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq {
+namespace {
+
+// Windows a new project leaves open: the main window and the data worksheet, the import
+// windows, and the small windows that belong to no analysis.
+bool KeptOpen(const QString& name) {
+  static const QStringList kept = {
+      "frmDataWS", "frmDataImport", "frmDataImportWSAssign", "frmDataImportWSAssignSecondary",
+      "frmAbout", "frmProgress", "frmPostingSampleDetails", "frmCloudSampleDetails",
+      "frmCloudMaskWarning", "frmZEstBounds", "frmWarningNotice", "frmChooseFreq",
+      "frmPolynomial", "frmSplash"};
+  for (const QString& k : kept)
+    if (name.compare(k, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void UnloadAnalysisWindows() {
+  frmTop* top = frmTop::Instance();
+  if (!top) return;
+  for (ChildWindow* w : top->loadedWindows()) {
+    if (KeptOpen(w->formName())) continue;
+    QWidget* form = w;
+    UnloadFormAndRefreshMenu(form);
+  }
+}
+
+}  // namespace
+
+void ResetProject() {
+  auto& s = State();
+  SetStatusText("Initializing analysis parameters; please wait....");
+  SetBusy(true);
+  try {
+    SetToolEnabled("ID_ExportActiveData", false);
+    ResetProjectState(s, FromQt(QDir::currentPath()));
+    EnableCovariateTools(false);
+    InitializeAnalysesForNewProject();
+    // Every analysis window the initialisers left loaded (the interpolation window, the
+    // map windows, the secondary-data worksheets, the variogram graph windows, ...).
+    UnloadAnalysisWindows();
+    frmDataWS* ws = frmDataWS::Instance();
+    ws->InitializeDataWorksheet();
+    if (frmTop* top = frmTop::Instance()) {
+      ws->ShowWindow();
+      top->RebuildWindowsMenu();
+      top->setWindowTitle("Zequira");
+    }
+  } catch (const std::exception&) {
+    // A failing step is passed over; the reset always ends with the busy state released.
+  }
+  SetStatusText("");
+  s.parametersChanged = false;
+  SetBusy(false);
+}
+
+bool MenuSave() {
+  if (State().parameterFilePath.empty()) return MenuSaveAs();
+  if (WriteParameterFile()) return true;
+  return MenuSaveAs();
+}
+
+bool MenuSaveAs() {
+  auto& s = State();
+  FileDialogRequest r;
+  r.title = "Save As";
+  r.filter = "Zequira files (*.par)|*.par|All files (*.*)|*.*";
+  r.filterIndex = 1;
+  r.defaultExt = "par";
+  r.overwritePrompt = true;
+  r.initialDir = FromQt(QDir::currentPath());
+  if (!s.parameterFilePath.empty()) r.fileName = s.parameterFilePath;
+  else if (!s.wsBaseInputFile.empty()) r.fileName = StripExtension(s.wsBaseInputFile) + ".par";
+  else r.fileName = "*.par";
+  const auto chosen = Services::FileDialogs().SaveFile(r);
+  if (!chosen) {
+    s.cancelFlag = true;
+    return false;
+  }
+  std::string name = chosen->fileName;
+  if (name.size() >= 8 && EqualsNoCase(std::string_view(name).substr(name.size() - 8), ".par.par"))
+    name.resize(name.size() - 4);
+  s.parameterFilePath = name;
+  SetBusy(true);
+  // A name without any dot gets the extension.
+  if (name.find('.') == std::string::npos) s.parameterFilePath += ".par";
+  s.krgOutputFile = DeriveOutputName(s.parameterFilePath, s.krgOutputFile);
+  const bool ok = WriteParameterFile();
+  SetToolEnabled("ID_Save", ok);
+  SetBusy(false);
+  return ok;
+}
+
+void RefreshWindowsAfterRead() {
+  auto& s = State();
+  auto& sem = SemivarianceHooks();
+  CallHook(sem.loadAutocorWindow, AnalysisVariable::Z);
+  if (s.covariateAssigned) {
+    CallHook(sem.loadAutocorWindow, AnalysisVariable::Z2);
+    CallHook(sem.loadAutocorWindow, AnalysisVariable::X);
+  }
+  // The grid stored in the project when a map was loaded; otherwise the input file named.
+  LoadMapInputFile(!s.mapLoaded());
+  s.cancelFlag = false;
+  CallHook(EngineHooks().loadKrigingWindow);
+  CallHook(Hooks().buildSummaryStatistics, 0);
+  if (s.covariateAssigned) CallHook(Hooks().buildCovariateSummaryStatistics, 0);
+  if (frmDataWS* ws = frmDataWS::Existing()) ws->ReformatDataWorksheet();
+  // Worksheets over a state sheet follow the sheets the project restored.
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* sheet = qobject_cast<Worksheet*>(w)) sheet->Refresh();
+}
+
+void RegisterProjectCommands() {
+  auto& p = ProjectHooks();
+  p.resetProject = ResetProject;
+  p.readParameterFile = [](const std::string& path) {
+    State().parameterFilePath = path;
+    return ReadParameterFile();
+  };
+  p.save = MenuSave;
+  p.saveAs = MenuSaveAs;
+
+  auto& h = ProjectFileHook();
+  h.dataWorksheetSheet = []() -> const Sheet* {
+    frmDataWS* ws = frmDataWS::Existing();
+    return ws ? &ws->ssData->sheet() : nullptr;
+  };
+  h.restoreDataWorksheet = [](Sheet&& sheet) {
+    frmDataWS* ws = frmDataWS::Instance();
+    ws->ssData->SetSheet(std::move(sheet));
+    ws->ssData->ClearChangedByUser();
+  };
+  h.setMainCaption = [](const std::string& caption) {
+    if (frmTop* top = frmTop::Instance()) top->setWindowTitle(ToQt(caption));
+  };
+  h.updateRecentFiles = [](const std::string& path) {
+    if (frmTop* top = frmTop::Instance()) top->UpdateRecentFiles(ToQt(path));
+  };
+  h.refreshWindowsAfterRead = RefreshWindowsAfterRead;
+  if (frmTop* top = frmTop::Instance()) top->RefreshAllTools();
+}
+
+}  // namespace zq

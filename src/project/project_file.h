@@ -1,0 +1,64 @@
+// Saving and opening a project (WriteParameterFile, ReadParameterFile) and the state part of
+// a new project: the name checks, the messages, the file written through a temporary file
+// beside it, the read into a copy of the state that replaces the running state only when
+// the whole file was read, and the refresh of the windows afterwards through hooks.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/sheet.h"
+
+namespace zq {
+
+// What the project file asks of the windows. Every hook left empty is skipped, so the save
+// and the read run headless in tests and tools.
+struct ProjectFileHooks {
+  // The data worksheet's sheet (null: the window is not loaded) and its restoration from a
+  // project's first worksheet block.
+  std::function<const Sheet*()> dataWorksheetSheet;
+  std::function<void(Sheet&& sheet)> restoreDataWorksheet;
+  // The main window's caption ("Zequira" or "Zequira (<file name>)") and its recent files.
+  std::function<void(const std::string& caption)> setMainCaption;
+  std::function<void(const std::string& path)> updateRecentFiles;
+  // After a successful read, once the state is in place: refresh the windows that show it
+  // (the data worksheet, the autocorrelation, summary, interpolation and map windows).
+  std::function<void()> refreshWindowsAfterRead;
+};
+ProjectFileHooks& ProjectFileHook();
+
+// The caption of the main window for a project file path.
+std::string MainCaptionFor(const std::string& parameterFilePath);
+
+// WriteParameterFile: writes the whole state to State().parameterFilePath. True when the
+// file was written completely. A refused name returns false at once (the check reported
+// it). Any other failure shows "File error while writing parameter file; file not saved."
+// (or the cannot-replace message), keeps the old file as it was and empties the path.
+bool WriteParameterFile();
+
+// ReadParameterFile: reads State().parameterFilePath. True when the project was read; the
+// running state is then the file's. On any failure the running state is left exactly as it
+// was and the failure is reported in the system's words.
+bool ReadParameterFile();
+
+// ReplaceFolder: everything up to and including the path's last folder separator ("/" or
+// "\\") becomes `folder`; a path without one gets `folder` put in front; an empty path stays
+// empty.
+void ReplaceFolder(std::string& path, const std::string& folder);
+// The bundled demonstration projects keep their file names in the user folder: for a
+// project whose name says it is one, the eleven stored file names are moved there.
+void MoveDemoFileNames(AnalysisState& s);
+
+// The messages of a file that is not read.
+std::string ForeignFileMessage(const std::string& path);
+std::string LaterVersionMessage(double fileVersion);
+inline constexpr const char* kReadErrorMessage = "File error while reading parameter input file.";
+inline constexpr const char* kWriteErrorMessage = "File error while writing parameter file; file not saved.";
+
+// The state part of a new project (everything the reset owns that no initialiser resets):
+// flags, file names, graph output settings and data arrays. The window parts and the
+// initialisers are the caller's.
+void ResetProjectState(AnalysisState& s, const std::string& currentFolder);
+
+}  // namespace zq

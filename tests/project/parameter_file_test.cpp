@@ -1,0 +1,363 @@
+// The project file's layouts, its round trip and its refusals of damaged or foreign files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <unistd.h>
+
+#include "project/parameter_file.h"
+#include "project/parameter_records.h"
+#include "project/project_file.h"
+#include "project_fixture.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename R>
+std::size_t Bytes(R record) {
+  std::string out;
+  ParameterWriter w(out);
+  Walk(w, record);
+  return out.size();
+}
+
+std::string Write(AnalysisState& s, const Sheet* data = nullptr) {
+  return WriteParameterBytes(s, StateWorksheetSheets(s, data));
+}
+
+TEST(ParameterRecords, RecordsHaveTheirSizesOnDisk) {
+  // Every text empty: each costs its 2-byte length.
+  GraphDetails g;
+  InterpolationSettings k;
+  for (std::string* t : {&k.yName, &k.errorName, &k.yTitle, &k.xFormat, &k.yFormat, &k.zFormat, &k.errorFormat})
+    t->clear();
+  struct Case {
+    const char* record;
+    std::size_t bytes, texts;
+  };
+  const Case cases[] = {
+      {"GraphDetails", Bytes(g), 36},        {"ChartStyle", Bytes(ChartStyle{}), 0},
+      {"PostingLevels", Bytes(PostingLevels{}), 10}, {"IdwSettings", Bytes(IdwSettings{}), 0},
+      {"SimulationSettings", Bytes(SimulationSettings{}), 3},
+      {"ContourDetails", Bytes(ContourDetails{}), 0},
+      {"CokrigingSettings", Bytes(CokrigingSettings{}), 0},
+      {"InterpolationSettings", Bytes(k), 19}, {"VariogramModel", Bytes(VariogramModel{}), 1},
+      {"FractalFit", Bytes(FractalFit{}), 0},  {"StatisticsRecord", Bytes(StatisticsRecord{}), 0},
+      {"RegressionRecord", Bytes(RegressionRecord{}), 0}};
+  const std::size_t numbers[] = {498, 212, 90, 38, 90, 482, 102, 1240, 802, 46, 136, 96};
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(cases[i].bytes, numbers[i] + 2 * cases[i].texts) << cases[i].record;
+}
+
+TEST(ParameterRecords, AxisMaximumOfXComesFirstAndFlagsAreMinusOne) {
+  GraphDetails g;
+  g.initialized = true;
+  g.xAxis.axisMin = 1;
+  g.xAxis.axisMax = 2;
+  std::string out;
+  ParameterWriter w(out);
+  Walk(w, g);
+  EXPECT_EQ(static_cast<unsigned char>(out[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(out[1]), 0xFF);
+  // The X axis block starts after 2 + 4 + 2 + 28 + 3 * (2 + 2 + 4 + 2 + 4) - 4 + 4 + 148 bytes;
+  // find the two doubles by value instead of by offset.
+  double two = 2, one = 1;
+  const auto p2 = out.find(std::string(reinterpret_cast<char*>(&two), 8));
+  const auto p1 = out.find(std::string(reinterpret_cast<char*>(&one), 8));
+  ASSERT_NE(p2, std::string::npos);
+  EXPECT_EQ(p1, p2 + 8);
+  GraphDetails back;
+  ParameterReader r(out);
+  Walk(r, back);
+  EXPECT_EQ(back, g);
+  EXPECT_EQ(r.Left(), 0u);
+}
+
+class ParameterFileTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    ResetAnalysisState();
+    ProjectFileHook() = {};
+    dir_ = fs::temp_directory_path() / ("zq_par_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ProjectFileHook() = {};
+    fs::remove_all(dir_);
+  }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
+  AnalysisState& s = State();
+  s.wsDataTitle = "abc";
+  const std::string bytes = Write(s);
+  const std::size_t graph = 498 + 2 * 36, style = 212, levels = 90 + 2 * 10, contour = 482;
+  const std::size_t header = 8 + 4 + 2 + 2 + (4 + 3) + 4 + 2 * 136 + 6 * 4;
+  const std::size_t map = contour;
+  const std::size_t covariate = 2 + 2;
+  const std::size_t crossFits = 46 + 802 + 2;
+  SimulationSettings sim;
+  const std::size_t simBytes = 90 + 2 * 3 + sim.lvmFile.size() + sim.driftFile.size() + sim.covariateFile.size();
+  const std::size_t sectionC = 16 + 4 + 2 + 191 * graph + 3 * levels + 2 * contour + 194 * style +
+                               4 + 102 + 4 * 38 + simBytes + 4 /* freqPlotTypeZ */ + 10 * 4;
+  EXPECT_EQ(bytes.size(), header + map + covariate + crossFits + sectionC);
+}
+
+TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
+  for (bool twoD : {true, false}) {
+    SCOPED_TRACE(twoD ? "2-D" : "1-D");
+    AnalysisState a;
+    test::MakeRichProject(a, twoD);
+    Sheet data = *test::SmallSheet(5, 1);
+    const std::string first = Write(a, &data);
+    // The jackknife purpose had no worksheet: it is stored as not in use.
+    EXPECT_FALSE(a.krgSettings.jackknifeDefined);
+
+    AnalysisState b;
+    RestoredSheets sheets;
+    ASSERT_TRUE(ReadParameterBytes(first, b, sheets));
+    ASSERT_TRUE(sheets.fixed[kBlockDataWorksheet].has_value());
+    InstallRestoredSheets(b, sheets);
+    EXPECT_EQ(b.semModelIsoZ, a.semModelIsoZ);
+    EXPECT_EQ(b.semModelIsoX, a.semModelIsoX);
+    EXPECT_EQ(b.semResultsZ2.isotropic, a.semResultsZ2.isotropic);
+    EXPECT_EQ(b.mapGridZ, a.mapGridZ);
+    EXPECT_EQ(b.mapGridError, a.mapGridError);
+    EXPECT_EQ(b.cloudPairs, a.cloudPairs);
+    EXPECT_EQ(b.coLocatedSampleIds, a.coLocatedSampleIds);
+    EXPECT_EQ(b.graphVariogramZ2Style, a.graphVariogramZ2Style);
+    EXPECT_EQ(b.wsBaseInputFile, a.wsBaseInputFile);
+    EXPECT_EQ(b.wsDataTitleFirstLine, "Walker test");
+    EXPECT_EQ(*b.krgSecondaryData[kSecDrift - 1], *a.krgSecondaryData[kSecDrift - 1]);
+    EXPECT_EQ(*b.semIntervalSheets[0], *a.semIntervalSheets[0]);
+    EXPECT_EQ(*b.xvalidListingSheet, *a.xvalidListingSheet);
+    EXPECT_EQ(b.fileVersion, a.programVersion);
+    if (twoD) EXPECT_EQ(b.semModelAnisoZ, a.semModelAnisoZ);
+    const std::string second = Write(b, &*sheets.fixed[kBlockDataWorksheet]);
+    EXPECT_TRUE(first == second) << first.size() << " vs " << second.size();
+  }
+}
+
+TEST_F(ParameterFileTest, ErrorGridIsWrittenWhenTheHeaderAnnouncesOne) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  a.mapGridError.clear();  // an input whose error column was not loaded
+  a.mapGridInfo.missingValue = -99;
+  const std::string bytes = Write(a);
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(bytes, b, sheets));
+  EXPECT_EQ(b.mapGridError, std::vector<double>(6, -99));
+}
+
+TEST_F(ParameterFileTest, EveryTruncationFailsCleanly) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  const std::string bytes = Write(a);
+  AnalysisState scratch = a;
+  for (std::size_t len = 0; len < bytes.size(); ++len) {
+    RestoredSheets sheets;
+    ASSERT_FALSE(ReadParameterBytes(std::string_view(bytes).substr(0, len), scratch, sheets)) << len;
+  }
+}
+
+TEST_F(ParameterFileTest, TruncatedFileLeavesTheOpenProjectUntouched) {
+  test::MakeRichProject(State(), true);
+  State().parameterFilePath = PathOf("p.par");
+  ASSERT_TRUE(WriteParameterFile());
+  std::string full;
+  {
+    std::ifstream in(PathOf("p.par"), std::ios::binary);
+    full.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string before = Write(State());
+  for (std::size_t len : {std::size_t{0}, std::size_t{9}, full.size() / 3, full.size() / 2, full.size() - 1}) {
+    Put("cut.par", full.substr(0, len));
+    State().parameterFilePath = PathOf("cut.par");
+    services.messages.shown.clear();
+    EXPECT_FALSE(ReadParameterFile()) << len;
+    EXPECT_TRUE(services.messages.Saw(kReadErrorMessage, "Zequira File Alert")) << len;
+    State().parameterFilePath = PathOf("p.par");
+    EXPECT_TRUE(Write(State()) == before) << len;
+  }
+}
+
+TEST_F(ParameterFileTest, CountsBeyondTheirLimitsFailTheRead) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  a.wsDataTitle = "t";
+  a.wsBaseInputFile = "";
+  const std::string good = Write(a);
+  const std::size_t countAt = 8 + 4 + 2 + 2 + (4 + 1) + 4;  // N of statsZOriginal
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::string value;
+  };
+  auto dbl = [](double v) { return std::string(reinterpret_cast<char*>(&v), 8); };
+  auto lng = [](std::int32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
+  const Case cases[] = {
+      {"N above the limit", countAt, dbl(10'000'001)},
+      {"N beyond the file", countAt, dbl(1'000'000)},
+      {"negative title length", 8 + 4 + 2 + 2, lng(-1)},
+      {"title length above the limit", 8 + 4 + 2 + 2, lng(10'000'001)},
+  };
+  for (const Case& c : cases) {
+    std::string bad = good;
+    bad.replace(c.at, c.value.size(), c.value);
+    AnalysisState b;
+    RestoredSheets sheets;
+    EXPECT_FALSE(ReadParameterBytes(bad, b, sheets)) << c.what;
+  }
+  // Through the program's reader: the system's message.
+  std::string bad = good;
+  bad.replace(countAt, 8, dbl(10'000'001));
+  Put("n.par", bad);
+  State().parameterFilePath = PathOf("n.par");
+  EXPECT_FALSE(ReadParameterFile());
+  EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file."));
+}
+
+TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords) {
+  AnalysisState a;
+  const std::string good = Write(a);
+  auto withVersion = [&](double v) {
+    std::string b = good;
+    std::memcpy(b.data(), &v, 8);
+    return b;
+  };
+  // Not named ".par": a version below 3.02 in a ".par" file is a DOS-era file to convert.
+  const std::string path = PathOf("v.prj");
+  struct Case {
+    double version;
+    std::string message;
+  };
+  const Case cases[] = {
+      {10.5, "Sorry; file " + path + " does not appear to be a Zequira file."},
+      {0.5, "Sorry; file " + path + " does not appear to be a Zequira file."},
+      {std::nan(""), "Sorry; file " + path + " does not appear to be a Zequira file."},
+      {-std::numeric_limits<double>::infinity(), "does not appear to be a Zequira file."},
+      {9.012,
+       "Sorry; you are attempting to read a file that was saved by a later version of Zequira "
+       "(9.01). To read this file you will need to install a more recent version of Zequira; see "
+       "Check for Updates in the main menu under the Help command."},
+      {10, "saved by a later version of Zequira (10"},
+  };
+  for (const Case& c : cases) {
+    Put("v.prj", withVersion(c.version));
+    State().parameterFilePath = path;
+    services.messages.shown.clear();
+    EXPECT_FALSE(ReadParameterFile()) << c.version;
+    ASSERT_EQ(services.messages.shown.size(), 1u) << c.version;
+    EXPECT_NE(services.messages.shown[0].text.find(c.message), std::string::npos)
+        << services.messages.shown[0].text;
+    EXPECT_EQ(services.messages.shown[0].title, "Zequira File Alert");
+  }
+  // Exactly this program's version is read.
+  Put("v.prj", withVersion(State().programVersion));
+  EXPECT_TRUE(ReadParameterFile());
+}
+
+TEST_F(ParameterFileTest, SaveAndOpenReplaceTheProjectAndTellTheWindows) {
+  std::vector<std::string> captions, recent;
+  int refreshed = 0;
+  auto& h = ProjectFileHook();
+  h.setMainCaption = [&](const std::string& c) { captions.push_back(c); };
+  h.updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+  h.refreshWindowsAfterRead = [&] { ++refreshed; };
+  Sheet data = *test::SmallSheet(3, 7);
+  Sheet restored;
+  h.dataWorksheetSheet = [&] { return &data; };
+  h.restoreDataWorksheet = [&](Sheet&& sheet) { restored = std::move(sheet); };
+
+  test::MakeRichProject(State(), true);
+  State().parametersChanged = true;
+  State().parameterFilePath = PathOf("site.par");
+  ASSERT_TRUE(WriteParameterFile());
+  EXPECT_FALSE(State().parametersChanged);
+  EXPECT_EQ(captions.back(), "Zequira (site.par)");
+  EXPECT_EQ(recent.back(), PathOf("site.par"));
+  // Saving again over the file replaces it and leaves no temporary file behind.
+  ASSERT_TRUE(WriteParameterFile());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+  const VariogramModel model = State().semModelIsoZ;
+  ResetAnalysisState();
+  State().parameterFilePath = PathOf("site.par");
+  State().parametersChanged = true;
+  ASSERT_TRUE(ReadParameterFile());
+  EXPECT_EQ(State().semModelIsoZ, model);
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_EQ(restored, data);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_FALSE(State().parametersChanged);
+  EXPECT_FALSE(State().readingParameterFile);
+  EXPECT_TRUE(State().preferences.semOffset);  // from the stored lag offset 0.5
+  EXPECT_EQ(recent.back(), PathOf("site.par"));
+}
+
+TEST(ProjectFileNames, DemoProjectsKeepTheirFilesInTheUserFolder) {
+  AnalysisState s;
+  s.userFolder = "/home/u/ZQWin/";
+  s.wsBaseInputFile = "C:\\Zequira\\demo.txt";
+  s.krgOutputFile = "/old/place/demo.krg";
+  s.mapLevelFile = "levels.lvl";
+  s.semLagSettingsZ2.intervalFileName = "/old/z2.stp";  // not one of the eleven
+  s.parameterFilePath = "/any/where/Demo2D -- Cokriging Analysis.par";
+  MoveDemoFileNames(s);
+  EXPECT_EQ(s.wsBaseInputFile, "/home/u/ZQWin/demo.txt");
+  EXPECT_EQ(s.krgOutputFile, "/home/u/ZQWin/demo.krg");
+  EXPECT_EQ(s.mapLevelFile, "/home/u/ZQWin/levels.lvl");
+  EXPECT_EQ(s.semLagSettingsZ2.intervalFileName, "/old/z2.stp");
+  EXPECT_TRUE(s.mapInputFile.empty());
+  AnalysisState other = s;
+  other.parameterFilePath = "/any/where/site.par";
+  other.krgOutputFile = "/x/y.krg";
+  MoveDemoFileNames(other);
+  EXPECT_EQ(other.krgOutputFile, "/x/y.krg");
+}
+
+TEST_F(ParameterFileTest, FailedSaveKeepsWhatWasThereAndSaysSo) {
+  std::vector<std::string> captions;
+  ProjectFileHook().setMainCaption = [&](const std::string& c) { captions.push_back(c); };
+  // A worksheet that cannot be saved fails the save part-way.
+  ProjectFileHook().dataWorksheetSheet = []() -> const Sheet* { throw std::runtime_error("sheet"); };
+  Put("site.par", "the old project");
+  test::MakeRichProject(State(), true);
+  State().parametersChanged = true;
+  State().parameterFilePath = PathOf("site.par");
+  EXPECT_FALSE(WriteParameterFile());
+  EXPECT_TRUE(services.messages.Saw("File error while writing parameter file; file not saved.",
+                                    "Zequira File Alert"));
+  EXPECT_TRUE(State().parameterFilePath.empty());
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_EQ(captions.back(), "Zequira");
+  std::ifstream in(PathOf("site.par"), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the old project");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ParameterFileTest, RefusedNameChangesNothing) {
+  State().parameterFilePath = PathOf("missing/site.par");
+  EXPECT_FALSE(WriteParameterFile());
+  EXPECT_EQ(State().parameterFilePath, PathOf("missing/site.par"));
+  EXPECT_TRUE(services.messages.Saw("not found"));
+}
+
+}  // namespace
+}  // namespace zq
