@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_state.h"
 #include "core/graph_records.h"
 #include "core/records.h"
 #include "interpolation/interpolation_state.h"
@@ -145,7 +146,8 @@ struct AnalysisState : DataState,
                        GraphState,
                        PostingState,
                        WorksheetState,
-                       VariogramWindowState {};
+                       VariogramWindowState,
+                       CloudState {};
 
 // The program's one instance.
 AnalysisState& State();
