@@ -3,6 +3,7 @@
 
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/cloud_commands_qt.h"
+#include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
@@ -21,6 +22,7 @@ void RegisterAppCommands() {
   RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
+  RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
 }

@@ -27,6 +27,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "graph_settings/chart_copy.h"
+#include "platform/spin_box_qt.h"
 #include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "semivariance/semivariance_vars.h"
@@ -54,30 +55,6 @@ std::array<QPointer<frmAutocor>, 3>& Windows() {
 }
 
 QString ToQt(const std::string& s) { return QString::fromStdString(s); }
-
-QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
-  auto* b = new QToolButton(parent);
-  b->setArrowType(type);
-  b->setFixedSize(18, 11);
-  b->setFocusPolicy(Qt::NoFocus);
-  b->setAutoRepeat(true);
-  return b;
-}
-
-// A text box with its spin button pair beside it.
-QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {
-  auto* w = new QWidget(parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(1);
-  h->addWidget(box);
-  auto* v = new QVBoxLayout;
-  v->setSpacing(0);
-  v->addWidget(up);
-  v->addWidget(down);
-  h->addLayout(v);
-  return w;
-}
 
 }  // namespace
 
@@ -149,10 +126,10 @@ void frmAutocor::BuildControls() {
     b->setFixedWidth(80);
     b->setAlignment(Qt::AlignRight);
   }
-  updActiveLagUp = Arrow(Qt::UpArrow, pnlActiveLag);
-  updActiveLagDown = Arrow(Qt::DownArrow, pnlActiveLag);
-  updActiveStepUp = Arrow(Qt::UpArrow, pnlActiveLag);
-  updActiveStepDown = Arrow(Qt::DownArrow, pnlActiveLag);
+  updActiveLagUp = SpinArrow(Qt::UpArrow, pnlActiveLag);
+  updActiveLagDown = SpinArrow(Qt::DownArrow, pnlActiveLag);
+  updActiveStepUp = SpinArrow(Qt::UpArrow, pnlActiveLag);
+  updActiveStepDown = SpinArrow(Qt::DownArrow, pnlActiveLag);
   auto* lagGrid = new QGridLayout(pnlActiveLag);
   auto* lagLabel = new QLabel("Active Lag Distance", pnlActiveLag);
   lagLabel->setObjectName("Label14");
@@ -186,10 +163,10 @@ void frmAutocor::BuildControls() {
     b->setFixedWidth(64);
     b->setAlignment(Qt::AlignRight);
   }
-  updSemAxisUp = Arrow(Qt::UpArrow, pnlAnisotropicAxis);
-  updSemAxisDown = Arrow(Qt::DownArrow, pnlAnisotropicAxis);
-  updSemAxisToleranceUp = Arrow(Qt::UpArrow, pnlAnisotropicAxis);
-  updSemAxisToleranceDown = Arrow(Qt::DownArrow, pnlAnisotropicAxis);
+  updSemAxisUp = SpinArrow(Qt::UpArrow, pnlAnisotropicAxis);
+  updSemAxisDown = SpinArrow(Qt::DownArrow, pnlAnisotropicAxis);
+  updSemAxisToleranceUp = SpinArrow(Qt::UpArrow, pnlAnisotropicAxis);
+  updSemAxisToleranceDown = SpinArrow(Qt::DownArrow, pnlAnisotropicAxis);
   auto* axisGrid = new QGridLayout(pnlAnisotropicAxis);
   axisGrid->addWidget(new QLabel("Principal Axis (degrees N)", pnlAnisotropicAxis), 0, 0);
   axisGrid->addWidget(BoxWithSpin(txtSemAxis, updSemAxisUp, updSemAxisDown, pnlAnisotropicAxis), 0, 1);
@@ -497,6 +474,11 @@ void frmAutocor::DrawKind(int kind, int direction) {
     w->show();
     w->SetBatched(false);
   }
+}
+
+void frmAutocor::RedrawGraphs() {
+  for (int kind = 1; kind <= 11; ++kind)
+    if (frmAutocorgraph::Existing(variable_, kind) && VarsOf(State(), variable_).tabDrawn[kind - 1]) DrawKind(kind, -999);
 }
 
 void frmAutocor::HideCharts() {

@@ -90,6 +90,8 @@ class frmAutocor : public ChildWindow {
   QTabWidget* tabs() const { return tabAutocor; }
 
   void SetWindowCaption() override;
+  // The small charts of every kind whose expanded window is loaded (the background colour).
+  void RedrawGraphs() override;
   void onActivated() override;
   void placeDefault() override;
   MenuContent menuContent() const override { return MenuContent::Chart2D; }

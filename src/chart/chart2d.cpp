@@ -14,7 +14,7 @@ void ApplyFontStyle(Font& f, const std::string& words) {
   f.bold = s.find("bold") != std::string::npos;
   f.italic = s.find("italic") != std::string::npos;
   f.underline = s.find("underline") != std::string::npos;
-  f.strikeout = s.find("strike") != std::string::npos;
+  f.strikeout = s.find("strikethrough") != std::string::npos;
 }
 
 bool Chart2D::DataBounds(double& xmin, double& xmax, double& ymin, double& ymax) const {

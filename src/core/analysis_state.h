@@ -12,6 +12,7 @@
 #include "core/graph_records.h"
 #include "core/records.h"
 #include "interpolation/interpolation_state.h"
+#include "interpolation_aids/aids_state.h"
 #include "maps/map_state.h"
 #include "posting/posting_state.h"
 #include "semivariance/semivariance_state.h"
@@ -141,6 +142,7 @@ struct AnalysisState : DataState,
                        PreferenceState,
                        SemivarianceState,
                        InterpolationState,
+                       InterpolationAidsState,
                        StatisticsState,
                        MapState,
                        GraphState,

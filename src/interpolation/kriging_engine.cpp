@@ -23,6 +23,7 @@
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
+#include "interpolation/secondary_grid.h"
 #include "interpolation/validation_results.h"
 #include "semivariance/model_functions.h"
 
@@ -177,25 +178,16 @@ bool SetUpGridSecondary(KrigingRun& run, bool twoD) {
            titles::DataAlert);
     return false;
   }
-  double first = 0;
-  CellNumber(*sheet, 1, 1, first);
-  if (first != run.xmn) {
-    Refuse("The first x coordinate in the secondary data worksheet (" + FormatNumber(first, s.preferences.fmtX) +
-               ") does not match the first x " + "grid coordinate (" + FormatNumber(run.xmn, s.preferences.fmtX) +
-               "). Calculations cannot continue.",
+  // Every row's coordinates against its node: a sheet filled for another grid, or sorted,
+  // would otherwise put its values on the wrong nodes.
+  const SecondaryCoordinateMismatch m =
+      FindSecondaryCoordinateMismatch(*sheet, run.nx, run.ny, run.xmn, run.ymn, run.xsiz, run.ysiz, twoD,
+                                      static_cast<int>(DecimalsInFormat(s.preferences.fmtX)),
+                                      static_cast<int>(DecimalsInFormat(s.preferences.fmtY)));
+  if (m.row != 0) {
+    Refuse(SecondaryCoordinateMismatchText(m, s.preferences.fmtX, s.preferences.fmtY, "Calculations cannot continue."),
            titles::DataAlert);
     return false;
-  }
-  if (twoD) {
-    first = 0;
-    CellNumber(*sheet, 1, 2, first);
-    if (first != run.ymn) {
-      Refuse("The first y coordinate in the secondary data worksheet (" + FormatNumber(first, s.preferences.fmtY) +
-                 ") does not match the first y " + "grid coordinate (" + FormatNumber(run.ymn, s.preferences.fmtY) +
-                 "). Calculations cannot continue.",
-             titles::DataAlert);
-      return false;
-    }
   }
   const int col = twoD ? 3 : 2;
   // Worksheet rows hold node (ix, iy) at (ix - 1) * ny + iy; the engine numbers X fastest.

@@ -21,9 +21,10 @@ std::string KeywordOf(const Sheet& sheet, int row) {
   return t;
 }
 
+// A vertex row: column 1 holds a number, however it is written (1500, 1.5E+03).
 bool Numeric(const Sheet& sheet, int row) {
-  std::string t = sheet.Text(row, 1);
-  return IsNumericText(t);
+  double v = 0;
+  return CellNumber(sheet, row, 1, v);
 }
 
 }  // namespace
@@ -31,8 +32,15 @@ bool Numeric(const Sheet& sheet, int row) {
 int PolygonSheetDataRows(const Sheet& sheet) { return sheet.LastDataRow(); }
 
 bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result) {
-  result.polygons.clear();
-  result.error.clear();
+  result = PolygonSheetResult{};
+  auto fault = [&](PolygonFault kind, int polygon, int row, int column, std::string text) {
+    result.fault = kind;
+    result.faultPolygon = polygon;
+    result.faultRow = row;
+    result.faultColumn = column;
+    result.error = std::move(text);
+    return false;
+  };
   const int last = sheet.LastDataRow();
   int row = 0;
   int n = 0;
@@ -57,16 +65,13 @@ bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result) {
     const int first = row;
     int count = 0;
     while (first + count <= last && Numeric(sheet, first + count)) ++count;
-    if (count < 3) {
-      result.error = std::string(polygon_messages::kFewVertices) + std::to_string(n) + " (beginning line " +
-                     std::to_string(first - 1) + ")";
-      return false;
-    }
-    if (!modeSet) {
-      // An outline must say whether it keeps or removes the nodes inside it.
-      result.error = std::string(polygon_messages::kBadLine) + std::to_string(first);
-      return false;
-    }
+    if (count < 3)
+      return fault(PolygonFault::FewVertices, n, first - 1, 0,
+                   std::string(polygon_messages::kFewVertices) + std::to_string(n) + " (beginning line " +
+                       std::to_string(first - 1) + ")");
+    // An outline must say whether it keeps or removes the nodes inside it.
+    if (!modeSet)
+      return fault(PolygonFault::NoKeyword, n, first, 1, std::string(polygon_messages::kBadLine) + std::to_string(first));
     PolygonOutline p;
     p.number = n;
     p.include = include;
@@ -74,10 +79,10 @@ bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result) {
     p.x.resize(count);
     p.y.resize(count);
     for (int i = 0; i < count; ++i) {
-      if (!CellNumber(sheet, first + i, 1, p.x[i]) || !CellNumber(sheet, first + i, 2, p.y[i])) {
-        result.error = std::string(polygon_messages::kBadLine) + std::to_string(first + i);
-        return false;
-      }
+      const bool xOk = CellNumber(sheet, first + i, 1, p.x[i]);
+      if (!xOk || !CellNumber(sheet, first + i, 2, p.y[i]))
+        return fault(PolygonFault::BadVertex, n, first + i, xOk ? 2 : 1,
+                     std::string(polygon_messages::kBadLine) + std::to_string(first + i));
     }
     result.polygons.push_back(std::move(p));
     row = first + count - 1;

@@ -4,7 +4,8 @@
 // Layout: column 1 holds a keyword or the X of a vertex, column 2 the Y. A row whose column-1
 // text (trimmed, any case) begins with "POLYG" is a heading; "INCLU" and "EXCLU" set the mode
 // of the polygons that follow (it carries over until changed); any other row starts a vertex
-// list, the run of consecutive rows whose column-1 text is numeric.
+// list, the run of consecutive rows whose column 1 holds a number (a number cell, or a text
+// that reads as one, exponents included).
 #pragma once
 
 #include <string>
@@ -21,11 +22,19 @@ struct PolygonOutline {
   std::vector<double> x, y;
 };
 
+// The first fault of a sheet: an outline of fewer than 3 vertices, an outline without an
+// Include or Exclude row before it, or a vertex whose X or Y is not a number.
+enum class PolygonFault { None, FewVertices, NoKeyword, BadVertex };
+
 struct PolygonSheetResult {
   std::vector<PolygonOutline> polygons;
   // Empty when the whole sheet was read; otherwise the message of the first fault, in the
   // program's words, and the polygons read before it.
   std::string error;
+  PolygonFault fault = PolygonFault::None;
+  int faultPolygon = 0;  // the outline's number
+  int faultRow = 0;      // FewVertices: the row above the first vertex; otherwise the faulty row
+  int faultColumn = 0;   // BadVertex: 1 (X) or 2 (Y)
 };
 
 // Reads every polygon of the sheet. A vertex list needs at least 3 vertices, each with a

@@ -18,6 +18,7 @@
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
+#include "interpolation/secondary_grid.h"
 #include "interpolation/sgsim_core.h"
 #include "semivariance/model_functions.h"
 
@@ -94,21 +95,13 @@ bool ReadSecondaryGrid(int purpose, const sim::SimGrid& g, bool twoD, std::vecto
     return StopAsking("The number of records in the secondary data worksheet (n = " + std::to_string(rows) +
                       ") does not match the number of " + "grid points to be interpolated (n = " +
                       std::to_string(nodes) + "). Calculations stopped.  Do you want to view the worksheet?");
-  double first = 0;
-  CellNumber(*sheet, 1, 1, first);
-  if (first != g.xmn)
-    return StopAsking("The first x coordinate in the secondary data worksheet (" + FormatNumber(first, s.preferences.fmtX) +
-                      ") does not match the first x " + "grid coordinate (" + FormatNumber(g.xmn, s.preferences.fmtX) +
-                      "). Calculations stopped.  Do you want to view the worksheet?");
-  if (twoD) {
-    first = 0;
-    CellNumber(*sheet, 1, 2, first);
-    if (first != g.ymn)
-      return StopAsking("The first y coordinate in the secondary data worksheet (" +
-                        FormatNumber(first, s.preferences.fmtY) + ") does not match the first y " + "grid coordinate (" +
-                        FormatNumber(g.ymn, s.preferences.fmtY) +
-                        "). Calculations stopped.  Do you want to view the worksheet?");
-  }
+  // Every row's coordinates against its node (see SetUpGridSecondary of kriging).
+  const SecondaryCoordinateMismatch m = FindSecondaryCoordinateMismatch(
+      *sheet, g.nx, g.ny, g.xmn, g.ymn, g.xsiz, g.ysiz, twoD, static_cast<int>(DecimalsInFormat(s.preferences.fmtX)),
+      static_cast<int>(DecimalsInFormat(s.preferences.fmtY)));
+  if (m.row != 0)
+    return StopAsking(SecondaryCoordinateMismatchText(m, s.preferences.fmtX, s.preferences.fmtY,
+                                                      "Calculations stopped.  Do you want to view the worksheet?"));
   grid.assign(nodes, 0.0);
   const int col = twoD ? 3 : 2;
   for (long r = 1; r <= nodes; ++r) {

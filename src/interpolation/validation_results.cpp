@@ -85,10 +85,9 @@ void FinishValidation() {
     s.xvalMax = std::max({s.xvalMax, s.xvalActual[i], s.xvalEstimated[i]});
   }
   s.xvalRegression = RegressValidation(s.xvalEstimated, s.xvalActual, n, s.statsZOriginal.standardDeviation);
-  // A graph record that was never initialised gets its defaults first; an initialised one
-  // keeps the user's graph settings.
-  if (EngineHooks().drawCrossValidationGraph)
-    EngineHooks().drawCrossValidationGraph(s.graphCrossValidation.initialized ? "DATAONLY" : "INITIALIZE");
+  // Every run rebuilds the graph records from their defaults: the footnote states this run's
+  // regression, and a record kept from an earlier run would state that run's.
+  if (EngineHooks().drawCrossValidationGraph) EngineHooks().drawCrossValidationGraph("INITIALIZE");
 }
 
 }  // namespace zq

@@ -12,12 +12,16 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "core/status.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "maps/map_chart.h"
 #include "maps/map_commands.h"
+#include "maps/map_draw.h"
+#include "maps/map_input.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
@@ -224,7 +228,24 @@ bool frmMapGraphKL::pressPrint() {
 }
 
 bool frmMapGraphKL::pressEdit() {
-  return EditMapGraph();
+  AnalysisState& s = State();
+  s.cancelFlag = false;
+  // The contour record and the map's missing value go through the editor with the graph
+  // records: its contour levels dialog edits them, and Cancel puts them back too.
+  GraphEditRecords records(s.graphMap, s.graphMapStyle, &s.mapContourDetails);
+  records.more.push_back(LinkWorkingRecord(s.mapGridInfo.missingValue, s.graphCurrentMissingValue));
+  // The map window's band count follows each applied pass; at the end its whole display is
+  // brought up to date (no file is read).
+  EditGraph(this, records, [] {
+    MapDrawKL();
+    CallHook(MapHooks().refreshMapWindow, MapDisplayOfState());
+  });
+  LoadMapInputFile(false);
+  return true;
+}
+
+void frmMapGraphKL::RedrawGraphs() {
+  if (isShown()) MapDrawKL();
 }
 
 void frmMapGraphKL::placeDefault() {

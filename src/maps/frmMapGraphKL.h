@@ -41,6 +41,7 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
   MenuContent menuContent() const override { return MenuContent::Chart3D; }
   bool pressPrint() override;
   bool pressEdit() override;
+  void RedrawGraphs() override;  // the shown map, "NOINITIALIZE" (the graph background colour)
   void onActivated() override;
   void placeDefault() override;
 

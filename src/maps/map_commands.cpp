@@ -265,7 +265,23 @@ void ContoursDefineClicked() {
   s.graphCurrentDetails = s.graphMap;
   s.graphCurrentContours = s.mapContourDetails;
   s.graphCurrentMissingValue = s.mapGridInfo.missingValue;
-  CallHook(MapHooks().showContourLevelsDialog);
+  // The dialog checks and spreads the levels over zAxis.userMin .. userMax: the range of the
+  // variate whose levels it edits (the error's own range for an error map), as the graph
+  // settings editor fills it from its Z boxes.
+  GraphAxis& z = s.graphCurrentDetails.zAxis;
+  const double keptMin = z.userMin, keptMax = z.userMax;
+  const GraphDetails& g = s.graphMap;
+  if (s.mapContourDetails.showZ || s.mapContourDetails.postingOnly) {
+    z.userMin = g.zAxis.autoScale ? g.zAxis.autoMin : g.zAxis.userMin;
+    z.userMax = g.zAxis.autoScale ? g.zAxis.autoMax : g.zAxis.userMax;
+  } else {
+    z.userMin = g.errorAutoScale ? g.errorAutoMin : g.errorUserMin;
+    z.userMax = g.errorAutoScale ? g.errorAutoMax : g.errorUserMax;
+  }
+  if (MapHooks().showContourLevelsDialog) MapHooks().showContourLevelsDialog();
+  s.cancelFlag = false;
+  s.graphCurrentDetails.zAxis.userMin = keptMin;
+  s.graphCurrentDetails.zAxis.userMax = keptMax;
   s.graphMap = s.graphCurrentDetails;
   s.mapContourDetails = s.graphCurrentContours;
   s.mapGridInfo.missingValue = s.graphCurrentMissingValue;
@@ -296,11 +312,6 @@ int MapTypeChosen(int index) {
     RefreshMapImage();
   }
   return index;
-}
-
-bool EditMapGraph() {
-  // The graph settings editor is not part of the program yet.
-  return false;
 }
 
 void LegendTypeChosen(int index) {

@@ -60,10 +60,6 @@ void ContoursDefineClicked();
 // input 2-d and 3-d); a shown map of that kind is redrawn.
 int MapTypeChosen(int index);
 void LegendTypeChosen(int index);  // 0 continuous, 1 stepped
-// The map image window's Edit: the graph settings editor over graphMap, graphMapStyle, the
-// contour details and the missing value, the map redrawn after each pass that changed
-// something, then the map window brought up to date. False when there is no editor.
-bool EditMapGraph();
 // The file-name box left with a typed path: it becomes the map input; shown image windows
 // draw it (or close when it did not load). Returns the box's text afterwards.
 std::string MapInputFileEntered(const std::string& text);

@@ -53,8 +53,9 @@ struct MapWindowHooks {
   std::function<void(const std::string& mode)> drawTransect;
   std::function<void()> closeTransect;
   // The contour levels and colours dialog (frmMapContours), modal, over the working copies
-  // graphCurrentDetails, graphCurrentContours and graphCurrentMissingValue.
-  std::function<void()> showContourLevelsDialog;
+  // graphCurrentDetails, graphCurrentContours and graphCurrentMissingValue; true when the
+  // user pressed OK (Cancel writes nothing).
+  std::function<bool()> showContourLevelsDialog;
 };
 MapWindowHooks& MapHooks();
 

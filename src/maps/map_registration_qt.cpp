@@ -2,9 +2,12 @@
 #include "maps/map_registration_qt.h"
 
 #include "core/analysis_state.h"
+#include "graph_settings/graph_edit.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMap.h"
+#include "maps/frmMapContours.h"
 #include "maps/frmMapGraphKL.h"
+#include "maps/frmTransect.h"
 #include "maps/map_commands.h"
 #include "maps/map_hooks.h"
 #include "shell/commands.h"
@@ -27,6 +30,20 @@ void RegisterMapCommands() {
   MapWindowHooks& hooks = MapHooks();
   hooks.refreshMapWindow = [](const MapWindowDisplay& d) { frmMap::Instance()->Refresh(d); };
   hooks.mapImage = []() -> MapImageView* { return frmMapGraphKL::Instance(); };
+  hooks.transectShown = [] {
+    frmTransect* w = frmTransect::Existing();
+    return w && w->isShown();
+  };
+  hooks.drawTransect = [](const std::string& mode) { TransectDrawKL(*frmTransect::Instance(), mode); };
+  hooks.closeTransect = [] {
+    if (frmTransect* w = frmTransect::Existing()) w->cmdExit_Click();
+  };
+  hooks.showContourLevelsDialog = [] { return frmMapContours::Run(); };
+  // The graph settings editor's Define Levels button opens the same dialog over its working
+  // records; a cancelled dialog leaves the cancel flag for the editor to put them back.
+  GraphEditorHooks().defineContours = [] {
+    if (!frmMapContours::Run()) State().cancelFlag = true;
+  };
   RunHooks().drawMap = [] {
     frmMap::Instance()->ShowWindow();
     DrawClicked();
@@ -34,7 +51,11 @@ void RegisterMapCommands() {
 
   RegisterCommand("ID_3dMap", [] { ShowMapWindow(kMap3D); });
   RegisterCommand("ID_2dMap", [] { ShowMapWindow(kMap2D); });
-  RegisterCommand("ID_Map", [] { ShowMapWindow(State().mapType()); });
+  RegisterCommand("ID_1dTransect", [] { ShowMapWindow(kMapTransect); });
+  RegisterCommand("ID_Map", [] {
+    const int type = State().mapType();
+    ShowMapWindow(type >= kMapTransect && type <= kMap3D ? type : kMap3D);
+  });
   RegisterCommand("ID_WindowMap", [] { ShowMapWindow(0); });
 }
 

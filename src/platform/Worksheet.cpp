@@ -36,7 +36,7 @@ CopiedBlock& LastCopied() {
   return copied;
 }
 
-constexpr int kCellPadding = 6;
+constexpr int kCellPadding = Worksheet::kCellPaddingPixels;
 
 }  // namespace
 

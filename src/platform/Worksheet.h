@@ -151,7 +151,9 @@ class Worksheet : public QTableView {
   int SortIndicatorColumn() const { return sortColumn_; }
   bool SortIndicatorAscending() const { return sortAscending_; }
 
-  // Column widths in characters (column 0: the row header; width 0 hides it).
+  // Column widths in characters (column 0: the row header; width 0 hides it). A shown
+  // column is its characters plus kCellPaddingPixels wide.
+  static constexpr int kCellPaddingPixels = 6;
   void SetColumnWidthChars(int col, double chars);
   double ColumnWidthChars(int col) const { return sheet_->ColumnWidth(col); }
   void ApplyColumnWidths();

@@ -20,6 +20,7 @@
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/metafile_device.h"
 
 namespace zq {
@@ -28,10 +29,6 @@ namespace {
 
 PrintDialogHook& PrintHook() {
   static PrintDialogHook hook;
-  return hook;
-}
-FontDialogHook& FontHook() {
-  static FontDialogHook hook;
   return hook;
 }
 
@@ -155,7 +152,6 @@ bool RunChartPrintDialog(QPrinter& printer, QWidget& owner) {
 }
 
 void SetPrintDialogHook(PrintDialogHook hook) { PrintHook() = std::move(hook); }
-void SetFontDialogHook(FontDialogHook hook) { FontHook() = std::move(hook); }
 
 const char* ExportExtension(int t) {
   static const char* ext[] = {".emf", ".bmp", ".jpg", ".png", ".wmf"};
@@ -286,7 +282,7 @@ void EqualizeMapScale(Chart2DWidget& chart) {
   chart.Refresh();
 }
 
-bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel) {
+bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel) {
   const FontChoice preset = FontChoiceFromLabels(nameLabel.text().toStdString(), sizeLabel.text().toStdString(),
                                                  styleLabel.text().toStdString());
   QFont f(QString::fromStdString(preset.name));
@@ -295,13 +291,7 @@ bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, 
   f.setItalic(preset.italic);
   f.setUnderline(preset.underline);
   f.setStrikeOut(preset.strikeout);
-  std::optional<QFont> answer;
-  if (FontHook()) {
-    answer = FontHook()(f);
-  } else {
-    dialog.setCurrentFont(f);
-    if (dialog.exec() == QDialog::Accepted) answer = dialog.selectedFont();
-  }
+  const std::optional<QFont> answer = ChooseFont(parent, f, "Font");
   if (!answer) return false;
   const QFont chosen = *answer;
   FontChoice c;

@@ -3,7 +3,6 @@
 // of the graph settings editor.
 #pragma once
 
-#include <QFontDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <functional>
@@ -38,8 +37,9 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
 void EqualizeMapScale(Chart2DWidget& chart);
 
 // Shows the font dialog preset from the three labels and writes the choice back into
-// them; false (labels unchanged) when the user cancels.
-bool SetupFontDialog(QFontDialog& dialog, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel);
+// them; false (labels unchanged) when the user cancels. The dialog is the common font
+// dialog of the dialog runner (ChooseFont).
+bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel);
 
 // The print dialog (tests install one that configures the printer and answers).
 using PrintDialogHook = std::function<bool(QPrinter& printer)>;
@@ -47,9 +47,5 @@ void SetPrintDialogHook(PrintDialogHook hook);
 // The print dialog of the graph windows and the model windows (the hook when installed);
 // false when the user cancels.
 bool RunChartPrintDialog(QPrinter& printer, QWidget& owner);
-// The modal font dialog run: gets the preset font, gives the chosen one or nothing when
-// cancelled (tests install one that answers).
-using FontDialogHook = std::function<std::optional<QFont>(const QFont& preset)>;
-void SetFontDialogHook(FontDialogHook hook);
 
 }  // namespace zq

@@ -19,6 +19,7 @@
 #include "core/file_names.h"
 #include "core/status.h"
 #include "core/window_text.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
@@ -257,13 +258,20 @@ void frmPosting::cmdDefine_Click() {
 }
 
 bool frmPosting::pressEdit() {
-  // The graph settings editor (installed by its own module) edits the three records; until
-  // it is there the command does nothing.
-  EditPostingGraph(which_, [this] { Draw("NOINITIALIZE"); });
-  if (frmTop* top = frmTop::Instance()) top->RebuildWindowsMenu();
-  if (subWindow()) subWindow()->raise();
+  // The graph settings editor edits the chart's details and style, and its class breaks
+  // through the posting intervals dialog of its Posting Symbols button.
+  State().cancelFlag = false;
+  PostingRecordSet r = RecordSetOf(which_, State());
+  GraphEditRecords records(r.details, r.style);
+  records.more.push_back(LinkWorkingRecord(r.levels, State().graphCurrentLevels));
+  EditGraph(this, records, [this] {
+    Draw("NOINITIALIZE");
+    ShowLevels();
+  });
   return true;
 }
+
+void frmPosting::RedrawGraphs() { Draw("NOINITIALIZE"); }
 
 bool frmPosting::pressPrint() {
   auto& s = State();

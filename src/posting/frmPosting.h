@@ -46,6 +46,7 @@ class frmPosting : public ChildWindow {
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;  // cmdPrint: print, export or copy by graphOutputMode
   bool pressEdit() override;   // cmdEdit: the graph settings editor
+  void RedrawGraphs() override;  // "NOINITIALIZE" (the graph background colour)
   void SetWindowCaption() override;
   void onActivated() override;
   void placeDefault() override;

@@ -1,8 +1,12 @@
 // Registration of the posting windows and their entry points.
 #include "posting/posting_commands_qt.h"
 
+#include <QApplication>
+
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "graph_settings/graph_edit.h"
+#include "posting/frmPostingIntervals.h"
 #include "posting/frmPosting.h"
 #include "posting/posting_hooks.h"
 #include "shell/commands.h"
@@ -55,6 +59,8 @@ void RegisterPostingCommands() {
   AppendHook(h.clearGraphRecords, ClearPostingGraphRecords);
   AppendHook(h.unloadStatisticsWindows, UnloadPostingWindows);
   AppendHook(h.unloadCovariateWindows, [] { UnloadPostingWindows(true); });
+  // The Posting Symbols button of the graph settings editor.
+  GraphEditorHooks().definePostingSymbols = [] { RunPostingIntervalsDialog(QApplication::activeModalWidget()); };
 }
 
 }  // namespace zq

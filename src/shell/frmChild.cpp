@@ -43,9 +43,10 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // The close box presses Exit: hide or unload, never a plain close of the frame.
+  // The close box presses Exit (or the window's own choice): hide or unload, never a plain
+  // close of the frame.
   event->ignore();
-  exitWindow();
+  closeBoxPressed();
 }
 
 MenuContent ChildWindow::menuContent() const {

@@ -100,7 +100,14 @@ class ChildWindow : public QWidget {
   virtual bool pressPrint() { return false; }
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }
+  // Redraws the window's charts from their graph records without re-initialising them
+  // ("NOINITIALIZE"). The graph background colour replacement calls it on every loaded
+  // window; a window drawn only while shown (map image, transect) tests that itself.
+  virtual void RedrawGraphs() {}
   virtual bool handleCommand(const QString& id);
+  // The close box (or the control menu's Close) while the window is loaded: presses Exit.
+  // Windows whose close box is their Cancel override it.
+  virtual void closeBoxPressed() { exitWindow(); }
   Q_INVOKABLE virtual void SetWindowCaption() {}
 
   // The last selected tab of a tab control, kept in the settings section "LastTabSelected"

@@ -97,12 +97,15 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
   const int cols = sheet.sheet().ColumnCount();
   if (cols < 1) return;
   const double twipsPerChar = frmTop::TwipsPerPixelX() * sheet.CharWidthPixels();
-  // A column takes its characters and the cell padding on screen.
-  const int padding = sheet.CharsToPixels(1) - static_cast<int>(std::lround(sheet.CharWidthPixels()));
-  const double paddingTwips = frmTop::TwipsPerPixelX() * padding;
+  // A shown column also takes the cell padding: the widths shared are the columns' widths on
+  // screen, and the padding comes off again when a share turns back into characters.
+  const double paddingTwips = frmTop::TwipsPerPixelX() * Worksheet::kCellPaddingPixels;
   std::vector<int> widths(static_cast<size_t>(cols) + 1);
-  for (int c = 0; c <= cols; ++c)
-    widths[static_cast<size_t>(c)] = static_cast<int>(std::lround(Tx(sheet.CharsToPixels(sheet.ColumnWidthChars(c)))));
+  for (int c = 0; c <= cols; ++c) {
+    const double chars = sheet.ColumnWidthChars(c);
+    widths[static_cast<size_t>(c)] =
+        chars > 0 ? static_cast<int>(std::lround(chars * twipsPerChar + paddingTwips)) : 0;
+  }
   const int sheetWidth = Tx(sheet.width() - 2 * sheet.frameWidth());
   const int allowance = sheet.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
@@ -112,7 +115,7 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
     const int twips = shared[static_cast<size_t>(c)];
     if (twips == widths[static_cast<size_t>(c)] || (c == 0 && widths[0] == 0)) continue;
     const double chars = (twips - paddingTwips) / twipsPerChar;
-    sheet.SetColumnWidthChars(c, std::max(3.0, std::floor(chars * 100) / 100));
+    sheet.SetColumnWidthChars(c, std::max(3.0, std::round(chars * 100) / 100));
   }
 }
 

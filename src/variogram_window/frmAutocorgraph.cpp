@@ -16,6 +16,7 @@
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/status.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
@@ -175,9 +176,15 @@ Chart2DWidget* frmAutocorgraph::ChartOf(int direction) const {
 QString frmAutocorgraph::StatusBarText() const { return lblStatusBar->text(); }
 
 void frmAutocorgraph::EditSelectedGraph() {
-  // The graph settings editor edits the records of ChartDetails(variable_, kind_, d) and
-  // ChartStyleOf(...) for d = SelectedDirection(), then redraws with DrawCharts(d).
+  const int direction = SelectedDirection();
+  if (direction == -999 || kind_ < 1 || kind_ > kVariogramKinds) return;
+  // The record pair of this variable, kind and direction; only that chart is redrawn, and
+  // the small copy in the autocorrelation window shows the edit at its next drawing.
+  GraphEditRecords records(ChartDetails(variable_, kind_, direction), ChartStyleOf(variable_, kind_, direction));
+  EditGraph(this, records, [this, direction] { DrawCharts(direction, "NOINITIALIZE"); });
 }
+
+void frmAutocorgraph::RedrawGraphs() { DrawCharts(-999, "NOINITIALIZE"); }
 
 int ClassPointUnder(Chart2DWidget& chart, int px, int py, bool& insidePlot) {
   double x = 0, y = 0;

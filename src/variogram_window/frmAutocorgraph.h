@@ -65,7 +65,7 @@ class frmAutocorgraph : public ChildWindow {
   int helpContextId() const { return helpContextId_; }
 
   // The Edit command: edits the chart of the selected tab in the graph settings editor and
-  // redraws it with DrawCharts(SelectedDirection()). Until the editor exists it does nothing.
+  // redraws it with DrawCharts(SelectedDirection(), "NOINITIALIZE").
   void EditSelectedGraph();
 
   // Mouse on a chart (pixels of the chart widget), as the widget reports them.
@@ -76,6 +76,7 @@ class frmAutocorgraph : public ChildWindow {
   bool pressPrint() override;
   bool pressEdit() override;
   bool pressList() override;
+  void RedrawGraphs() override;  // all five charts, "NOINITIALIZE"
   void SetWindowCaption() override;
   void onActivated() override;
   void placeDefault() override;

@@ -31,8 +31,11 @@
 #include "worksheet/frmDataImportAppend.h"
 #include "worksheet/frmDataImportProperties.h"
 #include "worksheet/frmDataImportWSAssign.h"
+#include "worksheet/frmDataImportWSAssignSecondary.h"
 #include "worksheet/frmDataWS.h"
+#include "worksheet/frmWarningNotice.h"
 #include "worksheet/import_sheet.h"
+#include "worksheet/secondary_import.h"
 #include "worksheet/text_import.h"
 #include "worksheet/worksheet_commands.h"
 
@@ -113,6 +116,22 @@ QString PreviewOfTextFile(const std::string& path) {
   return q;
 }
 
+// The busy state of one import into a worksheet: on from the start; at every way out the
+// status text is cleared, the busy state released and the project marked modified.
+struct ImportBusy {
+  ImportBusy() {
+    State().cancelFlag = false;
+    SetBusy(true);
+  }
+  ~ImportBusy() {
+    SetStatusText("");
+    SetBusy(false);
+    State().parametersChanged = true;
+  }
+  ImportBusy(const ImportBusy&) = delete;
+  ImportBusy& operator=(const ImportBusy&) = delete;
+};
+
 }  // namespace
 
 frmDataImport::frmDataImport(int filterIndex, QWidget* parent) : QDialog(parent) {
@@ -133,6 +152,8 @@ frmDataImport::frmDataImport(int filterIndex, QWidget* parent) : QDialog(parent)
   if (purpose_ == 2) {
     valueLabel_ = SecondaryValueLabel(s.krgSecondaryDataPurpose);
     value2Label_ = SecondaryValue2Label(s.krgSecondaryDataPurpose, s.krgSettings.krigingType);
+    // The columns last used for this very file come back.
+    TakeSecondaryColumnsFromSlot(s, s.krgSecondaryDataPurpose, path_);
   }
   lblFilename->setText(ToQt(AbbreviatePath(path_, 64)));
   lblFilename->setToolTip(ToQt(path_));
@@ -364,11 +385,18 @@ void frmDataImport::cmdChange_Click() {
     frmDataImportWSAssign d(this);
     RestoreDialogPosition(d, d.objectName());
     RunModalDialog(d);
+  } else {
+    frmDataImportWSAssignSecondary d(IsTextFileType(fileType_) && State().baseImport.InputFormatType == kPresetGslib,
+                                     this);
+    RestoreDialogPosition(d, d.objectName());
+    RunModalDialog(d);
   }
   ShowColumnAssignments();
   int fields = 0;
   if (!IsTextFileType(fileType_) && tableRead_) fields = ssData->sheet().LastDataColumn();
-  if (purpose_ == 1 && !ValidateColumnAssignments(State(), fields)) State().cancelFlag = true;
+  const bool fits = purpose_ == 1 ? ValidateColumnAssignments(State(), fields)
+                                  : ValidateSecondaryColumnAssignments(State(), fields, valueLabel_, value2Label_);
+  if (!fits) State().cancelFlag = true;
 }
 
 void frmDataImport::cmdProperties_Click() {
@@ -387,10 +415,15 @@ void frmDataImport::cmdOK_Click() {
   auto& s = State();
   ConfigurationSettings("SAVE", "IMPORT");
   if (purpose_ != 1) {
-    // Secondary data need the secondary-data worksheet of their purpose.
-    MsgBox("Sorry, secondary data cannot be imported here.", titles::Alert, MsgButtons::OK, MsgIcon::Warning);
-    s.cancelFlag = true;
-    done(QDialog::Rejected);
+    if (ImportSecondaryFileToWorksheet()) {
+      s.cancelFlag = false;
+      SaveDialogPosition(*this, objectName());
+      done(QDialog::Accepted);
+    } else {
+      s.cancelFlag = true;
+      SaveDialogPosition(*this, objectName());
+      done(QDialog::Rejected);
+    }
     return;
   }
   if (ImportFileToWorksheet()) {
@@ -417,15 +450,7 @@ void frmDataImport::cmdOK_Click() {
 
 bool frmDataImport::ImportFileToWorksheet() {
   auto& s = State();
-  s.cancelFlag = false;
-  SetBusy(true);
-  struct BusyEnd {
-    ~BusyEnd() {
-      SetStatusText("");
-      SetBusy(false);
-      State().parametersChanged = true;
-    }
-  } busyEnd;
+  ImportBusy busy;
   frmDataWS* ws = frmDataWS::Instance();
   s.importAppendMode = kAppendReplace;
   if (ws->ssData->sheet().LastDataRow() > 0) {
@@ -486,6 +511,37 @@ bool frmDataImport::ImportFileToWorksheet() {
   SetRowHeaderWidth(*ws->ssData);
   ws->ssData->ClearChangedByUser();
   return true;
+}
+
+bool frmDataImport::ImportSecondaryFileToWorksheet() {
+  auto& s = State();
+  ImportBusy busy;
+  hide();
+  // The note on the order of a GSLib grid's records, until the user asks not to see it again.
+  auto note = [this] {
+    auto& st = State();
+    if (!st.preferences.GSLibOrder) return;
+    SetBusy(false);
+    if (frmWarningNotice::Show(kGslibOrderNote, this)) {
+      st.preferences.GSLibOrder = false;
+      ConfigurationSettings("SAVE", "GENERAL");
+    }
+    SetBusy(true);
+  };
+  bool ok = false;
+  try {
+    if (IsTextFileType(fileType_)) {
+      ok = ImportSecondaryData(path_, true, nullptr, s.baseImport, DecimalSeparator(), note);
+    } else if (!tableRead_) {
+      MsgBox(kImportFileErrorMessage, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    } else {
+      ok = ImportSecondaryData(path_, false, &table_, s.baseImport, DecimalSeparator(), note);
+    }
+  } catch (const std::exception&) {
+    MsgBox(kImportFileErrorMessage, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    ok = false;
+  }
+  return ok;
 }
 
 void frmDataImport::cmdCancel_Click() {

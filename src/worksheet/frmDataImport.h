@@ -81,6 +81,8 @@ class frmDataImport : public QDialog {
   bool SetUpTableFile();
   // The import into the data worksheet; true when it succeeded (nothing changed otherwise).
   bool ImportFileToWorksheet();
+  // The import into the worksheet of the current secondary-data purpose; the same.
+  bool ImportSecondaryFileToWorksheet();
 
   std::string path_;
   std::string fileType_;

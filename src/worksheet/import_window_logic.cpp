@@ -190,8 +190,9 @@ std::string SecondaryAssignmentSummary(const std::string& valueLabel, const std:
     add("X", s.wsSecXField);
     add("Y", s.wsSecYField);
   }
-  add(valueLabel, s.wsSecDataField);
-  add(value2Label, s.wsSecData2Field);
+  // A purpose without a (second) value has no such column to show.
+  if (!valueLabel.empty()) add(valueLabel, s.wsSecDataField);
+  if (!value2Label.empty()) add(value2Label, s.wsSecData2Field);
   if (text.empty()) return "None";
   text.resize(text.size() - 2);
   return text;

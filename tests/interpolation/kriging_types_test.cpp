@@ -104,12 +104,25 @@ TEST_F(KrigingTypesTest, NonstationaryMeansFromTheMeansWorksheet) {
     EXPECT_NEAR(r.zest[k], d.estimate, 1e-8) << k;
     EXPECT_NEAR(r.zestvar[k], d.variance, 1e-8) << k;
   }
-  // The first X must be the grid's exactly.
-  s.krgSecondaryData[kSecNonstationaryMeans - 1]->SetNumber(1, 1, 0.001);
+  // Every row's coordinates must be its node's, to the precision shown (two decimals here).
+  Sheet& sheet = *s.krgSecondaryData[kSecNonstationaryMeans - 1];
+  sheet.SetNumber(1, 1, 0.004);
+  sheet.SetNumber(25, 2, 10.004);
+  NodeResults shown;
+  EXPECT_TRUE(Krig3d(KrigingCall{}, &shown));
+  sheet.SetNumber(1, 1, 0.01);
   NodeResults none;
   EXPECT_FALSE(Krig3d(KrigingCall{}, &none));
-  EXPECT_TRUE(services.messages.Saw("The first x coordinate in the secondary data worksheet (0.00) does not match "
+  EXPECT_TRUE(services.messages.Saw("The first x coordinate in the secondary data worksheet (0.01) does not match "
                                     "the first x grid coordinate (0.00). Calculations cannot continue.",
+                                    titles::DataAlert));
+  // Rows in another order (Y outer): row 2 holds node (2, 1) instead of (1, 2).
+  s.krgSecondaryData[kSecNonstationaryMeans - 1] = GridSheet(mean);
+  s.krgSecondaryData[kSecNonstationaryMeans - 1]->SetNumber(2, 1, 2.5);
+  s.krgSecondaryData[kSecNonstationaryMeans - 1]->SetNumber(2, 2, 0);
+  EXPECT_FALSE(Krig3d(KrigingCall{}, &none));
+  EXPECT_TRUE(services.messages.Saw("The x coordinate of record 2 in the secondary data worksheet (2.50) does not match "
+                                    "the x coordinate of its grid node (0.00). Calculations cannot continue.",
                                     titles::DataAlert));
 }
 

@@ -309,10 +309,14 @@ TEST(Simulate, SecondaryDataKinds) {
   // Refusals: Yes opens the worksheet, either answer stops the run.
   bool opened = false;
   SimHooks().openSecondaryData = [&] { opened = true; };
-  s.krgSecondaryData[kSecSimDrift - 1]->SetNumber(1, 1, 0.001);
+  // A row off its node (0.5 beyond the 0.005 that two shown decimals allow).
+  s.krgSecondaryData[kSecSimDrift - 1]->SetNumber(17, 2, 2.5);
   services.messages.Answer(MsgAnswer::Yes);
   EXPECT_FALSE(Simulate({false, nullptr, nullptr}));
-  EXPECT_TRUE(services.messages.Saw("The first x coordinate in the secondary data worksheet (", "Zequira Data Alert"));
+  EXPECT_TRUE(services.messages.Saw("The y coordinate of record 17 in the secondary data worksheet (2.50) does not match "
+                                    "the y coordinate of its grid node (1.00). Calculations stopped.  Do you want to "
+                                    "view the worksheet?",
+                                    "Zequira Data Alert"));
   EXPECT_TRUE(opened);
   s.krgSecondaryData[kSecSimDrift - 1]->SetRowCount(200);
   services.messages.Answer(MsgAnswer::No);

@@ -36,6 +36,11 @@ TEST_F(ValidationTest, PerfectLineFixture) {
   EXPECT_EQ(State().xvalMax, 10);
   EXPECT_EQ(State().xvalCount, 5);
   EXPECT_EQ(modes, std::vector<std::string>{"INITIALIZE"});
+  // A second run rebuilds the records too: its footnote states its own regression.
+  State().graphCrossValidation.initialized = true;
+  Fill({1, 2, 3}, {1, 3, 2});
+  FinishValidation();
+  EXPECT_EQ(modes, (std::vector<std::string>{"INITIALIZE", "INITIALIZE"}));
 }
 
 TEST_F(ValidationTest, ScatteredFixture) {

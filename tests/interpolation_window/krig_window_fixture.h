@@ -24,26 +24,10 @@
 #include "support/scripted_services.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 
-// Typing as a user does, through the box's own events.
-inline void Focus(QWidget* box, bool in) {
-  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &e);
-}
-inline void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(box, &press);
-}
-// Enters a box, replaces its text by typing `text` key by key, and leaves it.
-inline void Type(QLineEdit* box, const QString& text, bool leave = true) {
-  Focus(box, true);
-  box->selectAll();
-  Key(box, Qt::Key_Delete);
-  for (QChar c : text) Key(box, 0, QString(c));
-  if (leave) Focus(box, false);
-}
 inline QString Text(QLineEdit* box) { return box->text(); }
 
 class KrigWindowTest : public ServicesTest {

@@ -20,6 +20,9 @@
 #include "app/commands.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_annotate_driver.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "interpolation/kriging_settings.h"
@@ -33,30 +36,14 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
+#include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
 namespace {
-
-void Focus(QWidget* box, bool in) {
-  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &e);
-}
-
-// Replaces a box's text key by key as a user types, and leaves the box.
-void Type(QLineEdit* box, const QString& text) {
-  Focus(box, true);
-  box->selectAll();
-  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(box, &del);
-  for (QChar c : text) {
-    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &key);
-  }
-  Focus(box, false);
-}
 
 class MapWindows : public ::testing::Test {
  protected:
@@ -227,6 +214,103 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   top.ExecuteToolCommand("ID_2dMap");
   EXPECT_TRUE(map->isShown());
   EXPECT_TRUE(map->optGraphType[2]->isChecked());
+}
+
+// The map image window's Edit command opens the graph settings editor on the map: the title,
+// its font and the band count applied redraw the map; Cancel after that puts the records, the
+// contour record and the missing value back and redraws the map as it was; OK keeps the edit
+// and the map window's band count follows it.
+TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+  KrigeWalker(top);
+  AnalysisState& s = State();
+  frmMap* map = frmMap::Existing();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(map && image && image->isShown());
+  const chart::Chart3D& surface = image->gramap[1]->Chart();
+  const GraphDetails details = s.graphMap;
+  const ChartStyle style = s.graphMapStyle;
+  const ContourDetails contours = s.mapContourDetails;
+  const double missing = s.mapGridInfo.missingValue;
+  const int bands = contours.bandCount;
+  ASSERT_NE(bands, 6);
+  const std::string title = surface.header.text;
+  s.parametersChanged = false;
+
+  auto editor = [](QDialog& d) -> frmGraphAnnotate& {
+    auto& dlg = static_cast<frmGraphAnnotate&>(d);
+    ShowForDriving(dlg);
+    return dlg;
+  };
+  DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        frmGraphAnnotate& dlg = editor(d);
+        EXPECT_EQ(dlg.txtNumberOfContours->text(), QString::number(bands));
+        EXPECT_TRUE(dlg.optGraphType3->isChecked());
+        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
+        dlg.titleFont.change->click();  // answered with a serif font
+        EXPECT_EQ(dlg.titleFont.name->text(), "DejaVu Serif");
+        Enter(dlg, dlg.txtNumberOfContours, "6");
+        dlg.tabGraphAnnotate->setCurrentIndex(3);
+        SaveScreenshot(&dlg, "graph_settings_map_contours");
+        dlg.cmdApplyNow->click();
+      })
+      .ThenFont(QFont("DejaVu Serif", 14))
+      .ThenDrive([&](QDialog& d) {
+        // The map shows the applied edit while the editor is open again.
+        frmGraphAnnotate& dlg = editor(d);
+        EXPECT_EQ(surface.header.text, "Walker Lake V, kriged");
+        EXPECT_EQ(surface.header.font.name, "DejaVu Serif");
+        EXPECT_EQ(surface.header.font.size, 14);
+        EXPECT_EQ(surface.contour.levels.size(), 7u);
+        EXPECT_EQ(dlg.txtNumberOfContours->text(), "6");
+        EXPECT_EQ(map->txtNumberOfContours->text(), "6");
+        dlg.cmdCancel->click();
+      });
+  top.mdiArea()->setActiveSubWindow(image->subWindow());
+  top.ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphMap, details);
+  EXPECT_EQ(s.graphMapStyle, style);
+  EXPECT_EQ(s.mapContourDetails, contours);
+  EXPECT_EQ(s.mapGridInfo.missingValue, missing);
+  EXPECT_FALSE(s.parametersChanged);
+  EXPECT_EQ(surface.header.text, title);
+  EXPECT_EQ(surface.contour.levels.size(), static_cast<size_t>(bands + 1));
+  EXPECT_EQ(map->txtNumberOfContours->text(), QString::number(bands));
+
+  // OK keeps the edit; the map window shows the new band count.
+  answers.ThenDrive([&](QDialog& d) {
+    frmGraphAnnotate& dlg = editor(d);
+    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
+    Enter(dlg, dlg.txtNumberOfContours, "6");
+    dlg.cmdExit->click();
+  });
+  emit image->gramap[1]->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphMap.titleText, "Walker Lake V, kriged");
+  EXPECT_EQ(s.mapContourDetails.bandCount, 6);
+  EXPECT_EQ(s.mapGridInfo.missingValue, missing);
+  EXPECT_TRUE(s.parametersChanged);
+  EXPECT_EQ(surface.header.text, "Walker Lake V, kriged");
+  EXPECT_EQ(surface.contour.levels.size(), 7u);
+  EXPECT_EQ(map->txtNumberOfContours->text(), "6");
+  EXPECT_EQ(top.activeChild(), image);
+  SaveScreenshot(image, "walker_map_edited");
+
+  // A new graph background reaches the shown map through its redraw.
+  const Rgb old = s.preferences.graphBackgroundColor, fresh = MakeRgb(255, 250, 220);
+  ASSERT_EQ(s.graphMap.plotExteriorColor, old);
+  s.preferences.graphBackgroundColor = fresh;
+  ReplaceGraphBackgroundColor(old);
+  EXPECT_EQ(surface.background, fresh);
+  EXPECT_EQ(surface.plotBackground, fresh);
 }
 
 // A Surfer grid has no error values: the error box stays unticked; a typed path that cannot

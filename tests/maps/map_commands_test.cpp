@@ -189,11 +189,31 @@ TEST_F(Commands, TheContourCommandWorksOnCopiesThroughItsDialog) {
     EXPECT_EQ(s.graphCurrentMissingValue, -99);
     s.graphCurrentContours.bandCount = 4;
     s.graphCurrentMissingValue = -1;
+    s.graphCurrentDetails.zAxis.autoScale = false;
+    return true;
   };
   ContoursDefineClicked();
   EXPECT_EQ(C().bandCount, 4);
   EXPECT_EQ(s.mapGridInfo.missingValue, -1);
   EXPECT_EQ(image.charts[1].contour.levels.size(), 5u);
+  EXPECT_FALSE(s.graphMap.zAxis.autoScale);  // the dialog's automatic-levels flag comes back
+
+  // The dialog spreads and checks an error map's levels over the error's range; the map's
+  // own Z range is as it was afterwards.
+  s.graphMap.zAxis.userMin = 10, s.graphMap.zAxis.userMax = 20;
+  s.graphMap.errorAutoScale = false;
+  s.graphMap.errorUserMin = 0.5, s.graphMap.errorUserMax = 2;
+  C().showZ = false, C().showError = true, C().postingOnly = false;
+  MapHooks().showContourLevelsDialog = [&s] {
+    EXPECT_EQ(s.graphCurrentDetails.zAxis.userMin, 0.5);
+    EXPECT_EQ(s.graphCurrentDetails.zAxis.userMax, 2);
+    s.cancelFlag = true;
+    return false;
+  };
+  ContoursDefineClicked();
+  EXPECT_EQ(s.graphMap.zAxis.userMin, 10);
+  EXPECT_EQ(s.graphMap.zAxis.userMax, 20);
+  EXPECT_FALSE(s.cancelFlag);
 }
 
 TEST_F(Commands, TheMapsHooksForTheResets) {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include "support/screenshot_qt.h"
 #include "core/analysis_state.h"
 #include "platform/chart_output.h"
+#include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -222,28 +224,31 @@ TEST_F(ChartOutputTest, EqualizeMapScaleGivesEqualUnits) {
 }
 
 TEST_F(ChartOutputTest, FontDialogPresetAndWriteBack) {
-  QLabel name("Arial"), size("10.5"), styleText("Underlined Bold");
-  QFontDialog dialog;
+  // An installed family: the font dialog offers the fonts of the machine.
+  QLabel name("DejaVu Serif"), size("10.5"), styleText("Underlined Bold");
   QFont seen;
-  SetFontDialogHook([&](const QFont& preset) -> std::optional<QFont> {
-    seen = preset;
-    QFont f = preset;
-    f.setUnderline(false);
-    f.setItalic(true);
-    return f;
+  test::DialogAnswers answers;
+  answers.Then([&](QDialog& d) {
+    auto& f = static_cast<QFontDialog&>(d);
+    seen = f.currentFont();
+    QFont chosen = seen;
+    chosen.setStyleName(QString());  // the style name would override the switches below
+    chosen.setUnderline(false);
+    chosen.setItalic(true);
+    f.setCurrentFont(chosen);
+    return static_cast<int>(QDialog::Accepted);
   });
-  ASSERT_TRUE(SetupFontDialog(dialog, name, size, styleText));
+  ASSERT_TRUE(SetupFontDialog(nullptr, name, size, styleText));
   EXPECT_TRUE(seen.bold());
   EXPECT_TRUE(seen.underline());
   EXPECT_EQ(seen.pointSizeF(), 10);
-  EXPECT_EQ(seen.family().toStdString(), "Arial");
+  EXPECT_EQ(seen.family().toStdString(), "DejaVu Serif");
   EXPECT_EQ(styleText.text().toStdString(), "Bold Italic");
   EXPECT_EQ(size.text().toStdString(), "10");
   // Cancel leaves the labels.
-  SetFontDialogHook([](const QFont&) -> std::optional<QFont> { return std::nullopt; });
-  EXPECT_FALSE(SetupFontDialog(dialog, name, size, styleText));
+  answers.ThenCancel();
+  EXPECT_FALSE(SetupFontDialog(nullptr, name, size, styleText));
   EXPECT_EQ(styleText.text().toStdString(), "Bold Italic");
-  SetFontDialogHook(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
 #include "platform/text_entry_qt.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_annotate_driver.h"
 #include "posting/frmPosting.h"
 #include "posting/frmPostingIntervals.h"
 #include "posting/frmPostingSampleDetails.h"
@@ -339,20 +342,47 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
   ASSERT_TRUE(test::BuildWalker());
   frmPosting* w = Open();
   ASSERT_NE(w, nullptr);
-  int passes = 0;
-  PostingWindowHooks().editGraph = [&] {
-    auto& s = State();
-    ++passes;
-    EXPECT_EQ(s.graphCurrentLevels.numberOfBreaks, 4);
-    s.graphCurrentDetails.titleText = "Pass " + std::to_string(passes);
-    s.graphChanged = true;
-    s.graphApplyAgain = passes == 1;  // Apply Now, then OK
-  };
+  auto& s = State();
+  const PostingLevels levels = s.graphPosting2dZLevels;
   State().parametersChanged = false;
+  test::DialogAnswers answers;
+  auto pass = [&](const char* title, bool apply) {
+    return [&, title, apply](QDialog& d) {
+      auto& dlg = static_cast<frmGraphAnnotate&>(d);
+      test::ShowForDriving(dlg);
+      EXPECT_TRUE(dlg.fraPostingSymbols->isEnabled());
+      EXPECT_FALSE(dlg.fraSymbols->isVisibleTo(dlg.fraSymbols->parentWidget()));
+      test::Enter(dlg, dlg.txtGraphTitle, title);
+      (apply ? dlg.cmdApplyNow : dlg.cmdExit)->click();
+    };
+  };
+  answers.ThenDrive(pass("Pass 1", true)).ThenDrive(pass("Pass 2", false));
   emit w->graPosting->doubleClicked();
-  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
-  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_TRUE(s.parametersChanged);
+
+  // Its Posting Symbols button runs the posting intervals dialog; a class name confirmed
+  // there and the editor then cancelled leaves the classes as they were.
+  answers
+      .ThenDrive([&](QDialog& d) {
+        auto& dlg = static_cast<frmGraphAnnotate&>(d);
+        test::ShowForDriving(dlg);
+        dlg.cmdDefinePostingSymbols->click();
+        EXPECT_EQ(s.graphCurrentLevels.breakLabels[0], "Lowest");
+        dlg.cmdCancel->click();
+      })
+      .ThenDrive([&](QDialog& d) {
+        auto& f = static_cast<frmPostingIntervals&>(d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        Type(f.txtName[0], "Lowest", f.txtName[1]);
+        f.cmdExit->click();
+      });
+  emit w->graPosting->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphPosting2dZLevels, levels);
+  EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
 }
 
 TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {

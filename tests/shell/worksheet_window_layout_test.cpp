@@ -30,10 +30,12 @@ class WorksheetWindowLayoutTest : public test::ServicesTest {
   int Px(int twips, bool across = true) const {
     return static_cast<int>(std::lround(twips / (across ? frmTop::TwipsPerPixelX() : frmTop::TwipsPerPixelY())));
   }
-  // Pixels the columns (and the row header) take on screen, with the vertical scroll bar.
+  // Pixels the columns (and the row header) take, with the vertical scroll bar.
   int UsedPixels() const {
     int used = sheet->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sheet);
-    for (int c = 0; c <= 3; ++c) used += sheet->CharsToPixels(sheet->ColumnWidthChars(c));
+    for (int c = 0; c <= 3; ++c)
+      used += static_cast<int>(std::lround(sheet->ColumnWidthChars(c) * sheet->CharWidthPixels())) +
+              (sheet->ColumnWidthChars(c) > 0 ? Worksheet::kCellPaddingPixels : 0);
     return used;
   }
   void Show(int w, int h) {

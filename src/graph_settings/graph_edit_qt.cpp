@@ -1,0 +1,33 @@
+// The graph settings editor for the graph windows (see graph_edit_qt.h).
+#include "graph_settings/graph_edit_qt.h"
+
+#include <QPointer>
+
+#include "core/analysis_state.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_background.h"
+#include "shell/frmChild.h"
+#include "shell/frmTop.h"
+
+namespace zq {
+
+GraphEditEnd EditGraph(ChildWindow* window, const GraphEditRecords& records, const std::function<void()>& redraw) {
+  QPointer<ChildWindow> owner = window;
+  QWidget* parent = window ? window->window() : nullptr;
+  // Loaded for this edit only: the next edit, in any window, starts from a fresh dialog.
+  auto* dialog = new frmGraphAnnotate(parent);
+  const GraphEditEnd end = RunGraphEdit(records, [dialog] { return dialog->GraphAnnotateKL(); }, redraw);
+  delete dialog;
+  if (frmTop* top = frmTop::Instance()) top->RebuildWindowsMenu();
+  if (owner && owner->isLoaded() && owner->isVisible()) owner->ShowWindow();
+  return end;
+}
+
+void ReplaceGraphBackgroundColor(Rgb oldColor) {
+  AnalysisState& s = State();
+  ReplaceGraphBackgroundColorInRecords(s, oldColor, s.preferences.graphBackgroundColor);
+  if (frmTop* top = frmTop::Instance())
+    for (ChildWindow* w : top->loadedWindows()) w->RedrawGraphs();
+}
+
+}  // namespace zq

@@ -1,0 +1,192 @@
+// The shared part of the aids' worksheet windows (see aids_worksheet_window_qt.h).
+#include "interpolation_aids/aids_worksheet_window_qt.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/analysis_state.h"
+#include "core/status.h"
+#include "interpolation_aids/aids_windows_qt.h"
+#include "platform/Worksheet.h"
+#include "platform/window_helpers.h"
+#include "platform/worksheet_helpers.h"
+#include "platform/worksheet_output.h"
+#include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
+
+namespace zq {
+
+AidsWorksheetWindow::AidsWorksheetWindow(const QString& formName, QSize defaultSize,
+                                         std::function<std::shared_ptr<Sheet>&()> slot, std::string sheetHint,
+                                         std::vector<ControlHint> hints)
+    : ChildWindow(formName), defaultSize_(defaultSize), sheetHint_(std::move(sheetHint)), hints_(std::move(hints)) {
+  QFont f("Arial");
+  f.setPointSizeF(8.25);
+  setFont(f);
+  resize(defaultSize);
+  ss = new Worksheet(this);
+  ss->setObjectName("ss");
+  ss->setProperty("zqSheet", "editable");
+  SetupEditableWorksheet(*ss);
+  ss->BindSheet(std::move(slot));
+  ss->ApplyColumnWidths();
+  ss->SetTipProvider([](int, int) { return QString(); });
+  fraControl = new QWidget(this);
+  column_ = new QVBoxLayout(fraControl);
+  column_->setContentsMargins(0, 0, 0, 0);
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(4, 4, 4, 4);
+  h->addWidget(ss, 1);
+  h->addWidget(fraControl);
+
+  connect(ss, &Worksheet::cellsChanged, this, [this](int, int, int, int) { SheetChanged(); });
+  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
+    FitWorksheetColumnWidth(*ss, col);
+    ResizeWorksheetWindow(this, *ss);
+  });
+  connect(ss, &Worksheet::cellRightClicked, this, [this](int col, int row, QPoint pos) {
+    if (row < 1 || IsBusy()) return;
+    if (!ss->IsBlockSelected() && col >= 1) ss->SetActiveCell(row, col);
+    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+  });
+  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
+  activation_ = new FreshActivation(this);
+}
+
+QPushButton* AidsWorksheetWindow::AddButton(const char* name, const char* caption) {
+  auto* b = new QPushButton(caption, fraControl);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  column_->addWidget(b);
+  return b;
+}
+
+void AidsWorksheetWindow::WatchControls() {
+  ss->viewport()->installEventFilter(this);
+  ss->viewport()->setMouseTracking(true);
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w != ss && !ss->isAncestorOf(w)) {
+      w->installEventFilter(this);
+      w->setMouseTracking(true);
+    }
+  installEventFilter(this);
+  setMouseTracking(true);
+}
+
+void AidsWorksheetWindow::WidenToText(int col) {
+  if (ss->ColumnWidthChars(col) >= ss->WidestTextChars(col)) return;
+  ss->SetColumnWidthChars(col, ss->WidestTextChars(col) + 2);
+  ResizeWorksheetWindow(this, *ss);
+}
+
+void AidsWorksheetWindow::SheetChanged() { State().parametersChanged = true; }
+
+void AidsWorksheetWindow::TakeSnapshot() {
+  snapshot_ = ss->sheet();
+  snapshotTaken_ = true;
+}
+
+void AidsWorksheetWindow::RestoreSnapshot() {
+  if (!snapshotTaken_) return;
+  ss->sheet() = snapshot_;
+  ss->Refresh();
+}
+
+void AidsWorksheetWindow::PressOK() {
+  AnalysisState& s = State();
+  s.cancelFlag = false;
+  SetBusy(true);
+  BeforeHide();
+  activation_->Forget();
+  snapshotTaken_ = false;
+  exitWindow();
+  s.parametersChanged = true;
+  SetBusy(false);
+  BringKrigingWindowToFront();
+}
+
+void AidsWorksheetWindow::PressCancel() {
+  State().cancelFlag = false;
+  RestoreSnapshot();
+  PressOK();
+}
+
+void AidsWorksheetWindow::PrintSheet(const std::string& header) {
+  State().cancelFlag = false;
+  ss->printHeader = header;
+  PrintWorksheet(*ss, this);
+  ShowWindow();
+}
+
+bool AidsWorksheetWindow::handleCommand(const QString& id) {
+  const QString f = id.toLower();
+  QWidget* focus = QApplication::focusWidget();
+  const bool boxFocused = qobject_cast<QLineEdit*>(focus) && isAncestorOf(focus) && !ss->isAncestorOf(focus);
+  if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && boxFocused)
+    return ChildWindow::handleCommand(id);
+  if (f == "id_copy") ss->Copy();
+  else if (f == "id_cut") ss->Cut();
+  else if (f == "id_paste") ss->Paste();
+  else if (f == "id_delete") ss->DeleteSelection();
+  else if (f == "id_sort") return true;  // rows in their order: no sorting
+  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
+    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
+  } else if (f == "id_selectrow") ss->SelectRows();
+  else if (f == "id_selectcolumn") ss->SelectColumns();
+  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
+  else if (f == "id_insertrow" || f == "id_deleterow") {
+    const SheetRange b = ss->SelectedBlock();
+    const int count = std::max(1, b.row2 - b.row1 + 1);
+    if (f == "id_insertrow") ss->sheet().InsertRows(b.row1, count);
+    else ss->sheet().DeleteRows(b.row1, count);
+    ss->Refresh();
+    SheetChanged();
+  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
+  else if (f == "id_print") pressPrint();
+  else return false;
+  return true;
+}
+
+void AidsWorksheetWindow::placeDefault() {
+  if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea())
+    sub->resize(defaultSize_.boundedTo(sub->mdiArea()->size()));
+  ChildWindow::placeDefault();
+}
+
+void AidsWorksheetWindow::onActivated() {
+  SetWindowCaption();
+  const bool tips = State().preferences.ToolTips;
+  for (const ControlHint& h : hints_)
+    if (auto* w = findChild<QWidget*>(h.name)) w->setToolTip(tips ? QString(h.tip) : QString());
+  if (activation_->Take()) TakeSnapshot();
+}
+
+void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {
+  ChildWindow::resizeEvent(event);
+  ResizeWorksheetWindow(this, *ss);
+  // The columns share the sheet's width: none lies left of the view.
+  ss->SetFirstVisible(-1, 1);
+}
+
+bool AidsWorksheetWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool move = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
+  if (move && !IsBusy()) {
+    if (watched == ss->viewport()) {
+      if (event->type() == QEvent::MouseMove) SetStatusText(sheetHint_);
+    } else if (watched == this || watched == fraControl) {
+      SetStatusText("");
+    } else {
+      for (const ControlHint& h : hints_)
+        if (watched->objectName() == h.name && *h.hint) SetStatusText(h.hint);
+    }
+  }
+  return ChildWindow::eventFilter(watched, event);
+}
+
+}  // namespace zq

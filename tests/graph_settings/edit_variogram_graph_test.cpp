@@ -1,0 +1,166 @@
+// The graph settings editor as the program runs it: the expanded variogram window of Z,
+// reached through the program's registration, edits its isotropic chart through the main
+// window's Edit Graph command; and the graph background colour replacement over the loaded
+// variogram windows.
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "autocorrelation/autocor_window_fixture.h"
+#include "core/text_utils.h"
+#include "graph_annotate_driver.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_edit_qt.h"
+#include "support/dialog_answers_qt.h"
+#include "variogram_graphs/draw_dispatch.h"
+#include "variogram_window/frmAutocorgraph.h"
+
+namespace zq::test {
+namespace {
+
+class EditVariogramGraphTest : public AutocorWindowTest {
+ protected:
+  // Walker Lake's variogram of Z calculated, and its expanded window open on a tab.
+  frmAutocorgraph* ExpandedVariogram(int kind = 1) {
+    frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z);
+    if (!w) {
+      LoadWalker();
+      w = OpenWindow();
+      w->cmdCalculate->click();
+      Settle();
+    }
+    w->SelectKind(kind);
+    Settle();
+    w->IsoExpandButton(kind)->click();
+    Settle();
+    frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, kind);
+    EXPECT_NE(g, nullptr);
+    return g;
+  }
+  static frmGraphAnnotate& Editor(QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    if (!dlg) ADD_FAILURE() << d.objectName().toStdString() << " " << d.metaObject()->className();
+    EXPECT_NE(dlg, nullptr);
+    ShowForDriving(d);
+    return *dlg;
+  }
+};
+
+TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  g->SelectTab(-1);
+  Settle();
+  GraphDetails& iso = ChartDetails(AnalysisVariable::Z, 1, -1);
+  const GraphDetails before = iso;
+  const Rgb red = MakeRgb(255, 0, 0);
+  // Marks that a redraw of another chart would wipe out.
+  g->ChartOf(45)->Chart().header.text = "not redrawn";
+  frmAutocor::Existing(AnalysisVariable::Z)->ChartOf(1, -1)->Chart().footer.text = "not redrawn";
+  State().parametersChanged = false;
+
+  DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        frmGraphAnnotate& dlg = Editor(d);
+        EXPECT_EQ(dlg.txtGraphTitle->text().toStdString(), QPTrim(before.titleText));
+        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, all directions");
+        dlg.axis[1].optOrigin[1]->click();
+        Enter(dlg, dlg.axis[1].txtMax, "150000");
+        dlg.pnlSymbolColor->click();  // answered red
+        test::SaveScreenshot(&dlg, "graph_settings_isotropic_variogram");
+        dlg.cmdApplyNow->click();
+      })
+      .ThenColor(QColor(255, 0, 0))
+      .ThenDrive([&](QDialog& d) {
+        // Opened again on the applied records, with the chart already redrawn.
+        frmGraphAnnotate& dlg = Editor(d);
+        EXPECT_EQ(dlg.txtGraphTitle->text().toStdString(), "Walker Lake V, all directions");
+        const chart::Chart2D& c = g->ChartOf(-1)->Chart();
+        EXPECT_EQ(c.header.text, "Walker Lake V, all directions");
+        EXPECT_EQ(c.yAxis.max, 150000);
+        EXPECT_EQ(c.series[0].symbol.color, red);
+        EXPECT_EQ(g->ChartOf(45)->Chart().header.text, "not redrawn");
+        test::SaveScreenshot(g, "expanded_variogram_after_apply");
+        dlg.cmdExit->click();
+      });
+  top->ExecuteToolCommand("ID_EditGraph");
+  Settle();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(iso.titleText, "Walker Lake V, all directions");
+  EXPECT_FALSE(iso.yAxis.autoScale);
+  EXPECT_EQ(iso.yAxis.userMax, 150000);
+  EXPECT_EQ(iso.symbolColor[1], red);
+  EXPECT_EQ(iso.xAxis, before.xAxis);
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_EQ(frmAutocor::Existing(AnalysisVariable::Z)->ChartOf(1, -1)->Chart().footer.text, "not redrawn");
+  EXPECT_EQ(top->activeChild(), g);
+
+  // Apply, then Cancel: the records and the chart are as before the edit.
+  const GraphDetails kept = iso;
+  const ChartStyle keptStyle = ChartStyleOf(AnalysisVariable::Z, 1, -1);
+  answers
+      .ThenDrive([&](QDialog& d) {
+        frmGraphAnnotate& dlg = Editor(d);
+        Enter(dlg, dlg.txtGraphTitle, "Trial title");
+        dlg.boxSymbolType->setCurrentIndex(9);
+        dlg.cmdApplyNow->click();
+      })
+      .ThenDrive([&](QDialog& d) {
+        frmGraphAnnotate& dlg = Editor(d);
+        EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Trial title");
+        dlg.cmdCancel->click();
+      });
+  top->ExecuteToolCommand("ID_EditGraph");
+  Settle();
+  EXPECT_EQ(iso, kept);
+  EXPECT_EQ(ChartStyleOf(AnalysisVariable::Z, 1, -1), keptStyle);
+  EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Walker Lake V, all directions");
+  EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].symbol.shape, kept.symbolShape[1]);
+}
+
+TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  g->SelectTab(90);
+  Settle();
+  const GraphDetails iso = ChartDetails(AnalysisVariable::Z, 1, -1);
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    frmGraphAnnotate& dlg = Editor(d);
+    Enter(dlg, dlg.txtGraphFootnote, "Walker Lake");
+    dlg.cmdExit->click();
+  });
+  g->pressEdit();
+  EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, 90).footnoteText, "Walker Lake");
+  EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1), iso);
+  EXPECT_EQ(g->ChartOf(90)->Chart().footer.text, "Walker Lake");
+}
+
+TEST_F(EditVariogramGraphTest, BackgroundReplacementReachesEveryLoadedChartStillOnTheOldColour) {
+  frmAutocorgraph* g1 = ExpandedVariogram(1);
+  frmAutocorgraph* g2 = ExpandedVariogram(2);
+  ASSERT_TRUE(g1 && g2);
+  auto& s = State();
+  const Rgb old = s.preferences.graphBackgroundColor, fresh = MakeRgb(255, 250, 220), mine = MakeRgb(200, 220, 255);
+  // The user's own exterior colour on the 45-degree chart of the variogram.
+  ChartDetails(AnalysisVariable::Z, 1, 45).plotExteriorColor = mine;
+  g1->DrawCharts(45, "NOINITIALIZE");
+  s.graphRegressX.plotExteriorColor = old;  // a graph whose window is not loaded
+  s.preferences.graphBackgroundColor = fresh;
+  ReplaceGraphBackgroundColor(old);
+  Settle();
+  for (frmAutocorgraph* g : {g1, g2})
+    for (int direction : kChartDirections) {
+      const chart::Chart2D& c = g->ChartOf(direction)->Chart();
+      const bool own = g == g1 && direction == 45;
+      EXPECT_EQ(c.background, own ? mine : fresh) << g->kind() << " " << direction;
+      EXPECT_EQ(c.plotBackground, fresh) << g->kind() << " " << direction;
+    }
+  // A graph whose window is not loaded takes the new colour in its records.
+  EXPECT_EQ(s.graphRegressX.plotExteriorColor, fresh);
+  test::SaveScreenshot(g1, "expanded_variogram_new_background");
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,108 @@
+// The interpolation aids as the program runs them: the main window with the program's own
+// command registration, the Walker Lake sample built into the data arrays, the semivariance
+// of Z with its fitted model, and the interpolation window opened by its command.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "app/commands.h"
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "interpolation/engine_hooks.h"
+#include "interpolation/polygon_mask.h"
+#include "interpolation/run_driver.h"
+#include "interpolation/simulation.h"
+#include "interpolation_window/frmKrig.h"
+#include "platform/Worksheet.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
+#include "support/scripted_services.h"
+#include "support/screenshot_qt.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq::test {
+
+// Types `text` into a cell as the worksheet commits an edit.
+inline void Enter(Worksheet* ws, int row, int col, const QString& text) {
+  ws->sheetModel()->setData(ws->sheetModel()->index(row - 1, col - 1), text, Qt::EditRole);
+  QApplication::processEvents();
+}
+
+class AidsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zq_aids_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    RegisterAppCommands();
+    top->RefreshAllTools();
+    top->resize(1366, 740);
+    top->show();
+  }
+  void TearDown() override {
+    top.reset();
+    delete frmKrig::Existing();
+    delete frmDataWS::Existing();
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    Hooks() = AnalysisHooks{};
+    EngineHooks() = InterpolationHooks{};
+    RunHooks() = RunDriverHooks{};
+    MaskHooks() = PolygonMaskHooks{};
+    SimHooks() = SimulationHooks{};
+    SemivarianceHooks() = SemivarianceWindowHooks{};
+    std::filesystem::remove_all(dir);
+  }
+
+  // Walker Lake (ID, X, Y, V) built, with the semivariance of Z and its model; the
+  // interpolation window opened by its command, writing native grids into the test's folder.
+  // `driftField`: the data worksheet column assigned as the drift of the samples (0 none).
+  frmKrig* OpenKrigingWindowOnWalkerLake(int driftField = 0) {
+    top->ExecuteToolCommand("ID_Worksheet");
+    frmDataWS* ws = frmDataWS::Existing();
+    EXPECT_NE(ws, nullptr);
+    if (!ws) return nullptr;
+    Preferences& p = State().preferences;
+    p.wsDefaultSIDField = 1;
+    p.wsDefaultXField = 2;
+    p.wsDefaultYField = 3;
+    p.wsDefaultZField = 4;
+    p.wsDefaultDriftField = driftField;
+    p.wsDefaultRebuildOnImport = false;
+    p.autoDrawMap = false;
+    EXPECT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
+    ws->cmdRecalc_Click();
+    EXPECT_TRUE(State().dataBuilt);
+    bool failed = false;
+    EXPECT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+    top->ExecuteToolCommand("ID_Krig");
+    frmKrig* w = frmKrig::Existing();
+    EXPECT_NE(w, nullptr);
+    if (w) State().krgOutputFile = (dir / "walker.krg").string();
+    return w;
+  }
+
+  std::string LastMessage() const {
+    return services.messages.shown.empty() ? std::string() : services.messages.shown.back().text;
+  }
+
+  TestServices services;
+  std::unique_ptr<frmTop> top;
+  std::filesystem::path dir;
+};
+
+}  // namespace zq::test

@@ -1,0 +1,186 @@
+// The polygon worksheet and its outline map on Walker Lake, and a kriging run masked by the
+// worksheet's polygons, checked node by node against a point-in-polygon test of its own
+// (winding numbers), for an Include and an Exclude polygon.
+#include <QCheckBox>
+#include <QPushButton>
+#include <cmath>
+#include <fstream>
+
+#include "aids_window_fixture.h"
+#include "interpolation/grid_file.h"
+#include "interpolation/kriging_settings.h"
+#include "interpolation_aids/frmPolygonMap.h"
+#include "interpolation_aids/frmPolygonWS.h"
+#include "platform/chart_widget.h"
+
+namespace zq::test {
+namespace {
+
+// Winding number of a closed outline around a point (no vertex repeated): inside when the
+// outline winds around it once. Independent of the program's even-odd test.
+bool Inside(const std::vector<std::pair<double, double>>& poly, double px, double py) {
+  double angle = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const auto& [x1, y1] = poly[i];
+    const auto& [x2, y2] = poly[(i + 1) % poly.size()];
+    double d = std::atan2(y2 - py, x2 - px) - std::atan2(y1 - py, x1 - px);
+    while (d > M_PI) d -= 2 * M_PI;
+    while (d < -M_PI) d += 2 * M_PI;
+    angle += d;
+  }
+  return std::abs(angle) > M_PI;
+}
+
+// An Include pentagon over most of Walker Lake (vertices off the grid's nodes) and an
+// Exclude rectangle inside it.
+const std::vector<std::pair<double, double>> kInclude = {
+    {40.3, 40.7}, {220.1, 60.3}, {235.7, 250.9}, {120.2, 281.3}, {30.6, 200.4}};
+const std::vector<std::pair<double, double>> kExclude = {{100.3, 100.6}, {160.7, 100.6}, {160.7, 170.2}, {100.3, 170.2}};
+
+void EnterPolygons(Worksheet* ws) {
+  int row = 1;
+  Enter(ws, row++, 1, "poly");
+  Enter(ws, row++, 1, "inc");
+  for (const auto& [x, y] : kInclude) {
+    Enter(ws, row, 1, QString::number(x));
+    Enter(ws, row++, 2, QString::number(y));
+  }
+  Enter(ws, row++, 1, "EXCLUDE");
+  for (const auto& [x, y] : kExclude) {
+    Enter(ws, row, 1, QString::number(x));
+    Enter(ws, row++, 2, QString::number(y));
+  }
+}
+
+using PolygonWindows = AidsWindowTest;
+
+TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  w->chkPolygon->click();
+  ASSERT_TRUE(State().krgSettings.usePolygon);
+  ASSERT_TRUE(w->cmdDefinePolygon->isEnabled());
+  w->cmdDefinePolygon->click();
+  frmPolygonWS* ws = frmPolygonWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ws->isShown());
+  EXPECT_EQ(ws->ss->sheet().Text(Sheet::kFirstHeaderRow, 1), "X-Coordinate");
+
+  EnterPolygons(ws->ss);
+  const Sheet& sh = ws->ss->sheet();
+  EXPECT_EQ(sh.Text(1, 1), "Polygon");
+  EXPECT_EQ(sh.Text(2, 1), "Include");
+  EXPECT_EQ(sh.Text(8, 1), "Exclude");
+  EXPECT_EQ(sh.LastDataRow(), 12);
+  // A word the sheet does not take is refused and erased.
+  Enter(ws->ss, 20, 2, "inside");
+  EXPECT_TRUE(services.messages.Saw("Sorry, \"inside\" cannot be entered here; the only text entries", "Zequira Alert"));
+  EXPECT_TRUE(sh.IsEmpty(20, 2));
+
+  // The outline map: a blue Include and a red Exclude outline over the grid.
+  ws->cmdView->click();
+  frmPolygonMap* map = frmPolygonMap::Existing();
+  ASSERT_NE(map, nullptr) << LastMessage();
+  EXPECT_TRUE(map->isShown());
+  const chart::Chart2D& c = map->graPolygonMap->Chart();
+  ASSERT_EQ(c.series.size(), 2u);
+  EXPECT_EQ(c.series[0].line.color, 0xFF0000);
+  EXPECT_EQ(c.series[0].PointCount(), 6);
+  EXPECT_EQ(c.series[1].line.color, 0x0000FF);
+  EXPECT_EQ(c.series[1].PointCount(), 5);
+  EXPECT_EQ(map->windowTitle().left(19), "Polygon Outline Map");
+  SaveScreenshot(map, "polygon_map_walker");
+  // A change of the sheet reaches the open map.
+  Enter(ws->ss, 3, 1, "45.3");
+  ASSERT_NE(frmPolygonMap::Existing(), nullptr) << LastMessage();
+  EXPECT_EQ(frmPolygonMap::Existing()->graPolygonMap->Chart().series[0].x[0], 45.3);
+  Enter(ws->ss, 3, 1, QString::number(kInclude[0].first));
+  ws->cmdExit->click();
+  EXPECT_FALSE(ws->isShown());
+  EXPECT_EQ(frmPolygonMap::Existing(), nullptr) << "OK closes the map";
+
+  // The masked run: exactly the nodes inside the Include and outside the Exclude outline.
+  w->cmdCalculate->click();
+  const std::string path = (dir / "walker.krg").string();
+  ASSERT_TRUE(std::filesystem::exists(path)) << LastMessage();
+  GridFileHandle file;
+  InterpolationSettings header;
+  SimulationSettings sim;
+  std::string error;
+  ASSERT_TRUE(ReadGridFile(path, file, header, sim, error)) << error;
+  GridNodes nodes;
+  ASSERT_TRUE(ReadGridNodes(file, header, nodes, error)) << error;
+  int kept = 0, masked = 0;
+  for (int iy = 1; iy <= header.ny; ++iy)
+    for (int ix = 1; ix <= header.nx; ++ix) {
+      const double x = header.gridXMin + (ix - 1) * header.xInterval;
+      const double y = header.gridYMin + (iy - 1) * header.yInterval;
+      const bool keep = Inside(kInclude, x, y) && !Inside(kExclude, x, y);
+      const double z = nodes.z[static_cast<std::size_t>(iy - 1) * header.nx + ix - 1];
+      EXPECT_EQ(z != header.missingValue, keep) << "node " << ix << "," << iy << " at " << x << "," << y;
+      (keep ? kept : masked)++;
+    }
+  EXPECT_GT(kept, 1000);
+  EXPECT_GT(masked, 1000);
+
+  // Cancel puts back the sheet of the last activation.
+  w->cmdDefinePolygon->click();
+  ws->cmdClear->click();
+  EXPECT_EQ(ws->ss->sheet().LastDataRow(), 0);
+  ws->cmdCancel->click();
+  EXPECT_EQ(State().polygonOutlineSheet->LastDataRow(), 12);
+
+  // With the polygon option on, an empty sheet refuses the run and opens the worksheet.
+  w->cmdDefinePolygon->click();
+  ws->cmdClear->click();
+  ws->cmdExit->click();
+  std::filesystem::remove(path);
+  w->cmdCalculate->click();
+  EXPECT_TRUE(services.messages.Saw("Interpolate worksheet is empty; no polygons defined.", "Zequira Alert"));
+  EXPECT_TRUE(ws->isShown());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PolygonWindows, FaultySheetClosesTheMapAndTheResetUnloadsTheWorksheet) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  w->chkPolygon->click();
+  w->cmdDefinePolygon->click();
+  frmPolygonWS* ws = frmPolygonWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  Enter(ws->ss, 1, 1, "Include");
+  Enter(ws->ss, 2, 1, "50");
+  Enter(ws->ss, 2, 2, "50");
+  Enter(ws->ss, 3, 1, "60");
+  Enter(ws->ss, 3, 2, "50");
+  ws->cmdView->click();
+  EXPECT_TRUE(services.messages.Saw(
+      "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #1 (beginning line 1)"));
+  QApplication::processEvents();
+  EXPECT_EQ(frmPolygonMap::Existing(), nullptr);
+
+  // An interval file with the example of the refusal message: a red hexagon and a blue rectangle.
+  const std::string path = (dir / "outline.int").string();
+  {
+    std::ofstream out(path);
+    out << "Polygon\nExclude\n50 30\n67 30\n67 56\n55 56\n55 35\n50 35\nInclude\n62 45\n65 45\n65 50\n62 50\n";
+  }
+  services.dialogs.Choose(path, 1);
+  ws->cmdImport->click();
+  EXPECT_EQ(State().krgPolygonImportFile, path);
+  EXPECT_EQ(ws->ss->sheet().RowCount(), 13 + 24);
+  ws->cmdView->click();
+  frmPolygonMap* map = frmPolygonMap::Existing();
+  ASSERT_NE(map, nullptr) << LastMessage();
+  ASSERT_EQ(map->graPolygonMap->Chart().series.size(), 2u);
+  EXPECT_EQ(map->graPolygonMap->Chart().series[0].PointCount(), 7);
+  EXPECT_EQ(map->graPolygonMap->Chart().series[1].PointCount(), 5);
+
+  InitializeKrigingParameters("All");
+  QApplication::processEvents();
+  EXPECT_EQ(frmPolygonWS::Existing(), nullptr);
+  EXPECT_EQ(State().polygonOutlineSheet, nullptr);
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,245 @@
+// The secondary-data worksheets as the interpolation window opens them on Walker Lake: their
+// layout per purpose, Fill X,Y, Cancel, the covariate and block-size boxes, and the import of
+// a GSLib grid file through the import window, read back by a kriging with external drift.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <fstream>
+
+#include "aids_window_fixture.h"
+#include "core/number_format.h"
+#include "interpolation/kriging_settings.h"
+#include "interpolation/grid_layout.h"
+#include "interpolation/secondary_grid.h"
+#include "interpolation_aids/frmSecondaryDataWS.h"
+#include "interpolation_window/kriging_window_view.h"
+#include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
+#include "worksheet/frmDataImport.h"
+#include "worksheet/frmDataImportWSAssignSecondary.h"
+#include "worksheet/frmWarningNotice.h"
+
+namespace zq::test {
+namespace {
+
+std::vector<std::string> Titles(const Worksheet* ws) {
+  std::vector<std::string> t;
+  for (int c = 1; c <= ws->sheet().ColumnCount(); ++c) t.push_back(ws->sheet().Text(Sheet::kFirstHeaderRow, c));
+  return t;
+}
+
+// Types into a box key by key and leaves it, as a user does.
+void TypeInto(QLineEdit* box, const QString& text) {
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &in);
+  box->selectAll();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(box, &del);
+  for (QChar c : text) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &key);
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &out);
+}
+
+using SecondaryWindows = AidsWindowTest;
+
+TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysTheGridOut) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake(2);  // X as the drift of the samples
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->cmdKrigDefineDrift->isEnabled());
+  w->cmdKrigDefineDrift->click();
+  frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(kSecDrift);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isShown());
+  EXPECT_EQ(d->windowTitle(), "Drift Values");
+  EXPECT_EQ(Titles(d->ss), (std::vector<std::string>{"X-Coord", "Y-Coord", "Drift"}));
+  EXPECT_TRUE(State().krgSettings.driftDefined);
+  EXPECT_EQ(State().krgSecondaryDataPurpose, kSecDrift);
+  EXPECT_TRUE(d->cmdFillXY->isEnabled());
+  EXPECT_FALSE(d->txtRegression->isVisible());
+
+  // Fill X,Y: the engines' grid, X outer and Y inner.
+  d->cmdFillXY->click();
+  InterpolationSettings run = State().krgSettings;
+  LayOutRunGrid(run, State().preferences);
+  const Sheet& sh = d->ss->sheet();
+  ASSERT_EQ(sh.RowCount(), run.nx * run.ny);
+  EXPECT_EQ(sh.Value(1, 1), run.gridXMin);
+  EXPECT_EQ(sh.Value(2, 2), run.gridYMin + run.yInterval);
+  EXPECT_EQ(sh.Value(run.ny + 1, 1), run.gridXMin + run.xInterval);
+  SaveScreenshot(d, "secondary_drift");
+
+  // Drift values: X on every node, as the samples' drift; typed entries as a user would.
+  Sheet& cells = d->ss->sheet();
+  for (int r = 1; r <= cells.RowCount(); ++r) cells.SetNumber(r, 3, cells.Value(r, 1));
+  d->ss->Refresh();
+  Enter(d->ss, 1, 3, "abc");
+  EXPECT_TRUE(cells.IsEmpty(1, 3)) << "a text that is no number is erased";
+  const QString x1 = QString::number(cells.Value(1, 1) / 10) + "e1";
+  Enter(d->ss, 1, 3, x1);
+  EXPECT_DOUBLE_EQ(cells.Value(1, 3), cells.Value(1, 1)) << x1.toStdString();
+  const double drift1 = cells.Value(1, 3);
+  d->cmdExit->click();
+  EXPECT_FALSE(d->isShown());
+
+  // The Define button again: the same window, its entries kept, not prepared again.
+  w->cmdKrigDefineDrift->click();
+  EXPECT_EQ(frmSecondaryDataWS::Existing(kSecDrift), d);
+  EXPECT_DOUBLE_EQ(d->ss->sheet().Value(1, 3), drift1);
+
+  // Cancel puts back the sheet as it was when the window was activated.
+  Enter(d->ss, 2, 3, "77");
+  d->cmdClear->click();
+  EXPECT_EQ(d->ss->sheet().LastDataRow(), 0);
+  d->cmdCancel->click();
+  EXPECT_FALSE(d->isShown());
+  EXPECT_DOUBLE_EQ(State().krgSecondaryData[kSecDrift - 1]->Value(1, 3), drift1);
+  EXPECT_NE(State().krgSecondaryData[kSecDrift - 1]->Value(2, 3), 77);
+
+  // Kriging with external drift reads the sheet.
+  w->chkKrigExternalDrift->click();
+  ASSERT_EQ(State().krgSettings.krigingType, kKrigExternalDrift);
+  w->cmdCalculate->click();
+  EXPECT_TRUE(std::filesystem::exists(dir / "walker.krg")) << LastMessage();
+
+  // The reset of the interpolation settings unloads the window and its sheet.
+  InitializeKrigingParameters("All");
+  QApplication::processEvents();
+  EXPECT_EQ(frmSecondaryDataWS::Existing(kSecDrift), nullptr);
+  EXPECT_EQ(State().krgSecondaryData[kSecDrift - 1], nullptr);
+}
+
+TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  s.simSettings.simKrigingType = kSimColocated;
+  s.simSettings.varianceReductionFactor = missingMarker;
+  s.simSettings.colocatedCorrelation = missingMarker;
+  LoadKrigingWindow();
+  ASSERT_TRUE(w->cmdSimKrigingSecondaryData->isEnabled());
+  w->cmdSimKrigingSecondaryData->click();
+  frmSecondaryDataWS* c = frmSecondaryDataWS::Existing(kSecCovariate);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->windowTitle(), "Colocated Covariate Values");
+  EXPECT_TRUE(c->txtRegression->isVisible());
+  EXPECT_FALSE(c->pnlBlockSize->isVisible());
+  EXPECT_EQ(c->txtRegression->text(), "");
+  EXPECT_EQ(c->txtVarianceReductionFactor->text(), "1.000");
+  EXPECT_EQ(s.simSettings.varianceReductionFactor, 1.0);
+  TypeInto(c->txtRegression, "0");
+  EXPECT_EQ(s.simSettings.colocatedCorrelation, missingMarker) << "0 is refused";
+  TypeInto(c->txtRegression, "1.5");
+  EXPECT_EQ(s.simSettings.colocatedCorrelation, missingMarker) << "1.5 is refused";
+  TypeInto(c->txtRegression, "0.25");
+  EXPECT_EQ(s.simSettings.colocatedCorrelation, 0.25);
+  EXPECT_EQ(c->txtRegression->text(), "0.250");
+  EXPECT_TRUE(services.messages.shown.empty()) << "refusals are silent: " << LastMessage();
+  SaveScreenshot(c, "secondary_covariate");
+  c->cmdExit->click();
+
+  // Specified points: coordinates only, the block size instead of the r2 box, no Fill X,Y.
+  w->optInterpolationGrid[1]->click();
+  ASSERT_TRUE(w->cmdDefineGrid->isEnabled());
+  w->cmdDefineGrid->click();
+  frmSecondaryDataWS* g = frmSecondaryDataWS::Existing(kSecGridPoints);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(Titles(g->ss), (std::vector<std::string>{"X-Coord", "Y-Coord"}));
+  EXPECT_TRUE(g->pnlBlockSize->isVisible());
+  EXPECT_FALSE(g->txtRegression->isVisible());
+  EXPECT_FALSE(g->cmdFillXY->isEnabled());
+  EXPECT_EQ(FromQt(g->txtBlockSizeX->text()),
+            FormatNumber(s.krgSettings.blockSizeX, s.preferences.fmtX + "0"));
+  TypeInto(g->txtBlockSizeX, "0");
+  EXPECT_NE(s.krgSettings.blockSizeX, 0);
+  TypeInto(g->txtBlockSizeX, "12.5");
+  EXPECT_EQ(s.krgSettings.blockSizeX, 12.5);
+  EXPECT_EQ(g->txtBlockSizeX->text(), "12.5");
+  g->cmdExit->click();
+
+  // Jackknife data under kriging with external drift: Z and the drift.
+  w->chkKrigExternalDrift->click();
+  w->optKrigValidationType[1]->click();
+  ASSERT_TRUE(w->cmdDefineJacknife->isEnabled());
+  w->cmdDefineJacknife->click();
+  frmSecondaryDataWS* j = frmSecondaryDataWS::Existing(kSecJackknife);
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(Titles(j->ss), (std::vector<std::string>{"X-Coord", "Y-Coord", "Z", "Drift"}));
+  EXPECT_FALSE(j->cmdFillXY->isEnabled());
+}
+
+TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake(2);
+  ASSERT_NE(w, nullptr);
+  w->cmdKrigDefineDrift->click();
+  frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(kSecDrift);
+  ASSERT_NE(d, nullptr);
+  InterpolationSettings grid = State().krgSettings;
+  LayOutRunGrid(grid, State().preferences);
+  const int nx = grid.nx, ny = grid.ny;
+  // A GSLib grid: record r = ix + (iy - 1) * nx (X fastest) holds the value r.
+  const std::string path = (dir / "drift.out").string();
+  {
+    std::ofstream out(path);
+    out << "drift from another program\n1\ndrift\n";
+    for (int r = 1; r <= nx * ny; ++r) out << r << "\n";
+  }
+  services.dialogs.Choose(path, 3);
+  DialogAnswers answers;
+  answers.ThenDrive([](QDialog& dlg) {
+           auto& imp = dynamic_cast<frmDataImport&>(dlg);
+           EXPECT_EQ(imp.windowTitle(), "Import Text File with Secondary Data");
+           imp.boxInputFormatType->setCurrentIndex(kPresetGslib);
+           imp.boxInputFormatType_Click(kPresetGslib);
+           EXPECT_EQ(imp.lblColAssignments->text(), "Drift:3");
+           imp.cmdChange->click();
+           EXPECT_EQ(imp.lblColAssignments->text(), "Drift:1");
+           imp.cmdOK->click();
+         })
+      .ThenDrive([](QDialog& dlg) {
+        auto& assign = dynamic_cast<frmDataImportWSAssignSecondary&>(dlg);
+        EXPECT_FALSE(assign.chk[0]->isEnabled()) << "the grid gives X and Y";
+        EXPECT_FALSE(assign.txt[1]->isEnabled());
+        EXPECT_EQ(assign.chk[2]->text(), "Drift");
+        EXPECT_FALSE(assign.chk[3]->isVisible());
+        assign.txt[2]->setText("1");
+        assign.chk[2]->setChecked(true);
+        assign.cmdExit->click();
+      })
+      .ThenDrive([](QDialog& dlg) {
+        auto& notice = dynamic_cast<frmWarningNotice&>(dlg);
+        EXPECT_EQ(notice.lblWarning->text(),
+                  "Note: The order of records in this GSLib grid file will be converted to Zequira order when "
+                  "imported.");
+        notice.chkDontdisplay->setChecked(true);
+        notice.cmdOK->click();
+      });
+  d->cmdImport->click();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(State().preferences.GSLibOrder) << "the note is not shown again";
+  const Sheet& sh = d->ss->sheet();
+  ASSERT_EQ(sh.RowCount(), nx * ny) << LastMessage();
+  for (int ix : {1, 2, nx})
+    for (int iy : {1, 2, ny}) {
+      const int row = static_cast<int>(SecondaryRowOfNode(ix, iy, ny));
+      EXPECT_EQ(sh.Value(row, 3), ix + (iy - 1) * nx) << ix << "," << iy;
+      EXPECT_EQ(sh.Value(row, 1), grid.gridXMin + (ix - 1) * grid.xInterval);
+    }
+  EXPECT_EQ(sh.Text(Sheet::kFirstHeaderRow + 1, 3), "drift") << "the file's field name";
+  EXPECT_EQ(State().krgSettings.driftFile, path);
+  // A kriging with external drift accepts the imported sheet.
+  w->chkKrigExternalDrift->click();
+  w->cmdCalculate->click();
+  EXPECT_TRUE(std::filesystem::exists(dir / "walker.krg")) << LastMessage();
+}
+
+}  // namespace
+}  // namespace zq::test

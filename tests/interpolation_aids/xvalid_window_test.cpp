@@ -1,0 +1,68 @@
+// The cross-validation graph and values windows after a cross-validation of Walker Lake
+// started by the interpolation window's Validate, as the program runs it.
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "aids_window_fixture.h"
+#include "interpolation_aids/frmXValid.h"
+#include "interpolation_aids/frmXValidWS.h"
+#include "platform/chart_widget.h"
+
+namespace zq::test {
+namespace {
+
+using CrossValidationWindows = AidsWindowTest;
+
+TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingChangeClosesThem) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  w->cmdValidate->click();
+  frmXValid* g = frmXValid::Existing();
+  ASSERT_NE(g, nullptr) << LastMessage();
+  EXPECT_TRUE(g->isShown());
+  EXPECT_EQ(g->windowTitle(), "Cross Validation (Kriging)");
+  const AnalysisState& s = State();
+  ASSERT_EQ(s.xvalCount, 470);
+  const chart::Chart2D& c = g->graXValid->Chart();
+  ASSERT_EQ(c.series.size(), 3u);
+  EXPECT_EQ(c.series[0].PointCount(), 470);
+  EXPECT_NE(c.footer.text.find("Regression coefficient = "), std::string::npos);
+  EXPECT_NE(c.footer.text.find(", n = 470)"), std::string::npos);
+  EXPECT_EQ(c.xAxis.title, "Estimated " + s.wsZName);
+  EXPECT_FALSE(g->lblNoPointsToGraph->isVisible());
+  SaveScreenshot(g, "cross_validation_walker");
+
+  // Moving onto a point names its record and values; away from the points the hint returns.
+  int px = 0, py = 0;
+  ASSERT_TRUE(g->graXValid->DataCoordToCoord(s.xvalEstimated[10], s.xvalActual[10], px, py));
+  g->ChartMouseMoved(px, py);
+  const QString text = g->lblStatusBar->text();
+  EXPECT_TRUE(text.startsWith("Record ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("; actual value = ")) << text.toStdString();
+  g->ChartMouseMoved(2, 2);
+  EXPECT_EQ(g->lblStatusBar->text(), "Right-click to edit, list, print, etc. or use mouse to identify points");
+
+  // List: one row per validated sample, with its ID (the sample ID column is assigned).
+  ASSERT_TRUE(g->pressList());
+  frmXValidWS* list = frmXValidWS::Existing();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isShown());
+  const Sheet& sh = list->ss->sheet();
+  EXPECT_EQ(sh.ColumnCount(), 7);
+  EXPECT_EQ(sh.Text(Sheet::kFirstHeaderRow, 2), "ID");
+  EXPECT_EQ(sh.RowCount(), 480);
+  EXPECT_EQ(sh.LastDataRow(), 470);
+  EXPECT_DOUBLE_EQ(sh.Value(5, 7), s.xvalEstimated[4] - s.xvalActual[4]);
+  SaveScreenshot(list, "cross_validation_values");
+
+  // A changed setting makes the results stale: the graph hides, the results go, the list unloads.
+  w->optKrigDiscretization[1]->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(g->isShown());
+  EXPECT_TRUE(s.xvalEstimated.empty());
+  EXPECT_EQ(frmXValidWS::Existing(), nullptr);
+}
+
+}  // namespace
+}  // namespace zq::test
