@@ -24,6 +24,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
@@ -321,9 +322,20 @@ void frmCloud::cmdScattergram_Click() { Toggle(true); }
 
 bool frmCloud::pressEdit() {
   State().cancelFlag = false;
-  // The graph settings editor edits CloudDetails(Scattergram()) and CloudStyle(...), then the
-  // chart shown is redrawn with "NOINITIALIZE"; until the editor is there Edit does nothing.
+  const bool scatter = Scattergram();
+  // The records of the chart shown; only that chart is redrawn.
+  GraphEditRecords records(CloudDetails(scatter), CloudStyle(scatter));
+  EditGraph(this, records, [this, scatter] {
+    if (scatter) HScatterDraw("NOINITIALIZE");
+    else CloudDraw("NOINITIALIZE");
+  });
   return true;
+}
+
+void frmCloud::RedrawGraphs() {
+  // A chart never drawn has nothing to redraw.
+  if (State().graphCloud.initialized && graCloud->Chart().series.size() >= 1) CloudDraw("NOINITIALIZE");
+  if (State().graphScattergram.initialized && graScattergram->Chart().series.size() >= 1) HScatterDraw("NOINITIALIZE");
 }
 
 bool frmCloud::pressPrint() {

@@ -59,6 +59,7 @@ class frmCloud : public ChildWindow {
   bool pressPrint() override;
   bool pressEdit() override;
   bool pressList() override;
+  void RedrawGraphs() override;
   void SetWindowCaption() override;
   void onActivated() override;
 

@@ -18,6 +18,7 @@
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
 #include "cloud/cloud_pairs.h"
+#include "graph_settings/graph_annotate_driver.h"
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudMaskWarning.h"
 #include "cloud/frmCloudSampleDetails.h"
@@ -315,6 +316,28 @@ TEST_F(CloudWindowTest, MaskRefusedWhenTheCellChangedAndCancelledByTheWarning) {
   EXPECT_TRUE(services.messages.Saw("no longer holds the value"));
   EXPECT_FALSE(data.Missing(tail, s.wsZField));
   EXPECT_TRUE(s.semLagSettingsZ.calculated);
+}
+
+TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  w->cmdScattergram->click();
+  const int pairs = State().cloudPairs.pairCount;
+  test::DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    test::ShowForDriving(*dlg);
+    test::Enter(*dlg, dlg->txtGraphTitle, "Head against tail");
+    dlg->cmdExit->click();  // OK
+  });
+  emit w->graScattergram->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(State().graphScattergram.titleText, "Head against tail");
+  EXPECT_EQ(w->graScattergram->Chart().header.text, "Head against tail");
+  EXPECT_NE(State().graphCloud.titleText, "Head against tail");
+  // The edit redraws without collecting: the points stay.
+  EXPECT_EQ(w->graScattergram->Chart().series[0].PointCount(), pairs);
 }
 
 TEST_F(CloudWindowTest, SemivarianceResetClosesTheCloud) {
