@@ -19,6 +19,7 @@
 #include "cloud/cloud_pairs.h"
 #include "cloud/frmCloudSampleDetails.h"
 #include "cloud/frmCloudWS.h"
+#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
@@ -66,17 +67,7 @@ frmCloud* frmCloud::Instance() {
 
 frmCloud* frmCloud::Existing() { return Slot(); }
 
-void frmCloud::Unload() {
-  frmCloud* w = Slot();
-  Slot() = nullptr;
-  if (!w) return;
-  if (!w->isLoaded()) {
-    w->deleteLater();
-    return;
-  }
-  w->setExitBehaviour(ExitBehaviour::Unload);
-  w->exitWindow();
-}
+void frmCloud::Unload() { UnloadWindowInSlot(Slot()); }
 
 frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
   setWindowTitle("Variance Cloud");

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "cloud/cloud_listing.h"
+#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "core/text_utils.h"
@@ -41,16 +42,7 @@ frmCloudWS* frmCloudWS::Open() {
 
 frmCloudWS* frmCloudWS::Existing() { return Slot(); }
 
-void frmCloudWS::Unload() {
-  frmCloudWS* w = Slot();
-  Slot() = nullptr;
-  if (!w) return;
-  if (!w->isLoaded()) {
-    w->deleteLater();
-    return;
-  }
-  w->exitWindow();
-}
+void frmCloudWS::Unload() { UnloadWindowInSlot(Slot()); }
 
 frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   setExitBehaviour(ExitBehaviour::Unload);
