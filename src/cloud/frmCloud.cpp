@@ -19,7 +19,6 @@
 #include "cloud/cloud_pairs.h"
 #include "cloud/frmCloudSampleDetails.h"
 #include "cloud/frmCloudWS.h"
-#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"

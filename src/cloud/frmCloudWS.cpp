@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "cloud/cloud_listing.h"
-#include "autocorrelation/window_slot_qt.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "core/text_utils.h"

@@ -157,6 +157,9 @@ class Worksheet : public QTableView {
   void SetColumnWidthChars(int col, double chars);
   double ColumnWidthChars(int col) const { return sheet_->ColumnWidth(col); }
   void ApplyColumnWidths();
+  // A width in characters as the sheet draws it in pixels (the cell padding included), and back.
+  int CharsToPixels(double chars) const;
+  double PixelsToChars(int pixels) const;
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
   double CharWidthPixels() const;
