@@ -3,6 +3,7 @@
 
 #include "app/module_hooks.h"
 #include "autocorrelation/frmAutocor.h"
+#include "cloud/cloud_commands_qt.h"
 #include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
@@ -29,6 +30,7 @@ void RegisterAppCommands() {
   RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
   RegisterStatisticsCommands();     // Data Summary, frequency and regression windows
+  RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
 }
 
 }  // namespace zq

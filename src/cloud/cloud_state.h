@@ -1,5 +1,5 @@
-// The variance cloud's selection and the pairs of the last cloud, as the project file keeps
-// them; the cloud window (when it exists) draws from them.
+// The variance cloud's records: which lag class, direction and variable the cloud window
+// shows and in which chart, and the pairs of that class.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +12,33 @@ namespace zq {
 
 class Sheet;
 
-// The pairs of one lag class and direction. Element k - 1 holds pair k. The head and tail
-// values are not kept: the window collects them again from the data when it draws.
-struct CloudPairs {
-  std::int32_t count = 0;
-  double upperBound = missingMarker, lowerBound = missingMarker;
-  double minValue = missingMarker, maxValue = missingMarker;
-  std::vector<std::int32_t> head, tail;  // record numbers (1-based)
-  std::vector<double> distance, value;
-  bool operator==(const CloudPairs&) const = default;
+// The pairs of the shown class and direction, in the order the pair loop meets them (i
+// ascending, then j ascending). Element k - 1 holds pair k. The record numbers are data
+// worksheet rows (the cross variable: the row of the primary record).
+struct CloudPairList {
+  std::int32_t pairCount = 0;
+  double classUpper = missingMarker;
+  double classLower = missingMarker;
+  double minPairValue = missingMarker;  // starts from 0 in every collection
+  double maxPairValue = missingMarker;
+  std::vector<std::int32_t> headRecord, tailRecord;
+  std::vector<double> pairDistance, pairValue;
+  std::vector<double> headValue, tailValue;  // not kept in the project file
+  double minEndValue = 0, maxEndValue = 0;   // nor these
+  bool operator==(const CloudPairList&) const = default;
 };
 
 struct CloudState {
-  std::int32_t cloudVariable = 1;  // AnalysisVariable code: 1 Z, 2 Z2, 3 X
-  std::int32_t cloudLagClass = 1;
-  std::int32_t cloudDirection = -1;  // -1 isotropic, else 0, 45, 90 or 135
-  std::int32_t cloudScattergramMode = 0;  // 0 variance cloud, 1 h-scattergram
-  CloudPairs cloudPairs;
-  // The sheet of the pair listing window while it is loaded (null otherwise).
+  // AnalysisVariable code: 1 Z, 2 Z2, 3 X.
+  std::int32_t cloudVariable = 0;
+  // Lag class shown, from 1.
+  std::int32_t cloudLagClass = 0;
+  // VariogramDirection: negative the isotropic set, else 0, 45, 90 or 135 about the axis.
+  std::int32_t cloudDirection = 0;
+  // 0 the variance cloud, 1 the h-scattergram.
+  std::int32_t cloudScattergramMode = 0;
+  CloudPairList cloudPairs;
+  // The sheet of the pair listing as the project file keeps it (null when there is none).
   std::shared_ptr<Sheet> cloudListingSheet;
 };
 

@@ -602,7 +602,8 @@ void Worksheet::OnHeaderCellClicked(int col, int headerRow) {
     ClearBlockSelection();
     const bool ascending = sortColumn_ == col ? !sortAscending_ : true;
     const int last = sheet_->LastDataRow();
-    if (last >= 2) SortRows(1, last, {col, ascending}, {col, ascending});
+    const int second = secondSortKey_ ? secondSortKey_(col) : col;
+    if (last >= 2) SortRows(1, last, {col, ascending}, {second, ascending});
     SetSortIndicator(col, ascending);
     NotifyChanged(1, 1, last, sheet_->LastDataColumn());
     emit userSorted(col, ascending);

@@ -116,6 +116,8 @@ class Worksheet : public QTableView {
   void SetClipboardKeys(bool on) { clipboardKeys_ = on; }
   // Whether a click in the first header row sorts on that column (result sheets).
   void SetHeaderClickSorts(bool on) { headerClickSorts_ = on; }
+  // The second key of a sort by a clicked header, by the clicked column (unset: that column).
+  void SetSecondSortKey(std::function<int(int col)> key) { secondSortKey_ = std::move(key); }
   // Whether Enter moves the active cell down.
   void SetEnterMovesDown(bool on) { enterMovesDown_ = on; }
   bool EnterMovesDown() const { return enterMovesDown_; }
@@ -161,6 +163,8 @@ class Worksheet : public QTableView {
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
   double CharWidthPixels() const;
+  // A column width in characters as pixels on screen (with the cell padding).
+  int CharsToPixels(double chars) const;
   // Whether any part of the column (row) is in view; scrolling a cell to the upper left.
   bool IsColumnInView(int col) const;
   bool IsRowInView(int row) const;
@@ -229,6 +233,7 @@ class Worksheet : public QTableView {
   bool readOnly_ = false;
   bool clipboardKeys_ = true;
   bool headerClickSorts_ = false;
+  std::function<int(int)> secondSortKey_;
   bool enterMovesDown_ = true;
   bool firstKeyDescending_ = true;
   bool changedByUser_ = false;

@@ -76,6 +76,9 @@ void DrawBars(QPainter& p, const Chart2D& c, const ChartLayout& L) {
   }
 }
 
+// Beyond this many points a series' symbols are drawn once per pixel.
+constexpr size_t kManyPoints = 20000;
+
 void DrawSeries(QPainter& p, const Chart2D& c, const ChartLayout& L, bool lines, bool symbols) {
   for (const auto& s : c.series) {
     if (!s.shown) continue;
@@ -104,8 +107,25 @@ void DrawSeries(QPainter& p, const Chart2D& c, const ChartLayout& L, bool lines,
     }
     if (symbols && s.symbol.shape > kSymbolNone) {
       QPointF q;
-      for (size_t i = 0; i < n; ++i)
-        if (pixel(i, q)) DrawSymbol(p, q, s.symbol);
+      if (n <= kManyPoints) {
+        for (size_t i = 0; i < n; ++i)
+          if (pixel(i, q)) DrawSymbol(p, q, s.symbol);
+        continue;
+      }
+      // A series of many points (a variance cloud of millions of pairs): a symbol is drawn
+      // once per whole pixel of the plot, since a second one there would cover it.
+      const QRect box = QRectF(L.plot.x - 8, L.plot.y - 8, L.plot.w + 16, L.plot.h + 16).toAlignedRect();
+      std::vector<bool> drawn(static_cast<size_t>(std::max(1, box.width() + 1)) * std::max(1, box.height() + 1));
+      for (size_t i = 0; i < n; ++i) {
+        if (!pixel(i, q)) continue;
+        const long cx = std::lround(q.x()) - box.left(), cy = std::lround(q.y()) - box.top();
+        if (cx >= 0 && cy >= 0 && cx <= box.width() && cy <= box.height()) {
+          const size_t cell = static_cast<size_t>(cy) * (box.width() + 1) + static_cast<size_t>(cx);
+          if (drawn[cell]) continue;
+          drawn[cell] = true;
+        }
+        DrawSymbol(p, q, s.symbol);
+      }
     }
   }
 }

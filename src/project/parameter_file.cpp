@@ -200,19 +200,19 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
   io.Double(lag.principalAxis);
   io.Double(lag.axisTolerance);
 
-  CloudPairs& c = s.cloudPairs;
+  CloudPairList& c = s.cloudPairs;
   io.Long(s.cloudLagClass);
-  const std::size_t pairs = CountField(io, c.count, 4 + 4 + 8 + 8);
+  const std::size_t pairs = CountField(io, c.pairCount, 4 + 4 + 8 + 8);
   io.Long(s.cloudDirection);
-  io.Double(c.upperBound);
-  io.Double(c.lowerBound);
-  io.Double(c.minValue);
-  io.Double(c.maxValue);
-  if (c.count > 0) {
-    io.Longs(c.head, pairs);
-    io.Longs(c.tail, pairs);
-    io.Doubles(c.distance, pairs);
-    io.Doubles(c.value, pairs);
+  io.Double(c.classUpper);
+  io.Double(c.classLower);
+  io.Double(c.minPairValue);
+  io.Double(c.maxPairValue);
+  if (c.pairCount > 0) {
+    io.Longs(c.headRecord, pairs);
+    io.Longs(c.tailRecord, pairs);
+    io.Doubles(c.pairDistance, pairs);
+    io.Doubles(c.pairValue, pairs);
   }
   io.Long(s.cloudVariable);
   io.Long(s.cloudScattergramMode);

@@ -43,16 +43,11 @@ double UniformRandom() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }
 
-// Samples, constants and texts of one variable's accumulation.
-struct VariableData {
-  std::vector<double> yZeros;  // stands in for absent Y values
-  PairData data;
-  bool nonNegative = false;
-  std::string progressLabelStart;  // "Calculating semivariance (" or the cross text
-  const StatisticsRecord* stats = nullptr;
-};
+using VariableData = VariablePairData;
 
-VariableData DataOf(AnalysisVariable v) {
+}  // namespace
+
+VariablePairData PairDataOf(AnalysisVariable v) {
   AnalysisState& st = State();
   VariableData d;
   auto ys = [&](const std::vector<double>& y, long n) -> const double* {
@@ -96,6 +91,10 @@ VariableData DataOf(AnalysisVariable v) {
   }
   return d;
 }
+
+namespace {
+
+VariableData DataOf(AnalysisVariable v) { return PairDataOf(v); }
 
 std::string PairsText(long n) {
   return FormatNumber(static_cast<double>(n) * (n - 1) / 2, "0,0") + " data pairs)....";
@@ -271,15 +270,9 @@ CalcOutcome DefinedIntervals(AnalysisVariable v, LagSettings& lag, SemivarianceR
     failed = true;
     return CalcOutcome::Failed;
   }
-  std::vector<double> bounds = ub.bounds;
-  if (bounds.empty() || bounds.back() < lag.activeLag) bounds.push_back(lag.activeLag);
+  int nActive = 0;
+  std::vector<double> bounds = DefinedClassBounds(ub, lag.activeLag, nActive);
   lag.nClasses = static_cast<std::int32_t>(bounds.size());
-  int nActive = lag.nClasses;
-  for (int k = 0; k < lag.nClasses; ++k)
-    if (bounds[k] >= lag.activeLag) {
-      nActive = k + 1;
-      break;
-    }
   lag.nActiveClasses = nActive;
   VariableData vd = DataOf(v);
   LagClassRule rule;
@@ -339,6 +332,18 @@ void DeriveLogs(LagClassSeries& s, int k) {
 }
 
 }  // namespace
+
+std::vector<double> DefinedClassBounds(const UpperBounds& ub, double activeLag, int& nActive) {
+  std::vector<double> bounds = ub.bounds;
+  if (bounds.empty() || bounds.back() < activeLag) bounds.push_back(activeLag);
+  nActive = static_cast<int>(bounds.size());
+  for (int k = 0; k < static_cast<int>(bounds.size()); ++k)
+    if (bounds[k] >= activeLag) {
+      nActive = k + 1;
+      break;
+    }
+  return bounds;
+}
 
 UpperBounds ReadLagClassBounds(const Sheet& sheet) {
   UpperBounds ub;

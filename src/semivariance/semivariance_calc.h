@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "semivariance/model_fitting.h"
+#include "semivariance/pair_accumulation.h"
 #include "semivariance/semivariance_state.h"
 
 namespace zq {
@@ -87,5 +90,20 @@ struct UpperBounds {
 UpperBounds ReadLagClassBounds(AnalysisVariable v);
 // The same rule on any sheet (the worksheet's own OK check reads with it).
 UpperBounds ReadLagClassBounds(const Sheet& sheet);
+// The class bounds a calculation uses from the user's bounds: the active lag closes the last
+// class when no bound reaches it; `nActive` is the number of classes up to the first bound
+// at or beyond the active lag (the classes that receive pairs).
+std::vector<double> DefinedClassBounds(const UpperBounds& ub, double activeLag, int& nActive);
+
+// The samples a variable's pair loop runs over: coordinates (zeros standing in for absent Y
+// values), values (the cross variable: Z and Z2 of the co-located samples) and the count.
+struct VariablePairData {
+  std::vector<double> yZeros;  // stands in for absent Y values
+  PairData data;
+  bool nonNegative = false;
+  std::string progressLabelStart;  // "Calculating semivariance (" or the cross text
+  const StatisticsRecord* stats = nullptr;
+};
+VariablePairData PairDataOf(AnalysisVariable v);
 
 }  // namespace zq

@@ -87,12 +87,12 @@ inline void MakeRichProject(AnalysisState& s, bool twoD) {
   FillModel(s.semModelAnisoZ, 4, 2.0);
   s.cloudLagClass = 2;
   s.cloudDirection = 45;
-  s.cloudPairs.count = 2;
-  s.cloudPairs.head = {1, 2};
-  s.cloudPairs.tail = {3, 4};
-  s.cloudPairs.distance = {5.5, 6.5};
-  s.cloudPairs.value = {0.25, 0.75};
-  s.cloudPairs.upperBound = 10;
+  s.cloudPairs.pairCount = 2;
+  s.cloudPairs.headRecord = {1, 2};
+  s.cloudPairs.tailRecord = {3, 4};
+  s.cloudPairs.pairDistance = {5.5, 6.5};
+  s.cloudPairs.pairValue = {0.25, 0.75};
+  s.cloudPairs.classUpper = 10;
   s.valuesHelpFlag = -1;
   s.krgSettings.maxNeighbors = 12;
   s.krgSettings.setTitle = "Kriged";

@@ -1,0 +1,43 @@
+// frmCloudWS: the pair listing of the variance cloud or h-scattergram, a read-only
+// worksheet window written by the cloud window's List and closed by its close box, by a new
+// List, a change of lag class and the semivariance resets.
+#pragma once
+
+#include <QPointer>
+
+#include "shell/frmChild.h"
+
+namespace zq {
+
+class Worksheet;
+
+class frmCloudWS : public ChildWindow {
+  Q_OBJECT
+ public:
+  // A new listing window (set up, not yet listed or shown).
+  static frmCloudWS* Open();
+  static frmCloudWS* Existing();
+  static void Unload();
+
+  // Writes the pairs of the cloud selection into the sheet and sizes its columns.
+  void ListPairs();
+  int helpContextId() const { return helpContextId_; }
+
+  MenuContent menuContent() const override { return MenuContent::ReadOnlySheet; }
+  bool pressPrint() override;
+  void SetWindowCaption() override;
+  void onActivated() override;
+
+  Worksheet* ss = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  frmCloudWS();
+  bool scrollHomePending_ = false;
+  int helpContextId_ = 196;
+};
+
+}  // namespace zq

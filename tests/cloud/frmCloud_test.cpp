@@ -1,0 +1,360 @@
+// The cloud window as the program runs it: opened by a press on a class point of the
+// autocorrelation window of Z on the Walker Lake sample, the chart toggles and the lag box,
+// the pair listing, the identification of a pair, its sample details and the mask of a sample,
+// the resets that close the window, and pictures of the windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QHeaderView>
+#include <cmath>
+#include <memory>
+
+#include "app/commands.h"
+#include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
+#include "cloud/cloud_pairs.h"
+#include "graph_settings/graph_annotate_driver.h"
+#include "cloud/frmCloud.h"
+#include "cloud/frmCloudMaskWarning.h"
+#include "cloud/frmCloudSampleDetails.h"
+#include "cloud/frmCloudWS.h"
+#include "core/analysis_hooks.h"
+#include "core/analysis_state.h"
+#include "platform/Worksheet.h"
+#include "semivariance/semivariance_calc.h"
+#include "shell/commands.h"
+#include "shell/frmTop.h"
+#include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
+#include "support/screenshot_qt.h"
+#include "support/scripted_services.h"
+#include "variogram_graphs/autocor_hooks.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq {
+namespace {
+
+class CloudWindowTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    Hooks() = AnalysisHooks{};
+    SemivarianceHooks() = SemivarianceWindowHooks{};
+    AutocorTargets() = AutocorTargetHooks{};
+    ResetToolStates();
+    ClearRegisteredCommands();
+    ProjectHooks() = {};
+    CloudMaskWarningOff() = false;
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    RegisterAppCommands();
+    top->RefreshAllTools();
+    top->resize(1366, 740);
+    top->show();
+  }
+  void TearDown() override {
+    for (ChildWindow* w : top->loadedWindows()) w->exitWindow();
+    frmCloudWS::Unload();
+    frmCloud::Unload();
+    Settle();
+    top.reset();
+    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
+      delete frmAutocor::Existing(v);
+      delete frmSemIntervalsWS::Existing(v);
+    }
+    delete frmDataWS::Existing();
+    ClearRegisteredCommands();
+    ResetToolStates();
+    ProjectHooks() = {};
+    SemivarianceHooks() = SemivarianceWindowHooks{};
+    AutocorTargets() = AutocorTargetHooks{};
+    Hooks() = AnalysisHooks{};
+    CloudMaskWarningOff() = false;
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  // Walker Lake (ID, X, Y, V) built, the autocorrelation window of Z calculated, and the
+  // isotropic variogram's class point `lagClass` pressed.
+  frmCloud* OpenFromVariogram(int lagClass) {
+    auto& p = State().preferences;
+    p.wsDefaultSIDField = 1, p.wsDefaultXField = 2, p.wsDefaultYField = 3, p.wsDefaultZField = 4;
+    p.wsDefaultRebuildOnImport = true;
+    EXPECT_TRUE(frmDataWS::Instance()->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
+    State().wsZName = "V";
+    top->ExecuteToolCommand("ID_VariogramZ");
+    Settle();
+    frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+    if (!a) return nullptr;
+    a->cmdCalculate->click();
+    Settle();
+    Chart2DWidget* chart = a->ChartOf(1, -1);
+    const chart::ChartLayout& L = chart->Layout();
+    const chart::Series& s = chart->Chart().series[0];
+    const int px = static_cast<int>(std::lround(L.XToPixel(s.x[lagClass - 1])));
+    const int py = static_cast<int>(std::lround(L.YToPixel(s.y[lagClass - 1])));
+    a->ChartPressed(1, -1, 1, px, py);
+    Settle();
+    frmCloud* w = frmCloud::Existing();
+    if (w && w->subWindow()) {
+      w->subWindow()->resize(760, 560);
+      Settle();
+    }
+    return w;
+  }
+
+  // A pixel of the shown chart within a pixel of pair k.
+  static QPoint PixelOfPair(Chart2DWidget* chart, int k) {
+    const chart::ChartLayout& L = chart->Layout();
+    const chart::Series& s = chart->Chart().series[0];
+    return {static_cast<int>(std::lround(L.XToPixel(s.x[k - 1]))), static_cast<int>(std::lround(L.YToPixel(s.y[k - 1])))};
+  }
+
+  std::unique_ptr<frmTop> top;
+};
+
+TEST_F(CloudWindowTest, OpensFromAVariogramClassPointAndSwitchesCharts) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(s.cloudVariable, 1);
+  EXPECT_EQ(s.cloudLagClass, 3);
+  EXPECT_EQ(s.cloudDirection, -1);
+  EXPECT_EQ(s.cloudPairs.pairCount, EngineCloudPairCount(AnalysisVariable::Z, 3, -1));
+  ASSERT_GT(s.cloudPairs.pairCount, 100);
+  EXPECT_TRUE(w->graCloud->isVisible());
+  EXPECT_FALSE(w->graScattergram->isVisible());
+  EXPECT_EQ(w->graCloud->Chart().series[0].PointCount(), s.cloudPairs.pairCount);
+  EXPECT_EQ(w->graCloud->Chart().header.text, "V: Variance Cloud (Isotropic Lag Class 3)");
+  EXPECT_TRUE(w->windowTitle().startsWith("Variance Cloud"));
+  EXPECT_EQ(w->txtCloudLag->text(), "3");
+  test::SaveScreenshot(w->subWindow(), "frmCloud_variance_cloud");
+
+  s.parametersChanged = false;
+  w->cmdScattergram->click();
+  EXPECT_EQ(s.cloudScattergramMode, 1);
+  EXPECT_TRUE(s.parametersChanged);
+  EXPECT_TRUE(w->graScattergram->isVisible());
+  EXPECT_FALSE(w->graCloud->isVisible());
+  const chart::Chart2D& h = w->graScattergram->Chart();
+  EXPECT_EQ(h.header.text, "V: h-Scattergram (Isotropic Lag Class 3)");
+  EXPECT_DOUBLE_EQ(h.yAxis.min, h.xAxis.min);
+  EXPECT_DOUBLE_EQ(h.yAxis.max, h.xAxis.max);
+  EXPECT_TRUE(w->windowTitle().startsWith("h-Scattergram"));
+  EXPECT_EQ(w->helpContextId(), 99);
+  Settle();
+  test::SaveScreenshot(w->subWindow(), "frmCloud_h_scattergram");
+  // Pressing the toggle of the chart shown does nothing.
+  s.parametersChanged = false;
+  w->cmdScattergram->click();
+  EXPECT_FALSE(s.parametersChanged);
+  EXPECT_TRUE(w->cmdScattergram->isChecked());
+  w->cmdCloud->click();
+  EXPECT_EQ(s.cloudScattergramMode, 0);
+  EXPECT_TRUE(w->graCloud->isVisible());
+}
+
+TEST_F(CloudWindowTest, LagBoxAndSpinButtons) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  const int maxClass = w->maxLagClass();
+  ASSERT_EQ(maxClass, s.semLagSettingsZ.nActiveClasses);
+  auto type = [&](const QString& text) {
+    w->txtCloudLag->setFocus();
+    Settle();
+    w->txtCloudLag->setText(text);
+    w->cmdCloud->setFocus();
+    Settle();
+  };
+  struct Case {
+    QString text;
+    int lagClass;
+  };
+  for (const Case& c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"0", 1}, Case{"-4", 1}, Case{"1E1", std::min(10, maxClass)},
+                        Case{"99999", maxClass}, Case{"-", maxClass}, Case{"", maxClass}}) {
+    type(c.text);
+    EXPECT_EQ(s.cloudLagClass, c.lagClass) << c.text.toStdString();
+    EXPECT_EQ(w->txtCloudLag->text(), QString::number(c.lagClass)) << c.text.toStdString();
+    EXPECT_EQ(s.cloudPairs.pairCount, EngineCloudPairCount(AnalysisVariable::Z, c.lagClass, -1));
+  }
+  w->updCloudLagUp->click();
+  EXPECT_EQ(s.cloudLagClass, maxClass);  // the top of the range
+  w->updCloudLagDown->click();
+  EXPECT_EQ(s.cloudLagClass, maxClass - 1);
+  EXPECT_EQ(w->graCloud->Chart().header.text,
+            "V: Variance Cloud (Isotropic Lag Class " + std::to_string(maxClass - 1) + ")");
+  type("1");
+  s.parametersChanged = false;
+  w->updCloudLagDown->click();
+  EXPECT_EQ(s.cloudLagClass, 1);
+  EXPECT_FALSE(s.parametersChanged);
+}
+
+TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  const CloudPairList& p = State().cloudPairs;
+  ASSERT_TRUE(w->pressList());
+  frmCloudWS* ws = frmCloudWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ws->isShown());
+  const Sheet& sheet = ws->ss->sheet();
+  EXPECT_EQ(sheet.RowCount(), p.pairCount);
+  EXPECT_EQ(sheet.ColumnHeaderText(0, 6), "Variance");
+  EXPECT_EQ(sheet.Value(5, 1), p.headRecord[4]);
+  EXPECT_EQ(sheet.Value(5, 6), p.pairValue[4]);
+  EXPECT_TRUE(ws->windowTitle().startsWith("Variance Cloud Pairs"));
+  Settle();
+  // Every column is in view (to the pixel rounding of the shared widths): the window opened
+  // wide enough for them.
+  int total = 0;
+  for (int c = 0; c < 6; ++c) total += ws->ss->horizontalHeader()->sectionSize(c);
+  EXPECT_LE(total, ws->ss->viewport()->width() + 3);
+  test::SaveScreenshot(ws->subWindow(), "frmCloudWS");
+  // The toggle leaves the listing; a new List lists the h-scattergram's differences.
+  w->cmdScattergram->click();
+  EXPECT_EQ(frmCloudWS::Existing(), ws);
+  w->pressList();
+  Settle();
+  ws = frmCloudWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->ss->sheet().ColumnHeaderText(0, 6), "Difference |d|");
+  EXPECT_DOUBLE_EQ(ws->ss->sheet().Value(5, 6), std::fabs(p.headValue[4] - p.tailValue[4]));
+  // A change of class closes the listing.
+  w->updCloudLagUp->click();
+  Settle();
+  EXPECT_EQ(frmCloudWS::Existing(), nullptr);
+}
+
+TEST_F(CloudWindowTest, HoverClickDetailsAndMask) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  const int k = 7;
+  const QPoint at = PixelOfPair(w->graCloud, k);
+  const auto near = w->graCloud->NearestPoint(at.x(), at.y());
+  ASSERT_TRUE(near && near->point >= 1);
+  const int shown = near->point;  // the pair under that pixel (pairs may share it)
+  w->ChartMouseMove(false, at.x(), at.y());
+  EXPECT_TRUE(w->lblStatusBar->text().startsWith(QString("Pair %1: Records ").arg(shown)));
+  ASSERT_EQ(w->graCloud->Chart().labels.size(), 1u);
+  Settle();
+  test::SaveScreenshot(w->subWindow(), "frmCloud_hover_label");
+
+  const int head = s.cloudPairs.headRecord[shown - 1];
+  // Pairs of the class that the head sample is in.
+  int withHead = 0;
+  for (int i = 0; i < s.cloudPairs.pairCount; ++i)
+    if (s.cloudPairs.headRecord[i] == head || s.cloudPairs.tailRecord[i] == head) ++withHead;
+  const int before = s.cloudPairs.pairCount;
+
+  test::DialogAnswers answers;
+  std::string details;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        auto* dlg = qobject_cast<frmCloudSampleDetails*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        details = dlg->lblHeadRecord->text().toStdString();
+        EXPECT_EQ(w->graCloud->Chart().series.size(), 2u);  // the red cross over the pair
+        test::SaveScreenshot(&d, "frmCloudSampleDetails");
+        dlg->cmdMaskHead->click();
+      })
+      .ThenDrive([&](QDialog& d) {
+        auto* dlg = qobject_cast<frmCloudMaskWarning*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        test::SaveScreenshot(&d, "frmCloudMaskWarning");
+        dlg->cmdOK->click();
+      });
+  w->ChartMouseDown(false, 1, at.x(), at.y());
+  EXPECT_EQ(details, "Head Record: " + std::to_string(head));
+  EXPECT_EQ(w->graCloud->Chart().series.size(), 1u);
+  Settle();
+  // The cell is marked, the data rebuilt and the class recalculated without the sample.
+  const Sheet& data = frmDataWS::Instance()->ssData->sheet();
+  EXPECT_TRUE(data.Missing(head, s.wsZField));
+  EXPECT_FALSE(s.wsRebuildNeeded);
+  EXPECT_TRUE(s.semLagSettingsZ.calculated);
+  frmCloud* again = frmCloud::Existing();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->isShown());
+  EXPECT_EQ(s.cloudLagClass, 2);
+  EXPECT_EQ(s.cloudDirection, -1);
+  EXPECT_EQ(s.cloudPairs.pairCount, before - withHead);
+  EXPECT_EQ(s.cloudPairs.pairCount, EngineCloudPairCount(AnalysisVariable::Z, 2, -1));
+}
+
+TEST_F(CloudWindowTest, MaskRefusedWhenTheCellChangedAndCancelledByTheWarning) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  s.clickedPointIndex = 1;
+  const int tail = s.cloudPairs.tailRecord[0];
+  // Cancel in the warning: nothing is marked.
+  {
+    test::DialogAnswers answers;
+    answers.ThenDrive([](QDialog& d) {
+      auto* dlg = qobject_cast<frmCloudMaskWarning*>(&d);
+      ASSERT_NE(dlg, nullptr);
+      dlg->chkNoShowAgain->setChecked(true);  // the warning is off for the run even so
+      dlg->cmdCancel->click();
+    });
+    MaskCloudPairSample("Tail");
+  }
+  EXPECT_TRUE(CloudMaskWarningOff());
+  Sheet& data = frmDataWS::Instance()->ssData->sheet();
+  EXPECT_FALSE(data.Missing(tail, s.wsZField));
+  // The worksheet's cell no longer holds the pair's value: refused with a message.
+  data.SetNumber(tail, s.wsZField, data.Value(tail, s.wsZField) + 1);
+  MaskCloudPairSample("Tail");
+  EXPECT_TRUE(services.messages.Saw("no longer holds the value"));
+  EXPECT_FALSE(data.Missing(tail, s.wsZField));
+  EXPECT_TRUE(s.semLagSettingsZ.calculated);
+}
+
+TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  w->cmdScattergram->click();
+  const int pairs = State().cloudPairs.pairCount;
+  test::DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    test::ShowForDriving(*dlg);
+    test::Enter(*dlg, dlg->txtGraphTitle, "Head against tail");
+    dlg->cmdExit->click();  // OK
+  });
+  emit w->graScattergram->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(State().graphScattergram.titleText, "Head against tail");
+  EXPECT_EQ(w->graScattergram->Chart().header.text, "Head against tail");
+  EXPECT_NE(State().graphCloud.titleText, "Head against tail");
+  // The edit redraws without collecting: the points stay.
+  EXPECT_EQ(w->graScattergram->Chart().series[0].PointCount(), pairs);
+}
+
+TEST_F(CloudWindowTest, SemivarianceResetClosesTheCloud) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  w->pressList();
+  InitializeSemivarianceParameters("LeaveTextBoxes");
+  Settle();
+  EXPECT_EQ(frmCloud::Existing(), nullptr);
+  EXPECT_EQ(frmCloudWS::Existing(), nullptr);
+  const AnalysisState& s = State();
+  EXPECT_EQ(s.cloudPairs.pairCount, 0);
+  EXPECT_EQ(s.cloudLagClass, 1);
+  EXPECT_EQ(s.cloudDirection, -999);
+  EXPECT_FALSE(s.graphCloud.initialized);
+  EXPECT_FALSE(s.graphScattergram.initialized);
+}
+
+}  // namespace
+}  // namespace zq
