@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "anisotropy/surface_calc.h"
 #include "semivariance/pair_accumulation.h"
 
 namespace {
@@ -101,5 +102,28 @@ void ScalingArgs(benchmark::internal::Benchmark* b) {
   for (int t : {1, 2, 4, 8}) b->Args({20000, t});
 }
 BENCHMARK(BM_PairAccumulation)->Name("BM_PairThreadScaling")->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The semivariance surface of the anisotropy maps: every pair of the samples binned into a
+// 41 x 41 cell map (20 cells of 25 either side of the origin), reduced to cell values; the
+// surface window computes this while it loads, so it should take well under a second.
+void BM_SemivarianceSurface(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const zqbench::Samples& p = SamplesOf(n);
+  zq::SurfaceInput in;
+  in.n = 20;
+  in.cellSize = 25;
+  in.x = p.x.data();
+  in.y = p.y.data();
+  in.head = in.tail = p.z.data();
+  in.recordCount = n;
+  zq::SurfaceCells cells;
+  for (auto _ : state) {
+    zq::ComputeSurfaceCells(in, cells);
+    benchmark::DoNotOptimize(cells.values.data());
+  }
+  state.counters["pairs_per_s"] =
+      benchmark::Counter(static_cast<double>(n) * (n - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SemivarianceSurface)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

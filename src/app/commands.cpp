@@ -1,6 +1,7 @@
 // The one list of window modules that provide commands to the shell.
 #include "app/commands.h"
 
+#include "anisotropy/frmAnisoMap.h"
 #include "app/module_hooks.h"
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/cloud_commands_qt.h"
@@ -31,6 +32,7 @@ void RegisterAppCommands() {
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
   RegisterStatisticsCommands();     // Data Summary, frequency and regression windows
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
+  RegisterAnisotropyCommands();     // the surface windows behind the Surface buttons (hooks only)
 }
 
 }  // namespace zq

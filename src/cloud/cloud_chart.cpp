@@ -10,6 +10,7 @@
 #include "core/text_utils.h"
 #include "core/window_text.h"
 #include "semivariance/semivariance_vars.h"
+#include "chart/record_chart.h"
 #include "variogram_graphs/chart_common.h"
 
 namespace zq {
@@ -132,11 +133,11 @@ void ApplyCloudRecord(chart::Chart2D& c, bool scattergram) {
   const GraphDetails& d = CloudDetails(scattergram);
   ChartStyle& s = CloudStyle(scattergram);
   if (!s.initialized) InitChartStyle(d, s);
-  chartbuild::PutFrameAndTitles(c, d, s);
+  chart::ApplyChartFrame(c, d, s);
   // Series styles over the data the chart holds.
   const int count = std::max<int>(1, static_cast<int>(c.series.size()));
   std::vector<chart::Series> data = std::move(c.series);
-  chartbuild::PutSeriesStyles(c, d, s, count);
+  chart::ApplySeriesStyles(c, d, s, count);
   for (int i = 0; i < count && i < static_cast<int>(data.size()); ++i) {
     c.series[i].x = std::move(data[i].x);
     c.series[i].y = std::move(data[i].y);
@@ -147,8 +148,8 @@ void ApplyCloudRecord(chart::Chart2D& c, bool scattergram) {
     return;
   }
   const GraphAxis& y = d.yAxis;
-  if (y.autoScale) chartbuild::PutAxis(c.yAxis, y, s, c.xAxis.min, c.xAxis.max, c.xAxis.min, c.xAxis.max);
-  else chartbuild::PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
+  if (y.autoScale) chart::ApplyAxis(c.yAxis, y, s, c.xAxis.min, c.xAxis.max, c.xAxis.min, c.xAxis.max);
+  else chart::ApplyAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
   // The 1:1 line from corner to corner of the X range.
   if (c.series.size() < 2) c.SetSeriesCount(2);
   chart::Series& line = c.series[1];

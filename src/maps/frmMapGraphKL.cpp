@@ -38,18 +38,6 @@ QPointer<frmMapGraphKL>& TheWindow() {
 
 constexpr const char* kChartHint = "Right-click to edit, list, print, etc. or use mouse to identify points";
 
-// The four maps of a mouse action: button down, drag, button up, Esc during the drag.
-struct ActionRow {
-  const char* text;
-  int down, drag, up, escape;
-};
-constexpr ActionRow kActionRows[] = {
-    {"Rotate", kActionModifyStart, kActionRotate, kActionModifyEnd, kActionModifyCancel},
-    {"Scale", kActionModifyStart, kActionScale, kActionModifyEnd, kActionModifyCancel},
-    {"Move", kActionModifyStart, kActionTranslate, kActionModifyEnd, kActionModifyCancel},
-    {"Zoom", kActionZoomStart, kActionZoomUpdate, kActionZoomEnd, kActionZoomCancel},
-};
-
 }  // namespace
 
 frmMapGraphKL::frmMapGraphKL() : ChildWindow("frmMapGraphKL") {
@@ -169,14 +157,7 @@ void frmMapGraphKL::boxMouseAction_Click() {
   ClearEvents();
   Chart3DWidget* c = CurrentChart();
   if (!c) return;
-  const QString text = boxMouseAction->currentText();
-  for (const ActionRow& row : kActionRows) {
-    if (text.compare(row.text, Qt::CaseInsensitive) != 0) continue;
-    c->AddActionMap(kMsgLeftDown, kModNone, 0, row.down);
-    c->AddActionMap(kMsgMouseMove, kModLeftButton, 0, row.drag);
-    c->AddActionMap(kMsgLeftUp, kModNone, 0, row.up);
-    c->AddActionMap(kMsgKeyDown, kModLeftButton, kKeyEscape, row.escape);
-  }
+  SetMouseAction(*c, FromQt(boxMouseAction->currentText()));
 }
 
 void frmMapGraphKL::cmdReset_Click() {

@@ -240,13 +240,14 @@ void ApplyMapSurface(Chart3D& chart) {
   chart.ceiling.isZoned = !flat && c.ceilingColorBands;
 }
 
-void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format) {
+void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format,
+                      bool absolute) {
   if (major <= 1) return;
   const double step = (hi - lo) / (major - 1);
   const double minorStep = step / (minor + 1);
   for (int i = 1; i <= major; ++i) {
     double v = lo + (i - 1) * step;
-    axis.AddValueLabel(v, FormatNumber(v, format));
+    axis.AddValueLabel(v, FormatNumber(absolute ? std::fabs(v) : v, format));
     if (i < major)
       for (int k = 0; k < minor; ++k) {
         v += minorStep;

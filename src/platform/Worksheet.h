@@ -163,8 +163,6 @@ class Worksheet : public QTableView {
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
   double CharWidthPixels() const;
-  // A column width in characters as pixels on screen (with the cell padding).
-  int CharsToPixels(double chars) const;
   // Whether any part of the column (row) is in view; scrolling a cell to the upper left.
   bool IsColumnInView(int col) const;
   bool IsRowInView(int row) const;

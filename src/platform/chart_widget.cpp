@@ -317,4 +317,25 @@ void Chart3DWidget::ZoomTo(const QRect& r) {
   chart_.view.scale = std::clamp(chart_.view.scale * k, 0.1, 50.0);
 }
 
+void SetMouseAction(ChartWidget& chart, const std::string& action) {
+  struct ActionRow {
+    const char* text;
+    int down, drag, up, escape;
+  };
+  static constexpr ActionRow kRows[] = {
+      {"Rotate", kActionModifyStart, kActionRotate, kActionModifyEnd, kActionModifyCancel},
+      {"Scale", kActionModifyStart, kActionScale, kActionModifyEnd, kActionModifyCancel},
+      {"Move", kActionModifyStart, kActionTranslate, kActionModifyEnd, kActionModifyCancel},
+      {"Zoom", kActionZoomStart, kActionZoomUpdate, kActionZoomEnd, kActionZoomCancel},
+  };
+  const QString text = QString::fromStdString(action);
+  for (const ActionRow& row : kRows) {
+    if (text.compare(row.text, Qt::CaseInsensitive) != 0) continue;
+    chart.AddActionMap(kMsgLeftDown, kModNone, 0, row.down);
+    chart.AddActionMap(kMsgMouseMove, kModLeftButton, 0, row.drag);
+    chart.AddActionMap(kMsgLeftUp, kModNone, 0, row.up);
+    chart.AddActionMap(kMsgKeyDown, kModLeftButton, kKeyEscape, row.escape);
+  }
+}
+
 }  // namespace zq

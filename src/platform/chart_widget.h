@@ -6,6 +6,7 @@
 #include <QRubberBand>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -103,6 +104,11 @@ class ChartWidget : public QWidget {
   QPoint last_, zoomStart_;
   QRubberBand* band_ = nullptr;
 };
+
+// The mouse action chosen in a surface or map window's list ("Rotate", "Scale", "Move",
+// "Zoom", any case): its four action maps (left button down, drag with the left button, left
+// button up, Esc during the drag) added to the chart; "Off" and any other text add none.
+void SetMouseAction(ChartWidget& chart, const std::string& action);
 
 class Chart2DWidget : public ChartWidget {
   Q_OBJECT

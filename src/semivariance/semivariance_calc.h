@@ -17,6 +17,10 @@ namespace zq {
 // What the windows do when the semivariance state changes. Each hook is optional (empty:
 // nothing to do, as when no window is loaded); the window subsystems install them.
 struct SemivarianceWindowHooks {
+  // Reset: after the reset has cleared the initialised flags of the variable's chart records
+  // (ClearResultGraphRecords), the records other modules keep beside them (the cloud charts,
+  // the surface contours).
+  std::function<void(AnalysisVariable)> clearGraphRecords;
   // Reset: the map reset when a map is loaded; unload the variable's expanded graph and
   // values windows; unload its semivariance surface window unless `keepSurfaceWindow`;
   // close the variance cloud and its listing, the cross-validation windows, the polygon

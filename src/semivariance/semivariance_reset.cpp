@@ -75,6 +75,7 @@ void InitializeSemivariance(AnalysisVariable v, std::string_view scope) {
     }
   }
   ClearResultGraphRecords(st, v);
+  if (hooks.clearGraphRecords) hooks.clearGraphRecords(v);
   sv.tabDrawn.fill(false);
   if (hooks.closeDependentWindows)
     hooks.closeDependentWindows(v, s.find("anisomap") != std::string::npos);

@@ -1,0 +1,269 @@
+// The semivariance surface windows as the program runs them: Walker Lake calculated in the
+// autocorrelation window, the Surface button through the program's registration, the chart
+// against the surface calculation, the azimuth tools, Set, the projection switch, the
+// windows that cannot load, and the resets that close them.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "../autocorrelation/autocor_window_fixture.h"
+#include "anisotropy/frmAnisoMap.h"
+#include "anisotropy/surface_calc.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "maps/contour_palettes.h"
+#include "maps/frmMapContours.h"
+#include "support/dialog_answers_qt.h"
+#include "semivariance/semivariance_vars.h"
+#include "platform/chart_widget.h"
+#include "platform/qt_services.h"
+#include "support/typing_qt.h"
+
+namespace zq {
+namespace {
+
+class AnisoMapWindowTest : public test::AutocorWindowTest {
+ protected:
+  // Calculates Z in its autocorrelation window and presses its Surface button, with the
+  // surface window as the program's registration installed it.
+  frmAnisoMap* OpenSurface(frmAutocor* autocor) {
+    autocor->cmdCalculate->click();
+    Settle();
+    AutocorTargets() = registeredTargets;
+    autocor->cmdSurface->click();
+    Settle();
+    return frmAnisoMap::Existing(AnalysisVariable::Z);
+  }
+  std::string Deg(const std::string& n) { return n + State().degreeMark; }
+};
+
+TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
+  LoadWalker();
+  frmAutocor* autocor = OpenWindow();
+  ASSERT_NE(autocor, nullptr);
+  frmAnisoMap* w = OpenSurface(autocor);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isShown());
+  EXPECT_FALSE(State().cancelFlag);
+  EXPECT_TRUE(w->windowTitle().contains("Anisotropic Variogram Map"));
+
+  // The chart holds the surface of the calculation.
+  const LagSettings& lag = State().semLagSettingsZ;
+  std::vector<double> store;
+  SurfaceCells cells;
+  ASSERT_TRUE(ComputeSurfaceCells(SurfaceInputOf(AnalysisVariable::Z, store), cells));
+  const chart::Chart3D& c = w->gramap->Chart();
+  EXPECT_EQ(c.grid.rowCount, 2 * lag.nActiveClasses + 1);
+  EXPECT_EQ(c.grid.z, cells.values);
+  EXPECT_DOUBLE_EQ(c.grid.rowOrigin, -lag.nActiveClasses * lag.lagInterval);
+  EXPECT_TRUE(State().graphAnisoMapZ.initialized);
+  EXPECT_TRUE(State().graphAnisoMapZContours.initialised);
+  EXPECT_EQ(c.viewMode, chart::kViewContour2D);
+  EXPECT_EQ(w->boxMouseAction->count(), 4);
+  EXPECT_EQ(w->boxMouseAction->currentText(), "Off");
+  EXPECT_TRUE(w->gramap->ActionMaps().empty());
+
+  // The azimuth tools start at the principal axis, with the line shown and its mean value.
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("0"));
+  EXPECT_TRUE(w->chkAzimuth->isChecked());
+  ASSERT_TRUE(w->ShownLine());
+  EXPECT_NEAR(w->ShownLine()->p1.x, 0, 1e-9);
+  EXPECT_TRUE(w->lblAValue->text().startsWith("A: ")) << w->lblAValue->text().toStdString();
+  EXPECT_NE(State().azimuthLine.startX, -999);
+
+  // The mouse over a cell of the surface reads its place and value; off the surface, nothing.
+  const double east = 3 * lag.lagInterval;
+  const double value = chart::SurfaceValue(c.grid, east, 0);
+  ASSERT_FALSE(c.grid.IsHole(value));
+  int px = 0, py = 0;
+  ASSERT_TRUE(w->gramap->DataCoordToCoord(east, 0, value, px, py));
+  w->MouseMoved(px, py);
+  EXPECT_TRUE(w->lblMouseLocationX->text().startsWith("X: ")) << w->lblMouseLocationX->text().toStdString();
+  // The pixel's own place, within a pixel of the cell's.
+  ASSERT_TRUE(w->lblMouseLocationZ->text().startsWith("Z: "));
+  EXPECT_NEAR(w->lblMouseLocationZ->text().mid(3).toDouble(), value, 0.01 * value);
+  w->MouseMoved(1, 1);
+  EXPECT_EQ(w->lblMouseLocationX->text(), "X:");
+  EXPECT_EQ(w->lblMouseLocationZ->text(), "Z:");
+
+  // Typing an azimuth: -30 becomes 330, the line and the indicator follow.
+  test::Type(w->txtAzimuth, "-30");
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("330"));
+  ASSERT_TRUE(w->ShownLine());
+  EXPECT_LT(w->ShownLine()->p1.x, 0);
+  EXPECT_NEAR(w->graAzimuth->Chart().series[0].x[0], std::sin(-30 * M_PI / 180), 1e-9);
+  test::Type(w->txtAzimuth, "400");
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("359"));
+  test::Type(w->txtAzimuth, "12.4");
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("12"));
+  test::Type(w->txtAzimuth, "-");  // no number: the text held at focus time
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("12"));
+  w->updAzimuthDown->click();
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("11"));
+  test::Type(w->txtAzimuth, "160");
+  test::SaveScreenshot(w, "frmAnisoMap_walker");
+
+  // The line hides and shows with its check box.
+  w->chkAzimuth->click();
+  EXPECT_FALSE(State().graphAnisoMapZContours.showAzimuthLine);
+  EXPECT_FALSE(w->ShownLine());
+  EXPECT_EQ(State().azimuthLine.startX, -999);
+  w->chkAzimuth->click();
+  EXPECT_TRUE(w->ShownLine());
+
+  // 3-d and back.
+  w->cmd3d->click();
+  EXPECT_EQ(State().graphAnisoMapZContours.projection, 3);
+  EXPECT_EQ(w->cmd3d->text(), "&2-d");
+  EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
+  EXPECT_EQ(w->boxMouseAction->count(), 5);
+  w->boxMouseAction->setCurrentIndex(1);
+  w->boxMouseAction_Click();
+  EXPECT_EQ(w->gramap->ActionMaps().size(), 4u);
+  test::SaveScreenshot(w, "frmAnisoMap_walker_3d");
+  w->cmd3d->click();
+  EXPECT_EQ(w->cmd3d->text(), "&3-d");
+  EXPECT_TRUE(w->gramap->ActionMaps().empty());
+
+  // Closed, the window is hidden; the Surface button shows it again as it was.
+  w->exitWindow();
+  EXPECT_FALSE(w->isShown());
+  autocor->cmdSurface->click();
+  Settle();
+  EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), w);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("160"));
+}
+
+TEST_F(AnisoMapWindowTest, SetMakesTheAzimuthThePrincipalAxisAndRecalculates) {
+  LoadWalker();
+  frmAutocor* autocor = OpenWindow();
+  frmAnisoMap* w = OpenSurface(autocor);
+  ASSERT_NE(w, nullptr);
+  const std::vector<int32_t> before = State().semResultsZ.directional[0].pairCount;
+  w->txtAzimuth->setText(ToQt(Deg("355")));
+  State().parametersChanged = false;
+  w->cmdSet->click();
+  Settle();
+  EXPECT_DOUBLE_EQ(State().semLagSettingsZ.principalAxis, 175);
+  EXPECT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_NE(State().semResultsZ.directional[0].pairCount, before);
+  EXPECT_TRUE(State().parametersChanged);
+  // The surface window stays; the autocorrelation window shows the new axis.
+  EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), w);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(autocor->txtSemAxis->text().toStdString(), Deg("175"));
+
+  // The same azimuth as the axis changes nothing.
+  w->txtAzimuth->setText(ToQt(Deg("175")));
+  State().parametersChanged = false;
+  w->cmdSet->click();
+  EXPECT_FALSE(State().parametersChanged);
+
+  // A Calculate in the autocorrelation window closes the surface.
+  autocor->cmdCalculate->click();
+  Settle();
+  EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), nullptr);
+  EXPECT_FALSE(State().graphAnisoMapZ.initialized);
+}
+
+TEST_F(AnisoMapWindowTest, WindowsThatCannotLoadAreNeverSeen) {
+  // Before a calculation, and for one-dimensional data: no window, no message.
+  LoadWalker();
+  ASSERT_NE(OpenWindow(), nullptr);
+  registeredTargets.openSurface(AnalysisVariable::Z);
+  Settle();
+  EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), nullptr);
+  EXPECT_FALSE(State().cancelFlag);
+
+  LoadWalker(false);
+  frmAutocor* autocor = OpenWindow();
+  autocor->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  registeredTargets.openSurface(AnalysisVariable::Z);
+  Settle();
+  EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), nullptr);
+  EXPECT_FALSE(State().cancelFlag);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(AnisoMapWindowTest, CovariateAndCrossSurfacesFromTheCoLocatedSamples) {
+  LoadWalkerCovariate();
+  AutocorTargets() = registeredTargets;
+  for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) {
+    top->ExecuteToolCommand(v == AnalysisVariable::X ? "ID_VariogramX" : "ID_VariogramZ2");
+    Settle();
+    frmAutocor* autocor = frmAutocor::Existing(v);
+    ASSERT_NE(autocor, nullptr);
+    autocor->cmdCalculate->click();
+    Settle();
+    ASSERT_TRUE(VarsOf(State(), v).lag.calculated);
+    autocor->cmdSurface->click();
+    Settle();
+    frmAnisoMap* w = frmAnisoMap::Existing(v);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isShown());
+    EXPECT_EQ(w->formName().toStdString(), v == AnalysisVariable::X ? "frmAnisoMapX" : "frmAnisoMap2");
+
+    // The cells from the covariate samples: Z2 alone, or Z with Z2 for the cross variable.
+    const CoLocatedMatrix& c = State().coLocatedTransformed;
+    std::vector<double> z(c.Row(1), c.Row(1) + c.Columns()), z2(c.Row(2), c.Row(2) + c.Columns());
+    SurfaceInput in;
+    in.n = VarsOf(State(), v).lag.nActiveClasses;
+    in.cellSize = VarsOf(State(), v).lag.lagInterval;
+    in.x = State().dataXZ2.data();
+    in.y = State().dataYZ2.data();
+    in.cross = v == AnalysisVariable::X;
+    in.head = in.cross ? z.data() : z2.data();
+    in.tail = z2.data();
+    in.recordCount = c.Columns();
+    SurfaceCells cells;
+    ASSERT_TRUE(ComputeSurfaceCells(in, cells));
+    EXPECT_EQ(w->gramap->Chart().grid.z, cells.values);
+    test::SaveScreenshot(w, v == AnalysisVariable::X ? "frmAnisoMapX" : "frmAnisoMap2");
+  }
+}
+
+TEST_F(AnisoMapWindowTest, EditingTheSurfaceThroughTheGraphEditorAndItsLevelsDialog) {
+  LoadWalker();
+  frmAnisoMap* w = OpenSurface(OpenWindow());
+  ASSERT_NE(w, nullptr);
+  const ContourDetails& c = State().graphAnisoMapZContours;
+  ASSERT_EQ(c.projection, 2);
+  test::DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    dlg->optGraphType3->click();
+    ASSERT_TRUE(dlg->cmdContoursDefine->isEnabled());
+    dlg->cmdContoursDefine->click();  // answered by the next answer
+    dlg->cmdExit->click();
+  });
+  answers.ThenDrive([](QDialog& d) {
+    auto* dlg = qobject_cast<frmMapContours*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    dlg->optColors[kPaletteRed]->click();
+    dlg->cmdExit->click();
+  });
+  emit w->gramap->doubleClicked();
+  Settle();
+  EXPECT_EQ(c.projection, 3);
+  EXPECT_EQ(c.palette, kPaletteRed);
+  EXPECT_EQ(w->cmd3d->text(), "&2-d");
+  EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
+  EXPECT_EQ(w->gramap->Chart().contour.styles[1].fillColor, c.bandColors[1]);
+  EXPECT_TRUE(State().parametersChanged);
+
+  // Reset brings the view back after a rotation.
+  const chart::View3D home = w->gramap->View();
+  w->gramap->View().rotation += 40;
+  w->cmdReset->click();
+  EXPECT_EQ(w->gramap->View(), home);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,122 @@
+// The surface chart's look from its records: the 2-d map and the 3-d surface with their
+// ranges and proportions, the value labels, banded and line-only levels and their legend.
+#include <gtest/gtest.h>
+
+#include "anisotropy/surface_chart.h"
+#include "core/number_format.h"
+#include "core/program_defaults.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+using test::ServicesTest;
+
+class SurfaceChartTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    auto axis = [](GraphAxis& a, double lo, double hi, const char* format) {
+      a.axisMin = lo;
+      a.axisMax = hi;
+      a.majorTicks = 4;
+      a.minorTicks = 2;
+      a.numberFormat = format;
+      a.titleText = "T";
+    };
+    axis(g.xAxis, -300, 300, "#0.00");
+    axis(g.yAxis, -150, 150, "#0.00");
+    axis(g.zAxis, 0, 100, "#0.0");
+    g.zAxis.autoScale = true;
+    c.bandCount = 15;
+    for (int i = 1; i <= 16; ++i) c.zLevels[i] = (i - 1) * 100.0 / 15;
+  }
+  GraphDetails g;
+  ContourDetails c = DefaultAnisoMapContourDetails();
+  ChartStyle s;
+  chart::Chart3D chart;
+};
+
+TEST_F(SurfaceChartTest, ProjectionSetsRangesProportionsAndMouseActions) {
+  c.projection = 3;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_EQ(chart.viewMode, chart::kViewSurface);
+  EXPECT_DOUBLE_EQ(chart.xAxis.min, -270);  // narrowed by 5 % of the span at each end
+  EXPECT_DOUBLE_EQ(chart.xAxis.max, 270);
+  EXPECT_DOUBLE_EQ(chart.zAxis.min, -5);  // an automatic Z range is widened
+  EXPECT_DOUBLE_EQ(chart.zAxis.max, 105);
+  EXPECT_DOUBLE_EQ(chart.xscale, 200);  // 600 by 300 at a height / width of 0.5
+  EXPECT_DOUBLE_EQ(chart.yscale, 100);
+  EXPECT_EQ(SurfaceMouseActions(c), (std::vector<std::string>{"Off", "Rotate", "Move", "Scale", "Zoom"}));
+  // X labels show magnitudes, Z keeps the sign; the outer X labels lie outside the narrowed axis.
+  ASSERT_EQ(chart.xAxis.valueLabels.size(), 10u);
+  EXPECT_EQ(chart.xAxis.valueLabels[0].text, "300.00");
+  EXPECT_EQ(chart.xAxis.valueLabels[1].text, " ");
+  EXPECT_EQ(chart.xAxis.valueLabels[9].text, "300.00");
+  EXPECT_EQ(chart.zAxis.valueLabels[0].text, "0.0");
+
+  c.projection = 2;
+  g.zAxis.autoScale = false;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_EQ(chart.viewMode, chart::kViewContour2D);
+  EXPECT_DOUBLE_EQ(chart.xAxis.min, -300);
+  EXPECT_DOUBLE_EQ(chart.zAxis.max, 100);
+  EXPECT_FALSE(chart.isMeshed);
+  EXPECT_EQ(SurfaceMouseActions(c), (std::vector<std::string>{"Off", "Move", "Scale", "Zoom"}));
+
+  // A height / width of 0 leaves the proportions undivided; a surface of holes keeps a height.
+  c.heightWidthRatio = 0;
+  g.zAxis.axisMin = g.zAxis.axisMax = 0;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_DOUBLE_EQ(chart.xscale, 100);
+  EXPECT_GT(chart.zAxis.max, chart.zAxis.min);
+}
+
+TEST_F(SurfaceChartTest, BandedAndLineOnlyLevelsWithTheirLegends) {
+  c.surfaceColorBands = true;
+  c.legendContinuous = false;
+  BuildSurfaceChart(chart, g, c, s);
+  ASSERT_EQ(chart.contour.levels.size(), 16u);
+  ASSERT_EQ(chart.contour.styles.size(), 17u);
+  EXPECT_EQ(chart.contour.styles[16].fillColor, c.bandColors[16]);
+  EXPECT_EQ(chart.legend.type, chart::kLegendStepped);
+  ASSERT_EQ(chart.legend.labels.size(), 17u);
+  EXPECT_EQ(chart.legend.labels[1], "> 0.0");
+  EXPECT_EQ(chart.legend.labels[16], "> 100.0");
+
+  c.legendContinuous = true;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_EQ(chart.legend.type, chart::kLegendContinuous);
+  EXPECT_EQ(chart.legend.labels[1], "0.0");
+
+  // Only the floor banded: still the banded path.
+  c.surfaceColorBands = false;
+  c.floorColorBands = true;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_EQ(chart.contour.levels.size(), 16u);
+
+  c.floorColorBands = false;
+  BuildSurfaceChart(chart, g, c, s);
+  ASSERT_EQ(chart.contour.levels.size(), 15u);
+  EXPECT_EQ(chart.contour.styles.size(), 16u);
+  EXPECT_EQ(chart.legend.type, chart::kLegendStepped);
+  ASSERT_EQ(chart.legend.labels.size(), 15u);
+  EXPECT_EQ(chart.legend.labels[0], "");
+  EXPECT_EQ(chart.legend.labels[1], FormatNumber(c.zLevels[2], "#0.0"));
+
+  // A band count past what the records hold is held to 15.
+  c.bandCount = 40;
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_EQ(chart.contour.levels.size(), 15u);
+}
+
+TEST_F(SurfaceChartTest, BlankTitlesAreHidden) {
+  g.titleText = "  ";
+  g.footnoteText = "note";
+  BuildSurfaceChart(chart, g, c, s);
+  EXPECT_FALSE(chart.header.shown);
+  EXPECT_TRUE(chart.footer.shown);
+  EXPECT_EQ(chart.footer.text, "note");
+}
+
+}  // namespace
+}  // namespace zq
