@@ -79,11 +79,11 @@ class CloudWindowTest : public test::ServicesTest {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  // Walker Lake (ID, X, Y, V) built, the autocorrelation window of Z calculated, and the
+  // Walker Lake (X, Y, V and ID) built, the autocorrelation window of Z calculated, and the
   // isotropic variogram's class point `lagClass` pressed.
   frmCloud* OpenFromVariogram(int lagClass) {
     auto& p = State().preferences;
-    p.wsDefaultSIDField = 1, p.wsDefaultXField = 2, p.wsDefaultYField = 3, p.wsDefaultZField = 4;
+    p.wsDefaultSIDField = 5, p.wsDefaultXField = 1, p.wsDefaultYField = 2, p.wsDefaultZField = 3;  // X, Y, V, U, ID
     p.wsDefaultRebuildOnImport = true;
     EXPECT_TRUE(frmDataWS::Instance()->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
     State().wsZName = "V";

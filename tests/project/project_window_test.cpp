@@ -70,10 +70,11 @@ class ProjectWindows : public ::testing::Test {
     frmDataWS* ws = frmDataWS::Existing();
     ASSERT_NE(ws, nullptr);
     Preferences& p = State().preferences;
-    p.wsDefaultSIDField = 1;
-    p.wsDefaultXField = 2;
-    p.wsDefaultYField = 3;
-    p.wsDefaultZField = 4;
+    // walker.txt holds X, Y, V, U, ID.
+    p.wsDefaultSIDField = 5;
+    p.wsDefaultXField = 1;
+    p.wsDefaultYField = 2;
+    p.wsDefaultZField = 3;
     p.wsDefaultRebuildOnImport = false;
     p.autoDrawMap = true;
     ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
