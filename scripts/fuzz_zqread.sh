@@ -28,11 +28,13 @@ sources=()
 for f in "$root"/src/converter/*.cpp; do
   [[ "$(basename "$f")" == main.cpp ]] || sources+=("$f")
 done
-flags=(-std=c++20 -g -O1 -I"$root/src/converter" -I"$root/tests/converter")
+sources+=("$root/src/core/atomic_file.cpp")
+flags=(-std=c++20 -g -O1 -I"$root/src/converter" -I"$root/src" -I"$root/tests/converter")
 # Rebuilt only when a source is newer than the programs.
 stale() {
   [[ ! -x "$1" ]] && return 0
-  [[ -n "$(find "$root/src/converter" "$root/tests/converter" "$0" -newer "$1" -type f -print -quit)" ]]
+  [[ -n "$(find "$root/src/converter" "$root/src/core/atomic_file.cpp" "$root/src/core/atomic_file.h" \
+             "$root/tests/converter" "$0" -newer "$1" -type f -print -quit)" ]]
 }
 if stale "$work/fuzz_readers"; then
   "$cxx" "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

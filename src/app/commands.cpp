@@ -8,6 +8,7 @@
 #include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
+#include "statistics/summary_build_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -25,6 +26,7 @@ void RegisterAppCommands() {
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
   RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
+  RegisterStatisticsCommands();     // Data Summary, frequency and regression windows
 }
 
 }  // namespace zq

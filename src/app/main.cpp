@@ -1,12 +1,16 @@
 // The desktop program: one optional argument, a project file to open at start-up.
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/commands.h"
 #include "platform/qt_services.h"
 #include "shell/frmProgress.h"
 #include "shell/frmTop.h"
 
 int main(int argc, char** argv) {
+  // Beyond a file-size limit a write fails (and is reported) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zequira");
   QApplication::setOrganizationName("ZQWin");

@@ -1,4 +1,5 @@
 // zqread LEGACY-FILE OUTPUT-FILE
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,10 @@
 #include "zqread.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Beyond a file-size limit the write fails and is reported instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   std::string message;
   const int status = zqread::Zqread(args, message);

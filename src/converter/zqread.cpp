@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <string_view>
 #include <system_error>
 
+#include "core/atomic_file.h"
 #include "readers.h"
 
 namespace zqread {
@@ -45,42 +46,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std
     return false;
   }
   return true;
-}
-
-// Creates a new file beside `target` under an unused name and writes `bytes` to it.
-// Returns its name, or an empty string with a reason.
-std::string WriteTemporary(const std::string& target, const std::vector<std::uint8_t>& bytes,
-                           std::string& why) {
-  std::random_device rd;
-  std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".zqtmp%08llx",
-                  static_cast<unsigned long long>(gen() & 0xFFFFFFFFull));
-    const std::string name = target + suffix;
-    errno = 0;
-    std::FILE* fp = std::fopen(name.c_str(), "wbx");   // fails when the name is taken
-    if (!fp) {
-      if (errno == EEXIST) continue;
-      why = Reason(errno);
-      return {};
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-    ok = std::fflush(fp) == 0 && ok;
-    int err = errno;
-    if (std::fclose(fp) != 0) {
-      ok = false;
-      err = errno;
-    }
-    if (!ok) {
-      why = Reason(err);
-      std::remove(name.c_str());
-      return {};
-    }
-    return name;
-  }
-  why = "no free temporary name";
-  return {};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -120,15 +85,10 @@ int Convert(const std::string& legacyPath, const std::string& outputPath, std::s
     message = legacyPath + " is not a legacy data file of layout 2.3, 2.1 or 1.2a";
     return kExitFailed;
   }
-  const std::string temporary = WriteTemporary(outputPath, output, why);
-  if (temporary.empty()) {
-    message = "cannot write " + outputPath + ": " + why;
-    return kExitFailed;
-  }
+  // The desktop program's atomic writer (a standard C++ source both programs compile).
   std::error_code ec;
-  std::filesystem::rename(temporary, outputPath, ec);
-  if (ec) {
-    std::remove(temporary.c_str());
+  if (!zq::WriteFileAtomically(
+          outputPath, std::string_view(reinterpret_cast<const char*>(output.data()), output.size()), &ec)) {
     message = "cannot write " + outputPath + ": " + ec.message();
     return kExitFailed;
   }

@@ -53,6 +53,9 @@ struct AnalysisHooks {
   // The statistics windows (frequency, listing, posting, regression) of Z and Z2, or of Z2
   // only, unloaded when loaded.
   std::function<void(bool covariateOnly)> unloadStatisticsWindows;
+  // A new back-transformation choice: the windows showing back-transformed results close
+  // (the cross-validation values worksheet, the map image and transect windows). Chained.
+  std::function<void()> closeBackTransformWindows;
 };
 
 AnalysisHooks& Hooks();

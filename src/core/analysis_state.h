@@ -10,6 +10,7 @@
 
 #include "core/graph_records.h"
 #include "core/records.h"
+#include "frequency/frequency_state.h"
 #include "interpolation/interpolation_state.h"
 #include "interpolation_aids/aids_state.h"
 #include "maps/map_state.h"
@@ -143,6 +144,7 @@ struct AnalysisState : DataState,
                        InterpolationState,
                        InterpolationAidsState,
                        StatisticsState,
+                       FrequencyState,
                        MapState,
                        GraphState,
                        PostingState,

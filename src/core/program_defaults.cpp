@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/file_names.h"
+#include "core/run_files.h"
 #include "core/services.h"
 
 namespace zq {
@@ -96,14 +97,18 @@ std::string ResolveUserFolder(std::string_view documentsFolder) {
 
 std::string CreateTempFile(std::string_view previousPath) {
   const std::string previous(previousPath);
-  if (!previous.empty() && Exists(previous) && !IsDir(previous) &&
-      ::access(previous.c_str(), W_OK) == 0)
-    Remove(previous);
+  if (!previous.empty()) DeleteOwnedRunFile(previous);
   bool writeFailed = false;
+  // The proven name is created once more and kept open for the run: it is this run's file.
+  auto keep = [&](const std::string& candidate) {
+    if (!Prove(candidate, writeFailed)) return false;
+    writeFailed = !CreateOwnedRunFile(candidate);
+    return !writeFailed;
+  };
   const std::string first = UniqueName(WithSlash(State().userFolder));
-  if (!State().userFolder.empty() && Prove(first, writeFailed)) return first;
+  if (!State().userFolder.empty() && keep(first)) return first;
   const std::string second = UniqueName(WithSlash(CurrentFolder()));
-  if (Prove(second, writeFailed)) return second;
+  if (keep(second)) return second;
   MsgBox(std::string(writeFailed ? "File error while attempting to write to temporary graph file ("
                                  : "File error while attempting to delete temporary graph file (") +
              second + ").",

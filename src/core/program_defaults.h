@@ -9,7 +9,8 @@
 //   2. InitializeProgramDefaults(); on false the shell ends the program (MenuExit): the
 //      messages have been shown;
 //   3. LoadPreferencesAtStartup() (core/configuration.h).
-// At exit the shell deletes tempFilePath and tempFilePath2 (and nothing else of the folder).
+// At exit the shell deletes tempFilePath and tempFilePath2 while they are still the files this
+// run made (and nothing else of the folder).
 #pragma once
 
 #include <string>
@@ -32,10 +33,11 @@ bool InitializeProgramDefaults();
 // documents folder stands for the current folder. Always ends in "/".
 std::string ResolveUserFolder(std::string_view documentsFolder);
 
-// Deletes the file of previousPath when it exists (a read-only file is not forced), then
-// names a fresh "<unique>.tmp" in State().userFolder and proves it: created, deleted,
-// created again, deleted again. When the user folder fails, the current folder is tried
-// silently. Returns the proven path (the file does not exist), or "" after showing
+// Deletes the file of previousPath when it is still the one this run made, then names a
+// fresh "<unique>.tmp" in State().userFolder and proves it: created, deleted, created again,
+// deleted again; then creates it for good and keeps it open for the run (core/run_files.h).
+// When the user folder fails, the current folder is tried silently. Returns the path of the
+// (empty) file, or "" after showing
 // "File error while attempting to write to temporary graph file (<path>)." or "... to delete
 // temporary graph file (<path>)." (title "Zequira File Alert").
 std::string CreateTempFile(std::string_view previousPath);

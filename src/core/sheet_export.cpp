@@ -1,14 +1,13 @@
-// Text exports of a worksheet (delimited text, HTML, XML) and the safe file write.
+// Text exports of a worksheet (delimited text, HTML, XML) and the choice of format.
 #include "core/sheet_export.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <system_error>
 #include <cctype>
+#include <cstdio>
+#include <set>
 #include <vector>
+
+#include "core/atomic_file.h"
 
 namespace zq {
 
@@ -199,31 +198,6 @@ std::string ExportXml(const Sheet& sheet, const SheetRange& range) {
   }
   out += "</Zequira>\n";
   return out;
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  if (path.empty()) return false;
-  const std::string temp = path + ".zqtmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
 }
 
 bool ExportSheetToFile(const Sheet& sheet, const SheetRange& range, ExportFormat format,

@@ -1,6 +1,6 @@
 // Worksheet export: a sheet, or a block of it, as tab-separated text, comma-separated
 // values, an Excel workbook (.xlsx), an HTML table or an XML document. Every file is written
-// to a temporary name beside the target and renamed over it only when complete.
+// through an AtomicFile (core/atomic_file.h): a failed export leaves the old file as it was.
 #pragma once
 
 #include <string>
@@ -38,10 +38,6 @@ std::string ExportHtml(const Sheet& sheet, const SheetRange& range, bool withHea
 std::string ExportXml(const Sheet& sheet, const SheetRange& range);
 // Element names ExportXml uses for columns col1..col2.
 std::string XmlElementName(std::string_view text, int col);
-
-// Writes bytes to path through a temporary file beside it; false (and no file left
-// behind, the old file untouched) when any step fails.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The whole sheet as an .xlsx workbook with one worksheet: header rows first (bold), number
 // cells with their decimals, missing cells in red, the column widths. False on failure.

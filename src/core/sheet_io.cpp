@@ -194,13 +194,14 @@ std::string SheetIo::Save(const Sheet& sheet) {
     };
     std::uint64_t n = 0;
     size_t sp = 0;
-    for (int i = 0; i < rows; ++i) n += stored(i, sp) ? 1 : 0;
+    const bool anything = cells || hasText || !special.empty();  // else no row need be looked at
+    for (int i = 0; anything && i < rows; ++i) n += stored(i, sp) ? 1 : 0;
     w.Var(n);
     w.out.reserve(w.out.size() + n * 11);  // a number cell takes 10 to 12 bytes
     sp = 0;
     int previous = 0;
     static const std::string kNoText;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; anything && i < rows; ++i) {
       if (!stored(i, sp)) continue;
       const int r = i + 1;
       w.Var(static_cast<std::uint64_t>(r - previous));
@@ -250,6 +251,16 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       headerRows > Sheet::kMaxHeaderRows)
     return false;
 
+  // A column's cells are arrays over all rows, allocated when its first cell is read: what
+  // they would cost is checked against what the block can stand for before it is allocated.
+  const std::uint64_t budget = kLoadBytesPerInputByte * bytes.size() + kLoadAllowance;
+  std::uint64_t spent = 0;
+  auto afford = [&](std::uint64_t perRow) {
+    spent += perRow * rows;
+    return spent <= budget;
+  };
+  constexpr std::uint64_t kCellBytes = sizeof(double) + sizeof(CellType) + sizeof(std::uint8_t);
+
   Sheet s(cols, static_cast<int>(rows));
   s.showColumnNumbers_ = (flags & 1) != 0;
   s.headerRows_ = headerRows;
@@ -278,12 +289,14 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
       const int i = static_cast<int>(row) - 1;
       if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || col.Stored()) {
+        if (!col.Stored() && !afford(kCellBytes)) return false;
         col.Store(static_cast<int>(rows));
         col.type[i] = cell.type;
         col.value[i] = cell.value;
         col.missing[i] = cell.missing ? 1 : 0;
       }
       if (!cell.text.empty()) {
+        if (col.text.empty() && !afford(sizeof(std::string))) return false;
         if (col.text.empty()) col.text.resize(rows);
         col.text[i] = std::move(cell.text);
       }

@@ -31,7 +31,9 @@
 //   in the low byte), decimals 1 byte.
 // A data cell is stored when it holds anything: content, text, missing mark, colour or
 // decimals of its own. Reading a later version, a foreign or a damaged block fails and
-// leaves the target sheet as it was.
+// leaves the target sheet as it was. So does a block whose cells would take more memory
+// than 64 times its length plus 64 MB (a column's cells are arrays over all its rows: a few
+// bytes naming a far row must not make gigabytes of them).
 #pragma once
 
 #include <string>
@@ -45,6 +47,8 @@ class SheetIo {
  public:
   static constexpr std::uint16_t kVersion = 1;
   static constexpr int kMaxRows = 1 << 21;
+  static constexpr std::uint64_t kLoadBytesPerInputByte = 64;
+  static constexpr std::uint64_t kLoadAllowance = 64u << 20;
   static std::string Save(const Sheet& sheet);
   static bool Load(std::string_view bytes, Sheet& sheet);
 

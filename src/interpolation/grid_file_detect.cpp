@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
+#include "core/read_progress.h"
 #include "core/services.h"
 #include "interpolation/grid_file.h"
 #include "interpolation/grid_file_text.h"
@@ -41,16 +43,29 @@ void ResetHeader(InterpolationSettings& h) {
   h.missingValue = s.preferences.MissingValue;
 }
 
-// The whole file, refused when it cannot be read.
-bool LoadText(const std::string& path, std::string& text) {
+// The whole file, refused when it cannot be read; false with `cancelled` when the user
+// stopped the read.
+bool LoadText(const std::string& path, std::string& text, FileReadProgress& progress, bool& cancelled) {
+  cancelled = false;
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   text.resize(static_cast<std::size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  constexpr std::size_t kPiece = 4u << 20;
+  std::size_t got = 0;
+  while (got < text.size()) {
+    // Reading is the first half of the work; the values are the second.
+    if (!progress.Step(0.5 * static_cast<double>(got) / static_cast<double>(text.size()))) {
+      cancelled = true;
+      return false;
+    }
+    in.read(text.data() + got, static_cast<std::streamsize>(std::min(kPiece, text.size() - got)));
+    if (in.gcount() <= 0) break;
+    got += static_cast<std::size_t>(in.gcount());
+  }
+  text.resize(got);
   return true;
 }
 
@@ -130,12 +145,14 @@ int DetectLayout(std::string_view line1) {
 
 // Statistics of the values (for GSLib the estimate of each record) that the Surfer, ArcInfo and
 // GSLib headers do not carry; the GSLib error pass as well.
-bool ComputeStatistics(GridFileHandle& f, InterpolationSettings& h, std::string& errorText) {
+bool ComputeStatistics(GridFileHandle& f, InterpolationSettings& h, std::string& errorText, FileReadProgress& progress) {
   auto kept = std::make_shared<GridNodes>();
   GridNodes& nodes = *kept;
   std::string formatError;
-  const bool ok = f.fileType == kGridGSLib ? ReadGSLibNodes(f, h, nodes, formatError)
-                                           : ReadRowGridNodes(f, h, f.fileType == kGridArcInfo, nodes, formatError);
+  const NodeStep step = [&](double fraction) { return progress.Step(0.5 + 0.5 * fraction); };
+  const bool ok = f.fileType == kGridGSLib
+                      ? ReadGSLibNodes(f, h, nodes, formatError, step)
+                      : ReadRowGridNodes(f, h, f.fileType == kGridArcInfo, nodes, formatError, step);
   if (!ok) {
     errorText = formatError;
     return false;
@@ -218,18 +235,30 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
   file.nodes.reset();
   file.dataOffset = 0;
   file.path = path;
+  // The progress window (for a large or slow read) closes before any message.
+  std::optional<FileReadProgress> progress;
+  auto fail = [&](const std::string& text, bool show) {
+    progress.reset();
+    return Fail(text, show);
+  };
   for (int pass = 0; pass < 4; ++pass) {
     if (errorText.empty()) errorText = grid_messages::kReadError;
     ResetHeader(header);
-    if (!ValidateFileName(path, kValidateRead, "NULL", "NOSUPPRESS")) return Fail(errorText, false);
-    if (!LoadText(Trim(path), file.text)) return Fail(grid_messages::kReadError, true);
+    if (!ValidateFileName(path, kValidateRead, "NULL", "NOSUPPRESS")) return fail(errorText, false);
+    progress.emplace("Reading " + Trim(path) + "....", FileSizeOf(Trim(path)));
+    bool cancelled = false;
+    if (!LoadText(Trim(path), file.text, *progress, cancelled)) {
+      file.text.clear();
+      if (cancelled) errorText.clear();
+      return cancelled ? fail(errorText, false) : fail(grid_messages::kReadError, true);
+    }
     LineCursor lines(file.text);
     std::string_view line1;
-    if (!lines.Next(line1)) return Fail(errorText = grid_messages::kReadError, true);
+    if (!lines.Next(line1)) return fail(errorText = grid_messages::kReadError, true);
 
     if (file.fileType == kGridDetect) {
       file.fileType = DetectLayout(line1);
-      if (file.fileType == kGridDetect) return Fail(errorText = grid_messages::kNotRecognized, true);
+      if (file.fileType == kGridDetect) return fail(errorText = grid_messages::kNotRecognized, true);
     } else {
       switch (CheckLayout(file.fileType, line1, path, errorText)) {
         case CheckResult::Ok: break;
@@ -237,8 +266,8 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
           file.fileType = kGridDetect;
           errorText.clear();
           continue;
-        case CheckResult::Silent: return Fail(errorText, false);
-        case CheckResult::Failed: return Fail(errorText, true);
+        case CheckResult::Silent: return fail(errorText, false);
+        case CheckResult::Failed: return fail(errorText, true);
       }
     }
 
@@ -251,8 +280,8 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
       case kGridArcInfo: r = ReadArcInfoHeader(c, errorText); break;
       case kGridGSLib: r = ReadGSLibHeader(c, errorText); break;
     }
-    if (r == ReadOutcome::Silent) return Fail(errorText, false);
-    if (r == ReadOutcome::Failed) return Fail(errorText, true);
+    if (r == ReadOutcome::Silent) return fail(errorText, false);
+    if (r == ReadOutcome::Failed) return fail(errorText, true);
     if (r == ReadOutcome::Legacy) {
       // The legacy reader fills this read's header; its records are specified points.
       if (!ReadDosInterpolationFile(path, header)) {
@@ -274,11 +303,14 @@ bool ReadGridFile(const std::string& path, GridFileHandle& file, InterpolationSe
     // Values may carry decimal commas: they become points (the length stays the same).
     std::replace(file.text.begin() + static_cast<std::ptrdiff_t>(std::min(file.dataOffset, file.text.size())),
                  file.text.end(), ',', '.');
-    if (file.fileType != kGridNative && !ComputeStatistics(file, header, errorText)) return Fail(errorText, true);
+    if (file.fileType != kGridNative && !ComputeStatistics(file, header, errorText, *progress)) {
+      file.text.clear();
+      return fail(errorText, !errorText.empty());  // no text: the user cancelled
+    }
     ChooseFormats(header);
     return true;
   }
-  return Fail(errorText, true);
+  return fail(errorText, true);
 }
 
 bool ReadGridNodes(const GridFileHandle& file, const InterpolationSettings& header, GridNodes& nodes,
@@ -288,15 +320,19 @@ bool ReadGridNodes(const GridFileHandle& file, const InterpolationSettings& head
     return true;
   }
   bool ok = false;
-  switch (file.fileType) {
-    case kGridNative: ok = ReadNativeNodes(file, header, nodes, errorText); break;
-    case kGridSurfer: ok = ReadRowGridNodes(file, header, false, nodes, errorText); break;
-    case kGridArcInfo: ok = ReadRowGridNodes(file, header, true, nodes, errorText); break;
-    case kGridGSLib: ok = ReadGSLibNodes(file, header, nodes, errorText); break;
-    case kGridLegacyDos: return ReadDosInterpolationNodes(file, header, nodes, errorText);
-    default: errorText = grid_messages::kTypeNotRecognized; break;
+  {
+    FileReadProgress progress("Reading " + Trim(file.path) + "....", file.text.size());
+    const NodeStep step = [&](double fraction) { return progress.Step(fraction); };
+    switch (file.fileType) {
+      case kGridNative: ok = ReadNativeNodes(file, header, nodes, errorText, step); break;
+      case kGridSurfer: ok = ReadRowGridNodes(file, header, false, nodes, errorText, step); break;
+      case kGridArcInfo: ok = ReadRowGridNodes(file, header, true, nodes, errorText, step); break;
+      case kGridGSLib: ok = ReadGSLibNodes(file, header, nodes, errorText, step); break;
+      case kGridLegacyDos: return ReadDosInterpolationNodes(file, header, nodes, errorText);
+      default: errorText = grid_messages::kTypeNotRecognized; break;
+    }
   }
-  if (!ok) Fail(errorText, true);
+  if (!ok) Fail(errorText, !errorText.empty());  // no text: the user cancelled
   return ok;
 }
 

@@ -104,7 +104,8 @@ ReadOutcome ReadGSLibHeader(ReadContext& c, std::string& errorText) {
   return ReadOutcome::Ok;
 }
 
-bool ReadGSLibNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText) {
+bool ReadGSLibNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText,
+                    const NodeStep& step) {
   errorText = grid_messages::kGSLibFormat;
   int headerLines = 0;
   const int nvar = GSLibVariables(f.text, headerLines);
@@ -123,7 +124,8 @@ bool ReadGSLibNodes(const GridFileHandle& f, const InterpolationSettings& h, Gri
   std::string_view line;
   std::string_view item[8];
   std::size_t k = 0;
-  while (lines.Next(line)) {
+  for (std::size_t seen = 0; lines.Next(line); ++seen) {
+    if (!Continue(step, seen, lines.position(), text, errorText)) return false;
     const int got = SplitFields(line, item, 7);
     if (got == 0) continue;
     if (got < nvar || k >= *total) return false;

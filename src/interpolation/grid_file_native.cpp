@@ -296,7 +296,8 @@ ReadOutcome ReadNativeHeader(ReadContext& c, std::string& errorText) {
   return ReadOutcome::Ok;
 }
 
-bool ReadNativeNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText) {
+bool ReadNativeNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText,
+                     const NodeStep& step) {
   errorText = grid_messages::kNativeFormat;
   const bool idw = f.method == kRunDistanceWeighting;
   const int fields = (h.twoD ? 2 : 1) + 1 + (idw ? 0 : 1) + 1;
@@ -318,7 +319,8 @@ bool ReadNativeNodes(const GridFileHandle& f, const InterpolationSettings& h, Gr
   std::string_view line;
   std::string_view item[6];
   std::size_t k = 0;
-  while (lines.Next(line)) {
+  for (std::size_t seen = 0; lines.Next(line); ++seen) {
+    if (!Continue(step, seen, lines.position(), text, errorText)) return false;
     const int got = SplitFields(line, item, 5);
     if (got == 0) continue;
     if (got != fields) return false;

@@ -81,7 +81,7 @@ ReadOutcome ReadSurferHeader(ReadContext& c, std::string& errorText) {
 }
 
 bool ReadRowGridNodes(const GridFileHandle& f, const InterpolationSettings& h, bool highestYFirst, GridNodes& n,
-                      std::string& errorText) {
+                      std::string& errorText, const NodeStep& step) {
   errorText = f.fileType == kGridArcInfo ? grid_messages::kArcInfoFormat : grid_messages::kSurferFormat;
   const std::string_view text(f.text);
   const std::size_t bytes = text.size() > f.dataOffset ? text.size() - f.dataOffset : 0;
@@ -93,6 +93,7 @@ bool ReadRowGridNodes(const GridFileHandle& f, const InterpolationSettings& h, b
   std::string_view t;
   std::size_t k = 0;
   while (tokens.Next(t)) {
+    if (!Continue(step, k, tokens.position(), text, errorText)) return false;
     if (k >= *total) return false;  // more values than nodes
     auto v = Number(t);
     if (!v) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -110,11 +111,27 @@ ReadOutcome ReadSurferHeader(ReadContext& c, std::string& errorText);
 ReadOutcome ReadArcInfoHeader(ReadContext& c, std::string& errorText);
 ReadOutcome ReadGSLibHeader(ReadContext& c, std::string& errorText);
 
-// Node readers (see ReadGridNodes); false with errorText set.
-bool ReadNativeNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText);
+// Progress of a pass over the values: called now and then with the part of the text done;
+// answering false cancels the pass.
+using NodeStep = std::function<bool(double fraction)>;
+
+// Node readers (see ReadGridNodes); false with errorText set, or with errorText empty when
+// `step` cancelled.
+bool ReadNativeNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText,
+                     const NodeStep& step = {});
 bool ReadRowGridNodes(const GridFileHandle& f, const InterpolationSettings& h, bool highestYFirst, GridNodes& n,
-                      std::string& errorText);
-bool ReadGSLibNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText);
+                      std::string& errorText, const NodeStep& step = {});
+bool ReadGSLibNodes(const GridFileHandle& f, const InterpolationSettings& h, GridNodes& n, std::string& errorText,
+                    const NodeStep& step = {});
+
+// Whether a pass at `position` of `text` may go on: asks `step` every 65,536 items.
+inline bool Continue(const NodeStep& step, std::size_t item, std::size_t position, std::string_view text,
+                     std::string& errorText) {
+  if (!step || (item & 0xFFFF) != 0 || step(text.empty() ? 1.0 : static_cast<double>(position) / text.size()))
+    return true;
+  errorText.clear();
+  return false;
+}
 
 // nx * ny, refused (nullopt) when below 1 or beyond what `bytes` characters of values can hold
 // (each value takes at least `minBytes` characters with its separator).

@@ -10,16 +10,6 @@
 
 namespace zq {
 
-void UnloadChildWindow(ChildWindow* w) {
-  if (!w) return;
-  if (!w->isLoaded()) {
-    delete w;
-    return;
-  }
-  w->setExitBehaviour(ChildWindow::ExitBehaviour::Unload);
-  w->exitWindow();
-}
-
 void BringKrigingWindowToFront() {
   frmKrig* k = frmKrig::Existing();
   if (k && k->isShown()) k->ShowWindow();

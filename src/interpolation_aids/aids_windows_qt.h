@@ -1,7 +1,7 @@
-// What the windows of the interpolation aids share: unloading a child window from code,
-// bringing the interpolation window to the front, and telling a fresh activation (after
-// another window was active, or after the window was hidden) from a repeated one, which the
-// worksheets need to take the copy that their Cancel puts back.
+// What the windows of the interpolation aids share: bringing the interpolation window to the
+// front, and telling a fresh activation (after another window was active, or after the window
+// was hidden) from a repeated one, which the worksheets need to take the copy that their
+// Cancel puts back.
 #pragma once
 
 #include <QObject>
@@ -10,9 +10,6 @@
 namespace zq {
 
 class ChildWindow;
-
-// Unloads a child window (its position is saved); a window never loaded is deleted.
-void UnloadChildWindow(ChildWindow* w);
 
 // Brings the interpolation window to the front when it is shown.
 void BringKrigingWindowToFront();

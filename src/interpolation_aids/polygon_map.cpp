@@ -7,6 +7,7 @@
 #include "core/number_format.h"
 #include "core/text_utils.h"
 #include "interpolation/polygon_sheet.h"
+#include "chart/record_chart.h"
 #include "variogram_graphs/chart_common.h"
 
 namespace zq {
@@ -43,7 +44,7 @@ std::string MapFaultText(const PolygonSheetResult& r) {
 void LabelAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, double ratio) {
   const double lo = a.axisMin, hi = a.axisMax;
   const int t = a.majorTicks;
-  chartbuild::PutAxis(axis, a, s, lo, hi, lo, hi);
+  chart::ApplyAxis(axis, a, s, lo, hi, lo, hi);
   if (t <= 1) {
     // Too few labels asked for: the chart numbers the axis itself.
     axis.annotation = chart::kAnnotateValues;
@@ -51,7 +52,7 @@ void LabelAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, doubl
   }
   const long n = std::max(2L, RoundHalfAway(t * ratio));
   const double step = (hi - lo) / static_cast<double>(n - 1);
-  chartbuild::PutAxis(axis, a, s, lo, lo + (t - 1) * step, lo, hi);
+  chart::ApplyAxis(axis, a, s, lo, lo + (t - 1) * step, lo, hi);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ PolygonMapOutcome BuildPolygonMap(std::string& mode, const Sheet* sheet, Analysi
   }
   if (!st.initialized) InitChartStyle(d, st);
 
-  chartbuild::PutFrameAndTitles(chart, d, st);
+  chart::ApplyChartFrame(chart, d, st);
   chart.axisLinesAllSides = st.axisLinesAllSides;
   LabelPolygonMapAxes(chart, d, st);
   // The axis titles show even when empty (as one blank), so the plot keeps its place.

@@ -6,6 +6,7 @@
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/text_utils.h"
+#include "chart/record_chart.h"
 #include "variogram_graphs/chart_common.h"
 
 namespace zq {
@@ -31,7 +32,7 @@ void SetAutoRange(GraphAxis& a, double lo, double hi) {
 void PutPaddedAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s) {
   const double lo = a.axisMin, hi = a.axisMax;
   const double pad = a.autoScale ? 0.05 * (hi - lo) : 0;
-  chartbuild::PutAxis(axis, a, s, lo, hi, lo == 0 ? lo : lo - pad, hi + pad);
+  chart::ApplyAxis(axis, a, s, lo, hi, lo == 0 ? lo : lo - pad, hi + pad);
 }
 
 }  // namespace
@@ -86,8 +87,8 @@ chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s) {
 
   chart::Chart2D c;
   c.holeValue = missingMarker;
-  chartbuild::PutFrameAndTitles(c, d, st);
-  chartbuild::PutSeriesStyles(c, d, st, 3);
+  chart::ApplyChartFrame(c, d, st);
+  chart::ApplySeriesStyles(c, d, st, 3);
 
   // The points: never more than the result arrays hold (Exit of the window releases them).
   chart::Series& points = c.series[0];

@@ -12,6 +12,7 @@
 #include "core/analysis_state.h"
 #include "core/graph_records.h"
 #include "core/number_format.h"
+#include "core/run_files.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "core/text_utils.h"
@@ -50,11 +51,12 @@ bool RegularAxis(std::vector<double> values, double& origin, double& step, int& 
   return true;
 }
 
+// The run's temporary files are emptied, not deleted: they stay the run's own until the exit,
+// and a file someone else put at one of their names is never touched (core/run_files.h).
 void DeleteRunScratchFiles() {
   const AnalysisState& s = State();
-  std::error_code ec;
   for (const std::string* p : {&s.tempFilePath, &s.tempFilePath2})
-    if (!p->empty()) std::filesystem::remove(*p, ec);
+    if (!p->empty()) RewriteOwnedRunFile(*p, "");
 }
 
 std::string WithStar(const std::string& text, bool automatic) { return automatic ? text : text + " *"; }
@@ -154,6 +156,9 @@ bool PlaceNodesOnGrid(const GridNodes& nodes, InterpolationSettings& h, std::vec
   if (h.twoD && !RegularAxis(nodes.y, y0, dy, ny)) return false;
   const std::size_t total = static_cast<std::size_t>(nx) * ny;
   if (total < nodes.z.size()) return false;  // two records on one node
+  // Points along a diagonal make a grid of the square of their number: the grid may hold
+  // no more nodes than its records can stand for (32 each, and 4 million besides).
+  if (total > 32 * nodes.z.size() + (std::size_t{1} << 22)) return false;
   z.assign(total, h.missingValue);
   const bool withError = nodes.error.size() == nodes.z.size();
   error.assign(withError ? total : 0, h.missingValue);

@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "maps/map_posting.h"
+#include "chart/record_chart.h"
 #include "variogram_graphs/chart_common.h"
 
 namespace zq {
@@ -146,7 +147,7 @@ void ApplyTransectAppearance(chart::Chart2D& chart) {
   const GraphDetails& g = s.graphMap;
   ChartStyle& st = s.graphMapStyle;
   if (!st.initialized) InitChartStyle(g, st);
-  chartbuild::PutFrameAndTitles(chart, g, st);
+  chart::ApplyChartFrame(chart, g, st);
   chart.axisLinesAllSides = st.axisLinesAllSides;
   if (chart.series.size() < 4) chart.SetSeriesCount(4);
 
@@ -173,8 +174,8 @@ void ApplyTransectAppearance(chart::Chart2D& chart) {
   const TransectAxisRange rz = TransectRange(g.zAxis.autoScale, zmin, zmax, g.zAxis.userMin, g.zAxis.userMax);
   // The vertical axis of a transect is the map's Z axis (the record of a one-dimensional
   // input holds X and Z; the graph settings editor edits those two).
-  chartbuild::PutAxis(chart.xAxis, g.xAxis, st, rx.lo, rx.hi, rx.axisMin, rx.axisMax);
-  chartbuild::PutAxis(chart.yAxis, g.zAxis, st, rz.lo, rz.hi, rz.axisMin, rz.axisMax);
+  chart::ApplyAxis(chart.xAxis, g.xAxis, st, rx.lo, rx.hi, rx.axisMin, rx.axisMax);
+  chart::ApplyAxis(chart.yAxis, g.zAxis, st, rz.lo, rz.hi, rz.axisMin, rz.axisMax);
 }
 
 void TransectDrawKL(TransectView& view, std::string_view mode) {

@@ -619,6 +619,10 @@ int Worksheet::CharsToPixels(double chars) const {
   return static_cast<int>(std::lround(chars * CharWidthPixels())) + kCellPadding;
 }
 
+double Worksheet::PixelsToChars(int pixels) const {
+  return pixels <= 0 ? 0.0 : std::max(0.0, (pixels - kCellPadding) / CharWidthPixels());
+}
+
 void Worksheet::SetColumnWidthChars(int col, double chars) {
   sheet_->SetColumnWidth(col, chars);
   if (col == 0) {
@@ -651,7 +655,7 @@ void Worksheet::UpdateRowHeader() {
 void Worksheet::OnSectionResized(int logicalIndex, int, int newSize) {
   if (applyingWidths_) return;
   const int col = logicalIndex + 1;
-  const double chars = newSize <= 0 ? 0.0 : std::max(0.0, (newSize - kCellPadding) / CharWidthPixels());
+  const double chars = PixelsToChars(newSize);
   sheet_->SetColumnWidth(col, std::round(chars * 100) / 100);
   emit columnWidthChanged(col);
 }

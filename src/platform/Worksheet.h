@@ -155,6 +155,9 @@ class Worksheet : public QTableView {
   void SetColumnWidthChars(int col, double chars);
   double ColumnWidthChars(int col) const { return sheet_->ColumnWidth(col); }
   void ApplyColumnWidths();
+  // A width in characters as the sheet draws it in pixels (the cell padding included), and back.
+  int CharsToPixels(double chars) const;
+  double PixelsToChars(int pixels) const;
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
   double CharWidthPixels() const;
@@ -214,7 +217,6 @@ class Worksheet : public QTableView {
   void OnHeaderCellClicked(int col, int headerRow);
   void OnSectionResized(int logicalIndex, int oldSize, int newSize);
   void UpdateRowHeader();
-  int CharsToPixels(double chars) const;
   void NotifyChanged(int row1, int col1, int row2, int col2);
 
   void FollowSlot();

@@ -11,13 +11,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "core/analysis_state.h"
+#include "core/atomic_file.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
@@ -166,22 +166,31 @@ int ExportTypeOfExtension(const std::string& e) {
   return -1;
 }
 
+// Pictures are made in memory and written through the one atomic writer.
+static bool WritePicture(const std::string& path, const QByteArray& bytes) {
+  return !bytes.isEmpty() &&
+         WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
 bool SaveChartPicture(ChartWidget& chart, const std::string& path, int type) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  bool ok;
+  QByteArray bytes;
   switch (type) {
-    case kExportEmf: ok = file.write(ChartMetafile(chart, MetafileFormat::Emf)) > 0; break;
-    case kExportWmf: ok = file.write(ChartMetafile(chart, MetafileFormat::Wmf)) > 0; break;
-    case kExportBmp: ok = ChartImage(chart, true).convertToFormat(QImage::Format_RGB888).save(&file, "BMP"); break;
-    case kExportJpg: ok = ChartImage(chart, true).save(&file, "JPG", 100); break;
-    default: ok = ChartImage(chart, false).save(&file, "PNG"); break;
+    case kExportEmf: bytes = ChartMetafile(chart, MetafileFormat::Emf); break;
+    case kExportWmf: bytes = ChartMetafile(chart, MetafileFormat::Wmf); break;
+    default: {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      bool ok;
+      if (type == kExportBmp)
+        ok = ChartImage(chart, true).convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+      else if (type == kExportJpg)
+        ok = ChartImage(chart, true).save(&buffer, "JPG", 100);
+      else
+        ok = ChartImage(chart, false).save(&buffer, "PNG");
+      if (!ok) return false;
+    }
   }
-  if (!ok) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WritePicture(path, bytes);
 }
 
 bool SaveChartSvg(ChartWidget& chart, const std::string& path) {
@@ -197,9 +206,7 @@ bool SaveChartSvg(ChartWidget& chart, const std::string& path) {
     QPainter p(&svg);
     chart.Render(p, QRectF(QPointF(0, 0), QSizeF(s)), RenderOptions{});
   }
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size()) return false;
-  return file.commit();
+  return WritePicture(path, buffer.data());
 }
 
 void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& style,

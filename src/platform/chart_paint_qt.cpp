@@ -286,7 +286,12 @@ QMarginsF AxisRoom(const FlatAxes& ax, const QRectF& g) {
     PlacedTicks xt = PlaceTicks(*ax.x, ax.xLo, ax.xHi, g.width(), true);
     bottom = kTick + kGap + fx.height() + 4;
     if (!Blank(ax.x->title)) bottom += TextSize(ToQFont(ax.x->titleFont), Q(ax.x->title)).height() + kGap;
-    if (!xt.ticks.empty()) right = std::max(right, fx.horizontalAdvance(Q(xt.ticks.back().text)) / 2 + 4);
+    // Room for half of the last labelled value (blank ticks of value labels may follow it).
+    for (auto t = xt.ticks.rbegin(); t != xt.ticks.rend(); ++t)
+      if (!Blank(t->text)) {
+        right = std::max(right, fx.horizontalAdvance(Q(t->text)) / 2 + 4);
+        break;
+      }
   }
   return QMarginsF(left, top, right, bottom);
 }

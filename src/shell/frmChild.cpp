@@ -139,4 +139,14 @@ bool ChildWindow::handleCommand(const QString& id) {
   return false;
 }
 
+void UnloadChildWindow(ChildWindow* w) {
+  if (!w) return;
+  if (!w->isLoaded()) {
+    delete w;
+    return;
+  }
+  w->setExitBehaviour(ChildWindow::ExitBehaviour::Unload);
+  w->exitWindow();
+}
+
 }  // namespace zq

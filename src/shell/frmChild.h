@@ -128,4 +128,18 @@ class ChildWindow : public QWidget {
   bool unloading_ = false;
 };
 
+// Unloads a child window: a window never loaded into the main window is deleted at once; a
+// loaded one keeps its place for next time and its frame goes, the window with it.
+void UnloadChildWindow(ChildWindow* w);
+
+// Unloads a window kept in a QPointer slot (one instance of a window kind, or one per
+// analysed variable): the slot is emptied first, so that nothing finds the window while its
+// frame goes.
+template <class W>
+void UnloadWindowInSlot(QPointer<W>& slot) {
+  W* w = slot;
+  slot = nullptr;
+  UnloadChildWindow(w);
+}
+
 }  // namespace zq

@@ -16,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -27,6 +26,7 @@
 #include <tuple>
 
 #include "core/analysis_state.h"
+#include "core/atomic_file.h"
 #include "core/configuration.h"
 #include "core/file_names.h"
 #include "core/services.h"
@@ -111,6 +111,9 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
 }
 
 frmTop::~frmTop() {
+  // The area's sub-windows are destroyed after this body ran, and each activates another on
+  // its way out: the slot must not run on a main window that is being destroyed.
+  disconnect(mdi_, nullptr, this, nullptr);
   SetToolChangeListener(nullptr);
   if (g_instance == this) {
     g_instance = nullptr;
@@ -729,11 +732,11 @@ bool frmTop::LoadToolbarLayout() {
 bool frmTop::SaveToolbarLayout() {
   const QString path = toolbarLayoutPath();
   if (path.isEmpty()) return false;
-  QSaveFile f(path);  // written beside the target and renamed over it when complete
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  QDataStream out(&f);
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
   out << kLayoutMagic << qint32(kLayoutVersion) << saveState(kLayoutVersion) << bandHidden_;
-  return out.status() == QDataStream::Ok && f.commit();
+  return out.status() == QDataStream::Ok &&
+         WriteFileAtomically(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }
 
 // --- desktop handler --------------------------------------------------------------------------

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "core/analysis_state.h"
+#include "core/run_files.h"
 #include "shell/version.h"
 
 namespace zq {
@@ -64,6 +63,7 @@ void RegisterRunFile(std::string_view path) {
   if (path.empty()) return;
   auto& r = Registry();
   if (std::find(r.begin(), r.end(), path) == r.end()) r.emplace_back(path);
+  KeepRunFile(std::string(path));
 }
 
 void UnregisterRunFile(std::string_view path) {
@@ -77,12 +77,8 @@ std::vector<std::string> DeleteRunFiles() {
   std::vector<std::string> candidates = {State().tempFilePath, State().tempFilePath2};
   candidates.insert(candidates.end(), Registry().begin(), Registry().end());
   std::vector<std::string> deleted;
-  for (const auto& p : candidates) {
-    if (p.empty()) continue;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec) && std::filesystem::remove(p, ec))
-      deleted.push_back(p);
-  }
+  for (const auto& p : candidates)
+    if (!p.empty() && DeleteOwnedRunFile(p)) deleted.push_back(p);
   Registry().clear();
   return deleted;
 }

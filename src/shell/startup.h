@@ -17,14 +17,16 @@ std::string DeriveOutputName(std::string_view parameterFilePath, std::string_vie
 
 // Files this run created and must delete at exit, besides the two temporary files of the run
 // (`tempFilePath`, `tempFilePath2`): worksheet backups and other scratch files. A module that
-// creates such a file registers its full path here; registering twice is harmless.
+// creates such a file registers its full path here once it has made the file (and again after
+// replacing it): what is recorded is the file then at that path (core/run_files.h), so exit
+// never deletes a file that someone else put there since. Registering twice is harmless.
 void RegisterRunFile(std::string_view path);
 void UnregisterRunFile(std::string_view path);
 const std::vector<std::string>& RunFiles();
 
-// Deletes, each when it exists, the two temporary files of the run named in the run state and
-// every registered run file; clears the registry. Never touches any other file, never changes
-// attributes. Returns the paths actually deleted.
+// Deletes the two temporary files of the run named in the run state and every registered run
+// file, each while it is still the file this run made; clears the registry. Never touches any
+// other file, never changes attributes. Returns the paths actually deleted.
 std::vector<std::string> DeleteRunFiles();
 
 }  // namespace zq

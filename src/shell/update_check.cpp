@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "core/analysis_state.h"
+#include "core/run_files.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "shell/version.h"
@@ -250,8 +249,7 @@ UpdateOutcome CheckForUpdates(const UpdateCheckHooks& hooks) {
   SetBusy(true);
   SetStatusText("Checking for updates....");
   auto& st = State();
-  std::error_code ec;
-  if (!st.tempFilePath.empty()) std::filesystem::remove(st.tempFilePath, ec);
+  if (!st.tempFilePath.empty()) RewriteOwnedRunFile(st.tempFilePath, "");
 
   st.cancelFlag = false;
   if (hooks.showWindow) hooks.showWindow(settings);
@@ -272,9 +270,9 @@ UpdateOutcome CheckForUpdates(const UpdateCheckHooks& hooks) {
     return finish(UpdateOutcome::Cancelled);
   }
   if (got.status == DownloadStatus::Ok && !st.tempFilePath.empty()) {
-    // The downloaded file stays in the first temporary file until the next check or the exit.
-    std::ofstream out(st.tempFilePath, std::ios::binary | std::ios::trunc);
-    out.write(got.data.data(), static_cast<std::streamsize>(got.data.size()));
+    // The downloaded file stays in the first temporary file (the run's own file, written in
+    // place) until the next check or the exit.
+    RewriteOwnedRunFile(st.tempFilePath, got.data);
   }
   const auto posted = got.status == DownloadStatus::Ok ? ParseUpdateText(got.data) : std::nullopt;
   if (!posted) {

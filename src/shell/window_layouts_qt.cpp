@@ -96,16 +96,10 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
 
   const int cols = sheet.sheet().ColumnCount();
   if (cols < 1) return;
-  const double twipsPerChar = frmTop::TwipsPerPixelX() * sheet.CharWidthPixels();
-  // A shown column also takes the cell padding: the widths shared are the columns' widths on
-  // screen, and the padding comes off again when a share turns back into characters.
-  const double paddingTwips = frmTop::TwipsPerPixelX() * Worksheet::kCellPaddingPixels;
+  // Widths as the sheet draws them, cell padding included, so that the columns fill the sheet.
   std::vector<int> widths(static_cast<size_t>(cols) + 1);
-  for (int c = 0; c <= cols; ++c) {
-    const double chars = sheet.ColumnWidthChars(c);
-    widths[static_cast<size_t>(c)] =
-        chars > 0 ? static_cast<int>(std::lround(chars * twipsPerChar + paddingTwips)) : 0;
-  }
+  for (int c = 0; c <= cols; ++c)
+    widths[static_cast<size_t>(c)] = Tx(sheet.CharsToPixels(sheet.ColumnWidthChars(c)));
   const int sheetWidth = Tx(sheet.width() - 2 * sheet.frameWidth());
   const int allowance = sheet.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
@@ -114,7 +108,7 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
   for (int c = 0; c <= cols; ++c) {
     const int twips = shared[static_cast<size_t>(c)];
     if (twips == widths[static_cast<size_t>(c)] || (c == 0 && widths[0] == 0)) continue;
-    const double chars = (twips - paddingTwips) / twipsPerChar;
+    const double chars = sheet.PixelsToChars(Px(twips));
     sheet.SetColumnWidthChars(c, std::max(3.0, std::round(chars * 100) / 100));
   }
 }

@@ -1,9 +1,13 @@
 // The regression of Z on Z2 over the co-located samples.
 #pragma once
 
+#include <memory>
+
 #include "core/records.h"
 
 namespace zq {
+
+class Sheet;
 
 // Twelve doubles in this order; the project file stores them as one block in this order.
 // Values are in the working (transformed) units of each variable. missingMarker after a
@@ -27,6 +31,9 @@ struct RegressionRecord {
 
 struct StatisticsState {
   RegressionRecord regressionX;
+  // The sheet of the regression values worksheet while that window is loaded (null
+  // otherwise); the project file saves and restores it.
+  std::shared_ptr<Sheet> regressListingX;
 };
 
 }  // namespace zq

@@ -5,16 +5,29 @@
 #include <string>
 #include <string_view>
 
+#include "tables/isolated_read.h"
 #include "tables/table_source.h"
 
 namespace zq {
 
-std::unique_ptr<TableSource> OpenExcelSource(const std::string& path, std::string& error);   // .xls
-std::unique_ptr<TableSource> OpenLotusSource(const std::string& path, std::string& error);   // .wk1 .wks .wk3 .wk4
-std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::string& error);  // .mdb
-std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error);     // dBase, FoxPro
-std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error); // .db
-std::unique_ptr<TableSource> OpenHtmlSource(const std::string& path, std::string& error);    // .htm .html
+std::unique_ptr<TableSource> OpenExcelSource(const std::string& path, std::string& error, const ReadProgress& progress);    // .xls
+std::unique_ptr<TableSource> OpenLotusSource(const std::string& path, std::string& error, const ReadProgress& progress);    // .wk1 .wks .wk3 .wk4
+std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::string& error, const ReadProgress& progress);   // .mdb
+std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error, const ReadProgress& progress);      // dBase, FoxPro
+std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error, const ReadProgress& progress);  // .db
+std::unique_ptr<TableSource> OpenHtmlSource(const std::string& path, std::string& error, const ReadProgress& progress);     // .htm .html
+
+// A file read through an outside library: listing its tables and reading one each run in a
+// child process (tables/isolated_read.h). `read` runs in the child: with an empty `name` it
+// lists the tables (their names as the field names of `table`), else it reads that table.
+using ChildRead = std::function<bool(const std::string& path, const std::string& name, Table& table,
+                                     std::string& error, const ChildProgress& report)>;
+std::unique_ptr<TableSource> OpenIsolatedSource(const std::string& path, ChildRead read, std::string& error,
+                                                const ReadProgress& progress);
+
+// Appends a record with its trailing empty cells dropped: the records of spreadsheets, whose
+// used range may be far wider than their data.
+void AppendTrimmedRow(std::vector<std::vector<TableCell>>& grid, std::vector<TableCell> row);
 
 // The file's name without folder and extension: the table name of one-table files.
 std::string TableFileTitle(std::string_view path);

@@ -1,14 +1,16 @@
-// HTML tables (libxml2's forgiving HTML parser) and Lotus 1-2-3 worksheets (our own reader
-// of the cell records of .wks/.wk1 and .wk3/.wk4 files).
+// HTML tables (libxml2's forgiving HTML parser, in a child process) and Lotus 1-2-3
+// worksheets (our own reader of the cell records of .wks/.wk1 and .wk3/.wk4 files).
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 
 #include "tables/backends.h"
 
@@ -50,78 +52,107 @@ std::string NodeText(const xmlNode* n) {
   return out;
 }
 
-// Rows of one table, not descending into nested tables.
-void CollectRows(const xmlNode* n, std::vector<std::vector<TableCell>>& grid) {
-  for (const xmlNode* c = n->children; c; c = c->next) {
-    if (IsElement(c, "table")) continue;
-    if (IsElement(c, "tr")) {
-      std::vector<TableCell> row;
-      for (const xmlNode* d = c->children; d; d = d->next) {
-        if (!IsElement(d, "td") && !IsElement(d, "th")) continue;
-        const std::string text = NodeText(d);
-        double v = 0;
-        if (text.empty())
-          row.emplace_back();
-        else if (ParseTableNumber(text, v))
-          row.push_back(TableCell::Num(v));
-        else
-          row.push_back(TableCell::Str(text));
-      }
-      grid.push_back(std::move(row));
-    } else {
-      CollectRows(c, grid);
+// Visits the nodes below `top` in document order, without recursion (a damaged file may nest
+// deeper than any stack); `enter` answers whether to go down into a node.
+template <class Enter>
+void Walk(const xmlNode* top, Enter enter) {
+  const xmlNode* n = top->children;
+  while (n) {
+    if (enter(n) && n->children) {
+      n = n->children;
+      continue;
     }
+    while (n && n != top && !n->next) n = n->parent;
+    if (!n || n == top) break;
+    n = n->next;
   }
 }
 
-void FindTables(const xmlNode* n, std::vector<const xmlNode*>& tables) {
-  for (const xmlNode* c = n; c; c = c->next) {
-    if (IsElement(c, "table")) tables.push_back(c);
-    if (c->children) FindTables(c->children, tables);
-  }
+// Rows of one table, not descending into nested tables. Records keep the cells they have:
+// nothing is padded to the widest record.
+void CollectRows(const xmlNode* table, std::vector<std::vector<TableCell>>& grid) {
+  Walk(table, [&](const xmlNode* c) {
+    if (IsElement(c, "table")) return false;
+    if (!IsElement(c, "tr")) return true;
+    std::vector<TableCell> row;
+    for (const xmlNode* d = c->children; d; d = d->next) {
+      if (!IsElement(d, "td") && !IsElement(d, "th")) continue;
+      const std::string text = NodeText(d);
+      double v = 0;
+      if (text.empty())
+        row.emplace_back();
+      else if (ParseTableNumber(text, v))
+        row.push_back(TableCell::Num(v));
+      else
+        row.push_back(TableCell::Str(text));
+    }
+    grid.push_back(std::move(row));
+    return false;
+  });
 }
 
-class HtmlSource : public TableSource {
- public:
-  explicit HtmlSource(htmlDocPtr doc) : doc_(doc) {
-    std::vector<const xmlNode*> tables;
-    if (xmlNode* root = xmlDocGetRootElement(doc_)) FindTables(root, tables);
-    for (size_t i = 0; i < tables.size(); ++i) {
-      std::string name;
-      for (const xmlNode* c = tables[i]->children; c; c = c->next)
-        if (IsElement(c, "caption")) name = NodeText(c);
-      if (name.empty()) name = "Table" + std::to_string(i + 1);
-      // Names stay unique, whatever the captions say.
-      for (const auto& [n, t] : tables_)
-        if (n == name) name += " (" + std::to_string(i + 1) + ")";
-      tables_.emplace_back(name, tables[i]);
-    }
+// The document, parsed in pieces so that the read can report how far it got.
+htmlDocPtr ParseHtml(const std::string& bytes, const std::string& path, const ChildProgress& report) {
+  htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, path.c_str(), XML_CHAR_ENCODING_NONE);
+  if (!ctxt) return nullptr;
+  htmlCtxtUseOptions(ctxt, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                               HTML_PARSE_NOBLANKS);
+  constexpr size_t kPiece = 1 << 16;
+  for (size_t at = 0; at < bytes.size(); at += kPiece) {
+    report(0.9 * static_cast<double>(at) / static_cast<double>(bytes.size()));
+    htmlParseChunk(ctxt, bytes.data() + at, static_cast<int>(std::min(kPiece, bytes.size() - at)), 0);
   }
-  ~HtmlSource() override { xmlFreeDoc(doc_); }
-  std::vector<std::string> TableNames() const override {
-    std::vector<std::string> names;
-    for (const auto& t : tables_) names.push_back(t.first);
-    return names;
-  }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
-    for (const auto& [n, node] : tables_) {
-      if (n != name) continue;
-      std::vector<std::vector<TableCell>> grid;
-      CollectRows(node, grid);
-      size_t width = 0;
-      for (const auto& r : grid) width = std::max(width, r.size());
-      for (auto& r : grid) r.resize(width);
-      table = TableFromGrid(std::move(grid));
-      return true;
-    }
-    error = "no table " + name;
+  htmlParseChunk(ctxt, nullptr, 0, 1);
+  htmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  htmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+// Lists the tables (by caption, else "Table" and their number, made unique), or reads one.
+bool ReadHtml(const std::string& path, const std::string& name, Table& table, std::string& error,
+              const ChildProgress& report) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, error)) return false;
+  htmlDocPtr doc = bytes.find('<') == std::string::npos ? nullptr : ParseHtml(bytes, path, report);
+  if (!doc) {
+    error = "not an HTML file: " + path;
     return false;
   }
-
- private:
-  htmlDocPtr doc_;
-  std::vector<std::pair<std::string, const xmlNode*>> tables_;
-};
+  bytes = std::string();
+  std::vector<const xmlNode*> tables;
+  Walk(reinterpret_cast<const xmlNode*>(doc), [&](const xmlNode* n) {
+    if (IsElement(n, "table")) tables.push_back(n);
+    return true;
+  });
+  std::vector<std::string> names;
+  std::unordered_set<std::string> used;
+  for (size_t i = 0; i < tables.size(); ++i) {
+    std::string shown;
+    for (const xmlNode* c = tables[i]->children; c; c = c->next)
+      if (IsElement(c, "caption")) shown = NodeText(c);
+    if (shown.empty()) shown = "Table" + std::to_string(i + 1);
+    // Names stay unique, whatever the captions say.
+    while (used.count(shown)) shown += " (" + std::to_string(i + 1) + ")";
+    used.insert(shown);
+    names.push_back(std::move(shown));
+  }
+  bool found = name.empty();
+  if (name.empty()) {
+    table.fieldNames = std::move(names);
+  } else {
+    for (size_t i = 0; i < names.size() && !found; ++i) {
+      if (names[i] != name) continue;
+      found = true;
+      std::vector<std::vector<TableCell>> grid;
+      CollectRows(tables[i], grid);
+      table = TableFromGrid(std::move(grid));
+    }
+  }
+  xmlFreeDoc(doc);
+  if (!found) error = "no table " + name;
+  return found;
+}
 
 // ---------------------------------------------------------------- Lotus 1-2-3
 
@@ -170,16 +201,19 @@ class LotusSource : public TableSource {
     for (const auto& [sheet, cells] : sheets_) names.push_back(SheetName(sheet));
     return names;
   }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
+  bool ReadTable(const std::string& name, Table& table, std::string& error, const ReadProgress&) override {
     for (const auto& [sheet, cells] : sheets_) {
       if (SheetName(sheet) != name) continue;
-      int rows = 0, cols = 0;
+      // Records hold the cells up to their last one: a cell far out (a row of at most 65,536,
+      // a column of at most 256) costs no grid around it.
+      std::vector<std::vector<TableCell>> grid;
       for (const auto& [rc, cell] : cells) {
-        rows = std::max(rows, rc.first + 1);
-        cols = std::max(cols, rc.second + 1);
+        const auto [row, col] = rc;
+        if (grid.size() <= static_cast<size_t>(row)) grid.resize(static_cast<size_t>(row) + 1);
+        auto& record = grid[static_cast<size_t>(row)];
+        if (record.size() <= static_cast<size_t>(col)) record.resize(static_cast<size_t>(col) + 1);
+        record[static_cast<size_t>(col)] = cell;
       }
-      std::vector<std::vector<TableCell>> grid(rows, std::vector<TableCell>(cols));
-      for (const auto& [rc, cell] : cells) grid[rc.first][rc.second] = cell;
       table = TableFromGrid(std::move(grid));
       return true;
     }
@@ -192,18 +226,18 @@ class LotusSource : public TableSource {
     for (int n = sheet + 1; n > 0; n = (n - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (n - 1) % 26));
     return s + ":";
   }
-  bool Parse(const std::string& bytes, std::string& error);
+  bool Parse(const std::string& bytes, std::string& error, const ReadProgress& progress);
 
  private:
   void Put(int sheet, int row, int col, TableCell cell) {
     // Bounds of a 1-2-3 worksheet; a record beyond them is damage, not data.
-    if (row < 0 || row > 1048575 || col < 0 || col > 255 || sheet < 0 || sheet > 255) return;
+    if (row < 0 || row > 65535 || col < 0 || col > 255 || sheet < 0 || sheet > 255) return;
     sheets_[sheet][{row, col}] = std::move(cell);
   }
   std::map<int, std::map<std::pair<int, int>, TableCell>> sheets_;
 };
 
-bool LotusSource::Parse(const std::string& bytes, std::string& error) {
+bool LotusSource::Parse(const std::string& bytes, std::string& error, const ReadProgress& progress) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   if (size < 6 || U16(data) != 0x0000) {
@@ -214,7 +248,11 @@ bool LotusSource::Parse(const std::string& bytes, std::string& error) {
   const bool wk3 = version >= 0x1000;  // 0x0404 .wks, 0x0406 .wk1; 0x1000 and up .wk3/.wk4
   size_t pos = 0;
   bool ended = false;
-  while (pos + 4 <= size) {
+  for (size_t records = 0; pos + 4 <= size; ++records) {
+    if (progress && records % 65536 == 0 && !progress(static_cast<double>(pos) / static_cast<double>(size))) {
+      error = kReadCancelled;
+      return false;
+    }
     const std::uint16_t op = U16(data + pos);
     const std::uint16_t len = U16(data + pos + 2);
     const unsigned char* p = data + pos + 4;
@@ -261,28 +299,22 @@ bool LotusSource::Parse(const std::string& bytes, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<TableSource> OpenHtmlSource(const std::string& path, std::string& error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, error)) return nullptr;
-  if (bytes.find('<') == std::string::npos) {
-    error = "not an HTML file: " + path;
+std::unique_ptr<TableSource> OpenHtmlSource(const std::string& path, std::string& error,
+                                            const ReadProgress& progress) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read " + path;
     return nullptr;
   }
-  htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
-                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                      HTML_PARSE_NONET | HTML_PARSE_NOBLANKS);
-  if (!doc) {
-    error = "not an HTML file: " + path;
-    return nullptr;
-  }
-  return std::make_unique<HtmlSource>(doc);
+  return OpenIsolatedSource(path, ReadHtml, error, progress);
 }
 
-std::unique_ptr<TableSource> OpenLotusSource(const std::string& path, std::string& error) {
+std::unique_ptr<TableSource> OpenLotusSource(const std::string& path, std::string& error,
+                                             const ReadProgress& progress) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes, error)) return nullptr;
   auto source = std::make_unique<LotusSource>();
-  if (!source->Parse(bytes, error)) return nullptr;
+  if (!source->Parse(bytes, error, progress)) return nullptr;
   return source;
 }
 

@@ -1,5 +1,6 @@
 // Backends over Debian's libraries: FreeXL (.xls), mdbtools (.mdb), shapelib (.dbf) and
-// pxlib (Paradox .db).
+// pxlib (Paradox .db). Each library reads in a child process (tables/isolated_read.h): they
+// trust what they read, and a damaged file can make them crash, loop or allocate without end.
 #include <glib.h>  // before mdbtools.h, which includes it inside extern "C"
 #include <freexl.h>
 #include <mdbtools.h>
@@ -52,15 +53,37 @@ bool ParseTableNumber(std::string_view text, double& value) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
 }
 
+void AppendTrimmedRow(std::vector<std::vector<TableCell>>& grid, std::vector<TableCell> row) {
+  while (!row.empty() && row.back().kind == TableCell::Kind::Empty) row.pop_back();
+  grid.push_back(std::move(row));
+}
+
 namespace {
 
-// Time limits of the child-process reads: generous for the file's size, short for a reader
-// that went round in circles on a small damaged file.
-int ReadTimeoutMs(const std::string& path) {
-  std::error_code ec;
+class IsolatedSource : public TableSource {
+ public:
+  IsolatedSource(std::string path, std::vector<std::string> names, ChildRead read)
+      : path_(std::move(path)), names_(std::move(names)), read_(std::move(read)) {}
+  std::vector<std::string> TableNames() const override { return names_; }
+  bool ReadTable(const std::string& name, Table& table, std::string& error, const ReadProgress& progress) override {
+    if (name.empty() || std::find(names_.begin(), names_.end(), name) == names_.end()) {
+      error = "no table " + name;
+      return false;
+    }
+    return ReadTableIsolated(
+        [&](Table& t, std::string& e, const ChildProgress& report) { return read_(path_, name, t, e, report); },
+        IsolatedLimits::ForFile(path_), progress, table, error);
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::string> names_;
+  ChildRead read_;
+};
+
+std::uint64_t FileSize(const std::string& path) {
   std::ifstream f(path, std::ios::binary | std::ios::ate);
-  const auto size = f ? static_cast<long long>(f.tellg()) : 0;
-  return static_cast<int>(std::min<long long>(5000 + size / 1000, 600000));  // 5 s + 1 s per MB
+  return f ? static_cast<std::uint64_t>(f.tellg()) : 0;
 }
 
 bool FileReadable(const std::string& path, std::string& error) {
@@ -82,57 +105,80 @@ std::string ExcelSourceName(const std::string& sheet) {
   return plain ? sheet + "$" : "'" + sheet + "$'";
 }
 
-class ExcelSource : public TableSource {
- public:
-  ExcelSource(const void* handle, std::vector<std::string> sheets) : handle_(handle), sheets_(std::move(sheets)) {}
-  ~ExcelSource() override { freexl_close(handle_); }
-  std::vector<std::string> TableNames() const override {
-    std::vector<std::string> names;
-    for (const auto& s : sheets_) names.push_back(ExcelSourceName(s));
-    return names;
+// Lists the sheets, or reads one. Rows and columns come from the sheet's dimension record,
+// which a damaged file may blow up to 65,536 x 256: records keep only the cells up to their
+// last non-empty one.
+bool ReadExcel(const std::string& path, const std::string& name, Table& table, std::string& error,
+               const ChildProgress& report) {
+  const void* handle = nullptr;
+  if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+    if (handle) freexl_close(handle);
+    error = "not an Excel 97-2003 workbook: " + path;
+    return false;
   }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
-    for (size_t i = 0; i < sheets_.size(); ++i) {
-      if (ExcelSourceName(sheets_[i]) != name && sheets_[i] != name) continue;
-      if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i)) != FREEXL_OK) break;
-      unsigned int rows = 0;
-      unsigned short cols = 0;
-      if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK) break;
-      std::vector<std::vector<TableCell>> grid(rows, std::vector<TableCell>(cols));
-      for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-          FreeXL_CellValue v;
-          if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK) continue;
-          switch (v.type) {
-            case FREEXL_CELL_INT: grid[r][c] = TableCell::Num(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: grid[r][c] = TableCell::Num(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-              if (v.value.text_value) grid[r][c] = TableCell::Str(v.value.text_value);
-              break;
-            default: break;
-          }
-        }
-      table = TableFromGrid(std::move(grid));
-      return true;
+  unsigned int count = 0;
+  std::vector<std::string> sheets;
+  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
+    for (unsigned int i = 0; i < count && i < 65535; ++i) {
+      const char* sheet = nullptr;
+      if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &sheet) == FREEXL_OK && sheet)
+        sheets.emplace_back(sheet);
     }
+  }
+  bool found = false;
+  for (size_t i = 0; i < sheets.size() && !found; ++i) {
+    if (name.empty()) {
+      table.fieldNames.push_back(ExcelSourceName(sheets[i]));
+      continue;
+    }
+    if (ExcelSourceName(sheets[i]) != name && sheets[i] != name) continue;
+    found = true;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(i)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
+      freexl_close(handle);
+      error = "damaged Excel workbook: " + path;
+      return false;
+    }
+    std::vector<std::vector<TableCell>> grid;
+    for (unsigned int r = 0; r < rows; ++r) {
+      if (r % 256 == 0) report(static_cast<double>(r) / rows);
+      std::vector<TableCell> row(cols);
+      for (unsigned short c = 0; c < cols; ++c) {
+        FreeXL_CellValue v;
+        if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
+        switch (v.type) {
+          case FREEXL_CELL_INT: row[c] = TableCell::Num(v.value.int_value); break;
+          case FREEXL_CELL_DOUBLE: row[c] = TableCell::Num(v.value.double_value); break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT:
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_DATETIME:
+          case FREEXL_CELL_TIME:
+            if (v.value.text_value) row[c] = TableCell::Str(v.value.text_value);
+            break;
+          default: break;
+        }
+      }
+      AppendTrimmedRow(grid, std::move(row));
+    }
+    table = TableFromGrid(std::move(grid));
+  }
+  freexl_close(handle);
+  if (!name.empty() && !found) {
     error = "no worksheet " + name;
     return false;
   }
-
- private:
-  const void* handle_;
-  std::vector<std::string> sheets_;
-};
+  return true;
+}
 
 // ---------------------------------------------------------------- Access (.mdb)
 
 // mdbtools trusts what it reads; a damaged file can crash it. Listing and reading run in a
 // child process (tables/isolated_read.h).
-bool ReadAccessTable(const std::string& path, const std::string& name, Table& table, std::string& error) {
+bool ReadAccessTable(const std::string& path, const std::string& name, Table& table, std::string& error,
+                     const ChildProgress& report) {
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE)) {
     if (mdb) mdb_close(mdb);
@@ -164,7 +210,9 @@ bool ReadAccessTable(const std::string& path, const std::string& name, Table& ta
       types[c] = col->col_type;
       mdb_bind_column(def, static_cast<int>(c) + 1, bound[c].data(), &lengths[c]);
     }
+    const double total = def->num_rows > 0 ? static_cast<double>(def->num_rows) : 1.0;
     while (mdb_fetch_row(def)) {
+      if (table.rows.size() % 256 == 0) report(static_cast<double>(table.rows.size()) / total);
       std::vector<TableCell> row(n);
       for (unsigned int c = 0; c < n; ++c) {
         if (lengths[c] <= 0) continue;
@@ -187,25 +235,6 @@ bool ReadAccessTable(const std::string& path, const std::string& name, Table& ta
   return true;
 }
 
-class AccessSource : public TableSource {
- public:
-  AccessSource(std::string path, std::vector<std::string> names) : path_(std::move(path)), names_(std::move(names)) {}
-  std::vector<std::string> TableNames() const override { return names_; }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
-    if (std::find(names_.begin(), names_.end(), name) == names_.end() || name.empty()) {
-      error = "no table " + name;
-      return false;
-    }
-    const std::string path = path_;
-    return ReadTableIsolated([&](Table& t, std::string& e) { return ReadAccessTable(path, name, t, e); },
-                             ReadTimeoutMs(path), table, error);
-  }
-
- private:
-  std::string path_;
-  std::vector<std::string> names_;
-};
-
 // An Access file begins with a Jet page header: 00 01 00 00 "Standard Jet DB" (or ACE DB).
 bool LooksLikeAccess(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -219,53 +248,63 @@ bool LooksLikeAccess(const std::string& path) {
 
 // ---------------------------------------------------------------- dBase and FoxPro (.dbf)
 
-class DbfSource : public TableSource {
- public:
-  DbfSource(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
-  std::vector<std::string> TableNames() const override { return {title_}; }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
-    if (name != title_) {
-      error = "no table " + name;
-      return false;
-    }
-    DBFHandle h = DBFOpen(path_.c_str(), "rb");
-    if (!h) {
-      error = "cannot open " + path_;
-      return false;
-    }
-    table = Table{};
-    const int fields = DBFGetFieldCount(h);
-    std::vector<DBFFieldType> types(fields);
-    for (int f = 0; f < fields; ++f) {
-      char fname[XBASE_FLDNAME_LEN_READ + 1] = {};
-      int width = 0, decimals = 0;
-      types[f] = DBFGetFieldInfo(h, f, fname, &width, &decimals);
-      table.fieldNames.emplace_back(fname);
-    }
-    const int records = DBFGetRecordCount(h);
-    for (int r = 0; r < records; ++r) {
-      if (DBFIsRecordDeleted(h, r)) continue;
-      std::vector<TableCell> row(fields);
-      for (int f = 0; f < fields; ++f) {
-        if (DBFIsAttributeNULL(h, r, f)) continue;
-        const char* s = DBFReadStringAttribute(h, r, f);
-        std::string text = s ? s : "";
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        double v = 0;
-        if ((types[f] == FTInteger || types[f] == FTDouble) && ParseTableNumber(text, v))
-          row[f] = TableCell::Num(v);
-        else if (!text.empty())
-          row[f] = TableCell::Str(text);
-      }
-      table.rows.push_back(std::move(row));
-    }
+void Quiet(const char*) {}
+
+// Lists the one table (named after the file), or reads it. The header's counts are checked
+// against the file's size first: the record count drives the loop.
+bool ReadDbf(const std::string& path, const std::string& title, const std::string& name, Table& table,
+             std::string& error, const ChildProgress& report) {
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.Error = Quiet;
+  DBFHandle h = DBFOpenLL(path.c_str(), "rb", &hooks);
+  if (!h) {
+    error = "not a dBase table: " + path;
+    return false;
+  }
+  const std::uint64_t size = FileSize(path);
+  const std::uint64_t header = static_cast<std::uint64_t>(std::max(h->nHeaderLength, 0));
+  const std::uint64_t recordLength = static_cast<std::uint64_t>(std::max(h->nRecordLength, 0));
+  const std::uint64_t records = static_cast<std::uint64_t>(std::max(h->nRecords, 0));
+  const int fields = DBFGetFieldCount(h);
+  if (header > size || recordLength == 0 || fields < 0 || records > (size - header) / recordLength) {
+    DBFClose(h);
+    error = "damaged dBase table (the header counts more records than the file holds): " + path;
+    return false;
+  }
+  if (name.empty()) {
+    table.fieldNames.push_back(title);
     DBFClose(h);
     return true;
   }
-
- private:
-  std::string path_, title_;
-};
+  table = Table{};
+  std::vector<DBFFieldType> types(fields);
+  for (int f = 0; f < fields; ++f) {
+    char fname[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int width = 0, decimals = 0;
+    types[f] = DBFGetFieldInfo(h, f, fname, &width, &decimals);
+    table.fieldNames.emplace_back(fname);
+  }
+  for (int r = 0; r < static_cast<int>(records); ++r) {
+    if (r % 1024 == 0) report(static_cast<double>(r) / static_cast<double>(records));
+    if (DBFIsRecordDeleted(h, r)) continue;
+    std::vector<TableCell> row(fields);
+    for (int f = 0; f < fields; ++f) {
+      if (DBFIsAttributeNULL(h, r, f)) continue;
+      const char* s = DBFReadStringAttribute(h, r, f);
+      std::string text = s ? s : "";
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      double v = 0;
+      if ((types[f] == FTInteger || types[f] == FTDouble) && ParseTableNumber(text, v))
+        row[f] = TableCell::Num(v);
+      else if (!text.empty())
+        row[f] = TableCell::Str(text);
+    }
+    table.rows.push_back(std::move(row));
+  }
+  DBFClose(h);
+  return true;
+}
 
 // ---------------------------------------------------------------- Paradox (.db)
 
@@ -313,149 +352,138 @@ bool ParadoxHeaderPlausible(const std::string& path) {
   return counted <= records + blocks;
 }
 
-class ParadoxSource : public TableSource {
- public:
-  ParadoxSource(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
-  std::vector<std::string> TableNames() const override { return {title_}; }
-  bool ReadTable(const std::string& name, Table& table, std::string& error) override {
-    if (name != title_) {
-      error = "no table " + name;
-      return false;
-    }
-    if (!ParadoxHeaderPlausible(path_)) {
-      error = "damaged Paradox table: " + path_;
-      return false;
-    }
-    // pxlib can loop or overrun its buffers on a damaged table: read in a child process.
-    const std::string path = path_;
-    return ReadTableIsolated([&](Table& t, std::string& e) { return ReadParadox(path, t, e); }, ReadTimeoutMs(path),
-                             table, error);
-  }
-  static bool ReadParadox(const std::string& path_, Table& table, std::string& error) {
-    pxdoc_t* px = PX_new2(&Quiet, nullptr, nullptr, nullptr);
-    if (!px || PX_open_file(px, path_.c_str()) < 0) {
-      if (px) PX_delete(px);
-      error = "cannot open " + path_;
-      return false;
-    }
-    table = Table{};
-    const int n = std::max(PX_get_num_fields(px), 0);
-    pxfield_t* fields = PX_get_fields(px);
-    // The record buffer is as long as the header says a record is; fields that would reach
-    // past it (a damaged header) are not read.
-    const int recordSize = px->px_head ? px->px_head->px_recordsize : 0;
-    if (!fields || recordSize <= 0 || recordSize > (1 << 20)) {
-      PX_close(px);
-      PX_delete(px);
-      error = "damaged Paradox table: " + path_;
-      return false;
-    }
-    for (int f = 0; f < n; ++f) table.fieldNames.emplace_back(fields[f].px_fname ? fields[f].px_fname : "");
-    std::vector<char> data(static_cast<size_t>(recordSize) + 16);
-    const int records = PX_get_num_records(px);
-    for (int r = 0; r < records; ++r) {
-      if (!PX_get_record(px, r, data.data())) continue;
-      std::vector<TableCell> row(n);
-      int offset = 0;
-      for (int f = 0; f < n; ++f) {
-        char* p = data.data() + offset;
-        const int len = fields[f].px_flen;
-        offset += len;
-        if (len <= 0 || offset > recordSize) break;
-        switch (fields[f].px_ftype) {
-          case pxfAlpha: {
-            char* value = nullptr;
-            if (PX_get_data_alpha(px, p, len, &value) > 0 && value) {
-              row[f] = TableCell::Str(value);
-              px->free(px, value);
-            }
-            break;
-          }
-          case pxfShort: {
-            short v = 0;
-            if (PX_get_data_short(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
-            break;
-          }
-          case pxfLong:
-          case pxfAutoInc: {
-            long v = 0;
-            if (PX_get_data_long(px, p, len, &v) > 0) row[f] = TableCell::Num(static_cast<double>(v));
-            break;
-          }
-          case pxfNumber:
-          case pxfCurrency: {
-            double v = 0;
-            if (PX_get_data_double(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
-            break;
-          }
-          default: break;
-        }
-      }
-      table.rows.push_back(std::move(row));
-    }
-    PX_close(px);
-    PX_delete(px);
+void QuietParadox(pxdoc_t*, int, const char*, void*) {}
+
+// Lists the one table (named after the file), or reads it.
+bool ReadParadox(const std::string& path, const std::string& title, const std::string& name, Table& table,
+                 std::string& error, const ChildProgress& report) {
+  if (name.empty()) {
+    table.fieldNames.push_back(title);
     return true;
   }
-  static void Quiet(pxdoc_t*, int, const char*, void*) {}
+  if (!ParadoxHeaderPlausible(path)) {  // checked again: the file may have changed since it was opened
+    error = "damaged Paradox table: " + path;
+    return false;
+  }
+  pxdoc_t* px = PX_new2(&QuietParadox, nullptr, nullptr, nullptr);
+  if (!px || PX_open_file(px, path.c_str()) < 0) {
+    if (px) PX_delete(px);
+    error = "cannot open " + path;
+    return false;
+  }
+  table = Table{};
+  const int n = std::max(PX_get_num_fields(px), 0);
+  pxfield_t* fields = PX_get_fields(px);
+  // The record buffer is as long as the header says a record is; fields that would reach
+  // past it (a damaged header) are not read.
+  const int recordSize = px->px_head ? px->px_head->px_recordsize : 0;
+  if (!fields || recordSize <= 0 || recordSize > (1 << 20)) {
+    PX_close(px);
+    PX_delete(px);
+    error = "damaged Paradox table: " + path;
+    return false;
+  }
+  for (int f = 0; f < n; ++f) table.fieldNames.emplace_back(fields[f].px_fname ? fields[f].px_fname : "");
+  std::vector<char> data(static_cast<size_t>(recordSize) + 16);
+  const int records = PX_get_num_records(px);
+  for (int r = 0; r < records; ++r) {
+    if (r % 1024 == 0) report(static_cast<double>(r) / records);
+    if (!PX_get_record(px, r, data.data())) continue;
+    std::vector<TableCell> row(n);
+    int offset = 0;
+    for (int f = 0; f < n; ++f) {
+      char* p = data.data() + offset;
+      const int len = fields[f].px_flen;
+      offset += len;
+      if (len <= 0 || offset > recordSize) break;
+      switch (fields[f].px_ftype) {
+        case pxfAlpha: {
+          char* value = nullptr;
+          if (PX_get_data_alpha(px, p, len, &value) > 0 && value) {
+            row[f] = TableCell::Str(value);
+            px->free(px, value);
+          }
+          break;
+        }
+        case pxfShort: {
+          short v = 0;
+          if (PX_get_data_short(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
+          break;
+        }
+        case pxfLong:
+        case pxfAutoInc: {
+          long v = 0;
+          if (PX_get_data_long(px, p, len, &v) > 0) row[f] = TableCell::Num(static_cast<double>(v));
+          break;
+        }
+        case pxfNumber:
+        case pxfCurrency: {
+          double v = 0;
+          if (PX_get_data_double(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
+          break;
+        }
+        default: break;
+      }
+    }
+    table.rows.push_back(std::move(row));
+  }
+  PX_close(px);
+  PX_delete(px);
+  return true;
+}
 
- private:
-  std::string path_, title_;
-};
+// The reader of a file of one table, named after the file.
+using OneTableRead = bool (*)(const std::string& path, const std::string& title, const std::string& name, Table&,
+                              std::string&, const ChildProgress&);
+ChildRead OneTable(OneTableRead read, const std::string& path) {
+  return [read, title = TableFileTitle(path)](const std::string& p, const std::string& name, Table& t,
+                                              std::string& e, const ChildProgress& r) {
+    return read(p, title, name, t, e, r);
+  };
+}
 
 }  // namespace
 
-std::unique_ptr<TableSource> OpenExcelSource(const std::string& path, std::string& error) {
-  if (!FileReadable(path, error)) return nullptr;
-  const void* handle = nullptr;
-  if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
-    if (handle) freexl_close(handle);
-    error = "not an Excel 97-2003 workbook: " + path;
+std::unique_ptr<TableSource> OpenIsolatedSource(const std::string& path, ChildRead read, std::string& error,
+                                                const ReadProgress& progress) {
+  Table listing;
+  if (!ReadTableIsolated(
+          [&](Table& t, std::string& e, const ChildProgress& report) { return read(path, "", t, e, report); },
+          IsolatedLimits::ForFile(path), progress, listing, error))
     return nullptr;
-  }
-  unsigned int count = 0;
-  std::vector<std::string> sheets;
-  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK) {
-    for (unsigned int i = 0; i < count && i < 65535; ++i) {
-      const char* name = nullptr;
-      if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
-        sheets.emplace_back(name);
-    }
-  }
-  return std::make_unique<ExcelSource>(handle, std::move(sheets));
+  return std::make_unique<IsolatedSource>(path, std::move(listing.fieldNames), std::move(read));
 }
 
-std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::string& error) {
+std::unique_ptr<TableSource> OpenExcelSource(const std::string& path, std::string& error,
+                                             const ReadProgress& progress) {
+  if (!FileReadable(path, error)) return nullptr;
+  return OpenIsolatedSource(path, ReadExcel, error, progress);
+}
+
+std::unique_ptr<TableSource> OpenAccessSource(const std::string& path, std::string& error,
+                                              const ReadProgress& progress) {
   if (!FileReadable(path, error)) return nullptr;
   if (!LooksLikeAccess(path)) {
     error = "not an Access database: " + path;
     return nullptr;
   }
-  Table listing;
-  if (!ReadTableIsolated([&](Table& t, std::string& e) { return ReadAccessTable(path, "", t, e); }, ReadTimeoutMs(path),
-                         listing, error))
-    return nullptr;
-  return std::make_unique<AccessSource>(path, std::move(listing.fieldNames));
+  return OpenIsolatedSource(path, ReadAccessTable, error, progress);
 }
 
-std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error) {
+std::unique_ptr<TableSource> OpenDbfSource(const std::string& path, std::string& error,
+                                           const ReadProgress& progress) {
   if (!FileReadable(path, error)) return nullptr;
-  DBFHandle h = DBFOpen(path.c_str(), "rb");
-  if (!h) {
-    error = "not a dBase table: " + path;
-    return nullptr;
-  }
-  DBFClose(h);
-  return std::make_unique<DbfSource>(path, TableFileTitle(path));
+  return OpenIsolatedSource(path, OneTable(ReadDbf, path), error, progress);
 }
 
-std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error) {
+std::unique_ptr<TableSource> OpenParadoxSource(const std::string& path, std::string& error,
+                                               const ReadProgress& progress) {
   if (!FileReadable(path, error)) return nullptr;
   if (!ParadoxHeaderPlausible(path)) {
     error = "not a Paradox table: " + path;
     return nullptr;
   }
-  return std::make_unique<ParadoxSource>(path, TableFileTitle(path));
+  return OpenIsolatedSource(path, OneTable(ReadParadox, path), error, progress);
 }
 
 }  // namespace zq

@@ -35,14 +35,14 @@ std::string Extension(std::string_view path) {
 std::string TableFileTitle(std::string_view path) { return FileTitle(path); }
 
 std::unique_ptr<TableSource> OpenTableSource(const std::string& path, std::string_view fileType,
-                                             std::string& error) {
+                                             std::string& error, const ReadProgress& progress) {
   const std::string type = Lower(fileType);
-  if (type == "excel") return OpenExcelSource(path, error);
-  if (type == "lotus") return OpenLotusSource(path, error);
-  if (type == "access") return OpenAccessSource(path, error);
-  if (type == "dbase" || type == "foxpro") return OpenDbfSource(path, error);
-  if (type == "paradox") return OpenParadoxSource(path, error);
-  if (type == "html") return OpenHtmlSource(path, error);
+  if (type == "excel") return OpenExcelSource(path, error, progress);
+  if (type == "lotus") return OpenLotusSource(path, error, progress);
+  if (type == "access") return OpenAccessSource(path, error, progress);
+  if (type == "dbase" || type == "foxpro") return OpenDbfSource(path, error, progress);
+  if (type == "paradox") return OpenParadoxSource(path, error, progress);
+  if (type == "html") return OpenHtmlSource(path, error, progress);
   error = "unknown file type \"" + std::string(fileType) + "\"";
   return nullptr;
 }

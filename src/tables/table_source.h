@@ -3,6 +3,7 @@
 // only this interface; each file type has its own backend.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,10 +27,17 @@ struct TableCell {
   }
 };
 
+// A table as read: field names, then the records. A record holds the cells up to its last
+// non-empty one (records may differ in length; a missing cell is empty).
 struct Table {
   std::vector<std::string> fieldNames;
   std::vector<std::vector<TableCell>> rows;
 };
+
+// Progress of a read: called now and then with the part done (0..1); answering false cancels
+// the read, which then fails with the reason kReadCancelled.
+using ReadProgress = std::function<bool(double fraction)>;
+inline constexpr const char* kReadCancelled = "read cancelled";
 
 class TableSource {
  public:
@@ -38,14 +46,21 @@ class TableSource {
   virtual std::vector<std::string> TableNames() const = 0;
   // Reads one table by its name (as TableNames gave it). False with a reason when it
   // cannot be read. Names are looked up, never spliced into any query text.
-  virtual bool ReadTable(const std::string& name, Table& table, std::string& error) = 0;
+  virtual bool ReadTable(const std::string& name, Table& table, std::string& error,
+                         const ReadProgress& progress = {}) = 0;
 };
 
 // The file type words of the import: "excel", "lotus", "access", "dbase", "foxpro",
 // "paradox", "html" (any case). Returns null with a reason when the file cannot be opened
 // as that type.
+//
+// Every reader is bounded by its input: counts and sizes read from a file are checked against
+// the bytes that hold them before they drive a loop or an allocation, and the files read
+// through outside libraries (Excel, Access, dBase and FoxPro, Paradox, HTML) are read in a
+// child process with a time and a memory limit (tables/isolated_read.h). Lotus files are read
+// by our own reader in the program itself.
 std::unique_ptr<TableSource> OpenTableSource(const std::string& path, std::string_view fileType,
-                                             std::string& error);
+                                             std::string& error, const ReadProgress& progress = {});
 
 // One entry of the import window's table list: what it shows, and the source name it reads.
 struct TableEntry {

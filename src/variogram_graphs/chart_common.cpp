@@ -1,6 +1,8 @@
 // Shared steps of the statistic chart builders.
 #include "variogram_graphs/chart_common.h"
 
+#include "chart/record_chart.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,13 +12,6 @@
 
 namespace zq::chartbuild {
 
-namespace {
-
-chart::Font RecordFont(const std::string& name, int32_t size, const std::string& style, Rgb color) {
-  return chart::MakeFont(name, size, style, color);
-}
-
-}  // namespace
 
 double ValueAt(const std::vector<double>* a, int k) {
   if (!a || k < 1 || k > static_cast<int>(a->size())) return missingMarker;
@@ -99,37 +94,7 @@ std::string DirectionAngleText(int direction, double principalAxis) {
   return FormatGeneral(direction + principalAxis);
 }
 
-void PutFrameAndTitles(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s) {
-  c.background = d.plotExteriorColor;
-  c.chartAreaBackground = d.plotExteriorColor;
-  c.plotBackground = d.plotInteriorColor;
-  c.border = {s.graphBorderType, s.graphBorderWidth};
-  c.legend.shown = false;
 
-  c.header.text = TrimOrBlank(d.titleText);
-  c.header.font = RecordFont(d.titleFontName, d.titleFontSize, d.titleFontStyle, d.titleColor);
-  c.header.leftIsDefault = c.header.topIsDefault = true;
-  c.header.shown = c.header.text != " ";
-
-  c.footer.text = TrimOrBlank(d.footnoteText);
-  c.footer.font = RecordFont(d.footnoteFontName, d.footnoteFontSize, d.footnoteFontStyle, d.footnoteColor);
-  c.footer.leftIsDefault = false;
-  c.footer.left = 10;
-  c.footer.adjust = 1;
-  c.footer.shown = c.footer.text != " ";
-}
-
-void PutSeriesStyles(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s, int count) {
-  c.SetSeriesCount(count);
-  for (int i = 1; i <= count; ++i) {
-    chart::Series& ser = c.series[i - 1];
-    ser.line.pattern = chart::kLineNone;
-    const int j = std::min(i, 10);
-    ser.symbol = {d.symbolShape[j], d.symbolSize[j], d.symbolColor[j]};
-  }
-  if (count >= 1 && s.connectSymbols) c.series[0].line = {chart::kLineSolid, 1, d.symbolColor[1]};
-  c.axisLinesAllSides = s.axisLinesAllSides;
-}
 
 void PutClassPoints(chart::Chart2D& c, const StatisticChartInput& in) {
   c.holeValue = missingMarker;
@@ -145,37 +110,12 @@ void PutClassPoints(chart::Chart2D& c, const StatisticChartInput& in) {
   }
 }
 
-void PutAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, double hi,
-             double axisMin, double axisMax) {
-  axis.line = {chart::kLineSolid, static_cast<double>(std::max<int32_t>(1, s.axisLineWidth)), s.axisLineColor};
-  axis.min = axisMin;
-  axis.max = axisMax;
-  axis.minIsDefault = axis.maxIsDefault = false;
-  axis.logScale = false;
-  axis.title = TrimOrBlank(a.titleText);
-  if (axis.title == " ") axis.title.clear();
-  axis.titleFont = RecordFont(a.titleFontName, a.titleFontSize, a.titleFontStyle, a.titleColor);
-  axis.annotationFont = RecordFont(a.valueFontName, a.valueFontSize, a.valueFontStyle, a.valueColor);
-  axis.numberFormat = a.numberFormat;
-  axis.annotation = chart::kAnnotateValueLabels;
-  axis.RemoveValueLabels();
-  const int labels = a.majorTicks, minor = std::max<int32_t>(0, a.minorTicks);
-  if (labels <= 1) return;
-  const double step = (hi - lo) / (labels - 1), minorStep = step / (minor + 1);
-  for (int i = 1; i <= labels; ++i) {
-    double v = lo + (i - 1) * step;
-    // A label that lands on zero up to rounding noise shows as zero.
-    if (std::fabs(v) < std::fabs(step) * 1e-9) v = 0;
-    axis.AddValueLabel(v, FormatNumber(v, a.numberFormat));
-    for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * minorStep, " ");
-  }
-}
 
 chart::Chart2D StartChart(const GraphDetails& d, ChartStyle& s, const StatisticChartInput& in, int seriesCount) {
   if (!s.initialized) InitChartStyle(d, s);
   chart::Chart2D c;
-  PutFrameAndTitles(c, d, s);
-  PutSeriesStyles(c, d, s, seriesCount);
+  chart::ApplyChartFrame(c, d, s);
+  chart::ApplySeriesStyles(c, d, s, seriesCount);
   PutClassPoints(c, in);
   PutXAxis(c, d, s);
   return c;
@@ -183,19 +123,15 @@ chart::Chart2D StartChart(const GraphDetails& d, ChartStyle& s, const StatisticC
 
 void PutYAxis(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s, bool exactZeroMin, bool exactZeroMax) {
   const GraphAxis& y = d.yAxis;
-  if (!y.autoScale) return PutAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
+  if (!y.autoScale) return chart::ApplyAxis(c.yAxis, y, s, y.userMin, y.userMax, y.userMin, y.userMax);
   const double margin = 0.05 * (y.autoMax - y.autoMin);
   const double axisMin = exactZeroMin && y.autoMin == 0 ? 0 : y.autoMin - margin;
   const double axisMax = exactZeroMax && y.autoMax == 0 ? 0 : y.autoMax + margin;
-  PutAxis(c.yAxis, y, s, y.autoMin, y.autoMax, axisMin, axisMax);
+  chart::ApplyAxis(c.yAxis, y, s, y.autoMin, y.autoMax, axisMin, axisMax);
 }
 
 void PutXAxis(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s) {
-  const GraphAxis& x = d.xAxis;
-  const double lo = x.axisMin, hi = x.axisMax, margin = 0.05 * (hi - lo);
-  const double axisMax = x.autoScale ? hi + margin : hi;
-  const double axisMin = x.autoScale && lo != 0 ? lo - margin : lo;
-  PutAxis(c.xAxis, x, s, lo, hi, axisMin, axisMax);
+  chart::ApplyMarginAxis(c.xAxis, d.xAxis, s);
 }
 
 }  // namespace zq::chartbuild

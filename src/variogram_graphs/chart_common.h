@@ -51,23 +51,9 @@ void InitializeRecords(GraphDetails& details, ChartStyle& style);
 // Angle text of a directional title: direction + axis as a plain number, not folded.
 std::string DirectionAngleText(int direction, double principalAxis);
 
-// Backgrounds, border, header (title) and footer (footnote) from the records; the header
-// and footer are hidden when their text is the single blank.
-void PutFrameAndTitles(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s);
-
-// `count` series, each without a line and with the record's symbol; series 1 joined by a
-// solid line in its symbol colour when the style connects symbols.
-void PutSeriesStyles(chart::Chart2D& c, const GraphDetails& d, const ChartStyle& s, int count);
-
 // Series 1: lag classes 1..n of the chart's own set, (distance, value); a class beyond an
 // array or without pairs keeps its place as a hole.
 void PutClassPoints(chart::Chart2D& c, const StatisticChartInput& in);
-
-// An axis drawn from `axisMin` to `axisMax`, labelled from `lo` to `hi` (the range without
-// its margin) with the record's label count, minor ticks and number format, its title and
-// fonts from the record and its line from the style.
-void PutAxis(chart::Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, double hi,
-             double axisMin, double axisMax);
 
 // The chart of a builder up to its Y axis: the style's defaults when it has none, the frame
 // and titles, `seriesCount` series styles, the class points and the X axis.

@@ -19,6 +19,7 @@
 #include "core/analysis_state.h"
 #include "core/configuration.h"
 #include "core/file_names.h"
+#include "core/read_progress.h"
 #include "core/services.h"
 #include "core/sheet_block.h"
 #include "core/status.h"
@@ -280,7 +281,15 @@ bool frmDataImport::SetUpTableFile() {
   boxWorkSheet->setVisible(true);
   ssData->setVisible(true);
   std::string error;
-  source_ = OpenTableSource(path_, fileType_, error);
+  {
+    FileReadProgress progress("Reading " + path_ + "....", FileSizeOf(path_));
+    source_ = OpenTableSource(path_, fileType_, error, [&](double f) { return progress.Step(f); });
+  }
+  if (!source_ && error == kReadCancelled) {
+    SetStatusText("");
+    s.cancelFlag = true;
+    return false;
+  }
   if (!source_) {
     SetStatusText("");
     MsgBox("Sorry, cannot open file \"" + path_ + "\".", titles::Alert, MsgButtons::OK, MsgIcon::Warning);
@@ -319,7 +328,18 @@ void frmDataImport::boxWorkSheet_Click(int index) {
   tableRead_ = false;
   std::string error;
   Sheet preview(1, 0);
-  const bool read = source_->ReadTable(tableEntries_[index].sourceName, table_, error);
+  bool read = false;
+  {
+    FileReadProgress progress("Reading " + tableEntries_[index].shown + "....", FileSizeOf(path_));
+    read = source_->ReadTable(tableEntries_[index].sourceName, table_, error,
+                              [&](double f) { return progress.Step(f); });
+  }
+  if (!read && error == kReadCancelled) {
+    ssData->SetSheet(std::move(preview));
+    s.cancelFlag = true;
+    SetBusy(false);
+    return;
+  }
   if (read && !table_.rows.empty()) {
     size_t fields = table_.fieldNames.size();
     for (const auto& r : table_.rows) fields = std::max(fields, r.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,7 +121,8 @@ class AutocorWindowTest : public ServicesTest {
 
   // Walker Lake's samples where U was measured (275): V as Z and U as the covariate Z2.
   void LoadWalkerCovariate() {
-    const std::string path = ::testing::TempDir() + "walker_vu.txt";
+    // One file per test program: ctest runs the tests of this program side by side.
+    const std::string path = ::testing::TempDir() + "walker_vu_" + std::to_string(::getpid()) + ".txt";
     {
       std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
       std::ofstream out(path);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "legacy_fixture.h"
+#include "support/fault_injection.h"
 #include "test_util.h"
+#include "zqread.h"
 
 namespace {
 
@@ -120,6 +122,34 @@ TEST_F(ZqreadProgram, FailedConversionLeavesExistingOutputUntouched) {
     EXPECT_EQ(Read(out), previous);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"legacy.dat", "out.zq"}));
   }
+}
+
+TEST_F(ZqreadProgram, TheOutputSurvivesTheFaultsOfTheDisk) {
+  const std::string in = Write("legacy.dat", fixture::Build21({}).File());
+  zq::test::WriterUnderTest w;
+  w.fileName = "out.zq";
+  w.write = [&](const std::string& target) {
+    std::string message;
+    const int status = zqread::Convert(in, target, message);
+    if (status != zqread::kExitOk) EXPECT_FALSE(message.empty());
+    return status == zqread::kExitOk;
+  };
+  w.checkWritten = [](const std::string& target) { EXPECT_EQ(Read(target).size(), 2697u); };
+  zq::test::ExpectWriterSurvivesFaults(w);
+
+  // The program itself beyond a file-size limit (1 KB): a failure it reports, not its death.
+  const std::string out = Write("out.zq", Bytes{'k', 'e', 'e', 'p'});
+  const std::string cmd = "ulimit -f 1 && " + Quote(ZQREAD_EXE) + " " + Quote(in) + " " + Quote(out) + " 2>" +
+                          Quote((dir_ / "stderr.txt").string());
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), zqread::kExitFailed);
+  std::ifstream err(dir_ / "stderr.txt");
+  const std::string text((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+  fs::remove(dir_ / "stderr.txt");
+  EXPECT_EQ(Read(out), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"legacy.dat", "out.zq"}));
 }
 
 TEST_F(ZqreadProgram, ArgumentFaults) {

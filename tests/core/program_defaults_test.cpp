@@ -1,6 +1,7 @@
 // Start-up defaults: the user folder, the two temporary files, the decimal separator and
 // the default records.
 #include "core/program_defaults.h"
+#include "core/run_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -62,13 +63,21 @@ TEST_F(ProgramDefaults, TemporaryFilesAreProvenInTheUserFolderOrTheCurrentOne) {
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(fs::path(a).parent_path(), root);
   EXPECT_EQ(fs::path(a).extension(), ".tmp");
-  EXPECT_EQ(FilesIn(root), 0);  // proven and deleted again
+  EXPECT_EQ(FilesIn(root), 1);  // proven, then made for good and kept for the run
+  EXPECT_TRUE(OwnsRunFile(a));
+  EXPECT_EQ(fs::status(a).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
   // The previous file of the variable is deleted first.
   std::ofstream(a) << "scratch";
   const std::string b = CreateTempFile(a);
   EXPECT_FALSE(fs::exists(a));
   EXPECT_NE(a, b);
+  // ... but only while it is the run's own: a file someone put at its name stays.
+  fs::remove(b);
+  std::ofstream(b) << "someone else's";
+  const std::string b2 = CreateTempFile(b);
+  EXPECT_TRUE(fs::exists(b));
+  EXPECT_NE(b2, b);
 
   // A user folder that cannot be used: the current folder, silently.
   s.userFolder = (root / "gone").string() + "/";
@@ -116,8 +125,9 @@ TEST_F(ProgramDefaults, TheWholeStartUpSetsFolderFilesSeparatorAndRecords) {
   EXPECT_EQ(fs::path(s.tempFilePath).parent_path().string() + "/", folder);
   EXPECT_EQ(fs::path(s.tempFilePath2).parent_path().string() + "/", folder);
   EXPECT_NE(s.tempFilePath, s.tempFilePath2);
-  EXPECT_FALSE(fs::exists(s.tempFilePath));
-  EXPECT_FALSE(fs::exists(s.tempFilePath2));
+  // Both files exist for the run and are this run's own.
+  EXPECT_TRUE(OwnsRunFile(s.tempFilePath));
+  EXPECT_TRUE(OwnsRunFile(s.tempFilePath2));
   EXPECT_EQ(s.decimalSeparator, ".");  // the test runs under a point locale
   EXPECT_EQ(s.degreeMark, "\u00B0");
 

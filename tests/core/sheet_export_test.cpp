@@ -10,6 +10,7 @@
 #include "core/sheet.h"
 #include "core/sheet_block.h"
 #include "core/sheet_export.h"
+#include "support/fault_injection.h"
 
 namespace zq {
 namespace {
@@ -190,6 +191,81 @@ TEST(SheetExport, AFailedWriteLeavesNoFileAndTheOldOneIntact) {
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
   EXPECT_EQ(text.str(), "1\n");
+}
+
+// ---------------------------------------------------------------- faults of the disk
+
+TEST(SheetExportFaults, EveryFormatSurvivesTheFaultsOfTheDisk) {
+  Sheet s = ExportSheet();
+  for (int r = 4; r <= 60; ++r) s.SetNumber(r, 1, r * 1.5);  // beyond the small limits
+  const std::pair<ExportFormat, const char*> formats[] = {{ExportFormat::TabText, "out.txt"},
+                                                          {ExportFormat::CommaText, "out.csv"},
+                                                          {ExportFormat::Excel, "out.xlsx"},
+                                                          {ExportFormat::Html, "out.htm"},
+                                                          {ExportFormat::Xml, "out.xml"}};
+  for (const auto& [format, name] : formats) {
+    SCOPED_TRACE(name);
+    test::WriterUnderTest w;
+    w.fileName = name;
+    w.write = [&, format = format](const std::string& target) {
+      return ExportSheetToFile(s, DataRange(s), format, true, target);
+    };
+    w.checkWritten = [&, format = format](const std::string& target) {
+      const std::string bytes = test::faults::ReadFile(target);
+      if (format == ExportFormat::Excel)
+        EXPECT_EQ(bytes.substr(0, 2), "PK");
+      else
+        EXPECT_NE(bytes.find("12345.678"), std::string::npos);
+    };
+    test::ExpectWriterSurvivesFaults(w);
+  }
+}
+
+// The workbook's parts go through temporary files of the library first: when those cannot be
+// written, the finished workbook would be whole but empty or cut. It must not replace anything.
+class WorkbookFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(ZQ_BINARY_DIR) / ("workbook_faults_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    target = (dir / "book.xlsx").string();
+    std::ofstream(target, std::ios::binary) << test::faults::kOldContents;
+    for (int r = 1; r <= 3000; ++r)
+      for (int c = 1; c <= 4; ++c) sheet.SetNumber(r, c, r * 10 + c);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void ExpectOldFileAlone() {
+    EXPECT_EQ(test::faults::ReadFile(target), test::faults::kOldContents);
+    EXPECT_EQ(test::faults::Names(dir), std::set<std::string>{"book.xlsx"});
+  }
+  fs::path dir;
+  std::string target;
+  Sheet sheet{4, 3000};
+};
+
+TEST_F(WorkbookFaults, AFullTemporaryFolderFailsTheExport) {
+  // A full file system over the temporary folder, in this thread's own mount namespace.
+  if (!test::faults::MountSmall("/tmp")) GTEST_SKIP() << "mounting a file system needs root";
+  {
+    std::ofstream filler("/tmp/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  const bool ok = ExportSheetToFile(sheet, DataRange(sheet), ExportFormat::Excel, true, target);
+  test::faults::Unmount("/tmp");
+  EXPECT_FALSE(ok);
+  ExpectOldFileAlone();
+}
+
+TEST_F(WorkbookFaults, ASheetCutByTheFileSizeLimitFailsTheExport) {
+  // The sheet's part (about 150 KB) passes the limit; the packed workbook (about 20 KB) would not.
+  EXPECT_FALSE(test::faults::WithFileSizeLimit(64 << 10, [&] {
+    return ExportSheetToFile(sheet, DataRange(sheet), ExportFormat::Excel, true, target);
+  }));
+  ExpectOldFileAlone();
+  ASSERT_TRUE(ExportSheetToFile(sheet, DataRange(sheet), ExportFormat::Excel, true, target));
+  EXPECT_GT(fs::file_size(target), 1000u);
 }
 
 }  // namespace

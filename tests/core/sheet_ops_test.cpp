@@ -356,6 +356,22 @@ TEST(SheetSave, EmptyRowsCostNothing) {
   Sheet s(64, 100000);
   s.SetNumber(100000, 64, 1);
   EXPECT_LT(SaveSheet(s).size(), 2500u);
+  Sheet back;
+  ASSERT_TRUE(LoadSheet(SaveSheet(s), back));
+  EXPECT_TRUE(back == s);
+}
+
+TEST(SheetSave, AFewBytesNamingFarRowsCannotAskForGigabytes) {
+  // A number and a text at the last of 2,097,152 rows: a block of a few hundred bytes whose
+  // column arrays would take 84 MB (and 5.6 GB in all 64 columns).
+  Sheet s(1, SheetIo::kMaxRows);
+  s.SetNumber(SheetIo::kMaxRows, 1, 1);
+  s.SetText(SheetIo::kMaxRows - 1, 1, "t");
+  const std::string bytes = SaveSheet(s);
+  EXPECT_LT(bytes.size(), 300u);
+  Sheet target(2, 2);
+  EXPECT_FALSE(LoadSheet(bytes, target));
+  EXPECT_EQ(target.RowCount(), 2);
 }
 
 }  // namespace

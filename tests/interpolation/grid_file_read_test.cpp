@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "interpolation/grid_file.h"
@@ -377,6 +378,38 @@ TEST_F(GridFileTest, CutAndDamagedFilesAreReadOrRefusedNeverCrash) {
       attempt(bad);
     }
   }
+}
+
+TEST_F(GridFileTest, ALargeReadShowsProgressAndStopsOnCancel) {
+  // A Surfer grid of 1000 x 600 nodes (about 5 MB): the progress window shows from the start.
+  const std::string path = Path("large.grd");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "DSAA\n1000 600\n0 999\n0 599\n0 1\n";
+    for (int iy = 0; iy < 600; ++iy) {
+      for (int ix = 0; ix < 1000; ++ix) out << "0.12345\t";
+      out << "\n";
+    }
+  }
+  services.progress.cancelAfter = 0;
+  ReadResult r = Read(path, kGridDetect);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(services.messages.shown.empty());  // a cancel is not an error
+  EXPECT_GE(services.progress.begins, 1);
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+  EXPECT_TRUE(r.file.text.empty());
+
+  // Without a cancel the same read goes through, with the window opened and closed.
+  services.progress.cancelAfter = -1;
+  services.progress.cancelChecks = 0;
+  State().cancelFlag = false;
+  r = Read(path, kGridDetect);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.nodes.z.size(), 600000u);
+  EXPECT_DOUBLE_EQ(r.header.validN, 600000);
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
 }
 
 }  // namespace

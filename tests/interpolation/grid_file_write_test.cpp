@@ -6,6 +6,8 @@
 
 #include "interpolation/grid_file.h"
 #include "interpolation/grid_file_fixture.h"
+#include "interpolation/posting_file.h"
+#include "support/fault_injection.h"
 
 namespace zq::test {
 namespace {
@@ -103,6 +105,29 @@ TEST_F(GridFileTest, UnfinishedWriteLeavesThePreviousFileAndNoTemporaryFile) {
   }
   EXPECT_EQ(ReadAll(path), "previous");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(GridFileTest, EveryLayoutAndThePostingFileSurviveTheFaultsOfTheDisk) {
+  for (int format : {kGridNative, kGridSurfer, kGridArcInfo, kGridGSLib}) {
+    SCOPED_TRACE(format);
+    WriterUnderTest w;
+    w.fileName = "site.krg";
+    w.write = [&](const std::string& target) {
+      State().cancelFlag = false;
+      const bool ok = WriteGrid(format, target, Nodes());
+      // A failure is reported in its own words.
+      if (!ok) EXPECT_TRUE(State().cancelFlag);
+      return ok;
+    };
+    ExpectWriterSurvivesFaults(w);
+  }
+  WriterUnderTest posting;
+  posting.fileName = "site.pos";
+  posting.write = [](const std::string& target) { return WritePostingFile(target); };
+  posting.checkWritten = [](const std::string& target) {
+    EXPECT_EQ(ReadAll(target).rfind("Zequira Posting File v7.0", 0), 0u);
+  };
+  ExpectWriterSurvivesFaults(posting);
 }
 
 TEST_F(GridFileTest, RewriteWithoutRowsFailsWithTheWriteError) {

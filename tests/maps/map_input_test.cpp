@@ -8,6 +8,7 @@
 #include "core/graph_records.h"
 #include "core/number_format.h"
 #include "maps/map_fixture.h"
+#include "maps/map_input.h"
 #include "maps/map_parameters.h"
 
 namespace zq::test {
@@ -126,6 +127,32 @@ TEST_F(Input, DosEraGridIsReadInPlace) {
   EXPECT_EQ(Z(2, 2), s.mapGridInfo.missingValue);
   EXPECT_EQ(Z(3, 2), 6);
   EXPECT_DOUBLE_EQ(E(3, 1), 0.5);
+}
+
+// Points on a diagonal would make a grid of the square of their number (3,000 records, 9
+// million nodes): a file of points stands for no more nodes than its records can.
+TEST_F(Input, PointsOnADiagonalAreNoGridOfTheirSquare) {
+  GridNodes nodes;
+  for (int k = 0; k < 3000; ++k) {
+    nodes.x.push_back(k);
+    nodes.y.push_back(k);
+    nodes.z.push_back(k);
+  }
+  InterpolationSettings info;
+  info.twoD = true;
+  std::vector<double> z, error;
+  EXPECT_FALSE(PlaceNodesOnGrid(nodes, info, z, error));
+  EXPECT_TRUE(z.empty());
+  // A whole grid given as points is placed.
+  nodes = GridNodes();
+  for (int j = 0; j < 60; ++j)
+    for (int i = 0; i < 50; ++i) {
+      nodes.x.push_back(i);
+      nodes.y.push_back(j);
+      nodes.z.push_back(i + 100 * j);
+    }
+  ASSERT_TRUE(PlaceNodesOnGrid(nodes, info, z, error));
+  EXPECT_EQ(z.size(), 3000u);
 }
 
 TEST_F(Input, GraphRecordsOfA2DInput) {

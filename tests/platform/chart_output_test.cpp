@@ -19,6 +19,7 @@
 #include "core/analysis_state.h"
 #include "platform/chart_output.h"
 #include "support/dialog_answers_qt.h"
+#include "support/fault_injection.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -139,6 +140,22 @@ TEST_F(ChartOutputTest, ExportNamesAndTypes) {
   EXPECT_EQ(services.dialogs.requests.back().filterIndex, kExportBmp + 1);
   EXPECT_EQ(out.graphFileName, Path("third.gif").toStdString());  // cancel changes nothing
   EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(ChartOutputTest, PicturesSurviveTheFaultsOfTheDisk) {
+  for (const int type : {kExportPng, kExportEmf, kExportBmp}) {
+    SCOPED_TRACE(type);
+    test::WriterUnderTest w;
+    w.fileName = std::string("chart") + ExportExtension(type);
+    w.forkable = false;  // drawing needs the application's threads
+    w.write = [&](const std::string& target) { return SaveChartPicture(chart2d, target, type); };
+    test::ExpectWriterSurvivesFaults(w);
+  }
+  test::WriterUnderTest svg;
+  svg.fileName = "chart.svg";
+  svg.forkable = false;
+  svg.write = [&](const std::string& target) { return SaveChartSvg(chart3d, target); };
+  test::ExpectWriterSurvivesFaults(svg);
 }
 
 TEST_F(ChartOutputTest, ExportFailureIsReported) {

@@ -265,7 +265,6 @@ TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
 }
 
 TEST_F(PostingWindowTest, DefinedBreaksRedrawTheWindowAndTheDataSummaryPanel) {
-  ASSERT_TRUE(test::BuildWalker());
   std::vector<std::string> panelNames;
   int panels = 0;
   PostingWindowHooks().showPanel = [&](AnalysisVariable v, const chart::Chart2D& c, bool twoD) {
@@ -275,6 +274,9 @@ TEST_F(PostingWindowTest, DefinedBreaksRedrawTheWindowAndTheDataSummaryPanel) {
     panelNames.clear();
     for (const auto& s : c.series) panelNames.push_back(s.name);
   };
+  // The data build draws the posting map for the Data Summary window; opening the posting
+  // window then shows that drawing without drawing it again.
+  ASSERT_TRUE(test::BuildWalker());
   frmPosting* w = Open();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(panels, 1);

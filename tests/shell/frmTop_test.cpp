@@ -48,6 +48,7 @@
 #include "shell/frmUpdateCheck.h"
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
+#include "support/fault_injection.h"
 #include "shell/startup.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
@@ -183,9 +184,9 @@ TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
   EXPECT_TRUE(top->tool("ID_CoKrig")->isEnabled());
   EXPECT_TRUE(top->tool("ID_WindowVariogramX")->isEnabled());
 
-  // The temporary files of the run are named in the user folder and do not exist yet.
+  // The temporary files of the run are made in the user folder and kept for the run.
   EXPECT_EQ(fs::path(State().tempFilePath).parent_path(), user_);
-  EXPECT_FALSE(fs::exists(State().tempFilePath));
+  EXPECT_TRUE(fs::exists(State().tempFilePath));
   EXPECT_NE(State().tempFilePath, State().tempFilePath2);
 }
 
@@ -587,6 +588,18 @@ TEST_F(ShellWindowTest, ToolbarLayoutFileKeepsHiddenButtons) {
   top->setQuitOnExit(false);
   top->RunStartup();
   EXPECT_TRUE(top->toolBar()->actions().contains(top->tool("ID_Sort")));
+}
+
+// The layout file goes through the one atomic writer: a failed write keeps the old layout.
+TEST_F(ShellWindowTest, ToolbarLayoutFileSurvivesFaults) {
+  test::WriterUnderTest w;
+  w.fileName = "ZQWin.atb";
+  w.forkable = false;  // the main window needs the application's threads
+  w.write = [&](const std::string& target) {
+    State().userFolder = fs::path(target).parent_path().string() + "/";
+    return top->SaveToolbarLayout();
+  };
+  test::ExpectWriterSurvivesFaults(w);
 }
 
 TEST_F(ShellWindowTest, CommandLineProjectSetsOutputNameAndFolder) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/analysis_state.h"
+#include "core/run_files.h"
 #include "shell/commands.h"
 #include "shell/form_position.h"
 #include "shell/layout_rules.h"
@@ -208,19 +209,30 @@ TEST_F(ServicesTest, ExitDeletesOnlyTheFilesThisRunCreated) {
     std::ofstream(dir / name) << "x";
     return (dir / name).string();
   };
-  State().tempFilePath = touch("run1.tmp");
-  State().tempFilePath2 = (dir / "run2.tmp").string();  // never created: nothing to delete
+  State().tempFilePath = (dir / "run1.tmp").string();
+  ASSERT_TRUE(CreateOwnedRunFile(State().tempFilePath));
+  State().tempFilePath2 = (dir / "run2.tmp").string();
+  ASSERT_TRUE(CreateOwnedRunFile(State().tempFilePath2));
+  // Someone else's file now stands at the second name: it is not the run's to delete.
+  fs::remove(State().tempFilePath2);
+  touch("run2.tmp");
   const std::string backup = touch("SemIntWs.tmp");
   const std::string foreign = touch("old.TMP");
   const std::string other = touch("notes.txt");
   RegisterRunFile(backup);
   RegisterRunFile(backup);
+  const std::string replaced = touch("PolyWS.tmp");
+  RegisterRunFile(replaced);
+  fs::remove(replaced);
+  touch("PolyWS.tmp");
   const auto deleted = DeleteRunFiles();
-  EXPECT_EQ(deleted.size(), 2u);
+  EXPECT_EQ(deleted, (std::vector<std::string>{State().tempFilePath, backup}));
   EXPECT_FALSE(fs::exists(State().tempFilePath));
+  EXPECT_TRUE(fs::exists(State().tempFilePath2));
   EXPECT_FALSE(fs::exists(backup));
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(replaced));
   EXPECT_TRUE(RunFiles().empty());
   fs::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/analysis_state.h"
+#include "core/run_files.h"
 #include "core/status.h"
 #include "shell/update_check.h"
 #include "support/scripted_services.h"
@@ -130,10 +131,14 @@ class UpdateCheckServerTest : public ServicesTest {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "srv");
     State().tempFilePath = (dir_ / "run1.tmp").string();
+    ASSERT_TRUE(CreateOwnedRunFile(State().tempFilePath));  // as the start-up makes it
     services.settings.Set("ZQWin", "Update", "MakerName", "Example Geo");
     services.settings.Set("ZQWin", "Update", "WebHost", "www.example.org");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    DeleteOwnedRunFile(State().tempFilePath);
+    fs::remove_all(dir_);
+  }
   void Serve(const std::string& content) { std::ofstream(dir_ / "srv" / "UPDATE.TXT") << content; }
   void UseServer(const std::string& address) {
     services.settings.Set("ZQWin", "Update", "UpdateServer", address);
@@ -211,8 +216,9 @@ TEST_F(UpdateCheckServerTest, FileWithoutColonOrMissingFileFails) {
   services.messages.shown.clear();
   EXPECT_EQ(CheckForUpdates(Hooks()), UpdateOutcome::Failed);
   EXPECT_TRUE(services.messages.Saw(failure));
-  // A file of an earlier check is deleted first, so a failed transfer cannot reuse it.
-  EXPECT_FALSE(fs::exists(State().tempFilePath));
+  // A file of an earlier check is emptied first, so a failed transfer cannot reuse it.
+  EXPECT_TRUE(fs::exists(State().tempFilePath));
+  EXPECT_EQ(fs::file_size(State().tempFilePath), 0u);
 }
 
 TEST_F(UpdateCheckServerTest, OversizedFileFails) {

@@ -33,9 +33,7 @@ class WorksheetWindowLayoutTest : public test::ServicesTest {
   // Pixels the columns (and the row header) take, with the vertical scroll bar.
   int UsedPixels() const {
     int used = sheet->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sheet);
-    for (int c = 0; c <= 3; ++c)
-      used += static_cast<int>(std::lround(sheet->ColumnWidthChars(c) * sheet->CharWidthPixels())) +
-              (sheet->ColumnWidthChars(c) > 0 ? Worksheet::kCellPaddingPixels : 0);
+    for (int c = 0; c <= 3; ++c) used += sheet->CharsToPixels(sheet->ColumnWidthChars(c));
     return used;
   }
   void Show(int w, int h) {

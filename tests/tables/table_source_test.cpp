@@ -5,13 +5,17 @@ extern "C" {
 #include <paradox.h>  // declares its functions without C linkage
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include "tables/isolated_read.h"
 
 namespace zq {
 namespace {
@@ -299,6 +303,212 @@ TEST(TableSources, DamagedFilesAreRefusedWithoutCrashing) {
   EXPECT_FALSE(OpenTableSource((FixtureDir() / "absent.xls").string(), "excel", error));
   EXPECT_FALSE(OpenTableSource(DbfFixture().string(), "access", error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// ---------------------------------------------------------------- bounded by the input
+
+// Replaces the first occurrence of `from` in a file by `to` (same length).
+void Patch(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const auto at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(TableBounds, CountsAndSizesReadFromAFileAreBoundedByIt) {
+  std::string error;
+  // A dBase header counting about 2 x 10^9 records in a 65-byte file: refused at once.
+  const fs::path dbf = FixtureDir() / "huge_count.dbf";
+  std::string b(32, '\0');
+  b[0] = 0x03;
+  b[4] = '\xFF'; b[5] = '\xFF'; b[6] = '\xFF'; b[7] = '\x7F';
+  b[8] = 65; b[10] = 11;
+  std::string field(32, '\0');
+  field[0] = 'X'; field[11] = 'N'; field[16] = 10;
+  b += field + "\x0D";
+  ASSERT_EQ(b.size(), 65u);
+  std::ofstream(dbf, std::ios::binary) << b;
+  auto src = OpenTableSource(dbf.string(), "dbase", error);
+  EXPECT_FALSE(src);
+  EXPECT_NE(error.find("more records than the file holds"), std::string::npos) << error;
+
+  // A 21-byte Lotus file with one cell at the last row and column: no grid around it.
+  const fs::path wk1 = FixtureDir() / "far_cell.wk1";
+  std::string l;
+  Record(l, 0x0000, U16(0x0406));
+  Record(l, 0x000D, std::string(1, '\xFF') + U16(255) + U16(65535) + U16(7));
+  Record(l, 0x0001, "");
+  ASSERT_EQ(l.size(), 21u);
+  std::ofstream(wk1, std::ios::binary) << l;
+  src = OpenTableSource(wk1.string(), "lotus", error);
+  ASSERT_TRUE(src) << error;
+  Table t;
+  ASSERT_TRUE(src->ReadTable("A:", t, error)) << error;
+  ASSERT_EQ(t.rows.size(), 65535u);
+  EXPECT_TRUE(t.fieldNames.empty());
+  for (size_t r = 0; r + 1 < t.rows.size(); ++r) ASSERT_TRUE(t.rows[r].empty()) << r;
+  ASSERT_EQ(t.rows.back().size(), 256u);
+  EXPECT_EQ(t.rows.back().back(), TableCell::Num(7));
+
+  // HTML records keep their own length: one wide record does not widen the others.
+  const fs::path html = FixtureDir() / "wide.html";
+  {
+    std::ofstream h(html);
+    h << "<table><tr>";
+    for (int c = 0; c < 2000; ++c) h << "<td>" << c << "</td>";
+    h << "</tr>";
+    for (int r = 0; r < 2000; ++r) h << "<tr><td>" << r << "</td></tr>";
+    h << "</table>";
+  }
+  src = OpenTableSource(html.string(), "html", error);
+  ASSERT_TRUE(src) << error;
+  ASSERT_TRUE(src->ReadTable("Table1", t, error)) << error;
+  EXPECT_EQ(t.fieldNames.size(), 2000u);
+  ASSERT_EQ(t.rows.size(), 2000u);
+  for (const auto& row : t.rows) ASSERT_EQ(row.size(), 1u);
+
+  // Repeated captions stay apart.
+  const fs::path named = FixtureDir() / "named.html";
+  std::ofstream(named) << "<table><caption>A</caption><tr><td>1</td></tr></table>"
+                          "<table><caption>A</caption><tr><td>2</td></tr></table>"
+                          "<table><caption>A (2)</caption><tr><td>3</td></tr></table>";
+  src = OpenTableSource(named.string(), "html", error);
+  ASSERT_TRUE(src) << error;
+  EXPECT_EQ(src->TableNames(), (std::vector<std::string>{"A", "A (2)", "A (2) (3)"}));
+}
+
+TEST(TableBounds, AnExcelSheetWhoseDimensionsAreBlownUpCostsTheReadAtMost) {
+  const fs::path xls = LibreOfficeFixture("xls");
+  if (xls.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  // The DIMENSIONS record (0x0200, 14 bytes): first row, last row + 1 (32 bits), first
+  // column, last column + 1 (16 bits), as LibreOffice writes it for 4 rows and 4 columns.
+  const std::string dimensions("\x00\x02\x0E\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x04\x00", 16);
+  // 65,536 rows: the records keep only their cells.
+  const fs::path tall = FixtureDir() / "tall.xls";
+  fs::copy_file(xls, tall, fs::copy_options::overwrite_existing);
+  Patch(tall, dimensions, std::string("\x00\x02\x0E\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x04\x00", 16));
+  ExpectFixtureTable(ReadOnly(tall, "excel"));
+  // 65,536 x 256: the library takes seconds and hundreds of megabytes for its cell array,
+  // in the child process: the read either fails at a limit of the child or brings the cells,
+  // and the program itself does not grow.
+  const fs::path blown = FixtureDir() / "blown.xls";
+  fs::copy_file(xls, blown, fs::copy_options::overwrite_existing);
+  Patch(blown, dimensions, std::string("\x00\x02\x0E\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x01", 16));
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  std::string error;
+  auto src = OpenTableSource(blown.string(), "excel", error);
+  Table t;
+  if (src && src->ReadTable(src->TableNames().front(), t, error))
+    ExpectFixtureTable(t);
+  else
+    EXPECT_FALSE(error.empty());
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB";
+}
+
+// ---------------------------------------------------------------- the child process
+
+TEST(IsolatedRead, AFaultOfTheReaderCostsTheReadNotTheProgram) {
+  Table t;
+  std::string error;
+  const IsolatedLimits limits{2000, 256u << 20};
+  EXPECT_FALSE(ReadTableIsolated([](Table&, std::string&, const ChildProgress&) -> bool { std::abort(); }, limits,
+                                 {}, t, error));
+  EXPECT_EQ(error, "the file is damaged");
+  EXPECT_FALSE(ReadTableIsolated(
+      [](Table&, std::string&, const ChildProgress&) {
+        for (;;) ::pause();
+        return true;
+      },
+      IsolatedLimits{300, 256u << 20}, {}, t, error));
+  EXPECT_EQ(error, "the file could not be read in time (damaged?)");
+#if !defined(__SANITIZE_ADDRESS__)
+  // Beyond the memory limit the reader's allocation fails (under AddressSanitizer the
+  // limit cannot be told apart from its own reservations).
+  EXPECT_FALSE(ReadTableIsolated(
+      [](Table&, std::string&, const ChildProgress&) {
+        std::vector<char> huge(size_t{4} << 30, 'x');
+        return huge.back() == 'x';
+      },
+      limits, {}, t, error));
+  EXPECT_NE(error.find("more memory"), std::string::npos) << error;
+#endif
+  // A good read brings its table and its progress back.
+  std::vector<double> seen;
+  ASSERT_TRUE(ReadTableIsolated(
+      [](Table& table, std::string&, const ChildProgress& report) {
+        for (int i = 0; i <= 10; ++i) {
+          report(i / 10.0);
+          ::usleep(30000);
+        }
+        table.fieldNames = {"X"};
+        table.rows = {{TableCell::Num(1.5)}, {}, {TableCell::Str("a")}};
+        return true;
+      },
+      limits,
+      [&](double f) {
+        seen.push_back(f);
+        return true;
+      },
+      t, error))
+      << error;
+  EXPECT_EQ(t.fieldNames, std::vector<std::string>{"X"});
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(t.rows[2][0], TableCell::Str("a"));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GT(seen.back(), 0.5);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(IsolatedRead, CancelStopsTheReader) {
+  // A dBase table of 200,000 records, read with a progress that cancels at once.
+  const fs::path dbf = FixtureDir() / "many.dbf";
+  {
+    std::string b(32, '\0');
+    b[0] = 0x03;
+    const int records = 200000;
+    std::memcpy(&b[4], &records, 4);
+    b[8] = 65; b[10] = 11;
+    std::string field(32, '\0');
+    field[0] = 'X'; field[11] = 'N'; field[16] = 10;
+    b += field + "\x0D";
+    for (int r = 0; r < records; ++r) b += "         " + std::to_string(r % 10) + " ";
+    b += '\x1A';
+    std::ofstream(dbf, std::ios::binary) << b;
+  }
+  std::string error;
+  auto src = OpenTableSource(dbf.string(), "dbase", error);
+  ASSERT_TRUE(src) << error;
+  Table t;
+  int calls = 0;
+  EXPECT_FALSE(src->ReadTable("many", t, error, [&](double) { return ++calls < 2; }));
+  EXPECT_EQ(error, kReadCancelled);
+  ASSERT_TRUE(src->ReadTable("many", t, error)) << error;
+  EXPECT_EQ(t.rows.size(), 200000u);
+}
+
+TEST(IsolatedRead, SerializedTablesPromiseNoMoreThanTheirBytes) {
+  Table t;
+  t.fieldNames = {"a", "b"};
+  t.rows = {{TableCell::Num(1), TableCell::Str("x")}, {}};
+  const std::string bytes = SerializeTable(t);
+  Table back;
+  ASSERT_TRUE(DeserializeTable(bytes, back));
+  EXPECT_EQ(back.rows, t.rows);
+  // A count of 2^60 rows in a few bytes is refused before anything is allocated.
+  std::string forged(8, '\0');
+  forged += std::string("\x00\x00\x00\x00\x00\x00\x00\x10", 8);
+  EXPECT_FALSE(DeserializeTable(forged, back));
+  for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(DeserializeTable(bytes.substr(0, cut), back));
 }
 
 }  // namespace

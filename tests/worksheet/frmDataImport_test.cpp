@@ -396,6 +396,31 @@ TEST_F(ImportWindowTest, TablesThatCannotBeReadKeepTheWindowOrCloseIt) {
   EXPECT_TRUE(State().cancelFlag);
 }
 
+TEST_F(ImportWindowTest, AReadOfALargeTableShowsProgressAndCancelClosesQuietly) {
+  // A dBase table of 400,000 records (4.4 MB): the progress window shows at once.
+  std::string b(32, '\0');
+  b[0] = 0x03;
+  const int records = 400000;
+  std::memcpy(&b[4], &records, 4);
+  b[8] = 65;
+  b[10] = 11;
+  std::string field(32, '\0');
+  field[0] = 'X';
+  field[11] = 'N';
+  field[16] = 10;
+  b += field + "\x0D";
+  for (int r = 0; r < records; ++r) b += "         " + std::to_string(r % 10) + " ";
+  b += '\x1A';
+  const fs::path file = WriteFile("large.dbf", b);
+  services.progress.cancelAfter = 0;  // Esc at once
+  auto imp = Open(file, 5);
+  EXPECT_FALSE(imp->loaded());
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_TRUE(services.messages.shown.empty());  // a cancel is not an error
+  EXPECT_GE(services.progress.begins, 1);
+  EXPECT_EQ(services.progress.begins, services.progress.ends);
+}
+
 TEST_F(ImportWindowTest, PropertiesOfATableAndOfGeoEasText) {
   auto& b = State().baseImport;
   b.InputFileType = "dbase";

@@ -1,0 +1,74 @@
+// The frequency graph chooser.
+#include "frequency/frmChooseFreq.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/analysis_state.h"
+#include "platform/window_helpers.h"
+#include "platform/dialog_runner_qt.h"
+
+namespace zq {
+
+frmChooseFreq::frmChooseFreq(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmChooseFreq");
+  setWindowTitle("Zequira Choose Frequency Distribution");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  lblDescribe = new QLabel(" Choose which graph to edit or export:", this);
+  lblDescribe->setWordWrap(true);
+  optGraph[0] = new QRadioButton("Nontransformed (left)", this);
+  optGraph[1] = new QRadioButton("Transformed (right)", this);
+  cmdOK = new QPushButton("&OK", this);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdOK->setDefault(true);
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(lblDescribe, 0, 0, 1, 2);
+  grid->addWidget(optGraph[0], 1, 0);
+  grid->addWidget(optGraph[1], 2, 0);
+  grid->addWidget(cmdOK, 1, 1);
+  grid->addWidget(cmdCancel, 2, 1);
+  grid->setColumnStretch(0, 1);
+  setTabOrder(optGraph[0], optGraph[1]);
+  setTabOrder(optGraph[1], cmdOK);
+  setTabOrder(cmdOK, cmdCancel);
+  connect(cmdOK, &QPushButton::clicked, this, &frmChooseFreq::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmChooseFreq::cmdCancel_Click);
+
+  // Load: the cancel flag cleared, the option of the last choice selected.
+  auto& s = State();
+  s.cancelFlag = false;
+  optGraph[s.freqChosenTransformed != 0 ? 1 : 0]->setChecked(true);
+  setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void frmChooseFreq::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  const bool tips = State().preferences.ToolTips;
+  optGraph[0]->setToolTip(tips ? " Choose graph of nontransformed data" : " ");
+  optGraph[1]->setToolTip(tips ? " Choose graph of transformed data" : " ");
+  cmdCancel->setToolTip(tips ? " Cancel operation" : " ");
+  CenterForm(this);
+}
+
+void frmChooseFreq::cmdOK_Click() {
+  State().freqChosenTransformed = optGraph[0]->isChecked() ? 0 : 1;
+  accept();
+}
+
+void frmChooseFreq::cmdCancel_Click() {
+  reject();
+  State().cancelFlag = true;
+}
+
+bool frmChooseFreq::Ask(const QString& prompt) {
+  frmChooseFreq dialog(HelperMainWindow());
+  dialog.lblDescribe->setText(prompt);
+  RunModalDialog(dialog);
+  return !State().cancelFlag;
+}
+
+}  // namespace zq

@@ -1,0 +1,126 @@
+// The frequency histogram builder.
+#include "frequency/histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/record_chart.h"
+#include "core/number_format.h"
+#include "core/status.h"
+#include "frequency/frequency_data.h"
+
+namespace zq {
+
+HistogramClasses CountClasses(const double* values, std::size_t n, double lo, double hi,
+                              int classes) {
+  HistogramClasses h;
+  const int k = std::max(classes, 2);
+  h.width = (hi - lo) / (k - 1);
+  h.centres.resize(k);
+  h.upperEdges.resize(k);
+  h.counts.assign(k, 0.0);
+  for (int i = 0; i < k; ++i) {
+    h.centres[i] = lo + i * h.width;
+    h.upperEdges[i] = h.centres[i] + h.width / 2;
+  }
+  const double lowerEdge = lo - h.width / 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = values[i];
+    if (v < lowerEdge) {
+      ++h.below;
+      continue;
+    }
+    // The first class whose upper edge reaches the value: a value on an edge belongs to
+    // the class below it.
+    const auto it = std::lower_bound(h.upperEdges.begin(), h.upperEdges.end(), v);
+    if (it == h.upperEdges.end()) {
+      ++h.above;
+      continue;
+    }
+    h.counts[it - h.upperEdges.begin()] += 1;
+  }
+  return h;
+}
+
+void WidenClassRange(GraphAxis& x, int classes) {
+  if (x.axisMax < x.axisMin) std::swap(x.axisMin, x.axisMax);
+  if (x.axisMax != x.axisMin) return;
+  const int k = std::max(classes, 2);
+  const double v = x.axisMin;
+  // A positive value v gives the classes v to (n - 1) v; 0 and negative values, whose
+  // multiple would give no width, get classes as wide as their magnitude (1 for 0).
+  x.axisMax = v > 0 ? (k - 1) * v : v + (k - 1) * (v == 0 ? 1.0 : std::fabs(v));
+}
+
+double WholeCountLabelTop(double lo, double hi, int majorCount) {
+  if (majorCount < 2 || hi <= lo) return hi;
+  const double step = (hi - lo) / (majorCount - 1);
+  if (std::fabs(step - std::round(step)) < 1e-9) return hi;
+  return lo + std::ceil(step) * (majorCount - 1);
+}
+
+bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mode,
+                    chart::Chart2D& chart, GraphDetails& d, ChartStyle& st) {
+  SetBusy(true);
+  const FrequencyValues f = ValuesFor(v, !IsOriginalWord(which));
+  if (!f.built) {
+    SetBusy(false);
+    return false;
+  }
+  SetStatusText("Building frequency distribution....");
+
+  if (!d.initialized) mode = "INITIALIZE";
+  if (IsInitializeWord(mode)) {
+    InitFrequencyRecord(d, st, f, kChartBar);
+    d.barCount = 20;
+    d.barColor = MakeRgb(255, 0, 255);
+    d.barFillPattern = chart::kFillSolid;
+    d.yAxis.titleText = "Frequency";
+    d.yAxis.autoMin = d.yAxis.userMin = d.yAxis.axisMin = 0;
+    d.yAxis.numberFormat = "0";
+    d.initialized = true;
+  }
+  if (!st.initialized) InitChartStyle(d, st);
+
+  chart.chartType = d.chartKind == kChartBar ? chart::kBar : chart::kPlot;
+  chart::ApplyChartFrame(chart, d, st, v != AnalysisVariable::Z2);
+  chart.barFillPattern = d.barFillPattern;
+  chart.barColor = d.barColor;
+  chart.barWidthFraction = 1.0;  // classes touch, as a histogram's do
+  chart.holeValue = missingMarker;
+
+  const int n = std::max<int>(d.barCount, 2);
+  WidenClassRange(d.xAxis, n);
+  const HistogramClasses h = CountClasses(f.values, f.count, d.xAxis.axisMin, d.xAxis.axisMax, n);
+
+  chart.SetSeriesCount(1);
+  chart::Series& s = chart.series[0];
+  s.x = h.centres;
+  s.y = h.counts;
+  s.symbol.shape = chart::kSymbolNone;
+  s.line.pattern = chart::kLineNone;
+  double tallest = 0;
+  for (double c : h.counts) tallest = std::max(tallest, c);
+  d.yAxis.autoMax = tallest;
+  if (IsInitializeWord(mode)) d.yAxis.userMax = d.yAxis.axisMax = tallest;
+
+  chart.axisLinesAllSides = st.axisLinesAllSides;
+  chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
+  // Counts written without decimals are labelled at whole counts only; an empty histogram
+  // still gets an axis of one count.
+  double labelTop = std::numeric_limits<double>::quiet_NaN();
+  if (d.yAxis.autoScale) {
+    const double ylo = d.yAxis.autoMin;
+    labelTop = std::max(d.yAxis.autoMax, ylo + 1);
+    if (DecimalsInFormat(d.yAxis.numberFormat) == 0)
+      labelTop = WholeCountLabelTop(ylo, labelTop, d.yAxis.majorTicks);
+  }
+  chart::ApplyHeadroomAxis(chart.yAxis, d.yAxis, st, labelTop);
+
+  SetStatusText("");
+  SetBusy(false);
+  return true;
+}
+
+}  // namespace zq

@@ -1,0 +1,32 @@
+// What the fuzz targets share: the bound on memory, quiet services, the input as a file.
+//
+// Every input must be read within 64 times its size plus 64 MB of working memory: the
+// sanitizer's allocation hooks count the bytes live while a target works on it, and an
+// allocation larger than the whole bound stops the run at once (before it is made). The time
+// bound is libFuzzer's -timeout (scripts/fuzz.sh).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/services.h"
+
+namespace zq::fuzz {
+
+inline constexpr std::int64_t kBytesPerInputByte = 64;
+inline constexpr std::int64_t kAllowance = std::int64_t{64} << 20;
+
+// Starts the work on one input: installs the quiet services (once) and starts counting.
+void Begin(std::size_t inputSize);
+// Stops counting and aborts when the bound was passed.
+void End();
+
+// Answers of the quiet message service: Yes or No to questions, the last button otherwise
+// (Cancel, No, Ignore: never a Retry that would ask again and again).
+void AnswerYes(bool yes);
+
+// The bytes as a file of this process (rewritten for every input), with an extension.
+std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& extension = "");
+
+}  // namespace zq::fuzz

@@ -1,0 +1,342 @@
+// The Data Summary windows, the frequency windows and the regression windows on the Walker
+// Lake sample, reached through the program's own registration: statistics checked against
+// the file, transformation changes, plot types, listings, the chart chooser and the resets.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <numeric>
+
+#include "core/number_format.h"
+#include "frequency/frmChooseFreq.h"
+#include "statistics/regression_chart.h"
+#include "statistics/statistics_reset.h"
+#include "statistics/summary_texts.h"
+#include "app/commands.h"
+#include "statistics_window_fixture.h"
+
+namespace zq {
+namespace {
+
+using test::StatisticsWindowTest;
+
+void PressEnter(QWidget* w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+double Number(const QLabel* l) { return l->text().section(' ', 0, 0).remove(',').toDouble(); }
+
+struct Moments {
+  double mean = 0, variance = 0, skewness = 0;
+};
+Moments MomentsOf(const std::vector<double>& v) {
+  Moments m;
+  const double n = static_cast<double>(v.size());
+  m.mean = std::accumulate(v.begin(), v.end(), 0.0) / n;
+  double m2 = 0, m3 = 0;
+  for (double x : v) {
+    m2 += (x - m.mean) * (x - m.mean);
+    m3 += std::pow(x - m.mean, 3);
+  }
+  m.variance = m2 / (n - 1);
+  m.skewness = (m3 / n) / std::pow(m2 / n, 1.5);
+  return m;
+}
+
+std::vector<double> WalkerColumn(int c) {
+  std::vector<double> v;
+  for (const auto& r : test::WalkerRecords())
+    if (r[c] != -99) v.push_back(r[c]);
+  return v;
+}
+
+TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {
+  BuildWalker(false);
+  frmMain* w = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);  // the build loaded it hidden
+  EXPECT_FALSE(w->isShown());
+  std::vector<double> v = WalkerColumn(3);
+  ASSERT_EQ(v.size(), 470u);
+  const Moments m = MomentsOf(v);
+  EXPECT_EQ(w->lblZN[0]->text(), "470 (0)");
+  EXPECT_NEAR(Number(w->lblZMean[0]), m.mean, 0.005);
+  EXPECT_EQ(w->lblZMean[0]->text().section('.', 1).size(), 2);  // "#0.0" with a decimal added
+  EXPECT_NEAR(Number(w->lblZSVar[0]), m.variance, 0.00005);
+  EXPECT_NEAR(Number(w->lblZSD[0]), std::sqrt(m.variance), 0.005);
+  EXPECT_NEAR(Number(w->lblZSkewness[0]), m.skewness, 0.005);
+  EXPECT_NEAR(Number(w->lblZMin[0]), *std::min_element(v.begin(), v.end()), 0.05);
+  EXPECT_NEAR(Number(w->lblZMax[0]), *std::max_element(v.begin(), v.end()), 0.05);
+  EXPECT_TRUE(w->lblZMean[1]->text().isEmpty());
+  EXPECT_FALSE(w->lblZTransformed->isVisibleTo(w));
+  EXPECT_TRUE(w->pnlFreqZOriginal->isVisibleTo(w));
+  EXPECT_FALSE(w->graPosting->isHidden());  // the small posting map
+  EXPECT_FALSE(w->graPosting->Chart().series.empty());
+  EXPECT_EQ(w->tabSummary->tabText(0), "X,Y Coordinates");
+  EXPECT_EQ(w->lblXName->text(), "X");
+  EXPECT_EQ(w->lblXMin->text(), "8.0");
+  EXPECT_EQ(w->lblYMax->text(), "291.0");
+
+  // Quartiles: the cumulative frequency chart reaches 25, 50 and 75 % at the file's values.
+  std::sort(v.begin(), v.end());
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  ASSERT_NE(f, nullptr);
+  const auto& cum = f->chart(1, false)->Chart().series[0];
+  ASSERT_EQ(cum.PointCount(), 470);
+  for (double p : {25.0, 50.0, 75.0}) {
+    const int rank = static_cast<int>(std::ceil(p / 100 * 470));  // smallest rank reaching p %
+    EXPECT_GE(cum.y[rank - 1], p);
+    EXPECT_LT(cum.y[rank - 2], p);
+    EXPECT_EQ(cum.x[rank - 1], v[rank - 1]) << p;
+  }
+  // The small histogram is a copy of the window's histogram.
+  EXPECT_EQ(w->graFreqZOriginal->Chart().series[0].y, f->chart(0, false)->Chart().series[0].y);
+  const auto& counts = f->chart(0, false)->Chart().series[0].y;
+  EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), 470);
+
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(top->activeChild(), w);
+  EXPECT_EQ(w->windowTitle(), "Data Summary (V)");
+  test::SaveScreenshot(w->subWindow(), "data_summary_z");
+  w->tabSummary->setCurrentWidget(w->pageXY);
+  EXPECT_EQ(w->property("helpContextId").toInt(), 95);
+  test::SaveScreenshot(w->subWindow(), "data_summary_z_coordinates");
+}
+
+TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
+  BuildWalker(true);
+  auto& s = State();
+  frmMain* w = frmMain::Existing(AnalysisVariable::Z);
+  frmMain* w2 = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_TRUE(w && w2);
+  ASSERT_TRUE(s.covariateBuilt);
+  const std::string slopeBefore = w2->lblRegressCoefficient->text().toStdString();
+  EXPECT_EQ(slopeBefore, RegressionPanel(s.regressionX).slope);
+  EXPECT_FALSE(w2->pnlRegress->isHidden());
+
+  // V holds zeros: the log transform is refused and the option goes back.
+  w->optZTransform[1]->click();
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_NE(services.messages.shown[0].text.find("to preserve the transformation you should "
+                                                 "increase the Transformation Offset value to 1 or"),
+            std::string::npos);
+  EXPECT_EQ(s.transformTypeZ, kTransformNone);
+  EXPECT_TRUE(w->optZTransform[0]->isChecked());
+
+  // An offset of 1 under "No Transformation", then the log transform.
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  QLineEdit* box = w->txtZTransformOffset;
+  QApplication::setActiveWindow(top.get());
+  QApplication::processEvents();
+  box->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  box->setText("abc");
+  PressEnter(box);  // not a number: the offset in force comes back
+  EXPECT_EQ(box->text(), "0");
+  box->setText("1");
+  PressEnter(box);
+  EXPECT_EQ(s.logOffsetZ, 1);
+  EXPECT_EQ(s.sqrtOffsetZ, 1);
+  w->optZTransform[1]->click();
+  EXPECT_EQ(s.transformTypeZ, kTransformLog);
+  // With U assigned the primary records are the samples where U was measured too.
+  std::vector<double> lv;
+  for (const auto& r : test::WalkerRecords())
+    if (r[4] != -99) lv.push_back(std::log(r[3] + 1));
+  ASSERT_EQ(lv.size(), 275u);
+  EXPECT_NEAR(s.statsZTransformed.mean, MomentsOf(lv).mean, 1e-12);
+  EXPECT_TRUE(w->lblZTransformed->isVisibleTo(w));
+  EXPECT_NEAR(Number(w->lblZMean[1]), MomentsOf(lv).mean, 0.0005);
+  EXPECT_TRUE(w->pnlFreqZTransformed->isVisibleTo(w));
+  EXPECT_EQ(s.preferences.fmtZTransformed, AutoNumberFormat(s.statsZTransformed.maximum));
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  EXPECT_EQ(f->chart(0, true)->Chart().xAxis.title, "ln( [V] + 1)");
+
+  // The regression is now that of ln(V + 1) on U, and the covariate's panel says so.
+  double vmax = 0;
+  for (const auto& r : test::WalkerRecords())
+    if (r[4] != -99) vmax = std::max(vmax, r[3]);
+  EXPECT_NEAR(s.regressionX.zMax, std::log(vmax + 1), 1e-12);
+  EXPECT_EQ(w2->lblRegressCoefficient->text().toStdString(), RegressionPanel(s.regressionX).slope);
+  EXPECT_NE(w2->lblRegressCoefficient->text().toStdString(), slopeBefore);
+  frmRegressX* g = frmRegressX::Existing();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->graRegress->Chart().footer.text,
+            RegressionStatisticsLine(s.regressionX, s.preferences.fmtZTransformed));
+
+  // A back-transformation fills the third column.
+  w->optZBackTransform[0]->click();
+  EXPECT_FALSE(w->lblZBackTransformed->isVisibleTo(w));
+  w->optZBackTransform[1]->click();
+  EXPECT_TRUE(w->lblZBackTransformed->isVisibleTo(w));
+  EXPECT_FALSE(w->lblZMean[2]->text().isEmpty());
+
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ2");
+  w2->tabSummary->setCurrentWidget(w2->pageRegression);
+  EXPECT_EQ(w2->property("helpContextId").toInt(), 96);
+  test::SaveScreenshot(w2->subWindow(), "data_summary_z2_regression");
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  test::SaveScreenshot(w->subWindow(), "data_summary_z_log");
+}
+
+TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
+  BuildWalker(true);
+  auto& s = State();
+  s.logOffsetZ = 1;
+  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
+  ASSERT_EQ(s.transformTypeZ, kTransformLog);
+
+  top->ExecuteToolCommand("ID_FrequencyZ");
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  ASSERT_TRUE(f && f->isShown());
+  EXPECT_EQ(f->windowTitle(), "Frequency Distribution - Primary Variate (V)");
+  f->subWindow()->resize(940, 460);
+  test::SaveScreenshot(f->subWindow(), "frequency_z_histogram");
+  s.parametersChanged = false;
+  emit f->boxFreqPlotType->activated(1);
+  EXPECT_EQ(s.freqPlotTypeZ, 1);
+  EXPECT_TRUE(s.parametersChanged);
+  EXPECT_EQ(f->windowTitle(), "Cumulative Frequency Distribution - Primary Variate (V)");
+  EXPECT_TRUE(f->chart(1, true)->isVisibleTo(f));
+  test::SaveScreenshot(f->subWindow(), "frequency_z_cumulative");
+  emit f->boxFreqPlotType->activated(2);
+  test::SaveScreenshot(f->subWindow(), "frequency_z_normal_probability");
+
+  // List asks which chart: Cancel stops, OK lists the chosen one.
+  int asked = 0;
+  DriveDialogs([&](QDialog& d) {
+    auto& c = dynamic_cast<frmChooseFreq&>(d);
+    ++asked;
+    EXPECT_EQ(c.lblDescribe->text(), "Choose which graph data to list:");
+    if (asked == 1) {
+      c.cmdCancel->click();
+    } else {
+      c.optGraph[1]->setChecked(true);
+      c.cmdOK->click();
+    }
+  });
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  EXPECT_TRUE(s.cancelFlag);
+  EXPECT_EQ(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(s.freqChosenTransformed, 1);
+  frmFreqWS* ws = frmFreqWS::Existing(AnalysisVariable::Z);
+  ASSERT_TRUE(ws && ws->isShown());
+  EXPECT_EQ(ws->windowTitle(), "Normal Probability Values (Transformed Data) - Primary Variate (V)");
+  const Sheet& sheet = ws->ss->sheet();
+  EXPECT_EQ(sheet.RowCount(), 285);  // 275 values
+  EXPECT_EQ(sheet.Text(Sheet::kFirstHeaderRow, 2), "ln( [V] + 1)");
+  EXPECT_NEAR(sheet.Value(275, 3), std::log(100.0), 1e-12);
+  test::SaveScreenshot(ws->subWindow(), "frequency_z_listing");
+
+  // From a chart's right-click menu the chooser is skipped.
+  f->ShowWindow();
+  s.freqPopupActive = true;
+  s.freqChosenTransformed = 0;
+  emit f->boxFreqPlotType->activated(0);
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  s.freqPopupActive = false;
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(ws->windowTitle(), "Frequency Distribution Values - Primary Variate (V)");
+  EXPECT_EQ(ws->ss->sheet().RowCount(), 30);
+  EXPECT_TRUE(ws->ss->sheet().IsEmpty(25, 2));  // nothing of the longer listing stays
+
+  // The covariate's own window: untransformed, one column, no chooser.
+  top->ExecuteToolCommand("ID_FrequencyZ2");
+  frmFreqZ* f2 = frmFreqZ::Existing(AnalysisVariable::Z2);
+  ASSERT_TRUE(f2 && f2->isShown());
+  EXPECT_FALSE(f2->chart(0, true)->isVisibleTo(f2));
+  EXPECT_EQ(f2->chart(0, false)->Chart().xAxis.title, "U");
+  test::SaveScreenshot(f2->subWindow(), "frequency_z2_histogram");
+}
+
+TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
+  BuildWalker(true);
+  auto& s = State();
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  frmRegressX* g = frmRegressX::Existing();
+  ASSERT_TRUE(g && g->isShown());
+  EXPECT_EQ(g->windowTitle(), "Regression - Cross Variate (V x U)");
+  const auto& c = g->graRegress->Chart();
+  EXPECT_EQ(c.series[0].PointCount(), static_cast<int>(s.regressionX.n));
+  EXPECT_EQ(s.regressionX.n, 275);
+  EXPECT_EQ(c.footer.text, RegressionStatisticsLine(s.regressionX, s.preferences.fmtZOriginal));
+  EXPECT_EQ(c.xAxis.title, "Covariate (U)");
+  test::SaveScreenshot(g->subWindow(), "regression_graph");
+
+  // Pointing at a sample names its values (a sample well inside the plot).
+  const auto& pts = c.series[0];
+  int k = 0;
+  for (int i = 1; i < pts.PointCount(); ++i)
+    if (std::fabs(pts.x[i] - (c.xAxis.min + c.xAxis.max) / 2) < std::fabs(pts.x[k] - (c.xAxis.min + c.xAxis.max) / 2))
+      k = i;
+  int px = 0, py = 0;
+  ASSERT_TRUE(g->graRegress->DataCoordToCoord(pts.x[k], pts.y[k], px, py));
+  g->IdentifyPoint(px, py);
+  EXPECT_TRUE(g->lblStatusBar->text().startsWith("Primary (V) = ")) << g->lblStatusBar->text().toStdString();
+  EXPECT_TRUE(g->lblStatusBar->text().endsWith(
+      QString("; Covariate (U) = ") + QString::fromStdString(FormatNumber(pts.x[k], s.preferences.fmtZ2Original))));
+  g->IdentifyPoint(1, 1);
+  EXPECT_TRUE(g->lblStatusBar->text().startsWith("Right-click to edit"));
+
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  frmRegressWSX* ws = frmRegressWSX::Existing();
+  ASSERT_TRUE(ws && ws->isShown());
+  EXPECT_EQ(ws->ss->sheet().RowCount(), 280);
+  EXPECT_EQ(ws->ss->sheet().Value(1, 2), c.series[0].y[0]);
+
+  // No pair at all: the label stands in place of the chart.
+  s.regressionX.n = 0;
+  s.graphRegressX.initialized = false;
+  g->xRegressDraw("DATAONLY");
+  EXPECT_TRUE(g->lblNoPointsToGraph->isVisibleTo(g));
+  EXPECT_FALSE(g->graRegress->isVisibleTo(g));
+  EXPECT_EQ(g->lblNoPointsToGraph->text(), "(No points to graph)");
+
+  // The statistics reset closes the windows and empties the summary.
+  InitializeStatistics("NOTALL");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmRegressX::Existing(), nullptr);
+  EXPECT_EQ(frmRegressWSX::Existing(), nullptr);
+  EXPECT_EQ(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
+  EXPECT_TRUE(frmMain::Existing(AnalysisVariable::Z)->lblZMean[0]->text().isEmpty());
+}
+
+// As the program runs: every command and hook from the program's own registration.
+TEST_F(StatisticsWindowTest, ThroughTheProgramsRegistration) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top->RefreshAllTools();
+  for (const char* id : {"ID_SummaryStatisticsZ", "ID_SummaryStatisticsZ2", "ID_WindowDataSummaryZ",
+                         "ID_WindowDataSummaryZ2", "ID_SummaryStatisticsXRegression", "ID_FrequencyZ",
+                         "ID_FrequencyZ2"})
+    EXPECT_TRUE(HasRegisteredCommand(id)) << id;
+  BuildWalker(true);
+  top->ExecuteToolCommand("ID_WindowDataSummaryZ2");
+  frmMain* w2 = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_TRUE(w2 && w2->isShown());
+  EXPECT_EQ(w2->lblRegressN->text(), "275");
+  top->ExecuteToolCommand("ID_FrequencyZ2");
+  ASSERT_NE(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
+  EXPECT_TRUE(frmFreqZ::Existing(AnalysisVariable::Z2)->isShown());
+  // The covariate reset closes the covariate's windows through the chained hooks.
+  InitializeCovariateStatistics("NOTALL");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // (the summary build that ends the reset loads the frequency window again, hidden)
+  ASSERT_NE(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
+  EXPECT_FALSE(frmFreqZ::Existing(AnalysisVariable::Z2)->isLoaded());
+  EXPECT_EQ(frmRegressX::Existing(), nullptr);
+  EXPECT_TRUE(w2->lblRegressN->text().isEmpty());
+  EXPECT_NE(frmFreqZ::Existing(AnalysisVariable::Z), nullptr);  // Z keeps its windows
+}
+
+}  // namespace
+}  // namespace zq
