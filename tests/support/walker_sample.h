@@ -20,8 +20,9 @@ inline std::vector<std::array<double, 5>> WalkerRecords() {
   std::vector<std::array<double, 5>> out;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
+    // The file holds X, Y, V, U, ID.
     std::array<double, 5> r{};
-    for (double& v : r) fields >> v;
+    fields >> r[1] >> r[2] >> r[3] >> r[4] >> r[0];
     if (fields) out.push_back(r);
   }
   return out;

@@ -17,6 +17,7 @@
 #include "platform/Worksheet.h"
 #include "support/scripted_services.h"
 #include "platform/dialog_runner_qt.h"
+#include "support/walker_sample.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
@@ -63,24 +64,11 @@ class DataWorksheetTest : public ServicesTest {
     p.wsDefaultRebuildOnImport = rebuildOnImport;
     ASSERT_TRUE(w->LoadTextFile(WalkerPath()));
   }
-  static std::string WalkerPath() { return std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"; }
+  static std::string WalkerPath() { return test::WalkerPath(); }
   // The worksheet columns of the walker file's fields.
   static constexpr int kWalkerX = 1, kWalkerY = 2, kWalkerV = 3, kWalkerU = 4, kWalkerId = 5;
-  // The walker records read directly, as ID, X, Y, V, U per row.
-  static std::vector<std::array<double, 5>> WalkerRecords() {
-    std::ifstream in(WalkerPath());
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::array<double, 5>> out;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::array<double, 5> f{};
-      for (double& v : f) fields >> v;
-      if (fields)
-        out.push_back({f[kWalkerId - 1], f[kWalkerX - 1], f[kWalkerY - 1], f[kWalkerV - 1], f[kWalkerU - 1]});
-    }
-    return out;
-  }
+  // The walker records read directly: ID, X, Y, V, U per row.
+  static std::vector<std::array<double, 5>> WalkerRecords() { return test::WalkerRecords(); }
 
   std::unique_ptr<frmDataWS> w;
   int resets = 0;
