@@ -52,12 +52,10 @@ TEST_F(AppTest, OutputNameFollowsTheDataFileAfterNew) {
   EXPECT_EQ(s.parameterFilePath, (dir_ / "alpha.par").string());
   EXPECT_EQ(s.krgOutputFile, (dir_ / "alpha.krg").string());
 
-  // No project module writes parameter files yet: the save is not offered, the loss is confirmed.
-  services.messages.Answer(MsgAnswer::OK);
+  // The modified project is offered for saving first; No gives it up.
+  services.messages.Answer(MsgAnswer::No);
   top->ExecuteToolCommand("ID_New");
-  EXPECT_TRUE(services.messages.Saw("the changes to the current project cannot be saved. Continue without them?",
-                                    titles::Query));
-  EXPECT_FALSE(services.messages.Saw("Save parameter file?"));
+  EXPECT_TRUE(services.messages.Saw("Save parameter file?"));
   EXPECT_FALSE(s.dataBuilt);
   EXPECT_EQ(s.krgOutputFile, (dir_ / "Untitled.krg").string());
   Import(b);
