@@ -5,6 +5,7 @@
 #include "app/module_hooks.h"
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/cloud_commands_qt.h"
+#include "frequency/frmFreqZ.h"
 #include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
@@ -12,6 +13,7 @@
 #include "posting/posting_commands_qt.h"
 #include "project/project_commands_qt.h"
 #include "statistics/summary_build_qt.h"
+#include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -25,12 +27,14 @@ void RegisterAppCommands() {
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterProjectCommands();          // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
+  RegisterVariogramWindowCommands();  // the expanded variogram windows behind Expand (hooks only)
   RegisterModelWindowCommands();      // the model windows behind the Model buttons
   RegisterInterpolationWindowCommands();  // ID_Krig, ID_CoKrig, ID_IDW, ID_Simulate, ID_WindowInterpolation
   RegisterMapCommands();            // ID_3dMap, ID_2dMap, ID_Map, ID_WindowMap
   RegisterInterpolationAidsCommands();  // secondary data, polygons, cross validation (hooks only)
   RegisterPostingCommands();        // ID_QuantilesZ, ID_QuantilesZ2
-  RegisterStatisticsCommands();     // Data Summary, frequency and regression windows
+  RegisterStatisticsCommands();     // Data Summary and regression windows
+  RegisterFrequencyCommands();      // ID_FrequencyZ, ID_FrequencyZ2
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
   RegisterAnisotropyCommands();     // the surface windows behind the Surface buttons (hooks only)
 }

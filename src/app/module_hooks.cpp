@@ -33,12 +33,6 @@ void InstallModuleHooks() {
   // Interpolation: the settings that follow from the data (grid, search radius, bounds).
   h.initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
 
-  // Statistics: the charts of Z and Z2 laid out afresh after a build or a reset (the posting
-  // and frequency windows add what is theirs).
-  AppendHook(h.clearGraphRecords, [](int variable, bool statisticsReset) {
-    ClearStatisticsGraphRecords(variable, statisticsReset);
-  });
-
   // Main window: the tools that follow the data, and the captions that name the columns.
   h.enableExportActiveData = [](bool enabled) { SetToolEnabled("ID_ExportActiveData", enabled); };
   h.enableCovariateTools = [](bool enabled) { EnableCovariateTools(enabled); };

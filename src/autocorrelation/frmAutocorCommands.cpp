@@ -377,10 +377,6 @@ void RegisterAutocorrelationCommands() {
     if (frmAutocor* w = frmAutocor::Existing(v)) w->DefineIntervals();
     else CallHook(AutocorTargets().openIntervalSheet, v);
   };
-  AppendHook(h.closeDependentWindows, [](AnalysisVariable v, bool) {
-    frmAutocorgraph::UnloadAll(v);
-    frmAutocorWS::UnloadAll(v);
-  });
   // A data build without a covariate closes the windows of Z2 and of the cross variable.
   AppendHook(Hooks().unloadCovariateWindows, [] {
     for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) {

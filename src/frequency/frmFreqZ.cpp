@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
-#include "core/graph_edit.h"
 #include "core/status.h"
 #include "frequency/frequency_data.h"
 #include "frequency/frmChooseFreq.h"
@@ -26,8 +26,10 @@
 #include "frequency/histogram.h"
 #include "frequency/probability_plot.h"
 #include "frequency/window_slot_qt.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/window_helpers.h"
+#include "shell/commands.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -247,14 +249,10 @@ void frmFreqZ::EditChart(bool transformed) {
   const int type = PlotTypeOf(variable_);
   if (!ValidPlotType(type)) return;
   const FrequencyRecords r = RecordsFor(variable_, type, transformed);
-  EditGraphRecords(*r.details, *r.style, [this, type, transformed] {
+  EditGraph(this, GraphEditRecords(*r.details, *r.style), [this, type, transformed] {
     std::string mode = "NOINITIALIZE";
     DrawChart(type, transformed, mode);
   });
-  if (frmTop* top = frmTop::Instance()) {
-    top->RebuildWindowsMenu();
-    if (isLoaded()) ShowWindow();
-  }
 }
 
 void frmFreqZ::ListChart(bool transformed) {
@@ -367,6 +365,24 @@ bool frmFreqZ::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == cmdNonTransformedList || watched == cmdTransformedList) && event->type() == QEvent::Enter)
     SetStatusText("List values used for graph");
   return ChildWindow::eventFilter(watched, event);
+}
+
+void RegisterFrequencyCommands() {
+  RegisterCommand("ID_FrequencyZ", [] { frmFreqZ::Get(AnalysisVariable::Z)->ShowWindow(); });
+  RegisterCommand("ID_FrequencyZ2", [] { frmFreqZ::Get(AnalysisVariable::Z2)->ShowWindow(); });
+  auto& h = Hooks();
+  AppendHook(h.clearGraphRecords, [](int variable, bool /*statisticsReset*/) {
+    ClearFrequencyRecords(variable == 2 ? AnalysisVariable::Z2 : AnalysisVariable::Z, false);
+  });
+  auto unload = [](AnalysisVariable v) {
+    frmFreqZ::Unload(v);
+    frmFreqWS::Unload(v);
+  };
+  AppendHook(h.unloadStatisticsWindows, [unload](bool covariateOnly) {
+    if (!covariateOnly) unload(AnalysisVariable::Z);
+    unload(AnalysisVariable::Z2);
+  });
+  AppendHook(h.unloadCovariateWindows, [unload] { unload(AnalysisVariable::Z2); });
 }
 
 }  // namespace zq

@@ -92,4 +92,8 @@ class frmFreqZ : public ChildWindow {
   std::array<QStackedWidget*, 2> stacks_{};
 };
 
+// ID_FrequencyZ and ID_FrequencyZ2, and the resets the frequency windows take part in: their
+// graph records laid out afresh after a build, their windows unloaded with the statistics.
+void RegisterFrequencyCommands();
+
 }  // namespace zq

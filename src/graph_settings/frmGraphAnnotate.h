@@ -63,7 +63,7 @@ class frmGraphAnnotate : public QDialog {
   // The controls the user changed since the filling (a control's object name).
   bool WasChanged(const QObject* control) const { return changed_.contains(control); }
 
-  // --- Controls, named as the spec names them ---
+  // --- Controls (the names the editor's handlers and the tests use) ---
   QTabWidget* tabGraphAnnotate = nullptr;
   QPushButton* cmdExit = nullptr;
   QPushButton* cmdApplyNow = nullptr;

@@ -8,9 +8,9 @@
 
 #include "core/analysis_state.h"
 #include "core/file_names.h"
-#include "core/graph_edit.h"
 #include "core/status.h"
 #include "frequency/window_slot_qt.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
@@ -109,9 +109,8 @@ bool frmRegressX::pressPrint() {
 
 bool frmRegressX::pressEdit() {
   auto& s = State();
-  EditGraphRecords(s.graphRegressX, s.graphRegressXStyle, [this] { xRegressDraw("NOINITIALIZE"); });
-  if (frmTop* top = frmTop::Instance()) top->RebuildWindowsMenu();
-  if (isLoaded()) ShowWindow();
+  s.cancelFlag = false;
+  EditGraph(this, GraphEditRecords(s.graphRegressX, s.graphRegressXStyle), [this] { xRegressDraw("NOINITIALIZE"); });
   return true;
 }
 

@@ -42,27 +42,6 @@ constexpr std::array<double, 4> kNoBounds{missingMarker, missingMarker, missingM
 
 }  // namespace
 
-void ClearStatisticsGraphRecords(int variable, bool statisticsReset) {
-  auto& s = State();
-  const bool z = variable == 1;
-  for (GraphDetails* g : z ? std::initializer_list<GraphDetails*>{&s.graphFreqZOriginal, &s.graphCumFreqZOriginal,
-                                                                  &s.graphNProbZOriginal, &s.graphFreqZTransformed,
-                                                                  &s.graphCumFreqZTransformed,
-                                                                  &s.graphNProbZTransformed}
-                           : std::initializer_list<GraphDetails*>{&s.graphFreqZ2Original, &s.graphCumFreqZ2Original,
-                                                                  &s.graphNProbZ2Original, &s.graphFreqZ2Transformed,
-                                                                  &s.graphCumFreqZ2Transformed,
-                                                                  &s.graphNProbZ2Transformed})
-    g->initialized = false;
-  s.graphRegressX.initialized = false;
-  if (!statisticsReset) {
-    (z ? s.graphPosting1dZ : s.graphPosting1dZ2).initialized = false;
-    (z ? s.graphPosting2dZ : s.graphPosting2dZ2).initialized = false;
-  } else if (z) {
-    s.graphPosting2dZ.initialized = false;
-  }
-}
-
 void InitializeStatistics(std::string_view scope) {
   auto& s = State();
   auto& h = Hooks();

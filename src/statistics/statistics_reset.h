@@ -13,10 +13,5 @@ void InitializeStatistics(std::string_view scope);
 // The same for Z2 alone; the regression record, Z and dataBuilt are left as they are.
 void InitializeCovariateStatistics(std::string_view scope);
 
-// The initialised flags of the statistics charts of variable 1 (Z) or 2 (Z2) cleared, so that
-// each is laid out from its defaults when next drawn: the six frequency charts and the
-// regression chart, and the posting maps: after a data build both posting maps of the
-// variable; after the statistics reset (`statisticsReset`) the 2-D posting map of Z only.
-void ClearStatisticsGraphRecords(int variable, bool statisticsReset);
 
 }  // namespace zq

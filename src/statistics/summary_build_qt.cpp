@@ -13,7 +13,6 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "frequency/frequency_data.h"
-#include "frequency/frmFreqWS.h"
 #include "frequency/frmFreqZ.h"
 #include "graph_settings/chart_copy.h"
 #include "platform/chart_output.h"
@@ -199,25 +198,18 @@ void RedrawStatisticsCharts() {
   if (frmRegressX* g = frmRegressX::Existing()) g->xRegressDraw("NOINITIALIZE");
 }
 
-void UnloadStatisticsWindows(bool covariateOnly) {
-  if (!covariateOnly) {
-    frmFreqZ::Unload(AnalysisVariable::Z);
-    frmFreqWS::Unload(AnalysisVariable::Z);
-  }
-  frmFreqZ::Unload(AnalysisVariable::Z2);
-  frmFreqWS::Unload(AnalysisVariable::Z2);
+void UnloadStatisticsWindows(bool /*covariateOnly*/) {
+  // The regression of Z on Z2 goes with either reset; the frequency and posting windows are
+  // unloaded by their own modules.
   frmRegressX::Unload();
   frmRegressWSX::Unload();
 }
 
 namespace {
 
-// The frequency records and the regression record of a variable go back to their defaults;
-// the posting records belong to the posting module.
-void ClearStatisticsGraphRecords(int variable, bool /*statisticsReset*/) {
-  ClearFrequencyRecords(variable == 2 ? AnalysisVariable::Z2 : AnalysisVariable::Z, false);
-  State().graphRegressX.initialized = false;
-}
+// The regression record goes back to its defaults; the frequency and posting records belong
+// to their own modules.
+void ClearRegressionGraphRecord(int /*variable*/, bool /*statisticsReset*/) { State().graphRegressX.initialized = false; }
 
 void ShowSummary(AnalysisVariable v) { frmMain::Get(v)->ShowWindow(); }
 
@@ -229,8 +221,6 @@ void RegisterStatisticsCommands() {
   RegisterCommand("ID_WindowDataSummaryZ", [] { ShowSummary(AnalysisVariable::Z); });
   RegisterCommand("ID_WindowDataSummaryZ2", [] { ShowSummary(AnalysisVariable::Z2); });
   RegisterCommand("ID_SummaryStatisticsXRegression", [] { frmRegressX::Get()->ShowWindow(); });
-  RegisterCommand("ID_FrequencyZ", [] { frmFreqZ::Get(AnalysisVariable::Z)->ShowWindow(); });
-  RegisterCommand("ID_FrequencyZ2", [] { frmFreqZ::Get(AnalysisVariable::Z2)->ShowWindow(); });
 
   frmFreqZ::SetHistogramCopy([](AnalysisVariable v, bool transformed, const chart::Chart2D& c) {
     frmMain* w = frmMain::Get(v);
@@ -249,7 +239,7 @@ void RegisterStatisticsCommands() {
   PostingWindowHooks().raiseDataSummary = [] {
     if (frmMain* w = frmMain::Existing(AnalysisVariable::Z); w && w->isShown()) w->ShowWindow();
   };
-  AppendHook(h.clearGraphRecords, ClearStatisticsGraphRecords);
+  AppendHook(h.clearGraphRecords, ClearRegressionGraphRecord);
   AppendHook(h.unloadStatisticsWindows, UnloadStatisticsWindows);
   AppendHook(h.unloadCovariateWindows, [] {
     UnloadStatisticsWindows(true);

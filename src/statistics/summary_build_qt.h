@@ -18,7 +18,7 @@ void BuildSummary(AnalysisVariable v, int part);
 // drawn again with "NOINITIALIZE".
 void RedrawStatisticsCharts();
 
-// Unloads the frequency, listing and regression windows of Z and Z2 (of Z2 only).
+// Unloads the regression graph and its listing (the statistics resets of Z and of Z2).
 void UnloadStatisticsWindows(bool covariateOnly);
 
 // ID_SummaryStatisticsZ, ID_SummaryStatisticsZ2, ID_WindowDataSummaryZ, ID_WindowDataSummaryZ2,

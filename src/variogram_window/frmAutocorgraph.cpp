@@ -20,6 +20,7 @@
 #include "platform/chart_output.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
+#include "semivariance/semivariance_calc.h"
 #include "variogram_graphs/autocor_hooks.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorWS.h"
@@ -294,6 +295,13 @@ bool frmAutocorgraph::eventFilter(QObject* watched, QEvent* event) {
       SetStatusText(kBackgroundHint);
   }
   return ChildWindow::eventFilter(watched, event);
+}
+
+void RegisterVariogramWindowCommands() {
+  AppendHook(SemivarianceHooks().closeDependentWindows, [](AnalysisVariable v, bool) {
+    frmAutocorgraph::UnloadAll(v);
+    frmAutocorWS::UnloadAll(v);
+  });
 }
 
 }  // namespace zq

@@ -99,4 +99,8 @@ class frmAutocorgraph : public ChildWindow {
   QLabel* lblStatusBar = nullptr;
 };
 
+// The expanded variogram windows and their values worksheets close with every semivariance
+// reset of their variable.
+void RegisterVariogramWindowCommands();
+
 }  // namespace zq

@@ -1,4 +1,4 @@
-// The frequency window's own commands: the graph edit loop, the chart chooser after a right
+// The frequency window's own commands: the graph edit through the Graph Settings dialog, the chart chooser after a right
 // click, untransformed variables without a chooser, and a stored plot type outside the list.
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "core/analysis_state.h"
-#include "core/graph_edit.h"
 #include "core/statistics.h"
 #include "core/status.h"
 #include "frequency/frequency_data.h"
 #include "frequency/frmChooseFreq.h"
 #include "frequency/frmFreqZ.h"
+#include "graph_settings/graph_annotate_driver.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "support/scripted_services.h"
@@ -51,7 +51,6 @@ class FrequencyWindow : public test::ServicesTest {
   }
   void TearDown() override {
     SetDialogRunner({});
-    SetGraphEditor({});
     frmFreqZ::Unload(AnalysisVariable::Z);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     top.reset();
@@ -61,25 +60,27 @@ class FrequencyWindow : public test::ServicesTest {
 };
 
 TEST_F(FrequencyWindow, EditLoopRedrawsAndAppliesAgain) {
-  EXPECT_FALSE(HasGraphEditor());
-  f->EditChart(false);  // no editor yet: nothing happens
-  EXPECT_EQ(f->chart(0, false)->Chart().header.text, "NonTransformed");
-
   int passes = 0, copies = 0;
   frmFreqZ::SetHistogramCopy([&](AnalysisVariable, bool transformed, const chart::Chart2D& c) {
     ++copies;
     EXPECT_FALSE(transformed);
     EXPECT_EQ(c.header.text, "Edited");
   });
-  SetGraphEditor([&passes] {
-    auto& s = State();
-    ++passes;
-    if (passes == 1) {  // OK after Apply Now: a change, and the dialog once more
-      s.graphCurrentDetails.titleText = "Edited";
-      s.graphCurrentDetails.barCount = 4;
-      return GraphEditPass{true, true};
+  // The Graph Settings dialog: a new title and bar count with Apply Now, then OK.
+  SetDialogRunner([&passes](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return 0;
+    test::ShowForDriving(d);
+    if (++passes == 1) {
+      test::Enter(*dlg, dlg->txtGraphTitle, "Edited");
+      test::Enter(*dlg, dlg->txtNumberofBars, "4");
+      dlg->cmdApplyNow->click();
+    } else {
+      EXPECT_EQ(dlg->txtGraphTitle->text(), "Edited");  // opened again on the applied records
+      dlg->cmdExit->click();
     }
-    return GraphEditPass{false, false};  // Cancel: the working records stay as filled
+    return d.result();
   });
   f->EditChart(false);
   EXPECT_EQ(passes, 2);
@@ -127,6 +128,10 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
   // Tooltips off: one blank each.
   s.preferences.ToolTips = false;
   SetDialogRunner([&](QDialog& d) {
+    if (auto* editor = qobject_cast<frmGraphAnnotate*>(&d)) {  // the chosen graph's editor
+      editor->cmdCancel->click();
+      return d.result();
+    }
     auto& c = dynamic_cast<frmChooseFreq&>(d);
     c.show();
     EXPECT_EQ(c.optGraph[1]->toolTip(), " ");
@@ -144,9 +149,14 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
 TEST_F(FrequencyWindow, NoChooserWithoutATransformAndPlotTypesOutsideTheList) {
   auto& s = State();
   s.transformTypeZ = kTransformNone;
-  SetDialogRunner([](QDialog&) -> int {
-    ADD_FAILURE() << "no chooser for an untransformed variable";
-    return 0;
+  SetDialogRunner([](QDialog& d) -> int {
+    auto* editor = qobject_cast<frmGraphAnnotate*>(&d);  // the one graph's editor, at once
+    if (!editor) {
+      ADD_FAILURE() << "no chooser for an untransformed variable";
+      return 0;
+    }
+    editor->cmdCancel->click();
+    return d.result();
   });
   EXPECT_TRUE(f->pressEdit());
   f->ShowPlotType();

@@ -40,13 +40,14 @@ class StatisticsWindowTest : public ServicesTest {
     top = std::make_unique<frmTop>();
     top->setQuitOnExit(false);
     RegisterStatisticsCommands();
+    RegisterFrequencyCommands();
     top->RefreshAllTools();
     top->resize(1366, 768);
     top->show();
   }
   void TearDown() override {
     SetDialogRunner({});
-    UnloadStatisticsWindows(false);
+    CallHook(Hooks().unloadStatisticsWindows, false);
     frmMain::Unload(AnalysisVariable::Z);
     frmMain::Unload(AnalysisVariable::Z2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
