@@ -74,27 +74,10 @@ struct Found {
   bool firstIsHead;
 };
 
-struct Block {
-  long first, last;  // rows [first, last)
-};
-
 // About equal numbers of pairs per block, at least 4 blocks per thread when the rows allow.
-std::vector<Block> MakeBlocks(long n, int threads) {
-  std::vector<Block> blocks;
-  if (n < 2) return blocks;
+std::vector<RowBlock> MakeBlocks(long n, int threads) {
   const double total = 0.5 * static_cast<double>(n) * (n - 1);
-  const double target = std::max(total / (16.0 * threads), 200000.0);
-  long first = 0;
-  double pairs = 0;
-  for (long i = 0; i < n - 1; ++i) {
-    pairs += static_cast<double>(n - 1 - i);
-    if (pairs >= target || i == n - 2) {
-      blocks.push_back({first, i + 1});
-      first = i + 1;
-      pairs = 0;
-    }
-  }
-  return blocks;
+  return PairRowBlocks(n, std::max(total / (16.0 * threads), 200000.0));
 }
 
 }  // namespace
@@ -153,7 +136,7 @@ CloudCollection CollectCloudPairs(AnalysisVariable v, int lagClass, int directio
   const LagClassRule rule = cr.rule;
 
   const int hw = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const std::vector<Block> blocks = MakeBlocks(n, hw);
+  const std::vector<RowBlock> blocks = MakeBlocks(n, hw);
   std::vector<std::vector<Found>> found(blocks.size());
   std::vector<char> blockDone(blocks.size(), 0);
 

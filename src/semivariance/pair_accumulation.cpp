@@ -265,24 +265,24 @@ RowFunction RowFunctionFor(bool uniform, bool cross) {
   return uniform ? &SEMCALCBYROW : &SEMCALCDEFINEDBYROW;
 }
 
-struct Block {
-  long first, last;  // rows [first, last)
-};
-
-// Fixed partition of rows 0 .. n - 2 into blocks of about `target` pairs each.
-std::vector<Block> MakeBlocks(long n, int nClasses) {
-  std::vector<Block> blocks;
-  if (n < 2) return blocks;
-  // At least 64 blocks when there are enough pairs to share among threads, at most about
-  // 4 million pairs each, and large enough that zeroing and merging a block's sums costs
-  // little beside its pairs.
+// At least 64 blocks when there are enough pairs to share among threads, at most about
+// 4 million pairs each, and large enough that zeroing and merging a block's sums costs
+// little beside its pairs.
+std::vector<RowBlock> MakeBlocks(long n, int nClasses) {
   const double total = 0.5 * static_cast<double>(n) * (n - 1);
-  const double target = std::max({std::min(4.0e6, total / 64), 256.0 * nClasses, 65536.0});
+  return PairRowBlocks(n, std::max({std::min(4.0e6, total / 64), 256.0 * nClasses, 65536.0}));
+}
+
+}  // namespace
+
+std::vector<RowBlock> PairRowBlocks(long n, double targetPairs) {
+  std::vector<RowBlock> blocks;
+  if (n < 2) return blocks;
   long first = 0;
   double pairs = 0;
   for (long i = 0; i < n - 1; ++i) {
     pairs += static_cast<double>(n - 1 - i);
-    if (pairs >= target || i == n - 2) {
+    if (pairs >= targetPairs || i == n - 2) {
       blocks.push_back({first, i + 1});
       first = i + 1;
       pairs = 0;
@@ -290,8 +290,6 @@ std::vector<Block> MakeBlocks(long n, int nClasses) {
   }
   return blocks;
 }
-
-}  // namespace
 
 ZQ_ROW_CLONES void SEMCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
                   const DirectionCones& cones, double* sums) {
@@ -317,7 +315,7 @@ bool AccumulatePairs(const AccumulationJob& job, std::vector<double>& sums,
   if (poll && poll(0)) return false;
   if (nc <= 0 || job.data.n < 2) return true;
 
-  const std::vector<Block> blocks = MakeBlocks(job.data.n, nc);
+  const std::vector<RowBlock> blocks = MakeBlocks(job.data.n, nc);
   const RowFunction row = RowFunctionFor(job.rule.uniform, job.data.cross);
   int threads = job.threads > 0 ? job.threads
                                 : UsableCpuCount();

@@ -46,6 +46,15 @@ void SEMCROSSCALCBYROW(long i, const PairData& data, const LagClassRule& rule,
 void SEMCROSSCALCDEFINEDBYROW(long i, const PairData& data, const LagClassRule& rule,
                               const DirectionCones& cones, double* sums);
 
+// Rows [first, last) of the pair loop i < j: a share of the work one thread takes at a time.
+struct RowBlock {
+  long first, last;
+};
+// Fixed partition of rows 0 .. n - 2 of n samples into blocks of about `targetPairs` pairs
+// each, in row order (the partition depends on n and the target only, so results that are
+// merged block by block do not depend on the thread count).
+std::vector<RowBlock> PairRowBlocks(long n, double targetPairs);
+
 struct AccumulationJob {
   PairData data;
   LagClassRule rule;
