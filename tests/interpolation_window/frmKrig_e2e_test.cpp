@@ -20,6 +20,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/walker_session_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq {
@@ -71,24 +72,9 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   top.show();
 
   // The sample data, rebuilt into the data arrays, and the semivariance of Z with its model.
-  top.ExecuteToolCommand("ID_Worksheet");
-  frmDataWS* ws = frmDataWS::Existing();
-  ASSERT_NE(ws, nullptr);
-  Preferences& p = State().preferences;
-  // walker.txt holds X, Y, V, U, ID.
-  p.wsDefaultSIDField = 5;
-  p.wsDefaultXField = 1;
-  p.wsDefaultYField = 2;
-  p.wsDefaultZField = 3;
-  p.wsDefaultRebuildOnImport = false;
-  p.autoDrawMap = false;
-  ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
-  ws->cmdRecalc_Click();
-  ASSERT_TRUE(State().dataBuilt);
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
   ASSERT_EQ(State().statsZOriginal.count, 470);
-  bool failed = false;
-  ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
-  ASSERT_GT(State().semModelIsoZ.modelType, 0) << "the model of Z is fitted with the semivariance";
+  ASSERT_NO_FATAL_FAILURE(test::CalculateWalkerSemivariance());
 
   // The window opened by its command shows the default grid of the data.
   top.ExecuteToolCommand("ID_Krig");

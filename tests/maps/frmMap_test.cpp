@@ -38,6 +38,7 @@
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
+#include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
@@ -70,31 +71,9 @@ class MapWindows : public ::testing::Test {
     MapHooks() = MapWindowHooks{};
   }
 
-  // The Walker Lake samples (V as Z) built, their semivariance and fitted model, and the
-  // default grid of the data kriged into walker.krg with the map drawn by the run.
-  void KrigeWalker(frmTop& top) {
-    top.ExecuteToolCommand("ID_Worksheet");
-    frmDataWS* ws = frmDataWS::Existing();
-    ASSERT_NE(ws, nullptr);
-    Preferences& p = State().preferences;
-    // walker.txt holds X, Y, V, U, ID.
-    p.wsDefaultSIDField = 5;
-    p.wsDefaultXField = 1;
-    p.wsDefaultYField = 2;
-    p.wsDefaultZField = 3;
-    p.wsDefaultRebuildOnImport = false;
-    p.autoDrawMap = true;
-    ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
-    ws->cmdRecalc_Click();
-    ASSERT_TRUE(State().dataBuilt);
-    bool failed = false;
-    ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
-    ASSERT_GT(State().semModelIsoZ.modelType, 0);
-    InitializeKrigingParameters("PARTIAL");
-    State().krgSettings.outputFormat = kGridNative;
-    State().krgOutputFile = (dir / "walker.krg").string();
-    ASSERT_TRUE(RunInterpolation("krig")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
-  }
+  // The Walker Lake samples (V as Z) built, their variograms and fitted model, and the
+  // default grid kriged into walker.krg with the map drawn by the run.
+  void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
 
   TestServices services;
   std::filesystem::path dir;
@@ -108,7 +87,7 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   top.resize(1366, 740);
   top.show();
   for (const char* id : {"ID_3dMap", "ID_2dMap", "ID_Map", "ID_WindowMap"}) EXPECT_TRUE(top.IsCommandAvailable(id)) << id;
-  KrigeWalker(top);
+  ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
 
   // The run's auto-draw: the map window shows the grid and the map image its 3-D surface.
   AnalysisState& s = State();
@@ -228,7 +207,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   top.RefreshAllTools();
   top.resize(1366, 740);
   top.show();
-  KrigeWalker(top);
+  ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
   AnalysisState& s = State();
   frmMap* map = frmMap::Existing();
   frmMapGraphKL* image = frmMapGraphKL::Existing();

@@ -27,6 +27,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/scripted_services.h"
+#include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
 #include "worksheet/frmDataWS.h"
 
@@ -65,30 +66,7 @@ class ProjectWindows : public ::testing::Test {
 
   // The Walker Lake samples (V as Z) built, their variograms and fitted model, and the
   // default grid kriged into walker.krg with the map drawn by the run.
-  void KrigeWalker(frmTop& top) {
-    top.ExecuteToolCommand("ID_Worksheet");
-    frmDataWS* ws = frmDataWS::Existing();
-    ASSERT_NE(ws, nullptr);
-    Preferences& p = State().preferences;
-    // walker.txt holds X, Y, V, U, ID.
-    p.wsDefaultSIDField = 5;
-    p.wsDefaultXField = 1;
-    p.wsDefaultYField = 2;
-    p.wsDefaultZField = 3;
-    p.wsDefaultRebuildOnImport = false;
-    p.autoDrawMap = true;
-    ASSERT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
-    ws->cmdRecalc_Click();
-    ASSERT_TRUE(State().dataBuilt);
-    bool failed = false;
-    ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
-    ASSERT_GT(State().semModelIsoZ.modelType, 0);
-    InitializeKrigingParameters("PARTIAL");
-    State().krgSettings.outputFormat = kGridNative;
-    State().krgOutputFile = (dir / "walker.krg").string();
-    ASSERT_TRUE(RunInterpolation("krig"));
-    ASSERT_TRUE(State().mapLoaded());
-  }
+  void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
 
   TestServices services;
   fs::path dir;
@@ -102,7 +80,7 @@ TEST_F(ProjectWindows, SaveAsNewOpenAndRecentFilesAsTheProgramRunsThem) {
   EXPECT_TRUE(top.IsCommandAvailable("ID_Open"));
   EXPECT_TRUE(top.IsCommandAvailable("ID_Save"));
   EXPECT_TRUE(top.IsCommandAvailable("ID_SaveFileAs"));
-  KrigeWalker(top);
+  ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
   const VariogramModel model = State().semModelIsoZ;
   const std::vector<double> grid = State().mapGridZ;
   State().parametersChanged = true;
@@ -173,7 +151,7 @@ TEST_F(ProjectWindows, SampleProjectIsMadeFromTheWalkerLakeSamples) {
   top.setQuitOnExit(false);
   RegisterAppCommands();
   top.RunStartup();
-  KrigeWalker(top);
+  ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
   // Names relative to the project's folder, which opening it makes the current folder.
   State().krgOutputFile = "walker.krg";
   State().mapInputFile = "walker.krg";
