@@ -60,26 +60,7 @@ frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   ss->Refresh();
   ss->SetActiveCell(1, 1);
   ss->SetSecondSortKey(CloudListingSecondKey);
-  ss->SetTipProvider([](int col, int row) {
-    return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
-  });
-  connect(ss, &Worksheet::cellClicked, this, [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
-  connect(ss, &Worksheet::cellDoubleClicked, this, [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
-  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
-    FitWorksheetColumnWidth(*ss, col);
-    ResizeWorksheetWindow(this, *ss);
-  });
-  connect(ss, &Worksheet::cellRightClicked, this, [](int, int, QPoint pos) {
-    if (IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
-  });
-  connect(ss, &Worksheet::userSorted, this, [this](int col, bool) {
-    ss->ClearBlockSelection();
-    if (col == ss->sheet().ColumnCount()) scrollHomePending_ = true;
-  });
-  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, true); });
-  ss->viewport()->installEventFilter(this);
-  ss->viewport()->setMouseTracking(true);
+  WireListingWorksheet(this, ss, [this] { ResizeWorksheetWindow(this, *ss); }, [this] { scrollHomePending_ = true; });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ss);

@@ -58,27 +58,7 @@ frmXValidWS::frmXValidWS() : ChildWindow("frmXValidWS") {
   if (State().xvalidListingSheet) ss->ShareSheet(State().xvalidListingSheet);
   else State().xvalidListingSheet = ss->sharedSheet();
   ss->SetHeaderClickSorts(true);
-  ss->SetTipProvider([](int col, int row) {
-    return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
-  });
-  connect(ss, &Worksheet::cellClicked, this, [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
-  connect(ss, &Worksheet::cellDoubleClicked, this,
-          [this](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
-  connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
-    FitWorksheetColumnWidth(*ss, col);
-    ResizeWorksheetWindow(this, *ss);
-  });
-  connect(ss, &Worksheet::cellRightClicked, this, [](int, int, QPoint pos) {
-    if (IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
-  });
-  connect(ss, &Worksheet::userSorted, this, [this](int col, bool) {
-    ss->ClearBlockSelection();
-    if (col == ss->sheet().ColumnCount()) sortedOnLastColumn_ = true;
-  });
-  connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, true); });
-  ss->viewport()->installEventFilter(this);
-  ss->viewport()->setMouseTracking(true);
+  WireListingWorksheet(this, ss, [this] { ResizeWorksheetWindow(this, *ss); }, [this] { sortedOnLastColumn_ = true; });
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
   v->addWidget(ss);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/analysis_state.h"
+#include "core/status.h"
 #include "platform/Worksheet.h"
+#include "platform/worksheet_helpers.h"
 #include "shell/frmChild.h"
 #include "shell/frmTop.h"
 #include "shell/layout_rules.h"
@@ -120,6 +122,31 @@ void ResizeSidePanelWindow(ChildWindow* w, QWidget* chart, QWidget* panel) {
   Place(chart, l.chart);
   panel->move(Px(l.panelLeft), Py(l.panelTop));
   chart->setUpdatesEnabled(true);
+}
+
+void WireListingWorksheet(ChildWindow* window, Worksheet* ss, const std::function<void()>& afterWidthChange,
+                          const std::function<void()>& sortedOnLastColumn) {
+  ss->SetTipProvider([](int col, int row) {
+    return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
+  });
+  QObject::connect(ss, &Worksheet::cellClicked, window, [ss](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
+  QObject::connect(ss, &Worksheet::cellDoubleClicked, window,
+                   [ss](int col, int row) { HighlightWorksheetColumn(*ss, col, row); });
+  QObject::connect(ss, &Worksheet::columnWidthChanged, window, [ss, afterWidthChange](int col) {
+    FitWorksheetColumnWidth(*ss, col);
+    if (afterWidthChange) afterWidthChange();
+  });
+  QObject::connect(ss, &Worksheet::cellRightClicked, window, [](int, int, QPoint pos) {
+    if (IsBusy()) return;
+    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+  });
+  QObject::connect(ss, &Worksheet::userSorted, window, [ss, sortedOnLastColumn](int col, bool) {
+    ss->ClearBlockSelection();
+    if (col == ss->sheet().ColumnCount() && sortedOnLastColumn) sortedOnLastColumn();
+  });
+  QObject::connect(ss, &Worksheet::focusChanged, window, [](bool in) { SetWorksheetToolsEnabled(in, true); });
+  ss->viewport()->installEventFilter(window);
+  ss->viewport()->setMouseTracking(true);
 }
 
 }  // namespace zq

@@ -4,6 +4,8 @@
 // are converted between pixels and twips here). A window built with Qt layouts needs none.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class QTabWidget;
 
@@ -35,5 +37,14 @@ inline void ResizePostingWindow(ChildWindow* w, QWidget* chart, QWidget* panel) 
 // among its columns in equal whole twips (ShareWorksheetColumns); a column that would become
 // narrower than 3 characters keeps 3. The window's Qt layout places and sizes the sheet.
 void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet);
+
+// Wires a read-only values listing of a child window as every listing behaves: " Sort column"
+// tips on the header row, a click or double-click on a cell highlights its column, a column
+// whose width the user changed is fitted to its texts (then `afterWidthChange` runs, when
+// given), a right click pops up the main window's menu (not while busy), a sort by the user
+// clears the block and calls `sortedOnLastColumn` when it sorted on the last column, the
+// worksheet tools follow the focus, and `window`'s event filter sees the mouse over the cells.
+void WireListingWorksheet(ChildWindow* window, Worksheet* sheet, const std::function<void()>& afterWidthChange,
+                          const std::function<void()>& sortedOnLastColumn);
 
 }  // namespace zq

@@ -65,23 +65,7 @@ frmAutocorWS::frmAutocorWS(AnalysisVariable v, int kind) : ChildWindow("frmAutoc
     ws->ApplyColumnWidths();
     ws->Refresh();
     ws->SetActiveCell(1, 1);
-    ws->SetTipProvider([](int col, int row) {
-      return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
-    });
-    connect(ws, &Worksheet::cellClicked, this, [ws](int col, int row) { HighlightWorksheetColumn(*ws, col, row); });
-    connect(ws, &Worksheet::cellDoubleClicked, this, [ws](int col, int row) { HighlightWorksheetColumn(*ws, col, row); });
-    connect(ws, &Worksheet::columnWidthChanged, this, [ws](int col) { FitWorksheetColumnWidth(*ws, col); });
-    connect(ws, &Worksheet::cellRightClicked, this, [](int, int, QPoint pos) {
-      if (IsBusy()) return;
-      if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
-    });
-    connect(ws, &Worksheet::userSorted, this, [this, ws](int col, bool) {
-      ws->ClearBlockSelection();
-      if (col == ws->sheet().ColumnCount()) sortedOnLastColumn_ = true;
-    });
-    connect(ws, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, true); });
-    ws->viewport()->installEventFilter(this);
-    ws->viewport()->setMouseTracking(true);
+    WireListingWorksheet(this, ws, {}, [this] { sortedOnLastColumn_ = true; });
     sheets_[i] = ws;
     auto* page = new QWidget;
     page->setObjectName(kTabKeys[i]);
