@@ -24,6 +24,7 @@
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
+#include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
 #include "worksheet/frmDataWS.h"
 
@@ -72,24 +73,10 @@ class AidsWindowTest : public ::testing::Test {
   // interpolation window opened by its command, writing native grids into the test's folder.
   // `driftField`: the data worksheet column assigned as the drift of the samples (0 none).
   frmKrig* OpenKrigingWindowOnWalkerLake(int driftField = 0) {
-    top->ExecuteToolCommand("ID_Worksheet");
-    frmDataWS* ws = frmDataWS::Existing();
-    EXPECT_NE(ws, nullptr);
-    if (!ws) return nullptr;
-    Preferences& p = State().preferences;
-    // walker.txt holds X, Y, V, U, ID.
-    p.wsDefaultSIDField = 5;
-    p.wsDefaultXField = 1;
-    p.wsDefaultYField = 2;
-    p.wsDefaultZField = 3;
-    p.wsDefaultDriftField = driftField;
-    p.wsDefaultRebuildOnImport = false;
-    p.autoDrawMap = false;
-    EXPECT_TRUE(ws->LoadTextFile(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt"));
-    ws->cmdRecalc_Click();
-    EXPECT_TRUE(State().dataBuilt);
-    bool failed = false;
-    EXPECT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+    test::ImportAndBuildWalker(*top, false, driftField);
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    test::CalculateWalkerSemivariance();
+    if (::testing::Test::HasFatalFailure()) return nullptr;
     top->ExecuteToolCommand("ID_Krig");
     frmKrig* w = frmKrig::Existing();
     EXPECT_NE(w, nullptr);

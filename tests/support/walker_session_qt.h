@@ -23,8 +23,9 @@ namespace zq::test {
 
 // The sample imported through the Data Worksheet with the default columns set to its fields
 // (walker.txt holds X, Y, V, U, ID) and the data arrays built; `autoDrawMap` is the preference
-// that has a finished run draw its map.
-inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap) {
+// that has a finished run draw its map, `driftField` the column assigned as the samples' drift
+// (0 none).
+inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap, int driftField = 0) {
   top.ExecuteToolCommand("ID_Worksheet");
   frmDataWS* ws = frmDataWS::Existing();
   ASSERT_NE(ws, nullptr);
@@ -33,6 +34,7 @@ inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap) {
   p.wsDefaultXField = 1;
   p.wsDefaultYField = 2;
   p.wsDefaultZField = 3;
+  p.wsDefaultDriftField = driftField;
   p.wsDefaultRebuildOnImport = false;
   p.autoDrawMap = autoDrawMap;
   ASSERT_TRUE(ws->LoadTextFile(WalkerPath()));
