@@ -76,7 +76,11 @@ ParameterFileKind ClassifyParameterVersion(double fileVersion, double programVer
 // state: fields the file does not hold keep their values) and the restored sheets. False
 // when the bytes are damaged, cut short or hold a count beyond its limit; `s` and `sheets`
 // are then half-filled and must be dropped.
-bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets);
+// Files of older versions are read by their layouts and converted on the way in; what the
+// user should be told of (a linear-to-sill model, worksheets that could not be restored) is
+// put in `notes` when the read succeeds.
+bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets,
+                        std::vector<std::string>* notes = nullptr);
 
 // Puts restored sheets into the state's slots: into the sheet a slot already holds (so that
 // windows sharing it keep sharing it) or a new one. The data worksheet's sheet and the
