@@ -352,10 +352,12 @@ class OlderFileWriter {
     if (v_ >= 7 && v_ < 9) OlderSimulation();
     if (v_ >= 9) R_(SimulationSettings{});
     if (v_ >= 7) L(2);  // method
-    // 3 x 2 grid, and its error grid (always for native input before 7).
-    for (int k = 0; k < 6; ++k) D(k + 0.5);
+    // 3 x 2 grid (3 values in one dimension), and its error grid (always for native input
+    // before 7).
+    const int cells = f_.data2D ? 6 : 3;
+    for (int k = 0; k < cells; ++k) D(k + 0.5);
     if (v_ < 7)
-      for (int k = 0; k < 6; ++k) D(k * 0.1);
+      for (int k = 0; k < cells; ++k) D(k * 0.1);
     C("");
     L(0);
   }

@@ -229,6 +229,18 @@ TEST(OlderProjectFiles, LinearToSillWarningIsShownOncePerRead) {
   }
 }
 
+TEST(OlderProjectFiles, OneDimensionalFileHasOnlyIsotropicResults) {
+  OlderFixture f;
+  f.data2D = false;
+  Read r(f);
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.s.data2D);
+  EXPECT_EQ(r.s.semResultsZ.isotropic.averageDistance, std::vector<double>({5, 15, 25}));
+  EXPECT_EQ(r.s.semResultsZ.directional[0].averageDistance, std::vector<double>(3, 0));
+  EXPECT_EQ(r.s.semModelAnisoZ, VariogramModel{});
+  EXPECT_NEAR(r.s.semModelIsoZ.effectiveRange[4], 173.205, 5e-4);
+}
+
 TEST(OlderProjectFiles, ModelTypeBeyondTheTenFailsTheRead) {
   OlderFixture f;
   f.isoZ2Type = 11;
