@@ -6,6 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/text_utils.h"
+#include "interpolation/kriging_settings.h"
 #include "project/parameter_file.h"
 #include "project/parameter_records.h"
 
@@ -146,24 +147,9 @@ void ReadOlderResults(ParameterReader& io, SemivarianceResults& res, std::array<
 }
 
 void ReadOlderInterpolation(ParameterReader& io, InterpolationSettings& k, const AnalysisState& s) {
-  // The older record follows the member order of this one with the later members left out;
-  // it has a Long saying the estimates were made at the points of a file (in place of the
-  // discretisation points) and one discretisation level (0 to 6) for both directions.
-  std::int32_t atPoints = 0, level = 0;
-  io.Long(k.pointKriging);
-  io.Long(atPoints);
-  io.Text(k.pointsFile);
-  io.Long(k.outputFormat);
-  io.Flag(k.boundZ);
-  io.Text(k.setTitle);
-  io.Long(level);
-  io.Double(k.xInterval);
-  io.Double(k.blockSizeX);
-  io.Double(k.blockSizeY);
-  io.Long(k.maxNeighbors);
-  io.Double(k.searchRadius);
-  io.Flag(k.usePolygon);
-  WalkGridDescription(io, k);
+  OlderInterpolationMembers older;
+  WalkInterpolationHead(io, k, &older);
+  std::int32_t level = older.level;
 
   if (k.anisotropicModel != 0 && k.anisotropicModel != 1) k.anisotropicModel = 0;
   if (level < 0 || level > 6) level = 0;
@@ -174,7 +160,7 @@ void ReadOlderInterpolation(ParameterReader& io, InterpolationSettings& k, const
     k.zEstMax = s.statsZOriginal.maximum;
   }
   k.discretizationX = k.discretizationY = level >= 1 ? level + 2 : 2;
-  k.runMode = atPoints != 0 ? kModeSpecifiedPoints : kModeGrid;
+  k.runMode = older.atPoints != 0 ? kModeSpecifiedPoints : kModeGrid;
   k.regularGrid = k.runMode != kModeSpecifiedPoints;
   const double maxDistance = s.semLagSettingsZ.maxDistance;
   if (maxDistance > 0 && k.searchRadius > maxDistance) k.searchRadius = maxDistance;
@@ -198,24 +184,21 @@ void ReadOlderInterpolation(ParameterReader& io, InterpolationSettings& k, const
   k.spareSlotColumns = {x, y, v};
 }
 
-void DeriveCokrigingSettings(const InterpolationSettings& k, CokrigingSettings& c) {
+void CokrigingDiscretizationFrom(const InterpolationSettings& k, CokrigingSettings& c) {
   c.pointKriging = k.pointKriging;
   c.discretizationX = k.discretizationX;
   c.discretizationY = k.discretizationY;
-  c.zModel = c.z2Model = c.crossModel = k.anisotropicModel;
+  c.zModel = k.anisotropicModel;
+}
+
+void DeriveCokrigingSettings(const InterpolationSettings& k, CokrigingSettings& c) {
+  CokrigingDiscretizationFrom(k, c);
+  c.z2Model = c.crossModel = k.anisotropicModel;
   c.cokrigingType = kCokrigOrdinary;
   c.skMean = k.skMean;
   c.relativeVariogram = false;
   c.searchSameAsPrimary = true;
-  c.minNeighbors = k.minNeighbors;
-  c.maxNeighbors = k.maxNeighbors;
-  c.searchRadius = k.searchRadius;
-  c.useOctants = k.useOctants;
-  c.octantMax = k.octantMax;
-  c.searchShape = k.searchShape;
-  c.searchWidth = k.searchWidth;
-  c.searchLength = k.searchLength;
-  c.searchAngle = k.searchAngle;
+  CopySearchToCokriging(k, c);
 }
 
 void ReadOlderSimulation(ParameterReader& io, SimulationSettings& m, const Preferences& p) {
@@ -291,12 +274,8 @@ void SetFieldsOfFilesBefore5(AnalysisState& s) {
   s.graphRegressX.initialized = false;
   // Such a file has no covariate: its run type is kriging (cokriging could not run).
   s.krgRunType = kRunKriging;
-  CokrigingSettings& c = s.krgCokrigSettings;
-  c.pointKriging = s.krgSettings.pointKriging;
-  c.discretizationX = s.krgSettings.discretizationX;
-  c.discretizationY = s.krgSettings.discretizationY;
-  c.zModel = s.krgSettings.anisotropicModel;
-  c.z2Model = c.crossModel = 0;
+  CokrigingDiscretizationFrom(s.krgSettings, s.krgCokrigSettings);
+  s.krgCokrigSettings.z2Model = s.krgCokrigSettings.crossModel = 0;
 }
 
 void ClearRecordsOfFilesBefore53(AnalysisState& s) {
@@ -304,16 +283,10 @@ void ClearRecordsOfFilesBefore53(AnalysisState& s) {
   for (int kind : {1, 10, 11, 3})
     for (int d = 0; d < 5; ++d) s.graphVariogramZStyle[(kind - 1) * 5 + d].initialized = false;
   for (int d = 0; d < 5; ++d) s.graphVariogramZ2Style[d].initialized = s.graphVariogramXStyle[d].initialized = false;
-  for (ChartStyle* c :
-       {&s.graphPolygonMapStyle, &s.graphMapStyle, &s.graphCloudStyle, &s.graphScattergramStyle,
-        &s.graphFreqZTransformedStyle, &s.graphFreqZOriginalStyle, &s.graphCumFreqZTransformedStyle,
-        &s.graphCumFreqZOriginalStyle, &s.graphNProbZTransformedStyle, &s.graphNProbZOriginalStyle,
-        &s.graphPosting2dZStyle, &s.graphAnisoMapZStyle, &s.graphFreqZ2TransformedStyle,
-        &s.graphFreqZ2OriginalStyle, &s.graphCumFreqZ2TransformedStyle, &s.graphCumFreqZ2OriginalStyle,
-        &s.graphNProbZ2TransformedStyle, &s.graphNProbZ2OriginalStyle, &s.graphPosting2dZ2Style,
-        &s.graphAnisoMapZ2Style, &s.graphRegressXStyle, &s.graphAnisoMapXStyle, &s.graphPosting1dZStyle,
-        &s.graphPosting1dZ2Style, &s.graphCloudZ2Style, &s.graphCloudXStyle, &s.graphScattergramZ2Style,
-        &s.graphScattergramXStyle})
+  for (ChartStyle* c : SingleChartStyles(s)) c->initialized = false;
+  for (ChartStyle* c : {&s.graphRegressXStyle, &s.graphAnisoMapXStyle, &s.graphPosting1dZStyle,
+                        &s.graphPosting1dZ2Style, &s.graphCloudZ2Style, &s.graphCloudXStyle,
+                        &s.graphScattergramZ2Style, &s.graphScattergramXStyle})
     c->initialized = false;
   for (GraphDetails* g : {&s.graphPosting1dZ, &s.graphPosting1dZ2, &s.graphCloudZ2, &s.graphCloudX,
                           &s.graphScattergramZ2, &s.graphScattergramX, &s.graphAnisoMapZ})

@@ -46,6 +46,9 @@ void ReadOlderResults(ParameterReader& io, SemivarianceResults& res, std::array<
 void ReadOlderInterpolation(ParameterReader& io, InterpolationSettings& k, const AnalysisState& s);
 // The cokriging settings that files before 9 did not keep, from the converted kriging settings.
 void DeriveCokrigingSettings(const InterpolationSettings& k, CokrigingSettings& c);
+// Point or block estimates, the discretisation points and the model choice of Z of the
+// cokriging settings, from the kriging settings (files before 9).
+void CokrigingDiscretizationFrom(const InterpolationSettings& k, CokrigingSettings& c);
 
 // Simulation settings of files from 7 to before 9 (no column numbers: those of the slots
 // become the preferences' default secondary-data columns).

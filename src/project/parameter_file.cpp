@@ -556,13 +556,9 @@ void CrossSettingsAndMethods(Io& io, AnalysisState& s) {
       io.Long(z2Model);
       io.Long(s.krgRunType);
       if (s.krgRunType == kRunKriging && cokriging != 0) s.krgRunType = kRunCokriging;
-      CokrigingSettings& c = s.krgCokrigSettings;
-      c.pointKriging = s.krgSettings.pointKriging;
-      c.discretizationX = s.krgSettings.discretizationX;
-      c.discretizationY = s.krgSettings.discretizationY;
-      c.zModel = s.krgSettings.anisotropicModel;
-      c.z2Model = z2Model;
-      c.crossModel = crossModel;
+      CokrigingDiscretizationFrom(s.krgSettings, s.krgCokrigSettings);
+      s.krgCokrigSettings.z2Model = z2Model;
+      s.krgCokrigSettings.crossModel = crossModel;
     }
   }
   if (!io.Before(9)) {
@@ -652,15 +648,7 @@ void ChartStylesAfterSheets(Io& io, AnalysisState& s) {
     Styles5(io, s.graphVariogramZ2Style, kSlotKinds[slot]);
     Styles5(io, s.graphVariogramXStyle, kSlotKinds[slot]);
   }
-  for (ChartStyle* c :
-       {&s.graphPolygonMapStyle, &s.graphMapStyle, &s.graphCloudStyle, &s.graphScattergramStyle,
-        &s.graphFreqZTransformedStyle, &s.graphFreqZOriginalStyle, &s.graphCumFreqZTransformedStyle,
-        &s.graphCumFreqZOriginalStyle, &s.graphNProbZTransformedStyle, &s.graphNProbZOriginalStyle,
-        &s.graphPosting2dZStyle, &s.graphAnisoMapZStyle, &s.graphFreqZ2TransformedStyle,
-        &s.graphFreqZ2OriginalStyle, &s.graphCumFreqZ2TransformedStyle, &s.graphCumFreqZ2OriginalStyle,
-        &s.graphNProbZ2TransformedStyle, &s.graphNProbZ2OriginalStyle, &s.graphPosting2dZ2Style,
-        &s.graphAnisoMapZ2Style})
-    Walk(io, *c);
+  for (ChartStyle* c : SingleChartStyles(s)) Walk(io, *c);
   Styles5(io, s.graphVariogramZ2Style, 1);
   if (older) Dropped<Io, ChartStyle>(io);
   Styles5(io, s.graphVariogramXStyle, 1);
@@ -712,6 +700,16 @@ std::string SheetBlockBytes(const Sheet* sheet) {
 }
 
 }  // namespace
+
+std::array<ChartStyle*, 20> SingleChartStyles(AnalysisState& s) {
+  return {&s.graphPolygonMapStyle, &s.graphMapStyle, &s.graphCloudStyle, &s.graphScattergramStyle,
+          &s.graphFreqZTransformedStyle, &s.graphFreqZOriginalStyle, &s.graphCumFreqZTransformedStyle,
+          &s.graphCumFreqZOriginalStyle, &s.graphNProbZTransformedStyle, &s.graphNProbZOriginalStyle,
+          &s.graphPosting2dZStyle, &s.graphAnisoMapZStyle, &s.graphFreqZ2TransformedStyle,
+          &s.graphFreqZ2OriginalStyle, &s.graphCumFreqZ2TransformedStyle, &s.graphCumFreqZ2OriginalStyle,
+          &s.graphNProbZ2TransformedStyle, &s.graphNProbZ2OriginalStyle, &s.graphPosting2dZ2Style,
+          &s.graphAnisoMapZ2Style};
+}
 
 std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block) {
   switch (block) {

@@ -37,6 +37,10 @@ enum WorksheetBlockId {
 // The purposes of the secondary-data worksheets in the order their blocks are stored.
 inline constexpr std::array<int, 7> kSecondaryBlockOrder = {1, 2, 4, 5, 6, 7, 3};
 
+// The chart styles of the single charts of Z and Z2 (polygon map to the semivariance surface
+// of Z2) in the order the file stores them.
+std::array<ChartStyle*, 20> SingleChartStyles(AnalysisState& s);
+
 // The state's slot of a fixed worksheet block (W2 to W10); null for the data worksheet,
 // whose sheet belongs to its window, and for a block no state slot holds yet.
 std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block);

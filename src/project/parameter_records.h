@@ -267,24 +267,45 @@ void WalkGridDescription(Io& io, InterpolationSettings& k) {
   io.Text(k.errorFormat);
 }
 
+// The members of the layout of interpolation records before 9 that this one has not: a
+// Long saying the estimates were made at the points of a file (in place of the
+// discretisation points) and one discretisation level (0 to 6) for both directions.
+struct OlderInterpolationMembers {
+  std::int32_t atPoints = 0;
+  std::int32_t level = 0;
+};
+
+// The members of an interpolation record up to its formats. The layout before 9 (`older`
+// given) follows the same order with the later members left out: no discretisation points,
+// no error-as-SD switch, one interval for X and Y.
 template <class Io>
-void Walk(Io& io, InterpolationSettings& k) {
+void WalkInterpolationHead(Io& io, InterpolationSettings& k, OlderInterpolationMembers* older = nullptr) {
   io.Long(k.pointKriging);
-  io.Long(k.discretizationX);
-  io.Long(k.discretizationY);
+  if (older) {
+    io.Long(older->atPoints);
+  } else {
+    io.Long(k.discretizationX);
+    io.Long(k.discretizationY);
+  }
   io.Text(k.pointsFile);
   io.Long(k.outputFormat);
-  io.Flag(k.errorAsSD);
+  if (!older) io.Flag(k.errorAsSD);
   io.Flag(k.boundZ);
   io.Text(k.setTitle);
+  if (older) io.Long(older->level);
   io.Double(k.xInterval);
-  io.Double(k.yInterval);
+  if (!older) io.Double(k.yInterval);
   io.Double(k.blockSizeX);
   io.Double(k.blockSizeY);
   io.Long(k.maxNeighbors);
   io.Double(k.searchRadius);
   io.Flag(k.usePolygon);
   WalkGridDescription(io, k);
+}
+
+template <class Io>
+void Walk(Io& io, InterpolationSettings& k) {
+  WalkInterpolationHead(io, k);
   io.Flag(k.indicatorKriging);
   io.Long(k.cutoffCount);
   io.Doubles(k.cutoffs);

@@ -2,13 +2,11 @@
 // the upgrade of their settings, and damaged older files refused without touching the project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "older_file_writer.h"
+#include "project_file_test.h"
 #include "project/older_layouts.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
@@ -18,7 +16,6 @@
 namespace zq {
 namespace {
 
-namespace fs = std::filesystem;
 using test::OlderFixture;
 using test::OlderFile;
 
@@ -283,27 +280,7 @@ TEST(OlderProjectFiles, ButtonFaceColoursByVersion) {
   }
 }
 
-class OlderProjectFileTest : public test::ServicesTest {
- protected:
-  void SetUp() override {
-    ResetAnalysisState();
-    ProjectFileHook() = {};
-    dir_ = fs::temp_directory_path() / ("zq_old_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ProjectFileHook() = {};
-    fs::remove_all(dir_);
-  }
-  std::string Put(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  fs::path dir_;
-};
+class OlderProjectFileTest : public test::ProjectFileTest {};
 
 TEST_F(OlderProjectFileTest, OpeningAnOlderFileTellsWhatCouldNotBeKept) {
   std::vector<std::string> recent;
