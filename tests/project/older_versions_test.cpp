@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/configuration.h"
 #include "older_file_writer.h"
 #include "project_file_test.h"
 #include "project/older_layouts.h"
@@ -295,6 +296,20 @@ TEST_F(OlderProjectFileTest, OpeningAnOlderFileTellsWhatCouldNotBeKept) {
   EXPECT_FALSE(State().semLagSettingsZ.calculated);
   EXPECT_EQ(State().wsZName, "Gold");
   EXPECT_EQ(recent.size(), 1u);
+}
+
+TEST_F(OlderProjectFileTest, FilesBefore307TakeThePreferencesOfTheSettingsStore) {
+  services.settings.Set(kSettingsApp, "General", "MissingValue", "-5");
+  for (double v : {3.05, 3.07}) {
+    SCOPED_TRACE(v);
+    State().preferences.MissingValue = -99;
+    OlderFixture f;
+    f.version = v;
+    f.covariate = false;
+    State().parameterFilePath = Put("early.par", OlderFile(f));
+    ASSERT_TRUE(ReadParameterFile());
+    EXPECT_EQ(State().preferences.MissingValue, v < 3.07 ? -5 : -99);
+  }
 }
 
 TEST_F(OlderProjectFileTest, DamagedOlderFileLeavesTheProjectAsItWas) {
