@@ -216,7 +216,6 @@ QWidget* frmPreferences::BuildGeneralTab() {
   pnlWindowBackgroundColor = Named(new QPushButton(page), "pnlWindowBackgroundColor");
   pnlGraphBackgroundColor = Named(new QPushButton(page), "pnlGraphBackgroundColor");
   for (QPushButton* p : {pnlWindowBackgroundColor, pnlGraphBackgroundColor}) p->setFixedSize(44, 22);
-  cmdResetGeneral = Named(new QPushButton("&Reset", page), "cmdResetGeneral");
 
   auto* top = new QGridLayout;
   top->addWidget(chkToolTips, 0, 0);
@@ -241,6 +240,7 @@ QWidget* frmPreferences::BuildGeneralTab() {
   grid->addWidget(format[kFormatZ2].frame, 2, 0);
   grid->addWidget(format[kFormatZ2Transformed].frame, 2, 1);
   grid->addWidget(format[kFormatDrift].frame, 3, 1);
+  cmdResetGeneral = Named(new QPushButton("&Reset", page), "cmdResetGeneral");  // after the panels in tab order
 
   auto* reset = new QHBoxLayout;
   reset->addStretch(1);
@@ -355,7 +355,8 @@ QWidget* frmPreferences::BuildAnalysesTab() {
   g->addWidget(fraIDefaults, 1, 0);
   g->addWidget(SSFrame2, 1, 1);
   g->addWidget(SSFrame1, 2, 0);
-  g->addWidget(cmdResetAnalyses, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+  g->addWidget(cmdResetAnalyses, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+  g->setRowStretch(3, 1);
   return page;
 }
 
