@@ -171,6 +171,7 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent) {
   for (const char* name : kPreferencePresetNames) boxInputFormatType->addItem(name);
   ShowForm(f);
   tabPreferences->setCurrentIndex(0);
+  SetTooltips();
   dialogLoading_ = false;
 }
 

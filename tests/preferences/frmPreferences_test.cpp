@@ -192,6 +192,24 @@ TEST_F(PreferencesWindowTest, PresetsAndTheColumnSwapRule) {
   EXPECT_EQ(services.settings.Get("ZQWin", "Import", "baseImportFileExtension").value_or(""), "*.txt");
 }
 
+TEST_F(PreferencesWindowTest, TipsFollowTheStoredPreferenceAndHintsTheStatusLine) {
+  for (bool tips : {true, false}) {
+    State().preferences.ToolTips = tips;
+    Preferences([&](frmPreferences& w) {
+      EXPECT_EQ(w.chkToolTips->toolTip(), tips ? " Show these tool tips" : "");
+      EXPECT_EQ(w.chkAutoAnisoMap->toolTip(), tips ? " Make anisotropic map whenever calculate variogram " : "");
+      w.chkToolTips->setChecked(!tips);  // takes effect only after OK and the next opening
+      EXPECT_EQ(w.chkToolTips->toolTip().isEmpty(), !tips);
+      QEvent enter(QEvent::Enter);
+      QApplication::sendEvent(w.txtColumn[kColumnSampleId], &enter);
+      EXPECT_EQ(services.status.current, "Set default column for Sample ID values");
+      QApplication::sendEvent(&w, &enter);
+      EXPECT_EQ(services.status.current, "");
+      w.cmdCancel->click();
+    });
+  }
+}
+
 TEST_F(PreferencesWindowTest, OkKeepsTheDialogOpenOnColumnsThatMeet) {
   // Columns that meet (a stored pair the rules would not have let through) are not saved.
   State().preferences.wsDefaultZ2Field = 5;
