@@ -265,7 +265,8 @@ QWidget* frmPreferences::BuildDataTab() {
 
   auto* g = new QGridLayout(fraDefaultSettings);
   g->addWidget(Buddy("&File Type", boxInputFormatType, fraDefaultSettings), 0, 0);
-  g->addWidget(boxInputFormatType, 0, 1, 1, 3);
+  boxInputFormatType->setMinimumWidth(160);
+  g->addWidget(boxInputFormatType, 0, 1, 1, 3, Qt::AlignLeft);
   g->addWidget(Buddy("Filename exte&nsion", txtFileExtension, fraDefaultSettings), 1, 0);
   g->addWidget(txtFileExtension, 1, 1, 1, 3, Qt::AlignLeft);
   g->addWidget(new QLabel("Default columns for", fraDefaultSettings), 2, 0, 1, 4);
