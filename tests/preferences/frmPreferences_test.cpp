@@ -15,6 +15,7 @@
 
 #include "app/app_fixture.h"
 #include "graph_settings/frmGraphAnnotate.h"
+#include "platform/chart_renderer.h"
 #include "preferences/frmPreferences.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
@@ -139,6 +140,26 @@ TEST_F(PreferencesWindowTest, CancelLeavesThePreferencesAndTheStoreAsTheyWere) {
     test::Key(&w, Qt::Key_Escape);
   });
   EXPECT_EQ(s.baseImport, importBefore);
+}
+
+TEST_F(PreferencesWindowTest, ColoursReachTheMainWindowAndTheGraphsOfTheOldBackground) {
+  auto& s = State();
+  const Rgb old = s.preferences.graphBackgroundColor;
+  s.graphCloud.plotExteriorColor = old;
+  s.graphCloud.plotInteriorColor = MakeRgb(255, 255, 255);
+  s.graphScattergram.plotExteriorColor = MakeRgb(1, 2, 3);
+  Preferences([](frmPreferences& w) {
+    w.pnlGraphBackgroundColor->click();
+    w.pnlWindowBackgroundColor->click();  // cancelled: the panel keeps its colour
+    w.cmdExit->click();
+  }, [](test::DialogAnswers& a) { a.ThenColor(QColor(128, 128, 128)).ThenCancel(); });
+  EXPECT_EQ(s.preferences.graphBackgroundColor, MakeRgb(128, 128, 128));
+  EXPECT_EQ(s.graphCloud.plotExteriorColor, MakeRgb(128, 128, 128));
+  EXPECT_EQ(s.graphCloud.plotInteriorColor, MakeRgb(255, 255, 255));
+  EXPECT_EQ(s.graphScattergram.plotExteriorColor, MakeRgb(1, 2, 3)) << "another background stays";
+  EXPECT_EQ(top->mdiArea()->background().color(), ToQColor(s.preferences.windowBackgroundColor));
+  EXPECT_EQ(services.settings.Get("ZQWin", "General", "graphBackgroundColor").value_or(""),
+            std::to_string(MakeRgb(128, 128, 128)));
 }
 
 TEST_F(PreferencesWindowTest, PresetsAndTheColumnSwapRule) {
