@@ -517,8 +517,11 @@ class OlderFileWriter {
       R_(GraphDetails{});
       R_(GraphDetails{});
     }
-    // Worksheet blocks: W1, W2, W2a (before 9), W3, W4, W4a (before 7.012), W5, and from 4
-    // W6, W7, W7a (before 7.012), W8, W8a (before 7), W9, W9a (before 7.012), W10.
+    // Worksheet blocks: data, frequency listing, the grid points (before 9), polygons, lag
+    // intervals, an older block (before 7.012), cloud listing; from 4 the regression
+    // listing, the cross variable's intervals, an older block (before 7.012), the Z2
+    // frequency listing, an older block (before 7), the Z2 intervals, an older block (before
+    // 7.012) and the cross-validation values.
     const std::string oldBytes = "old spreadsheet bytes";
     Block(f_.dataWorksheetBlock ? oldBytes : "");
     Block("");
