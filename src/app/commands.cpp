@@ -12,6 +12,7 @@
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
 #include "project/project_commands_qt.h"
+#include "shell/active_data_export_qt.h"
 #include "statistics/summary_build_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmDataImport.h"
@@ -37,6 +38,7 @@ void RegisterAppCommands() {
   RegisterFrequencyCommands();      // ID_FrequencyZ, ID_FrequencyZ2
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
   RegisterAnisotropyCommands();     // the surface windows behind the Surface buttons (hooks only)
+  RegisterActiveDataExportCommands();  // ID_ExportActiveData and the hook that enables it
 }
 
 }  // namespace zq
