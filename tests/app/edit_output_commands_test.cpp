@@ -210,6 +210,7 @@ TEST_F(EditOutputTest, SheetCommandsReachAReadOnlySheetWithoutTheFocus) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), ExportDelimitedText(ws->sheet(), DataRange(ws->sheet()), '\t', true)) << c.name;
   }
+  SaveScreenshot(top.get(), "values_window_after_export");
 }
 
 TEST_F(EditOutputTest, PasteIntoTheAssignedZColumnMarksTheDataForARebuild) {
