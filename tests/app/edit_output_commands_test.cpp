@@ -313,5 +313,15 @@ TEST_F(EditOutputTest, ActiveDataWaitsForARebuild) {
   EXPECT_TRUE(services.messages.Saw("Data not yet built; press Rebuild before exporting", "Zequira Alert"));
 }
 
+TEST_F(EditOutputTest, AProjectReadEnablesTheExportAndANewProjectDisablesIt) {
+  services.dialogs.Choose(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par");
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_TRUE(State().dataBuilt);
+  EXPECT_TRUE(ToolEnabled("ID_ExportActiveData"));
+  top->ExecuteToolCommand("ID_New");
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_FALSE(ToolEnabled("ID_ExportActiveData"));
+}
+
 }  // namespace
 }  // namespace zq::test
