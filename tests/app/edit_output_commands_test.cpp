@@ -22,6 +22,7 @@
 #include "statistics/transform_choice.h"
 #include "support/walker_session_qt.h"
 #include "variogram_window/frmAutocorWS.h"
+#include "variogram_window/frmAutocorgraph.h"
 
 namespace zq::test {
 namespace {
@@ -98,13 +99,13 @@ class EditOutputTest : public AppTest {
  protected:
   // The sample built, its semivariance calculated, and a window of each kind open.
   void OpenWindows() {
-    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
-    ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+    ASSERT_NO_FATAL_FAILURE(KrigeWalker(*top, dir_, services));  // and the map drawn
     for (const char* id : {"ID_SummaryStatisticsZ", "ID_FrequencyZ", "ID_QuantilesZ", "ID_VariogramZ", "ID_Krig"}) {
       top->ExecuteToolCommand(id);
       Pump();
     }
     frmAutocorWS::Open(AnalysisVariable::Z, 1)->ShowWindow();
+    frmAutocorgraph::Open(AnalysisVariable::Z, 1)->ShowWindow();
     top->ExecuteToolCommand("ID_FrequencyZ");  // and its listing
     top->ExecuteToolCommand("ID_ListGraphValues");
     Pump();
@@ -161,9 +162,9 @@ TEST_F(EditOutputTest, EveryCommandDoesWhatTheActiveWindowsOwnButtonDoes) {
   std::string all;
   for (const auto& k : kinds) all += k + " ";
   for (const char* kind : {"frmDataWS", "frmMain", "frmFreqZ", "frmFreqWS", "frmPosting2d", "frmAutocor",
-                           "frmAutocorWS", "frmKrig"})
+                           "frmAutocorWS", "frmAutocorgraph", "frmKrig", "frmMap", "frmMapGraphKL"})
     EXPECT_TRUE(kinds.count(kind)) << kind << " among " << all;
-  for (const char* kind : {"frmFreqZ", "frmPosting2d"}) {
+  for (const char* kind : {"frmFreqZ", "frmPosting2d", "frmAutocorgraph", "frmMapGraphKL"}) {
     EXPECT_EQ(seen[kind]["ID_Print"], "[chart print dialog] ") << kind;
     EXPECT_NE(seen[kind]["ID_ExportGraph"].find("[file dialog"), std::string::npos) << kind;
     EXPECT_EQ(seen[kind]["ID_Copy"], "[picture copied] ") << kind;
