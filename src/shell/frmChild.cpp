@@ -110,6 +110,17 @@ int SheetIndex(const Worksheet* ws) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// Cut, Copy, Paste or Delete in a multi-line text box (plain or rich: the same calls).
+template <class TextBox>
+bool MultiLineCommand(TextBox& text, bool cut, bool copy, bool paste) {
+  if (copy || cut) Services::Clipboard().SetText(FromQt(text.textCursor().selectedText().replace(QChar(0x2029), '\n')));
+  if (!text.isReadOnly()) {
+    if (cut || !(copy || paste)) text.textCursor().removeSelectedText();
+    if (paste) text.insertPlainText(ToQt(Services::Clipboard().GetText()));
+  }
+  return true;
+}
+
 void SheetClipboardCommand(Worksheet& ws, bool cut, bool copy, bool paste) {
   if (copy) ws.Copy();
   else if (cut) ws.Cut();  // a read-only sheet ignores Cut, Paste and Delete
@@ -184,22 +195,8 @@ bool ChildWindow::handleTextBoxCommand(const QString& id) {
     }
     return true;
   }
-  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
-    if (copy || cut) Services::Clipboard().SetText(FromQt(text->textCursor().selectedText().replace(QChar(0x2029), '\n')));
-    if (!text->isReadOnly()) {
-      if (cut || del) text->textCursor().removeSelectedText();
-      if (paste) text->insertPlainText(ToQt(Services::Clipboard().GetText()));
-    }
-    return true;
-  }
-  if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-    if (copy || cut) Services::Clipboard().SetText(FromQt(text->textCursor().selectedText().replace(QChar(0x2029), '\n')));
-    if (!text->isReadOnly()) {
-      if (cut || del) text->textCursor().removeSelectedText();
-      if (paste) text->insertPlainText(ToQt(Services::Clipboard().GetText()));
-    }
-    return true;
-  }
+  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) return MultiLineCommand(*text, cut, copy, paste);
+  if (auto* text = qobject_cast<QTextEdit*>(focus)) return MultiLineCommand(*text, cut, copy, paste);
   return false;
 }
 
