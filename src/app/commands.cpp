@@ -13,6 +13,7 @@
 #include "posting/posting_commands_qt.h"
 #include "preferences/frmPreferences.h"
 #include "project/project_commands_qt.h"
+#include "shell/active_data_export_qt.h"
 #include "statistics/summary_build_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmDataImport.h"
@@ -39,6 +40,7 @@ void RegisterAppCommands() {
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
   RegisterAnisotropyCommands();     // the surface windows behind the Surface buttons (hooks only)
   RegisterPreferencesCommands();    // ID_Preferences
+  RegisterActiveDataExportCommands();  // ID_ExportActiveData and the hook that enables it
 }
 
 }  // namespace zq
