@@ -22,7 +22,11 @@ namespace zq::krig {
 
 namespace {
 typedef double Vec4 __attribute__((vector_size(32), aligned(8)));
-inline Vec4 load(const double* p) {
+// Helpers that pass four-double vectors are always inlined, so that each variant of the
+// solver (baseline and AVX2) takes them into itself: left as calls they are compiled for the
+// baseline, which passes the vectors in memory while the AVX2 variant passes them in
+// registers (unoptimised builds crashed there).
+__attribute__((always_inline)) inline Vec4 load(const double* p) {
   Vec4 v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
@@ -449,7 +453,7 @@ ZQ_SOLVER_CLONES bool FactorSymmetricLdlt(int n, const double* a, double* work) 
   double* w = d + ld;  // w[4 k + c] = L(j0 + c, k) d(k) for the panel at j0
   const Vec4 zero{0, 0, 0, 0};
   // Entries i0 .. i0 + 3 of row j of a, zero past n (or for a row past n).
-  auto rowOfA = [a, n, &zero](int j, int i0) {
+  auto rowOfA = [a, n, &zero](int j, int i0) __attribute__((always_inline)) {
     if (j >= n) return zero;
     if (i0 + 4 <= n) return load(a + j * n + i0);
     Vec4 v = zero;

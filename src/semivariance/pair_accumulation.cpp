@@ -23,8 +23,14 @@ namespace {
 
 typedef int ClassVec __attribute__((vector_size(16)));
 
+// The helpers below are always inlined: each variant of the row routines (baseline and AVX2)
+// must take them into itself. Left as calls they are compiled for the baseline, which
+// receives four-double vectors in memory while the AVX2 variant passes them in registers:
+// unoptimised builds crashed there.
+#define ZQ_INLINE __attribute__((always_inline)) inline
+
 // Four vectors of four pairs' values to four vectors of one pair's four values each.
-inline void Transpose(TermVec a, TermVec b, TermVec c, TermVec d, TermVec out[4]) {
+ZQ_INLINE void Transpose(TermVec a, TermVec b, TermVec c, TermVec d, TermVec out[4]) {
   const TermVec t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
   const TermVec t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6), t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
   out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
@@ -33,7 +39,7 @@ inline void Transpose(TermVec a, TermVec b, TermVec c, TermVec d, TermVec out[4]
   out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
-inline TermVec Select(TermMask m, TermVec a, TermVec b) { return m ? a : b; }
+ZQ_INLINE TermVec Select(TermMask m, TermVec a, TermVec b) { return m ? a : b; }
 
 // The row loop takes the partners j four at a time: the separations, classes, cones and
 // terms of the four pairs are computed side by side (the square roots and divisions of four
@@ -72,7 +78,7 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
     TermVec xj, yj, zj, wj, dx, dy, h2, h;
     TermMask live;
   };
-  auto load = [&](long j0, Group& g) {
+  auto load = [&](long j0, Group& g) __attribute__((always_inline)) {
     g.live = TermMask{} - 1;
     g.wj = zero;
     if (j0 + 4 <= n) {
@@ -162,7 +168,8 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
       iso[l] = live[l] ? sums + isoOffset[l] : trash[l];
       dir[l] = anyCone[l] ? sums + dirOffset[l] : trash[l];
     }
-    auto add = [&](double* const* to, int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3) {
+    auto add = [&](double* const* to, int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3)
+                   __attribute__((always_inline)) {
       TermVec t[4];
       Transpose(s0, s1, s2, s3, t);
       for (int l = 0; l < 4; ++l) {
@@ -170,7 +177,8 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
         *p += t[l];
       }
     };
-    auto addBoth = [&](int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3) {
+    auto addBoth = [&](int slot, TermVec s0, TermVec s1, TermVec s2, TermVec s3)
+                       __attribute__((always_inline)) {
       TermVec t[4];
       Transpose(s0, s1, s2, s3, t);
       for (int l = 0; l < 4; ++l) {
