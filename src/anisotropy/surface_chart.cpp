@@ -69,9 +69,9 @@ void BuildSurfaceChart(chart::Chart3D& chart, const GraphDetails& g, const Conto
   const std::string& zFormat = g.zAxis.numberFormat;
   if (banded) {
     for (double v : k.levels)
-      l.labels.push_back((l.type == chart::kLegendStepped ? "> " : "") + FormatNumber(v, zFormat));
+      l.labels.push_back((l.type == chart::kLegendStepped ? "> " : "") + FormatLabelNumber(v, zFormat));
   } else {
-    for (std::size_t i = 1; i < k.levels.size(); ++i) l.labels.push_back(FormatNumber(k.levels[i], zFormat));
+    for (std::size_t i = 1; i < k.levels.size(); ++i) l.labels.push_back(FormatLabelNumber(k.levels[i], zFormat));
   }
 
   // Projection.

@@ -133,13 +133,18 @@ void frmAutocor::BuildControls() {
   auto* lagGrid = new QGridLayout(pnlActiveLag);
   auto* lagLabel = new QLabel("Active Lag Distance", pnlActiveLag);
   lagLabel->setObjectName("Label14");
+  // The interval choice goes on a row of its own under the two distances: side by side with
+  // them the bottom band was wider than the main window at its first size.
   lagGrid->addWidget(lagLabel, 0, 0);
   lagGrid->addWidget(BoxWithSpin(txtActiveLag, updActiveLagUp, updActiveLagDown, pnlActiveLag), 0, 1);
-  lagGrid->addWidget(optUniform, 0, 2);
   lagGrid->addWidget(new QLabel("Lag Class Distance Interval", pnlActiveLag), 1, 0);
   lagGrid->addWidget(BoxWithSpin(txtActiveStep, updActiveStepUp, updActiveStepDown, pnlActiveLag), 1, 1);
-  lagGrid->addWidget(optNonuniform, 1, 2);
-  lagGrid->addWidget(cmdDefineLagClassIntervals, 1, 3);
+  auto* intervalChoice = new QHBoxLayout;
+  intervalChoice->addWidget(optUniform);
+  intervalChoice->addWidget(optNonuniform);
+  intervalChoice->addWidget(cmdDefineLagClassIntervals);
+  intervalChoice->addStretch();
+  lagGrid->addLayout(intervalChoice, 2, 0, 1, 2);
 
   // Display switches.
   auto* pnlVariogramOptions = new QGroupBox("Variogram Options", this);

@@ -67,7 +67,7 @@ double AxisValueAt(const Axis& a, double lo, double hi, double f) {
 
 std::string AutoLabelText(const Axis& a, double v, double step) {
   if (std::fabs(v) < step * 1e-9) v = 0;
-  if (!a.numberFormat.empty()) return FormatNumber(v, a.numberFormat);
+  if (!a.numberFormat.empty()) return FormatLabelNumber(v, a.numberFormat);
   // Enough decimals to show the step, no more.
   int decimals = 0;
   if (step > 0 && step < 1) decimals = std::min(12, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
@@ -105,7 +105,7 @@ std::vector<Tick> AxisTicks(const Axis& a, double lo, double hi, int maxMajor) {
         char buf[32];
         if (d >= -3 && d <= 5) std::snprintf(buf, sizeof buf, "%.*f", d < 0 ? -d : 0, base);
         else std::snprintf(buf, sizeof buf, "1E%+d", d);
-        ticks.push_back({base, a.numberFormat.empty() ? buf : FormatNumber(base, a.numberFormat), true});
+        ticks.push_back({base, a.numberFormat.empty() ? buf : FormatLabelNumber(base, a.numberFormat), true});
       }
       if (decadeStep == 1 && a.minorTicks != 0)
         for (int m = 2; m <= 9; ++m) {

@@ -58,7 +58,7 @@ void ApplyAxis(Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, d
   const int labels = a.majorTicks, minor = std::max<int32_t>(0, a.minorTicks);
   if (labels <= 1) return;
   if (hi == lo) {
-    axis.AddValueLabel(lo, FormatNumber(lo, a.numberFormat));
+    axis.AddValueLabel(lo, FormatLabelNumber(lo, a.numberFormat));
     return;
   }
   const double step = (hi - lo) / (labels - 1), minorStep = step / (minor + 1);
@@ -66,7 +66,7 @@ void ApplyAxis(Axis& axis, const GraphAxis& a, const ChartStyle& s, double lo, d
     double v = lo + (i - 1) * step;
     // A label that lands on zero up to rounding noise shows as zero.
     if (std::fabs(v) < std::fabs(step) * 1e-9) v = 0;
-    axis.AddValueLabel(v, FormatNumber(v, a.numberFormat));
+    axis.AddValueLabel(v, FormatLabelNumber(v, a.numberFormat));
     for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * minorStep, " ");
   }
 }

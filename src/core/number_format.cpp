@@ -450,6 +450,14 @@ std::string FormatNumber(double value, std::string_view pattern) {
   return out;
 }
 
+std::string FormatLabelNumber(double value, std::string_view pattern) {
+  std::string text = FormatNumber(value, pattern);
+  const auto dot = text.find('.');
+  if (dot != std::string::npos && (dot + 1 == text.size() || text[dot + 1] == 'E' || text[dot + 1] == 'e'))
+    text.erase(dot, 1);
+  return text;
+}
+
 std::string BuildNumberFormat(long decimals, long style) {
   std::string p;
   if (decimals == 0) {

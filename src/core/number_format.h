@@ -31,6 +31,11 @@ namespace zq {
 // "1.00E+01"). A negative value that rounds to zero shows no minus sign.
 std::string FormatNumber(double value, std::string_view pattern);
 
+// FormatNumber for a label on screen (chart axes, legends, chart texts): a decimal point that
+// no digit follows is dropped, so "##0." labels 101772 as "101772", not "101772.". Patterns
+// with decimals label as FormatNumber does; files keep FormatNumber's own text.
+std::string FormatLabelNumber(double value, std::string_view pattern);
+
 // The general number text: up to 15 significant digits without trailing zeros; scientific
 // ("1.5E+20", "1E-05") when the decimal exponent is 15 or more or below -4.
 std::string FormatGeneral(double value);

@@ -43,7 +43,7 @@ void Relabel(chart::Axis& axis, int n, int m, const std::string& format) {
     for (int i = 1; i <= n; ++i) {
       double v = lo + (i - 1) * spacing;
       if (spacing != 0 && std::abs(v) < std::abs(spacing) * 1e-9) v = 0;
-      axis.AddValueLabel(v, FormatNumber(v, format));
+      axis.AddValueLabel(v, FormatLabelNumber(v, format));
       if (i < n)
         for (int j = 1; j <= m; ++j) axis.AddValueLabel(v + j * step, " ");
     }

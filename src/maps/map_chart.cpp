@@ -212,11 +212,11 @@ void ApplyMapLegend(Chart3D& chart, int which) {
   const std::string& format = FormatOf(g, which);
   if (zoned) {
     for (double v : levels) {
-      const std::string text = FormatNumber(v, format);
+      const std::string text = FormatLabelNumber(v, format);
       l.labels.push_back(l.type == chart::kLegendStepped ? "> " + text : text);
     }
   } else {
-    for (std::size_t i = 1; i < levels.size(); ++i) l.labels.push_back(FormatNumber(levels[i], format));
+    for (std::size_t i = 1; i < levels.size(); ++i) l.labels.push_back(FormatLabelNumber(levels[i], format));
   }
   // The first label stands for the zone below the lowest level, which carries no text.
   l.labels.insert(l.labels.begin(), std::string());
@@ -247,7 +247,7 @@ void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int mi
   const double minorStep = step / (minor + 1);
   for (int i = 1; i <= major; ++i) {
     double v = lo + (i - 1) * step;
-    axis.AddValueLabel(v, FormatNumber(absolute ? std::fabs(v) : v, format));
+    axis.AddValueLabel(v, FormatLabelNumber(absolute ? std::fabs(v) : v, format));
     if (i < major)
       for (int k = 0; k < minor; ++k) {
         v += minorStep;

@@ -273,20 +273,20 @@ MapWindowDisplay MapDisplayOfState() {
   d.varianceLabel = h.errorAsSD ? "Z estim sd:" : "Z estim var:";
   if (!s.mapLoaded()) return d;
   d.inputFile = AbbreviatePath(s.mapInputFile, 48);
-  d.xMin = FormatNumber(h.gridXMin, g.xAxis.numberFormat);
-  d.xMax = WithStar(FormatNumber(h.gridXMax, g.xAxis.numberFormat), g.xAxis.autoScale);
+  d.xMin = FormatLabelNumber(h.gridXMin, g.xAxis.numberFormat);
+  d.xMax = WithStar(FormatLabelNumber(h.gridXMax, g.xAxis.numberFormat), g.xAxis.autoScale);
   if (h.twoD) {
-    d.yMin = FormatNumber(h.gridYMin, g.yAxis.numberFormat);
-    d.yMax = WithStar(FormatNumber(h.gridYMax, g.yAxis.numberFormat), g.yAxis.autoScale);
+    d.yMin = FormatLabelNumber(h.gridYMin, g.yAxis.numberFormat);
+    d.yMax = WithStar(FormatLabelNumber(h.gridYMax, g.yAxis.numberFormat), g.yAxis.autoScale);
     d.dash[1] = "-";
   }
-  d.zMin = FormatNumber(h.zEstimateMin, g.zAxis.numberFormat);
-  d.zMax = WithStar(FormatNumber(h.zEstimateMax, g.zAxis.numberFormat), g.zAxis.autoScale);
+  d.zMin = FormatLabelNumber(h.zEstimateMin, g.zAxis.numberFormat);
+  d.zMax = WithStar(FormatLabelNumber(h.zEstimateMax, g.zAxis.numberFormat), g.zAxis.autoScale);
   d.dash[0] = d.dash[2] = "-";
   d.sdEnabled = h.fileValidN > 0;
   if (d.sdEnabled) {
-    d.errorMin = FormatNumber(h.errorMin, g.errorNumberFormat);
-    d.errorMax = WithStar(FormatNumber(h.errorMax, g.errorNumberFormat), g.errorAutoScale);
+    d.errorMin = FormatLabelNumber(h.errorMin, g.errorNumberFormat);
+    d.errorMax = WithStar(FormatLabelNumber(h.errorMax, g.errorNumberFormat), g.errorAutoScale);
     d.dash[3] = "-";
   }
   d.nz = FormatGeneral(h.validN) + " (" + FormatGeneral(h.missingN) + ")";

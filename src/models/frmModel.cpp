@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,10 @@
 #include <QToolTip>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "autocorrelation/frmAutocor.h"
 #include "core/analysis_hooks.h"
@@ -156,8 +161,10 @@ void frmModel::BuildControls() {
   params->setHorizontalSpacing(8);
   params->addWidget(typeLabel, 0, 0);
   params->addWidget(boxModel, 0, 1);
+  std::vector<QLabel*> captions = {typeLabel};
   auto row = [&](int r, const char* name, const char* caption, QLineEdit* b, QSlider* s) {
     auto* l = new QLabel(caption, this);
+    captions.push_back(l);
     l->setObjectName(name);
     l->setBuddy(b);
     params->addWidget(l, r, 0);
@@ -174,6 +181,14 @@ void frmModel::BuildControls() {
   row(3, "Label5", "&Sill (Co+C)", txtSill, sldSill);
   row(4, "Label2", aniso ? "Range &Major" : "&Range (A)", txtRangeMajor, sldRangeMajor);
   if (aniso) row(5, "Label4", "Range M&inor", txtRangeMinor, sldRangeMinor);
+  // The captions' column as wide as their drawn texts: the size hint of a label in this
+  // fractional point size fell a pixel or two short and cut the last letter ("Typ").
+  int captionWidth = 0;
+  for (QLabel* l : captions) {
+    const QString text = QString(l->text()).remove('&');
+    captionWidth = std::max(captionWidth, static_cast<int>(std::ceil(QFontMetricsF(l->font()).horizontalAdvance(text))) + 4);
+  }
+  params->setColumnMinimumWidth(0, captionWidth);
 
   // The goodness of fit of the selected type and of the best automatic fit.
   auto value = [this](const char* name) {

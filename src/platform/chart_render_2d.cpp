@@ -172,7 +172,9 @@ ChartLayout RenderChart2D(QPainter& p, const Chart2D& c, const QRectF& target, c
   if (c.plotBackground != kTransparent) p.fillRect(plot, ToQColor(c.plotBackground));
   DrawGrid(p, axes, plot);
   p.save();
-  p.setClipRect(plot.adjusted(-6, -6, 6, 6));
+  // Bars stop at the plot's sides: a histogram's first class is centred on an axis minimum
+  // of 0 and its left half hung past the Y axis.
+  p.setClipRect(plot.adjusted(-1, -6, 1, 6));
   if (c.chartType == kBar) DrawBars(p, c, L);
   p.setClipRect(plot.adjusted(-1, -1, 1, 1));
   for (const MarkerLine* m : {&c.yMarker, &c.xMarker}) {

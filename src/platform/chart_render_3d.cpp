@@ -58,6 +58,30 @@ ElevationGrid Thinned(const ElevationGrid& g, int maxNodes) {
   return t;
 }
 
+// The nodes of the grid inside the axis ranges: a surface drawn past its cube (an axis set
+// narrower than the grid) covered the axis labels. Whole nodes, so the surface's edge lies
+// within one cell of the cube's; the grid as it is when too little of it is inside.
+ElevationGrid CroppedToRanges(const ElevationGrid& g, double x0, double x1, double y0, double y1) {
+  const double tx = 1e-9 * std::max(1.0, std::fabs(x1 - x0)), ty = 1e-9 * std::max(1.0, std::fabs(y1 - y0));
+  auto inside = [](double v, double a, double b, double tol) { return v >= std::min(a, b) - tol && v <= std::max(a, b) + tol; };
+  int r0 = g.rowCount, r1 = -1, c0 = g.columnCount, c1 = -1;
+  for (int r = 0; r < g.rowCount; ++r)
+    if (inside(g.X(r), x0, x1, tx)) r0 = std::min(r0, r), r1 = std::max(r1, r);
+  for (int c = 0; c < g.columnCount; ++c)
+    if (inside(g.Y(c), y0, y1, ty)) c0 = std::min(c0, c), c1 = std::max(c1, c);
+  if (r1 - r0 < 1 || c1 - c0 < 1 || (r0 == 0 && c0 == 0 && r1 == g.rowCount - 1 && c1 == g.columnCount - 1)) return g;
+  ElevationGrid t;
+  t.holeValue = g.holeValue;
+  t.rowOrigin = g.X(r0);
+  t.columnOrigin = g.Y(c0);
+  t.rowDelta = g.rowDelta;
+  t.columnDelta = g.columnDelta;
+  t.Resize(r1 - r0 + 1, c1 - c0 + 1);
+  for (int c = 0; c < t.columnCount; ++c)
+    for (int r = 0; r < t.rowCount; ++r) t.At(r, c) = g.At(r0 + r, c0 + c);
+  return t;
+}
+
 void DrawContourFillImage(QPainter& p, const Chart3D& c, const QRectF& plot, double x0, double x1,
                           double y0, double y1) {
   const QTransform dt = p.deviceTransform();
@@ -278,7 +302,7 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
     if (c.zAxis.gridOnYZ) p.drawLine(P(fx, y0, z), P(fx, y1, z));
   }
 
-  const ElevationGrid g = opt.fastPreview ? Thinned(c.grid, 90) : c.grid;
+  const ElevationGrid g = CroppedToRanges(opt.fastPreview ? Thinned(c.grid, 90) : c.grid, x0, x1, y0, y1);
   const auto& levels = c.contour.levels;
   auto clampZ = [&](double v) { return std::clamp(v, std::min(z0, z1), std::max(z0, z1)); };
 
@@ -501,11 +525,13 @@ ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayou
   const QPointF centre(ctr.x, ctr.y);
   DrawCubeAxis(p, pr, c.xAxis, x0, x1, {x0, ny, floorZ}, {x1, ny, floorZ}, 0, centre);
   DrawCubeAxis(p, pr, c.yAxis, y0, y1, {nx, y0, floorZ}, {nx, y1, floorZ}, 1, centre);
-  // The Z axis on the vertical edge that lies furthest left on screen.
+  // The Z axis on the vertical edge that lies furthest left on screen, over its whole
+  // height: an edge leftmost only at its foot leaves another edge (and the surface along it)
+  // over the labels higher up.
   double bestX = 1e300, zx = x0, zy = y0;
   for (double xx : {x0, x1})
     for (double yy : {y0, y1}) {
-      const double sx = P(xx, yy, z0).x();
+      const double sx = std::min(P(xx, yy, z0).x(), P(xx, yy, z1).x());
       if (sx < bestX) bestX = sx, zx = xx, zy = yy;
     }
   DrawCubeAxis(p, pr, c.zAxis, z0, z1, {zx, zy, z0}, {zx, zy, z1}, 2, centre);

@@ -186,7 +186,9 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   connect(boxMouseAction, &QComboBox::activated, this, [this](int) { boxMouseAction_Click(); });
   ClearEvents();
 
-  const QSize designed = twoD ? QSize(474, 369) : QSize(553, 371);
+  // The map beside its legend and the levels panel needs room: a smaller window leaves a
+  // thumbnail of the map.
+  const QSize designed = twoD ? QSize(700, 520) : QSize(553, 371);
   resize(designed);
   setMinimumSize(pnlBack->width() + 333, pnlBack->height() + 67);
   SetWindowCaption();

@@ -172,7 +172,7 @@ void EqualScaleLabels(chart::Axis& a, const GraphAxis& r, double factor, bool mi
   a.RemoveValueLabels();
   for (int b = 1; b <= T; ++b) {
     const double v = a.min + (b - 1) * step;
-    a.AddValueLabel(v, FormatNumber(v, r.numberFormat));
+    a.AddValueLabel(v, FormatLabelNumber(v, r.numberFormat));
     if (minorStep > 0 || minorWhenNotPositive)
       for (int j = 1; j <= m; ++j) a.AddValueLabel(v + j * minorStep, " ");
   }
@@ -200,7 +200,7 @@ void LineAxis(chart::Axis& a, const GraphAxis& r) {
   const double minorStep = step / (m + 1);
   for (int b = 1; b <= T; ++b) {
     const double v = lo + (b - 1) * step;
-    a.AddValueLabel(v, FormatNumber(v, r.numberFormat));
+    a.AddValueLabel(v, FormatLabelNumber(v, r.numberFormat));
     for (int j = 1; j <= m; ++j) a.AddValueLabel(v + j * minorStep, " ");
   }
 }

@@ -444,7 +444,17 @@ void frmTop::resizeEvent(QResizeEvent* event) {
 
 void frmTop::LoadChild(ChildWindow* w) {
   if (!w || w->isLoaded()) return;
+  // A window that sized itself when it was built starts at that size (its frame added, held
+  // to the area and to its minimum); the area would otherwise give it its size hint, which
+  // is often far smaller (a cramped chart) or larger.
+  const bool designedSize = w->testAttribute(Qt::WA_Resized);
+  const QSize designed = w->size();
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
+  if (designedSize) {
+    const QMargins frame = sub->contentsMargins();
+    const QSize framed = designed.grownBy(frame);
+    sub->resize(framed.boundedTo(mdi_->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+  }
   sub->setObjectName(w->formName() + "_frame");
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowIcon(AppIcon());

@@ -22,6 +22,7 @@
 #include "core/window_text.h"
 #include "frequency/frmFreqZ.h"
 #include "frequency/window_slot_qt.h"
+#include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
@@ -51,11 +52,13 @@ QLabel* ValueLabel(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::A
   return l;
 }
 
-Chart2DWidget* SmallChart(QWidget* parent, const char* name) {
+// The window watches the chart (clicks enlarge it, hover gives hints): the page the chart is
+// built on is not yet inside the window, so its window() is not the one to ask.
+Chart2DWidget* SmallChart(QWidget* parent, const char* name, QObject* window) {
   auto* c = new Chart2DWidget(parent);
   c->setObjectName(name);
   c->setCursor(Qt::PointingHandCursor);
-  c->installEventFilter(parent->window());
+  c->installEventFilter(window);
   return c;
 }
 
@@ -246,7 +249,7 @@ QWidget* frmMain::BuildStatisticsPage() {
     pnl->setMinimumSize(180, 140);
     auto* pl = new QVBoxLayout(pnl);
     pl->setContentsMargins(1, 1, 1, 1);
-    Chart2DWidget* c = SmallChart(pnl, side ? "graFreqZTransformed" : "graFreqZOriginal");
+    Chart2DWidget* c = SmallChart(pnl, side ? "graFreqZTransformed" : "graFreqZOriginal", this);
     c->setToolTip("");
     pl->addWidget(c);
     (side ? pnlFreqZTransformed : pnlFreqZOriginal) = pnl;
@@ -276,7 +279,7 @@ QWidget* frmMain::BuildCoordinatesPage() {
   pnlPosting->setMinimumSize(340, 280);
   auto* inner = new QVBoxLayout(pnlPosting);
   inner->setContentsMargins(1, 1, 1, 1);
-  graPosting = SmallChart(pnlPosting, "graPosting");
+  graPosting = SmallChart(pnlPosting, "graPosting", this);
   inner->addWidget(graPosting);
   graPosting->hide();
   pl->addWidget(pnlPosting, 1);
@@ -350,7 +353,7 @@ QWidget* frmMain::BuildRegressionPage() {
   pnlRegress->setMinimumSize(360, 280);
   auto* inner = new QVBoxLayout(pnlRegress);
   inner->setContentsMargins(1, 1, 1, 1);
-  graRegress = SmallChart(pnlRegress, "graRegress");
+  graRegress = SmallChart(pnlRegress, "graRegress", this);
   inner->addWidget(graRegress);
   sl->addWidget(pnlRegress, 1);
   cmdRegressEnlarge = new QPushButton("E&nlarge...", fraRegress);
@@ -466,6 +469,11 @@ void frmMain::updZTransformOffset_Click(int step) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  // The small map's equal-scale margins are pixels of the size it was drawn at (often while
+  // the window was hidden): they follow the chart's size.
+  if (event->type() == QEvent::Resize && watched == graPosting && State().data2D &&
+      !graPosting->Chart().marginsAreDefault)
+    EqualizeMapScale(*graPosting);
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == graFreqZOriginal || watched == graFreqZTransformed) OpenFrequencyWindow();
     else if (watched == graPosting) OpenPostingWindow();

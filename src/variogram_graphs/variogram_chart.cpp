@@ -71,14 +71,14 @@ std::string ModelLabel(const VariogramModel& m, int direction, double range, con
                        const std::string& distanceFormat) {
   const int t = m.modelType - 1;
   const double co = m.nugget[t], c = m.partialSill[t];
-  const std::string head = std::string(ModelName(m.modelType)) + " (Co = " + FormatNumber(co, svFormat) +
-                           "; Co + C = " + FormatNumber(co + c, svFormat);
-  const std::string r2 = FormatNumber(m.r2[t], "0.000");
-  const std::string rss = FormatNumber(m.rss[t], AutoNumberFormat(m.rss[t]));
+  const std::string head = std::string(ModelName(m.modelType)) + " (Co = " + FormatLabelNumber(co, svFormat) +
+                           "; Co + C = " + FormatLabelNumber(co + c, svFormat);
+  const std::string r2 = FormatLabelNumber(m.r2[t], "0.000");
+  const std::string rss = FormatLabelNumber(m.rss[t], AutoNumberFormat(m.rss[t]));
   if (direction == -1)
-    return head + "; Ao = " + FormatNumber(range, distanceFormat) + "; r2 = " + r2 + ";\r\n     RSS = " + rss + ")";
-  return head + "; AMajor = " + FormatNumber(m.majorRange[t], distanceFormat) + ";\r\n     AMinor = " +
-         FormatNumber(m.minorRange[t], distanceFormat) + "; r2 = " + r2 + "; RSS = " + rss + ")";
+    return head + "; Ao = " + FormatLabelNumber(range, distanceFormat) + "; r2 = " + r2 + ";\r\n     RSS = " + rss + ")";
+  return head + "; AMajor = " + FormatLabelNumber(m.majorRange[t], distanceFormat) + ";\r\n     AMinor = " +
+         FormatLabelNumber(m.minorRange[t], distanceFormat) + "; r2 = " + r2 + "; RSS = " + rss + ")";
 }
 
 chart::Chart2D DrawVariogramGraph(GraphDetails& d, ChartStyle& s, std::string& modeWord,

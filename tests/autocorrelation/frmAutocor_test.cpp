@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -380,6 +381,25 @@ TEST_F(AutocorWindowTest, DataWorksheetFollowsTheAutocorrelationWindowsHeight) {
   Settle();
   EXPECT_EQ(ws->subWindow()->height(), 520);
   EXPECT_EQ(ws->subWindow()->width(), 700);
+}
+
+TEST_F(AutocorWindowTest, FitsTheMainWindowAtItsFirstSize) {
+  // At its first start on a 1366 x 768 screen the main window takes 80 % of it; the window
+  // opens inside the main window's area whole, every control of it in sight.
+  top->resize(1366 * 8 / 10, 768 * 8 / 10);
+  Settle();
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  const QRect area = top->mdiArea()->viewport()->rect();
+  EXPECT_TRUE(area.contains(w->subWindow()->geometry())) << w->subWindow()->width() << " x " << w->subWindow()->height();
+  for (QWidget* c : std::initializer_list<QWidget*>{w->cmdCalculate, w->cmdExit, w->cmdDefineLagClassIntervals,
+                                                   w->txtSemAxisTolerance, w->cmdSurface, w->ChartOf(1, 135)}) {
+    const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+    EXPECT_TRUE(w->rect().contains(r)) << c->objectName().toStdString();
+  }
+  test::SaveScreenshot(top.get(), "autocorrelation_first_size");
 }
 
 TEST_F(AutocorWindowTest, OneDimensionalData) {

@@ -150,6 +150,20 @@ TEST(FormatNumber, HugeValuesShowEveryIntegerDigit) {
   EXPECT_EQ(FormatNumber(123456789012345678.0, "#0"), "123456789012346000");  // 15 digits
 }
 
+TEST(FormatLabelNumber, DropsADecimalPointThatNoDigitFollows) {
+  struct Case {
+    double value;
+    const char* pattern;
+    const char* label;
+  };
+  const Case cases[] = {
+      {101772, "#####0.", "101772"}, {25443.2, "#####0.", "25443"}, {0, "##0.", "0"},
+      {-12.6, "##0.", "-13"},         {12345, "0.E+00", "1E+04"},    {101772.25, "#0.00", "101772.25"},
+      {0.5, "#.00", ".50"},           {12.3, "#0.0#", "12.3"},       {1234.5, "0.00E+00", "1.23E+03"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatLabelNumber(c.value, c.pattern), c.label) << c.pattern;
+}
+
 TEST(FormatGeneral, FifteenDigitsAndScientificOutsideTheUsualRange) {
   EXPECT_EQ(FormatGeneral(0), "0");
   EXPECT_EQ(FormatGeneral(-0.1), "-0.1");

@@ -100,7 +100,7 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   ASSERT_TRUE(s.mapLoaded());
   EXPECT_EQ(map->windowTitle(), "Map (walker.krg)");
   EXPECT_EQ(map->txtMapInputFile->text().toStdString(), AbbreviatePath(s.mapInputFile, 48));
-  EXPECT_EQ(map->lblFileZMax->text().toStdString(), FormatNumber(s.mapGridInfo.zEstimateMax, s.graphMap.zAxis.numberFormat));
+  EXPECT_EQ(map->lblFileZMax->text().toStdString(), FormatLabelNumber(s.mapGridInfo.zEstimateMax, s.graphMap.zAxis.numberFormat));
   EXPECT_TRUE(map->optGraphType[3]->isChecked());
   EXPECT_TRUE(map->chkSurfaceSolidPedestal->isEnabled());
   EXPECT_EQ(image->windowTitle(), "Map Image (V)");

@@ -5,6 +5,7 @@
 // variable, and the printed window image.
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,14 @@ TEST_F(ModelWindowTest, NuggetEditedRedrawsTheChartsAndReachesKriging) {
     EXPECT_EQ(m->lblR2ThisFit->text().toStdString(), FormatNumber(fitted.r2[t - 1], "0.000"));
     EXPECT_TRUE(m->cmdPrint->isEnabled());
     test::SaveScreenshot(m, "model_window_isotropic_z");
+    // Every caption shows whole: no ink in its label's last column of pixels (a cut letter).
+    for (QLabel* l : m->findChildren<QLabel*>()) {
+      if (!l->buddy()) continue;
+      const QImage img = l->grab().toImage();
+      int inkInLastColumn = 0;
+      for (int y = 0; y < img.height(); ++y) inkInLastColumn += qGray(img.pixel(img.width() - 1, y)) < 160;
+      EXPECT_EQ(inkInLastColumn, 0) << l->text().toStdString();
+    }
 
     TypeInto(m->txtNugget, QString::number(newNugget));
     EXPECT_EQ(m->txtNugget->text().toStdString(), FormatNumber(newNugget, values));

@@ -109,5 +109,29 @@ TEST(ChartGalleryTest, EmptyAndHoleOnlyChartsDraw) {
   EXPECT_GT(DistinctColours(Draw(log2, RenderChart2D, 300, 200)), 1);
 }
 
+// A bar centred on the axis minimum shows only its half inside the plot: nothing of the bar
+// colour left of the Y axis.
+TEST(ChartGalleryTest, BarsStopAtThePlotSides) {
+  chart::Chart2D c = test::HistogramSample();
+  c.series[0].x[0] = 0;  // the first class centred on the minimum, as the histograms have it
+  c.xAxis.min = 0, c.xAxis.max = 1300;
+  c.xAxis.minIsDefault = c.xAxis.maxIsDefault = false;
+  c.barOutline.pattern = chart::kLineNone;
+  QImage img(720, 540, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  chart::ChartLayout L;
+  {
+    QPainter p(&img);
+    L = RenderChart2D(p, c, QRectF(0, 0, 720, 540), RenderOptions{});
+  }
+  const QColor bar = ToQColor(c.barColor);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == bar) ++(x >= L.plot.x - 1 && x <= L.plot.Right() + 1 ? inside : outside);
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(outside, 0);
+}
+
 }  // namespace
 }  // namespace zq

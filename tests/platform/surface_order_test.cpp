@@ -129,5 +129,45 @@ TEST(SurfaceOrder, SteepGridsShowTheFrontMostSurfaceFromEverySide) {
   EXPECT_LT(all.wrong, 0.003 * all.checked);
 }
 
+TEST(SurfaceOrder, ASurfaceStaysInsideAxisRangesNarrowerThanItsGrid) {
+  // X and Y set to the inner part of the grid (the anisotropy maps narrow them by 5 %): no
+  // surface colour outside the plot cube on screen, where the axis labels are.
+  chart::Chart3D c = SteepSurface();
+  for (chart::Axis* a : {&c.xAxis, &c.yAxis}) {
+    a->min = 2, a->max = 11;
+    a->minIsDefault = a->maxIsDefault = false;
+  }
+  c.view.elevation = 30;
+  c.view.rotation = 35;
+  QImage img(360, 360, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  chart::ChartLayout layout;
+  {
+    QPainter p(&img);
+    layout = RenderChart3D(p, c, QRectF(0, 0, 360, 360));
+  }
+  const chart::Projector3D pr(c, layout.plot);
+  QPolygonF cube;
+  for (double x : {pr.X0(), pr.X1()})
+    for (double y : {pr.Y0(), pr.Y1()})
+      for (double z : {pr.Z0(), pr.Z1()}) {
+        const auto s = pr.Project(x, y, z);
+        cube << QPointF(s.x, s.y);
+      }
+  const QRectF box = cube.boundingRect().adjusted(-2, -2, 2, 2);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb got = img.pixel(x, y);
+      bool surface = false;
+      for (const auto& z : c.contour.styles)
+        surface = surface || (qRed(got) == chart::RedOf(z.fillColor) && qGreen(got) == chart::GreenOf(z.fillColor) &&
+                              qBlue(got) == chart::BlueOf(z.fillColor));
+      if (surface) ++(box.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside);
+    }
+  EXPECT_GT(inside, 5000);
+  EXPECT_EQ(outside, 0);
+}
+
 }  // namespace
 }  // namespace zq

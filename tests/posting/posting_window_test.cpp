@@ -171,6 +171,26 @@ TEST_F(PostingWindowTest, WalkerLakeQuartilesFromTheToolbar) {
   EXPECT_EQ(w->graPosting->Chart().header.text, "Walker Lake");
 }
 
+TEST_F(PostingWindowTest, TheMapFillsItsChartAtEverySize) {
+  // At the size the window opens with and after a resize the map takes a good part of the
+  // chart's height or width, at equal scales (it opened as a thumbnail beside its legend).
+  ASSERT_TRUE(test::BuildWalker());
+  top->ExecuteToolCommand("ID_QuantilesZ");
+  QApplication::processEvents();
+  frmPosting* w = frmPosting::Existing(PostingChart::Posting2dZ);
+  ASSERT_NE(w, nullptr);
+  for (QSize size : {QSize(), QSize(900, 640), QSize(640, 480)}) {
+    if (size.isValid()) w->subWindow()->resize(size);
+    QApplication::processEvents();
+    const auto& L = w->graPosting->Layout();
+    EXPECT_GT(std::max(L.plot.w / L.chart.w, L.plot.h / L.chart.h), 0.4)
+        << w->width() << " x " << w->height() << ": plot " << L.plot.w << " x " << L.plot.h << " in " << L.chart.w
+        << " x " << L.chart.h;
+    EXPECT_NEAR(L.plot.w / (L.xHi - L.xLo), L.plot.h / (L.yHi - L.yLo), 0.02 * L.plot.w / (L.xHi - L.xLo));
+  }
+  test::SaveScreenshot(w->subWindow(), "posting2d_opening_size");
+}
+
 TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   ASSERT_TRUE(test::BuildWalker());
   frmPosting* w = Open();

@@ -178,6 +178,16 @@ TEST_F(ProjectWindows, SampleProjectIsMadeFromTheWalkerLakeSamples) {
   EXPECT_EQ(bundled.semModelIsoZ.modelType, made.semModelIsoZ.modelType);
   const int t = made.semModelIsoZ.modelType - 1;
   EXPECT_NEAR(bundled.semModelIsoZ.sill[t], made.semModelIsoZ.sill[t], 1e-6 * made.semModelIsoZ.sill[t]);
+  // The surface and map colours as well: a sample written before the surface maps had their
+  // colour ramp opened with black anisotropy maps.
+  for (const auto& [bundledContours, madeContours] :
+       {std::pair{&bundled.graphAnisoMapZContours, &made.graphAnisoMapZContours},
+        std::pair{&bundled.graphAnisoMapZ2Contours, &made.graphAnisoMapZ2Contours},
+        std::pair{&bundled.graphAnisoMapXContours, &made.graphAnisoMapXContours},
+        std::pair{&bundled.mapContourDetails, &made.mapContourDetails}}) {
+    EXPECT_EQ(bundledContours->bandCount, madeContours->bandCount);
+    EXPECT_EQ(bundledContours->bandColors, madeContours->bandColors);
+  }
   ASSERT_EQ(bundled.mapGridZ.size(), made.mapGridZ.size());
   for (std::size_t k = 0; k < made.mapGridZ.size(); ++k)
     ASSERT_NEAR(bundled.mapGridZ[k], made.mapGridZ[k], 1e-6 * (1 + std::abs(made.mapGridZ[k]))) << k;

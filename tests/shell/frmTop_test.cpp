@@ -339,6 +339,23 @@ TEST_F(ShellWindowTest, StoredStatesComeBackButTheMainWindowNeverStartsMinimised
   EXPECT_TRUE(w->subWindow()->isMaximized());
 }
 
+TEST_F(ShellWindowTest, AWindowStartsAtTheSizeItWasBuiltWith) {
+  top->resize(1093, 614);
+  top->show();
+  auto* w = new TestWindow("frmTestWin", "Test");
+  w->resize(569, 341);
+  w->ShowWindow();
+  EXPECT_EQ(w->size(), QSize(569, 341));
+  // Centred in the area.
+  const QSize area = top->mdiArea()->viewport()->size();
+  EXPECT_NEAR(w->subWindow()->geometry().center().x(), area.width() / 2, 2);
+  // One larger than the area is held to it.
+  auto* big = new TestWindow("frmBig", "Big");
+  big->resize(3000, 2000);
+  big->ShowWindow();
+  EXPECT_EQ(big->subWindow()->size(), area);
+}
+
 TEST_F(ShellWindowTest, WindowMenuListsOpenWindowsOnceAndBringsThemForward) {
   top->show();
   auto* cloud = new TestWindow("frmCloud", "Variance Cloud");

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -53,6 +55,34 @@ std::vector<double> WalkerColumn(int c) {
   for (const auto& r : test::WalkerRecords())
     if (r[c] != -99) v.push_back(r[c]);
   return v;
+}
+
+TEST_F(StatisticsWindowTest, SmallChartsKeepEqualScalesAndEnlargeOnAClick) {
+  // Drawn while the window was hidden, the small map took equal-scale margins for another
+  // size and showed stretched; shown and resized, one metre of X is as long as one of Y.
+  // (The window never saw its small charts' events: neither this nor their clicks worked.)
+  BuildWalker(false);
+  frmMain* w = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  w->ShowWindow();
+  w->tabSummary->setCurrentIndex(0);
+  for (QSize size : {QSize(), QSize(1000, 560)}) {
+    if (size.isValid()) w->subWindow()->resize(size);
+    QApplication::processEvents();
+    const auto& L = w->graPosting->Layout();
+    const double xScale = L.plot.w / (L.xHi - L.xLo), yScale = L.plot.h / (L.yHi - L.yLo);
+    EXPECT_NEAR(xScale, yScale, 0.02 * xScale) << w->width() << " x " << w->height();
+  }
+  // A click on a small chart enlarges it: the histogram opens the frequency window.
+  w->tabSummary->setCurrentIndex(1);
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->isShown());
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), w->graFreqZOriginal->mapToGlobal(QPointF(20, 20)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w->graFreqZOriginal, &release);
+  QApplication::processEvents();
+  EXPECT_TRUE(f->isShown());
 }
 
 TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {

@@ -109,6 +109,15 @@ TEST_F(ChartBuilderTest, VariogramChartPinnedExample) {
   EXPECT_FALSE(c.yMarker.shown);
 }
 
+TEST_F(ChartBuilderTest, WholeNumberAxisFormatsLabelWithoutATrailingPoint) {
+  // Semivariances in the hundreds of thousands get the pattern "#####0."; the labels are
+  // whole numbers, as on the Walker Lake variogram.
+  cl.Fill({10, 30, 50, 70, 90, 110}, {25443, 50886, 76329, 95000, 101772, 99000});
+  const chart::Chart2D c = DrawVariogramGraph(d, s, mode, cl.Input(1, -1, 120));
+  EXPECT_EQ(d.yAxis.numberFormat, "#####0.");
+  EXPECT_EQ(LabelTexts(c.yAxis), (std::vector<std::string>{"0", "25443", "50886", "76329", "101772"}));
+}
+
 TEST_F(ChartBuilderTest, FractalChartPinnedExample) {
   cl.Fill({0.5, 1.0, 1.5, 2.1}, {-0.3, 0.2, 0.5, 0.8});
   FractalFit fit;
@@ -191,7 +200,7 @@ TEST_F(ChartBuilderTest, ModelCurveHas250PointsAcrossTheAxisAndTheLabel) {
     EXPECT_DOUBLE_EQ(curve.y[i], ModelSemivariance(kModelSpherical, 2, 70, 100, curve.x[i]));
   EXPECT_TRUE(s.modelLinePresent);
   EXPECT_EQ(c.footer.text,
-            "Spherical model (Co = 2.000; Co + C = 72.000; Ao = 100.00; r2 = 0.950;\r\n     RSS = 123.)");
+            "Spherical model (Co = 2.000; Co + C = 72.000; Ao = 100.00; r2 = 0.950;\r\n     RSS = 123)");
   EXPECT_TRUE(c.footer.shown);
   EXPECT_EQ(d.footnoteText, "(model results)");
 
@@ -206,7 +215,7 @@ TEST_F(ChartBuilderTest, ModelCurveHas250PointsAcrossTheAxisAndTheLabel) {
     const double x = c.series[2].x[80];
     EXPECT_NEAR(c.series[2].y[80], ModelSemivariance(kModelSpherical, 2, 70, range, x), 1e-9) << dir;
     EXPECT_EQ(c.footer.text, "Spherical model (Co = 2.000; Co + C = 72.000; AMajor = 100.00;\r\n     AMinor = 50.00; "
-                             "r2 = 0.950; RSS = 123.)");
+                             "r2 = 0.950; RSS = 123)");
   }
 }
 
