@@ -11,6 +11,7 @@
 #include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
+#include "project/frmConvertFile.h"
 #include "project/project_commands_qt.h"
 #include "statistics/summary_build_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -26,6 +27,7 @@ void RegisterAppCommands() {
   RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterProjectCommands();          // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
+  RegisterLegacyConversionCommands();  // DOS-era files opened through zqread (hooks only)
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterVariogramWindowCommands();  // the expanded variogram windows behind Expand (hooks only)
   RegisterModelWindowCommands();      // the model windows behind the Model buttons

@@ -17,6 +17,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "project/legacy_conversion.h"
 #include "project/parameter_file.h"
 
 namespace zq {
@@ -174,6 +175,8 @@ bool ReadInto(AnalysisState& live) {
 bool ReadParameterFile() {
   auto& s = State();
   auto& hooks = ProjectFileHook();
+  // A DOS-era file goes to its conversion, which reports its own outcome.
+  if (IsLegacyProjectFile(s.parameterFilePath)) return ConvertLegacyFile(s.parameterFilePath);
   SetBusy(true);
   SetStatusText("Reading and processing parameter file; please wait....");
   s.readingParameterFile = true;
