@@ -361,8 +361,11 @@ std::optional<zqread::LegacyConversionFile> RunConverter(const std::string& path
     case ConverterRun::End::Cancelled:
       return std::nullopt;
     case ConverterRun::End::TimedOut:
-      FileAlert("The converter did not finish within " + std::to_string(static_cast<long>(hooks.timeLimitSeconds)) +
-                " seconds and was stopped; file not converted.");
+    {
+      const long seconds = std::lround(hooks.timeLimitSeconds);
+      FileAlert("The converter did not finish within " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                " and was stopped; file not converted.");
+    }
       return std::nullopt;
     case ConverterRun::End::FailedToStart:
       FileAlert("Cannot convert file: the converter " + program + " could not be started (" + reason + ").");
