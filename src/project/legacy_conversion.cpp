@@ -181,7 +181,9 @@ void ApplyConvertedSettings(const zqread::LegacyConversionFile& c, AnalysisState
   lag.nActiveClasses = c.lagClassCount;
   lag.uniformIntervals = c.userLagClasses == 0;
   lag.intervalFileName = LegacyText(c.lagIntervalFile);
-  s.semLagOffset = c.lagOffset;
+  // The offset is a switch of half a class (as the old programs stored it, 0.5 or nothing);
+  // any other positive value is taken as the switch turned on.
+  s.semLagOffset = c.lagOffset > 0 ? 0.5 : 0;
   s.preferences.semOffset = c.lagOffset > 0;
 
   auto& k = s.krgSettings;
