@@ -450,7 +450,8 @@ bool RewriteAsProject(const std::string& path) {
 
 }  // namespace
 
-bool ConvertLegacyFile(const std::string& path) {
+// `path` is a copy: the caller may pass the state's own path, which the reset below empties.
+bool ConvertLegacyFile(std::string path) {
   auto& s = State();
   auto& hooks = LegacyConversionHook();
   s.cancelFlag = false;

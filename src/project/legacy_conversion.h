@@ -73,7 +73,7 @@ void RestoreConvertedModels(const zqread::LegacyConversionFile& c, AnalysisState
 // The whole conversion of the DOS-era file `path`, from the dialog to the new project (and,
 // when the backup is asked for, the DOS-era file kept as ".old" and the project written in
 // the current format under its name). True when the running project was replaced.
-bool ConvertLegacyFile(const std::string& path);
+bool ConvertLegacyFile(std::string path);
 
 // The messages.
 inline constexpr const char* kLegacyRewriteError = "File error while rewriting legacy file; file not converted.";

@@ -153,6 +153,35 @@ TEST_F(LegacyWindows, ConverterOutputHasTheDocumentedLength) {
   EXPECT_EQ(fs::file_size(out), 2649u + 24u * kSamples);
 }
 
+TEST_F(LegacyWindows, ConverterIsBuiltBesideTheProgram) {
+  EXPECT_EQ(fs::path(ZQREAD_EXE).parent_path(), fs::path(ZQ_PROGRAM_EXE).parent_path());
+  EXPECT_EQ(fs::path(InstalledConverterPath()).filename(), "zqread");
+}
+
+TEST_F(LegacyWindows, StartUpWithADosFileConvertsIt) {
+  const std::string path = LegacyFile("start.par");
+  const std::string original = Read(path);
+  delete frmDataWS::Existing();
+  top.reset();
+  Reset();
+  top = std::make_unique<frmTop>();
+  top->setQuitOnExit(false);
+  RegisterAppCommands();
+  LegacyConversionHook().converterPath = [] { return std::string(ZQREAD_EXE); };
+  DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto& dialog = dynamic_cast<frmConvertFile&>(d);
+    dialog.chkMakeBackup->setChecked(false);
+    dialog.cmdOK->click();
+  });
+  top->RunStartup(QString::fromStdString(path));
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_EQ(State().statsZOriginal.count, kSamples);
+  EXPECT_EQ(State().parameterFilePath, path);
+  EXPECT_EQ(Read(path), original);
+}
+
 TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
   const std::string path = LegacyFile("survey.par");
   const std::string original = Read(path);
