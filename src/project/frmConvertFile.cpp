@@ -7,12 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "core/analysis_state.h"
 #include "core/services.h"
@@ -52,21 +50,7 @@ frmConvertFile::frmConvertFile(const std::string& path, QWidget* parent) : QDial
   cmdOK->setObjectName("cmdOK");
   cmdOK->setDefault(true);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
-  top->addSpacing(8);
-  top->addWidget(lblWarning, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(chkMakeBackup);
-  bottom->addStretch();
-  bottom->addWidget(cmdHelp);
-  bottom->addWidget(cmdCancel);
-  bottom->addWidget(cmdOK);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addSpacing(8);
-  layout->addLayout(bottom);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutMessageDialog(this, icon, lblWarning, chkMakeBackup, {cmdHelp, cmdCancel, cmdOK});
   setTabOrder(chkMakeBackup, cmdHelp);
   setTabOrder(cmdHelp, cmdCancel);
   setTabOrder(cmdCancel, cmdOK);

@@ -159,7 +159,7 @@ TEST_F(LegacyWindows, ConverterIsBuiltBesideTheProgram) {
 }
 
 TEST_F(LegacyWindows, StartUpWithADosFileConvertsIt) {
-  const std::string path = LegacyFile("start.par");
+  const std::string path = LegacyFile("dos start.par");  // a blank: the path is one argument
   const std::string original = Read(path);
   delete frmDataWS::Existing();
   top.reset();
