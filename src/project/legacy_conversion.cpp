@@ -450,8 +450,10 @@ bool RewriteAsProject(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
 // `path` is a copy: the caller may pass the state's own path, which the reset below empties.
-bool ConvertLegacyFile(std::string path) {
+bool ConvertSteps(std::string path) {
   auto& s = State();
   auto& hooks = LegacyConversionHook();
   s.cancelFlag = false;
@@ -522,6 +524,15 @@ bool ConvertLegacyFile(std::string path) {
   SetBusy(false);
   CallHook(Hooks().showDataWorksheet);
   return true;
+}
+
+}  // namespace
+
+bool ConvertLegacyFile(std::string path) {
+  const bool converted = ConvertSteps(std::move(path));
+  // Whatever happened, the open ends with no cancel pending.
+  State().cancelFlag = false;
+  return converted;
 }
 
 }  // namespace zq
