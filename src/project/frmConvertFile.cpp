@@ -19,6 +19,7 @@
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "project/legacy_conversion.h"
+#include "project/project_commands_qt.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 
@@ -159,6 +160,7 @@ void RegisterLegacyConversionCommands() {
   h.confirmConversion = RunConvertFileDialog;
   h.converterPath = InstalledConverterPath;
   h.runConverter = RunConverterProcess;
+  h.refreshWindows = [] { RefreshWindowsAfterRead(false); };
   // File Open and the recent files hand DOS-era files over before anything of the running
   // project is touched.
   ProjectHooks().openLegacyFile = [](const std::string& path) {

@@ -507,7 +507,8 @@ bool ConvertSteps(std::string path) {
     RestoreConvertedModels(*items, s);
   }
   s.cancelFlag = false;
-  CallHook(fileHooks.refreshWindowsAfterRead);
+  if (hooks.refreshWindows) hooks.refreshWindows();
+  else CallHook(fileHooks.refreshWindowsAfterRead);
   CallHook(Hooks().refreshWindowCaptions);
   CallHook(Hooks().enableExportActiveData, s.dataBuilt);
   CallHook(Hooks().enableCovariateTools, s.covariateBuilt);

@@ -36,6 +36,9 @@ struct LegacyConversionHooks {
                              double timeLimitSeconds)>
       runConverter;
   double timeLimitSeconds = 60;
+  // The windows that show the converted project, as after a project read but without reading
+  // the map input file it names. Empty: the project file's refresh after a read.
+  std::function<void()> refreshWindows;
 };
 LegacyConversionHooks& LegacyConversionHook();
 

@@ -71,7 +71,6 @@ fixture::Bytes Legacy21(int n) {
     fx.records[17] = r.b;
   }
   fx.records[18][0] = fx.records[18][1] = 0;  // no anisotropic model
-  std::fill(fx.records[21].begin() + 32, fx.records[21].begin() + 96, ' ');  // no map input file
   return fx.File();
 }
 
@@ -224,6 +223,9 @@ TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
   EXPECT_EQ(s.semModelIsoZ.partialSill[2], 4);
   EXPECT_NE(s.semModelIsoZ.rss[2], missingMarker);
   EXPECT_NE(s.semModelIsoZ.r2[2], missingMarker);
+  // The map input file the old project names is kept, not read (the map is drawn later).
+  EXPECT_FALSE(s.mapInputFile.empty());
+  EXPECT_FALSE(s.mapLoaded());
   // The DOS-era file kept as survey.old, the project rewritten under its name and remembered.
   EXPECT_EQ(Read(dir / "survey.old"), original);
   EXPECT_FALSE(IsLegacyProjectFile(path));
