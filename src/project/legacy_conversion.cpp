@@ -362,13 +362,12 @@ std::optional<zqread::LegacyConversionFile> RunConverter(const std::string& path
   switch (run.end) {
     case ConverterRun::End::Cancelled:
       return std::nullopt;
-    case ConverterRun::End::TimedOut:
-    {
+    case ConverterRun::End::TimedOut: {
       const long seconds = std::lround(hooks.timeLimitSeconds);
       FileAlert("The converter did not finish within " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
                 " and was stopped; file not converted.");
-    }
       return std::nullopt;
+    }
     case ConverterRun::End::FailedToStart:
       FileAlert("Cannot convert file: the converter " + program + " could not be started (" + reason + ").");
       return std::nullopt;
