@@ -205,6 +205,8 @@ TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
   ASSERT_GE(s.wsZField, 1);
   EXPECT_FALSE(sheet.Text(names, s.wsXField).empty());
   EXPECT_EQ(sheet.Text(names, s.wsXField), s.wsXName);
+  EXPECT_EQ(sheet.Text(names, s.wsZField), s.wsZName);
+  EXPECT_NE(s.wsXName, s.wsZName);
   EXPECT_EQ(sheet.LastDataRow(), kSamples);
   for (int k = 0; k < kSamples; ++k) {
     EXPECT_EQ(sheet.Value(k + 1, s.wsXField), SampleX(k)) << k;
