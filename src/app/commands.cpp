@@ -11,8 +11,10 @@
 #include "maps/map_registration_qt.h"
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
+#include "preferences/frmPreferences.h"
 #include "project/frmConvertFile.h"
 #include "project/project_commands_qt.h"
+#include "shell/active_data_export_qt.h"
 #include "statistics/summary_build_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmDataImport.h"
@@ -39,6 +41,8 @@ void RegisterAppCommands() {
   RegisterFrequencyCommands();      // ID_FrequencyZ, ID_FrequencyZ2
   RegisterCloudCommands();          // the variance cloud behind the variogram charts' class points
   RegisterAnisotropyCommands();     // the surface windows behind the Surface buttons (hooks only)
+  RegisterPreferencesCommands();    // ID_Preferences
+  RegisterActiveDataExportCommands();  // ID_ExportActiveData and the hook that enables it
 }
 
 }  // namespace zq

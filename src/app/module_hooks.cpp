@@ -33,8 +33,7 @@ void InstallModuleHooks() {
   // Interpolation: the settings that follow from the data (grid, search radius, bounds).
   h.initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
 
-  // Main window: the tools that follow the data, and the captions that name the columns.
-  h.enableExportActiveData = [](bool enabled) { SetToolEnabled("ID_ExportActiveData", enabled); };
+  // Main window: the covariate tools that follow the data, and the captions that name the columns.
   h.enableCovariateTools = [](bool enabled) { EnableCovariateTools(enabled); };
   h.refreshWindowCaptions = [] {
     if (frmTop* top = frmTop::Instance()) top->RefreshWindowCaptions();

@@ -297,7 +297,7 @@ bool frmSemIntervalsWS::handleCommand(const QString& id) {
     else ss->sheet().DeleteRows(row, count);
     ss->Refresh();
     OnCellsChanged();
-  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
+  } else if (f == "id_exportworksheet") exportWorksheet();
   else if (f == "id_print") pressPrint();
   else return false;
   return true;

@@ -97,11 +97,12 @@ std::optional<std::string> RangeBoxText(std::string_view text, std::string_view 
   return FormatNumber(*x, format);
 }
 
-std::optional<long> SpinStep(std::string_view text, long lower, long upper, bool up) {
+std::optional<long> SpinStep(std::string_view text, long lower, long upper, bool up, long step) {
   const auto n = ReadWholeBox(text);
-  if (!n) return std::nullopt;
-  if (up ? *n < upper : *n > lower) return *n + (up ? 1 : -1);
-  return std::nullopt;
+  if (!n || !(up ? *n < upper : *n > lower)) return std::nullopt;
+  const long long next = static_cast<long long>(*n) + (up ? step : -step);
+  if (next < INT32_MIN || next > INT32_MAX) return std::nullopt;
+  return static_cast<long>(next);
 }
 
 std::string AxisNumberFormat(long decimals, bool exponential, double userMaximum) {

@@ -86,8 +86,9 @@ std::optional<std::string> RangeBoxText(std::string_view text, std::string_view 
 // --- Spin buttons ---------------------------------------------------------------------
 // A spin arrow reads its box as a whole number and steps it by one while the value lies
 // beyond the stop in the arrow's own direction: the lower arrow while above `lower`, the
-// upper arrow while below `upper`. nullopt: nothing to step (a stop, or no number).
-std::optional<long> SpinStep(std::string_view text, long lower, long upper, bool up);
+// upper arrow while below `upper`. nullopt: nothing to step (a stop, no number, or a step
+// beyond the 32-bit range). `step` is the amount of one click.
+std::optional<long> SpinStep(std::string_view text, long lower, long upper, bool up, long step = 1);
 
 // --- Axis formats and range blocks ----------------------------------------------------
 // The number format OK gives an axis: `decimals` places, exponential notation "E+00"

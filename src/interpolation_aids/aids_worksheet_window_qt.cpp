@@ -129,7 +129,7 @@ bool AidsWorksheetWindow::handleCommand(const QString& id) {
   QWidget* focus = QApplication::focusWidget();
   const bool boxFocused = qobject_cast<QLineEdit*>(focus) && isAncestorOf(focus) && !ss->isAncestorOf(focus);
   if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && boxFocused)
-    return ChildWindow::handleCommand(id);
+    return handleTextBoxCommand(id);
   if (f == "id_copy") ss->Copy();
   else if (f == "id_cut") ss->Cut();
   else if (f == "id_paste") ss->Paste();
@@ -147,7 +147,7 @@ bool AidsWorksheetWindow::handleCommand(const QString& id) {
     else ss->sheet().DeleteRows(b.row1, count);
     ss->Refresh();
     SheetChanged();
-  } else if (f == "id_exportworksheet") ExportWorksheet(*ss, this, -1);
+  } else if (f == "id_exportworksheet") exportWorksheet();
   else if (f == "id_print") pressPrint();
   else return false;
   return true;

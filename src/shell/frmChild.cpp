@@ -9,13 +9,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
 
 #include "core/analysis_state.h"
 #include "core/services.h"
+#include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
+#include "platform/worksheet_output.h"
 #include "shell/form_position.h"
 #include "shell/frmTop.h"
 
@@ -90,51 +93,135 @@ bool ChildWindow::restoreLastTab(QTabWidget* tabs) const {
   return false;
 }
 
-bool ChildWindow::handleCommand(const QString& id) {
+namespace {
+
+// The worksheet that holds a control (the sheet itself, its cell editor or its viewport).
+Worksheet* SheetHolding(QWidget* w, const QWidget* window) {
+  for (; w && w != window; w = w->parentWidget())
+    if (auto* ws = qobject_cast<Worksheet*>(w)) return ws;
+  return nullptr;
+}
+
+// A sheet's index among the sheets of its window: the number its name ends with ("ss45"),
+// -1 when it ends with none.
+int SheetIndex(const Worksheet* ws) {
+  static const QRegularExpression trailing("(\\d+)$");
+  const QRegularExpressionMatch m = trailing.match(ws->objectName());
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Cut, Copy, Paste or Delete in a multi-line text box (plain or rich: the same calls).
+template <class TextBox>
+bool MultiLineCommand(TextBox& text, bool cut, bool copy, bool paste) {
+  if (copy || cut) Services::Clipboard().SetText(FromQt(text.textCursor().selectedText().replace(QChar(0x2029), '\n')));
+  if (!text.isReadOnly()) {
+    if (cut || !(copy || paste)) text.textCursor().removeSelectedText();
+    if (paste) text.insertPlainText(ToQt(Services::Clipboard().GetText()));
+  }
+  return true;
+}
+
+void SheetClipboardCommand(Worksheet& ws, bool cut, bool copy, bool paste) {
+  if (copy) ws.Copy();
+  else if (cut) ws.Cut();  // a read-only sheet ignores Cut, Paste and Delete
+  else if (paste) ws.Paste();
+  else ws.DeleteSelection();
+}
+
+}  // namespace
+
+QWidget* ChildWindow::activeControl() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus)) return focus;
+  // The window is not the one with the keyboard focus (a tool button was clicked): the
+  // control that had the focus in it last.
+  focus = focusWidget();
+  return focus && isAncestorOf(focus) ? focus : nullptr;
+}
+
+Worksheet* ChildWindow::activeWorksheet() const {
+  if (Worksheet* ws = SheetHolding(activeControl(), this)) return ws;
+  const QList<Worksheet*> sheets = findChildren<Worksheet*>();
+  for (Worksheet* ws : sheets)
+    if (ws->isVisibleTo(this)) return ws;
+  return sheets.isEmpty() ? nullptr : sheets.first();
+}
+
+bool ChildWindow::exportWorksheet() {
+  // A tabbed window of direction sheets exports the sheet of the selected tab under that
+  // direction's default file name: tabs 1 to 5 are the isotropic sheet, 0, 45, 90 and 135
+  // degrees.
+  int direction = -1;
+  if (auto* tabs = findChild<QTabWidget*>()) {
+    static constexpr int kDirections[] = {1, 0, 45, 90, 135};
+    const int i = tabs->currentIndex();
+    if (i >= 0 && i < 5) direction = kDirections[i];
+  }
+  Worksheet* sheet = nullptr;
+  for (Worksheet* ws : findChildren<Worksheet*>())
+    if (direction == -1 || SheetIndex(ws) == direction) {
+      sheet = ws;
+      break;
+    }
+  if (!sheet) return true;
+  const Sheet& s = sheet->sheet();
+  if (s.LastDataColumn() == 0 || s.LastDataRow() == 0) {
+    MsgBox("Worksheet is empty, nothing to export.", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return true;
+  }
+  ExportWorksheet(*sheet, this, direction);
+  return true;
+}
+
+bool ChildWindow::handleTextBoxCommand(const QString& id) {
   const QString f = id.toLower();
   const bool cut = f == "id_cut", copy = f == "id_copy", paste = f == "id_paste",
              del = f == "id_delete";
   if (!(cut || copy || paste || del)) return false;
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && !isAncestorOf(focus)) focus = nullptr;
-  if (auto* combo = qobject_cast<QComboBox*>(focus)) {
-    if (combo->isEditable()) {
-      focus = combo->lineEdit();
-    } else {
-      if (copy) Services::Clipboard().SetText(FromQt(combo->currentText()));
-      return true;
-    }
-  }
-  if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
-    if (copy || cut) Services::Clipboard().SetText(FromQt(edit->selectedText()));
-    if (!edit->isReadOnly()) {
-      if (cut || del) edit->del();
+  QWidget* focus = activeControl();
+  // An editable combo box has the focus in its line edit.
+  auto* combo = qobject_cast<QComboBox*>(focus);
+  if (!combo && qobject_cast<QLineEdit*>(focus)) combo = qobject_cast<QComboBox*>(focus->parentWidget());
+  auto* edit = combo ? (combo->isEditable() ? combo->lineEdit() : nullptr) : qobject_cast<QLineEdit*>(focus);
+  if (combo || edit) {
+    // Copy and Cut of a combo box without a selection take its whole text.
+    if (copy || cut)
+      Services::Clipboard().SetText(FromQt(combo && !(edit && edit->hasSelectedText()) ? combo->currentText()
+                                                                                       : edit->selectedText()));
+    if (edit && !edit->isReadOnly()) {
+      // Only the selection goes: without one, Cut and Delete leave the text as it is.
+      if ((cut || del) && edit->hasSelectedText()) edit->del();
       if (paste) edit->insert(ToQt(Services::Clipboard().GetText()));
     }
     return true;
   }
-  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
-    if (copy || cut) Services::Clipboard().SetText(FromQt(text->textCursor().selectedText().replace(QChar(0x2029), '\n')));
-    if (!text->isReadOnly()) {
-      if (cut || del) text->textCursor().removeSelectedText();
-      if (paste) text->insertPlainText(ToQt(Services::Clipboard().GetText()));
-    }
+  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) return MultiLineCommand(*text, cut, copy, paste);
+  if (auto* text = qobject_cast<QTextEdit*>(focus)) return MultiLineCommand(*text, cut, copy, paste);
+  return false;
+}
+
+bool ChildWindow::handleCommand(const QString& id) {
+  const QString f = id.toLower();
+  if (f == "id_exportworksheet") return exportWorksheet();
+  const bool cut = f == "id_cut", copy = f == "id_copy", paste = f == "id_paste",
+             del = f == "id_delete";
+  if (!(cut || copy || paste || del)) return false;
+  if (handleTextBoxCommand(id)) return true;
+  QWidget* focus = activeControl();
+  if (Worksheet* ws = SheetHolding(focus, this)) {
+    SheetClipboardCommand(*ws, cut, copy, paste);
     return true;
   }
-  if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-    if (copy || cut) Services::Clipboard().SetText(FromQt(text->textCursor().selectedText().replace(QChar(0x2029), '\n')));
-    if (!text->isReadOnly()) {
-      if (cut || del) text->textCursor().removeSelectedText();
-      if (paste) text->insertPlainText(ToQt(Services::Clipboard().GetText()));
-    }
-    return true;
+  const MenuContent c = menuContent();
+  if (c == MenuContent::Chart2D || c == MenuContent::Chart3D) {
+    if (!copy) return false;
+    State().graphOutput.graphOutputMode = 2;
+    return pressPrint();
   }
-  if (copy) {
-    const MenuContent c = menuContent();
-    if (c == MenuContent::Chart2D || c == MenuContent::Chart3D) {
-      State().graphOutput.graphOutputMode = 2;
-      return pressPrint();
-    }
+  // A worksheet window whose sheet does not hold the focus: the sheet shown.
+  if (Worksheet* ws = activeWorksheet()) {
+    SheetClipboardCommand(*ws, cut, copy, paste);
+    return true;
   }
   return false;
 }

@@ -37,8 +37,11 @@
 //   when the window has no such button.
 // - Edit and sheet commands (ID_Cut, ID_Copy, ID_Paste, ID_Delete, ID_Sort, ID_SelectRow, ...)
 //   first reach handleCommand(id) of the active child; the default handles the clipboard
-//   commands for the focused line edit, combo box or text box, and Copy of a chart window as a
-//   copy through pressPrint(). Return true when the command was handled.
+//   commands for the active line edit, combo box, text box or worksheet (Cut, Paste and Delete
+//   leave a read-only sheet alone), Copy of a chart window as a copy through pressPrint(), the
+//   clipboard commands of a worksheet window on its sheet shown, and Export Worksheet of the
+//   sheet shown (activeWorksheet(), exportWorksheet()). Return true when the command was
+//   handled.
 // - Caption refresh: the main window's RefreshWindowCaptions() calls SetWindowCaption() of every
 //   loaded child window.
 // - Unload order and positions at exit: the main window saves the position of every loaded
@@ -58,6 +61,7 @@ class QTabWidget;
 namespace zq {
 
 class frmTop;
+class Worksheet;
 
 class ChildWindow : public QWidget {
   Q_OBJECT
@@ -105,6 +109,19 @@ class ChildWindow : public QWidget {
   // window; a window drawn only while shown (map image, transect) tests that itself.
   virtual void RedrawGraphs() {}
   virtual bool handleCommand(const QString& id);
+  // Cut, Copy, Paste and Delete on the active control when it is a line edit, combo box or
+  // text box (a combo box without a selection copies its whole text); false otherwise.
+  bool handleTextBoxCommand(const QString& id);
+  // The control the edit commands act on: the focused control of the window, or the one that
+  // had the focus last while another window has it; null when none did.
+  QWidget* activeControl() const;
+  // The worksheet the edit commands act on: the one holding the active control, else the
+  // first sheet shown (in a tabbed window, the one on the selected tab); null without one.
+  Worksheet* activeWorksheet() const;
+  // Export Worksheet: the first sheet of the window (in a window of direction tabs, the sheet
+  // named for the selected tab's direction, "ss45", under that direction's default file name);
+  // an empty sheet is refused with a message. True: the command is handled.
+  bool exportWorksheet();
   // The close box (or the control menu's Close) while the window is loaded: presses Exit.
   // Windows whose close box is their Cancel override it.
   virtual void closeBoxPressed() { exitWindow(); }

@@ -51,6 +51,27 @@ void DrawFrequencyCharts(frmFreqZ* f, AnalysisVariable v, bool transformed) {
   }
 }
 
+void ShowCoordinateTexts(frmMain* w, AnalysisVariable v) {
+  const CoordinateTexts c = CoordinateColumn(v);
+  w->lblXMin->setText(ToQt(c.xMin));
+  w->lblXMax->setText(ToQt(c.xMax));
+  w->lblYMin->setText(ToQt(c.yMin));
+  w->lblYMax->setText(ToQt(c.yMax));
+  w->lblXName->setText(ToQt(c.xName));
+  w->lblYName->setText(ToQt(c.yName));
+}
+
+// The transformed and back-transformed columns.
+void ShowTransformedTexts(frmMain* w, const SummaryVariable& sv) {
+  SetColumn(w, 1, StatisticsColumn(*sv.transformed, *sv.fmtTransformed, *sv.fmtSVarTransformed));
+  const BackTransformedTexts b = BackTransformedColumn(*sv.transformed, sv.transform,
+                                                       *sv.fmtOriginal, *sv.fmtSVarOriginal);
+  w->lblZBackTransformed->setVisible(b.shown);
+  w->lblZMean[2]->setText(ToQt(b.mean));
+  w->lblZSD[2]->setText(ToQt(b.sd));
+  w->lblZSVar[2]->setText(ToQt(b.svar));
+}
+
 void MainCaption() {
   frmTop* top = frmTop::Instance();
   if (!top) return;
@@ -138,13 +159,7 @@ void BuildSummary(AnalysisVariable v, int part) {
     if (f->isLoaded() && f->isShown()) f->exitWindow();
 
     if (sv.built) {
-      const CoordinateTexts c = CoordinateColumn(v);
-      w->lblXMin->setText(ToQt(c.xMin));
-      w->lblXMax->setText(ToQt(c.xMax));
-      w->lblYMin->setText(ToQt(c.yMin));
-      w->lblYMax->setText(ToQt(c.yMax));
-      w->lblXName->setText(ToQt(c.xName));
-      w->lblYName->setText(ToQt(c.yName));
+      ShowCoordinateTexts(w, v);
       std::string mode = ModeOf(z2 ? s.graphPosting2dZ2 : s.graphPosting2dZ);
       if (auto posting = DrawPostingPanel(v, mode)) {
         ShowPostingPanel(v, *posting, s.data2D);
@@ -169,17 +184,22 @@ void BuildSummary(AnalysisVariable v, int part) {
       f->SizeForColumns(2);
       f->SelectPlotType();
       f->ShowSide(true, true);
-      SetColumn(w, 1, StatisticsColumn(*sv.transformed, *sv.fmtTransformed, *sv.fmtSVarTransformed));
-      const BackTransformedTexts b = BackTransformedColumn(*sv.transformed, sv.transform,
-                                                           *sv.fmtOriginal, *sv.fmtSVarOriginal);
-      w->lblZBackTransformed->setVisible(b.shown);
-      w->lblZMean[2]->setText(ToQt(b.mean));
-      w->lblZSD[2]->setText(ToQt(b.sd));
-      w->lblZSVar[2]->setText(ToQt(b.svar));
+      ShowTransformedTexts(w, sv);
     }
   }
   SetBusy(false);
   SetStatusText("");
+}
+
+void RefreshSummaryNumberFormats() {
+  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
+    frmMain* w = frmMain::Existing(v);
+    const SummaryVariable sv = SummaryOf(v);
+    if (!w || !sv.built) continue;
+    ShowCoordinateTexts(w, v);
+    SetColumn(w, 0, StatisticsColumn(*sv.original, *sv.fmtOriginal, *sv.fmtSVarOriginal));
+    if (sv.transform.type > 0) ShowTransformedTexts(w, sv);
+  }
 }
 
 void RedrawStatisticsCharts() {

@@ -13,6 +13,10 @@ void BuildSummaryStatistics(int part);
 void BuildCovariateSummaryStatistics(int part);
 void BuildSummary(AnalysisVariable v, int part);
 
+// After the number formats changed: the statistics and coordinate ranges of the loaded Data
+// Summary windows are written again in the formats in force (nothing is recomputed or redrawn).
+void RefreshSummaryNumberFormats();
+
 // After the graph background colour changed: the initialised charts of the loaded frequency
 // windows (the transformed ones only under a transformation) and the regression chart are
 // drawn again with "NOINITIALIZE".

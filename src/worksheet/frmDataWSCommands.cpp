@@ -222,7 +222,7 @@ bool frmDataWS::handleCommand(const QString& id) {
   const bool sheetFocused = ssData->hasFocus() || ssData->isAncestorOf(QApplication::focusWidget());
   // Clipboard commands act on the description box when it has the focus.
   if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && !sheetFocused &&
-      ChildWindow::handleCommand(id))
+      handleTextBoxCommand(id))
     return true;
   // Sheet commands act on the sheet unless the description box has the focus; the column
   // commands act on the sheet whatever has it.
@@ -245,13 +245,8 @@ bool frmDataWS::handleCommand(const QString& id) {
   else if (f == "id_deleterow") DeleteRows();
   else if (f == "id_insertcolumn") InsertColumns();
   else if (f == "id_deletecolumn") DeleteColumns();
-  else if (f == "id_exportworksheet") {
-    const Sheet& s = ssData->sheet();
-    if (s.LastDataColumn() == 0 || s.LastDataRow() == 0)
-      MsgBox("Worksheet is empty, nothing to export.", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
-    else
-      ExportWorksheet(*ssData, this, -1);
-  } else if (f == "id_print") cmdPrint_Click();
+  else if (f == "id_exportworksheet") exportWorksheet();
+  else if (f == "id_print") cmdPrint_Click();
   else return false;
   return true;
 }

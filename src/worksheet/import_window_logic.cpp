@@ -76,13 +76,10 @@ std::string ImportFileTypeFromPath(std::string_view path, int filterIndex) {
   return "text";
 }
 
-void ApplyImportPreset(int code, int entrySecXField, int entrySecYField) {
+void SetBaseImportPreset(int code) {
   if (code < 0 || code > 5) return;
-  auto& s = State();
-  const std::string typeWord = s.baseImport.InputFileType;
-  const int previous = s.baseImport.InputFormatType;
   ConfigurationSettings(code == kPresetCustom ? "GET" : "RESET", "IMPORT");
-  ImportSettings& b = s.baseImport;
+  ImportSettings& b = State().baseImport;
   b.InputFormatType = code;
   switch (code) {
     case kPresetGeoEas:
@@ -120,11 +117,19 @@ void ApplyImportPreset(int code, int entrySecXField, int entrySecYField) {
       break;
     default: break;
   }
+}
+
+void ApplyImportPreset(int code, int entrySecXField, int entrySecYField) {
+  if (code < 0 || code > 5) return;
+  auto& s = State();
+  const std::string typeWord = s.baseImport.InputFileType;
+  const int previous = s.baseImport.InputFormatType;
+  SetBaseImportPreset(code);
   if (previous == kPresetGslib && code != kPresetGslib) {
     s.wsSecXField = entrySecXField;
     s.wsSecYField = entrySecYField;
   }
-  b.InputFileType = typeWord;
+  s.baseImport.InputFileType = typeWord;
   ConfigurationSettings("SAVE", "IMPORT");
 }
 

@@ -32,7 +32,11 @@ int ImportFilterIndexForType(std::string_view typeWord);
 std::string ImportFileTypeFromPath(std::string_view path, int filterIndex);
 bool IsTextFileType(std::string_view typeWord);
 
-// The preset choice on State().baseImport: the type word kept, codes 0..4 reset the Import
+// The preset of `code` on State().baseImport: codes 0..4 reset the Import group to its
+// defaults (the type word and file name pattern included) and set the preset's values, 5 reads
+// the group as last saved; InputFormatType becomes the code. Codes outside 0..5 change nothing.
+void SetBaseImportPreset(int code);
+// The import window's preset choice on State().baseImport: the type word kept, codes 0..4 reset the Import
 // group to its defaults and set the preset's values, 5 reads the group as last saved; leaving
 // "GSLib (Z)" gives the secondary X and Y columns their entry values back; the group is saved.
 // Codes outside 0..5 change nothing.

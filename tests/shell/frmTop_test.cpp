@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -452,6 +453,28 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
   w->edit->selectAll();
   top->ExecuteToolCommand("ID_Paste");
   EXPECT_EQ(w->edit->text(), "7");
+  // Cut and Delete take the selection only: without one the text stays.
+  w->edit->setText("12.5");
+  w->edit->setCursorPosition(0);
+  top->ExecuteToolCommand("ID_Cut");
+  top->ExecuteToolCommand("ID_Delete");
+  EXPECT_EQ(w->edit->text(), "12.5");
+
+  // A combo box copies its selection, or its whole text when nothing is selected.
+  auto* combo = new QComboBox(w);
+  combo->setEditable(true);
+  combo->addItem("Spherical");
+  w->layout()->addWidget(combo);
+  combo->show();
+  combo->setFocus();
+  QApplication::processEvents();
+  combo->lineEdit()->deselect();
+  top->ExecuteToolCommand("ID_Copy");
+  EXPECT_EQ(services.clipboard.text, "Spherical");
+  combo->lineEdit()->setSelection(0, 3);
+  top->ExecuteToolCommand("ID_Cut");
+  EXPECT_EQ(services.clipboard.text, "Sph");
+  EXPECT_EQ(combo->currentText(), "erical");
 }
 
 TEST_F(ShellWindowTest, ExitWithModifiedProjectAndCancelKeepsRunning) {

@@ -1,0 +1,270 @@
+// The preferences dialog as the program runs it: opened by ID_Preferences through the
+// program's own registration, driven as a user drives it, closed with Save/Exit or Cancel.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <map>
+#include <string>
+
+#include "app/app_fixture.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "platform/chart_renderer.h"
+#include "preferences/frmPreferences.h"
+#include "statistics/frmMain.h"
+#include "support/typing_qt.h"
+#include "support/walker_session_qt.h"
+#include "worksheet/frmFilter.h"
+
+namespace zq {
+namespace {
+
+class PreferencesWindowTest : public test::AppTest {
+ protected:
+  // Opens the dialog through its command and hands it to `drive`, which closes it; `more`
+  // answers the dialogs the drive opens.
+  void Preferences(std::function<void(frmPreferences&)> drive,
+                   std::function<void(test::DialogAnswers&)> more = {}) {
+    test::DialogAnswers answers;
+    answers.ThenDrive([&](QDialog& d) {
+      auto* w = qobject_cast<frmPreferences*>(&d);
+      ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+      drive(*w);
+    });
+    if (more) more(answers);
+    top->ExecuteToolCommand("ID_Preferences");
+  }
+  // The preferences in the store (the dialog's saved position aside).
+  std::map<std::string, std::string> StoredPreferences() {
+    auto values = services.settings.Values();
+    std::erase_if(values, [](const auto& kv) { return kv.first.find("formposition") != std::string::npos; });
+    return values;
+  }
+  // Leaves a box of the dialog the way the focus does: into it, the text typed, out of it.
+  static void Type(QLineEdit* box, const QString& text) { test::Type(box, text); }
+};
+
+TEST_F(PreferencesWindowTest, SavedFormatsShowInTheWorksheetFilterAndTheStatistics) {
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(*top, false));
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(summary, nullptr);
+  const std::string automaticZ = State().preferences.fmtZOriginal;  // from the worksheet column
+  const auto meanDecimals = summary->lblZMean[0]->text().section('.', 1).size();
+
+  Preferences([](frmPreferences& w) {
+    EXPECT_EQ(w.tabPreferences->currentWidget()->objectName(), "general");
+    EXPECT_EQ(w.property("helpContextId").toInt(), frmPreferences::kHelpGeneral);
+    auto& x = w.format[kFormatX];
+    auto& z = w.format[kFormatZ];
+    EXPECT_FALSE(z.txt->isEnabled()) << "Automatic closes the box";
+    EXPECT_FALSE(z.up->isEnabled());
+    z.opt[1]->click();
+    EXPECT_TRUE(z.txt->isEnabled());
+    EXPECT_TRUE(z.up->isEnabled());
+    const QString shown = z.txt->text();
+    z.up->click();
+    EXPECT_EQ(z.txt->text().toInt(), shown.toInt() + 1);
+    Type(z.txt, "12");
+    EXPECT_EQ(z.txt->text(), "9") << "decimals stay within 0-9";
+    Type(z.txt, "3");
+    x.opt[1]->click();
+    Type(x.txt, "1");
+    w.tabPreferences->setCurrentIndex(2);
+    EXPECT_EQ(w.property("helpContextId").toInt(), frmPreferences::kHelpAnalyses);
+    test::SaveScreenshot(&w, "preferences_analyses");
+    w.cmdExit->click();
+  });
+  const auto& p = State().preferences;
+  EXPECT_EQ(p.fmtZOriginal, "#0.000");
+  EXPECT_EQ(p.fmtX, "#0.0");
+  EXPECT_FALSE(p.fmtZOriginalAuto);
+  EXPECT_EQ(services.settings.Get("ZQWin", "General", "fmtZOriginal").value_or(""), "#0.000");
+
+  // The Data Summary shows the statistics one decimal past the Z format, the X range in X's.
+  EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), 4) << summary->lblZMean[0]->text().toStdString();
+  EXPECT_EQ(summary->lblXMin->text().section('.', 1).size(), 1) << summary->lblXMin->text().toStdString();
+
+  // The data worksheet's filter shows the ranges in the new formats.
+  test::DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto* f = qobject_cast<frmFilter*>(&d);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtMin[0]->text().section('.', 1).size(), 1) << f->txtMin[0]->text().toStdString();
+    EXPECT_EQ(f->txtMin[2]->text().section('.', 1).size(), 3) << f->txtMin[2]->text().toStdString();
+    f->cmdCancel->click();
+  });
+  ws()->cmdFilter->click();
+
+  // Automatic again: the formats follow the worksheet's columns once more.
+  Preferences([](frmPreferences& w) {
+    EXPECT_EQ(w.format[kFormatZ].txt->text(), "3") << "reopens as stored";
+    w.format[kFormatZ].opt[0]->click();
+    w.cmdExit->click();
+  });
+  EXPECT_EQ(p.fmtZOriginal, automaticZ);
+  EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), meanDecimals);
+}
+
+TEST_F(PreferencesWindowTest, CancelLeavesThePreferencesAndTheStoreAsTheyWere) {
+  const AnalysisState& s = State();
+  const auto prefsBefore = s.preferences;
+  const auto importBefore = s.baseImport;
+  const auto storeBefore = StoredPreferences();
+  const QColor areaBefore = top->mdiArea()->background().color();
+  Preferences([](frmPreferences& w) {
+    w.boxInputFormatType->setCurrentIndex(2);  // "Surfer (XYZ)" is written at once
+    EXPECT_EQ(State().baseImport.InputFormatType, 2);
+    w.cmdGlobalReset->click();
+    EXPECT_EQ(w.boxInputFormatType->currentText(), "Zequira");
+    w.chkToolTips->setChecked(false);
+    Type(w.txtMissingValueIndicator, "-1");
+    w.pnlWindowBackgroundColor->click();
+    EXPECT_EQ(PanelColor(w.pnlWindowBackgroundColor), MakeRgb(10, 20, 30));
+    w.cmdCancel->click();
+  }, [](test::DialogAnswers& a) { a.ThenColor(QColor(10, 20, 30)); });
+  EXPECT_EQ(s.preferences, prefsBefore);
+  EXPECT_EQ(s.baseImport, importBefore);
+  EXPECT_EQ(StoredPreferences(), storeBefore);
+  EXPECT_EQ(top->mdiArea()->background().color(), areaBefore);
+
+  // Esc (the close box alike) is Cancel.
+  Preferences([](frmPreferences& w) {
+    w.boxInputFormatType->setCurrentIndex(5);
+    test::Key(&w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(s.baseImport, importBefore);
+}
+
+TEST_F(PreferencesWindowTest, ColoursReachTheMainWindowAndTheGraphsOfTheOldBackground) {
+  auto& s = State();
+  const Rgb old = s.preferences.graphBackgroundColor;
+  s.graphCloud.plotExteriorColor = old;
+  s.graphCloud.plotInteriorColor = MakeRgb(255, 255, 255);
+  s.graphScattergram.plotExteriorColor = MakeRgb(1, 2, 3);
+  Preferences([](frmPreferences& w) {
+    w.pnlGraphBackgroundColor->click();
+    w.pnlWindowBackgroundColor->click();  // cancelled: the panel keeps its colour
+    w.cmdExit->click();
+  }, [](test::DialogAnswers& a) { a.ThenColor(QColor(128, 128, 128)).ThenCancel(); });
+  EXPECT_EQ(s.preferences.graphBackgroundColor, MakeRgb(128, 128, 128));
+  EXPECT_EQ(s.graphCloud.plotExteriorColor, MakeRgb(128, 128, 128));
+  EXPECT_EQ(s.graphCloud.plotInteriorColor, MakeRgb(255, 255, 255));
+  EXPECT_EQ(s.graphScattergram.plotExteriorColor, MakeRgb(1, 2, 3)) << "another background stays";
+  EXPECT_EQ(top->mdiArea()->background().color(), ToQColor(s.preferences.windowBackgroundColor));
+  EXPECT_EQ(services.settings.Get("ZQWin", "General", "graphBackgroundColor").value_or(""),
+            std::to_string(MakeRgb(128, 128, 128)));
+}
+
+TEST_F(PreferencesWindowTest, PresetsAndTheColumnSwapRule) {
+  Preferences([this](frmPreferences& w) {
+    w.tabPreferences->setCurrentIndex(1);
+    EXPECT_EQ(w.property("helpContextId").toInt(), frmPreferences::kHelpData);
+    QStringList presets;
+    for (int i = 0; i < w.boxInputFormatType->count(); ++i) presets << w.boxInputFormatType->itemText(i);
+    EXPECT_EQ(presets, QStringList({"Zequira", "GeoEas", "Surfer (XYZ)", "ArcView (XYZ)", "GSLib", "Custom"}));
+    auto& c = w.txtColumn;
+    // The sample ID takes X's column: the two exchange.
+    Type(c[kColumnSampleId], "1");
+    EXPECT_EQ(c[kColumnSampleId]->text(), "1");
+    EXPECT_EQ(c[kColumnX]->text(), "0");
+    // X may not take the sample ID's column.
+    Type(c[kColumnX], "1");
+    EXPECT_EQ(c[kColumnX]->text(), "0");
+    EXPECT_EQ(c[kColumnSampleId]->text(), "1");
+    // The covariate takes Z's column; Z gets the covariate's former "0".
+    Type(c[kColumnZ2], "3");
+    EXPECT_EQ(c[kColumnZ2]->text(), "3");
+    EXPECT_EQ(c[kColumnZ]->text(), "0");
+    Type(c[kColumnZ], "-7");
+    EXPECT_EQ(c[kColumnZ]->text(), "7");
+    Type(c[kColumnY], "300");
+    EXPECT_EQ(c[kColumnY]->text(), "64");
+    // A drift beside the covariate is refused with its message, even when tabbed into.
+    Type(c[kColumnDrift], "9");
+    EXPECT_TRUE(services.messages.Saw("The Drift column cannot be assigned"));
+    EXPECT_EQ(c[kColumnDrift]->text(), "0");
+    // The file name pattern corrects itself as it is typed.
+    w.txtFileExtension->setText("txt");
+    EXPECT_EQ(w.txtFileExtension->text(), "*.txt");
+    w.boxInputFormatType->setCurrentIndex(1);  // GeoEas
+    test::SaveScreenshot(&w, "preferences_data");
+    w.tabPreferences->setCurrentIndex(0);
+    test::SaveScreenshot(&w, "preferences_general");
+    w.cmdExit->click();
+  });
+  const auto& p = State().preferences;
+  EXPECT_EQ(p.wsDefaultSIDField, 1);
+  EXPECT_EQ(p.wsDefaultXField, 0);
+  EXPECT_EQ(p.wsDefaultYField, 64);
+  EXPECT_EQ(p.wsDefaultZField, 7);
+  EXPECT_EQ(p.wsDefaultZ2Field, 3);
+  EXPECT_EQ(p.wsDefaultDriftField, 0);
+  const ImportSettings& b = State().baseImport;
+  EXPECT_EQ(b.InputFormatType, 1);
+  EXPECT_EQ(b.FieldNameFormat, 8);
+  EXPECT_EQ(b.FileExtension, "*.txt");
+  EXPECT_EQ(services.settings.Get("ZQWin", "Import", "baseImportFileExtension").value_or(""), "*.txt");
+}
+
+TEST_F(PreferencesWindowTest, TipsFollowTheStoredPreferenceAndHintsTheStatusLine) {
+  for (bool tips : {true, false}) {
+    State().preferences.ToolTips = tips;
+    Preferences([&](frmPreferences& w) {
+      EXPECT_EQ(w.chkToolTips->toolTip(), tips ? " Show these tool tips" : "");
+      EXPECT_EQ(w.chkAutoAnisoMap->toolTip(), tips ? " Make anisotropic map whenever calculate variogram " : "");
+      w.chkToolTips->setChecked(!tips);  // takes effect only after OK and the next opening
+      EXPECT_EQ(w.chkToolTips->toolTip().isEmpty(), !tips);
+      QEvent enter(QEvent::Enter);
+      QApplication::sendEvent(w.txtColumn[kColumnSampleId], &enter);
+      EXPECT_EQ(services.status.current, "Set default column for Sample ID values");
+      QApplication::sendEvent(&w, &enter);
+      EXPECT_EQ(services.status.current, "");
+      w.cmdCancel->click();
+    });
+  }
+}
+
+TEST_F(PreferencesWindowTest, OkKeepsTheDialogOpenOnColumnsThatMeet) {
+  // Columns that meet (a stored pair the rules would not have let through) are not saved.
+  State().preferences.wsDefaultZ2Field = 5;
+  State().preferences.wsDefaultDriftField = 6;
+  Preferences([&](frmPreferences& w) {
+    w.cmdExit->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected) << "not closed";
+    EXPECT_EQ(services.settings.Get("ZQWin", "General", "wsDefaultDriftField").value_or(""), "0") << "nothing saved";
+    EXPECT_TRUE(services.messages.Saw("The Drift column cannot be assigned"));
+    EXPECT_EQ(w.tabPreferences->currentIndex(), 1);
+    Type(w.txtColumn[kColumnDrift], "0");
+    w.cmdExit->click();
+  });
+  EXPECT_EQ(State().preferences.wsDefaultDriftField, 0);
+}
+
+TEST_F(PreferencesWindowTest, VariogramNotesAskOnlyWhenVariogramsExist) {
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(*top, false));
+  ASSERT_NO_FATAL_FAILURE(test::CalculateWalkerSemivariance());
+  Preferences([this](frmPreferences& w) {
+    EXPECT_TRUE(services.messages.shown.empty()) << "filling the boxes asks nothing";
+    services.messages.Answer(MsgAnswer::Cancel);
+    w.chkSemOffset->click();
+    EXPECT_TRUE(services.messages.Saw("Changing variogram offset"));
+    EXPECT_FALSE(w.chkSemOffset->isChecked()) << "Cancel puts the box back, asking nothing more";
+    EXPECT_EQ(services.messages.shown.size(), 1u);
+    services.messages.Answer(MsgAnswer::OK);
+    w.chkSemOffset->click();
+    EXPECT_TRUE(w.chkSemOffset->isChecked());
+    w.cmdExit->click();
+  });
+  EXPECT_EQ(State().semLagOffset, 0.5);
+  EXPECT_FALSE(State().semCalculatedZ()) << "the variograms of the other offset are erased";
+}
+
+}  // namespace
+}  // namespace zq
