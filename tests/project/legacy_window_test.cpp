@@ -23,6 +23,7 @@
 #include "platform/Worksheet.h"
 #include "project/frmConvertFile.h"
 #include "project/legacy_conversion.h"
+#include "program_hooks.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
 #include "semivariance/semivariance_calc.h"
@@ -104,17 +105,7 @@ class LegacyWindows : public ::testing::Test {
     Reset();
     fs::remove_all(dir);
   }
-  static void Reset() {
-    ClearRegisteredCommands();
-    ResetToolStates();
-    ProjectHooks() = {};
-    ProjectFileHook() = {};
-    LegacyConversionHook() = {};
-    Hooks() = AnalysisHooks{};
-    SemivarianceHooks() = SemivarianceWindowHooks{};
-    RunHooks() = RunDriverHooks{};
-    MapHooks() = MapWindowHooks{};
-  }
+  static void Reset() { ClearProgramHooks(); }
 
   std::string LegacyFile(const char* name, int n = kSamples) {
     const fs::path p = dir / name;
