@@ -26,8 +26,8 @@ if ! "$cxx" -fsanitize=fuzzer,address "$probe" -o "$work/probe" 2>/dev/null; the
 fi
 
 # The reader and the few core files it stands on (records, sheets, texts, messages).
-sources=("$root/src/project/parameter_file.cpp")
-for f in sheet_io sheet text_utils analysis_state program_defaults run_files file_names services; do
+sources=("$root/src/project/parameter_file.cpp" "$root/src/project/older_layouts.cpp")
+for f in sheet_io sheet text_utils analysis_state program_defaults run_files file_names services number_format; do
   sources+=("$root/src/core/$f.cpp")
 done
 flags=(-std=c++20 -g -O1 -I"$root/src" -I"$root/tests/project")

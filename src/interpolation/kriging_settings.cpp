@@ -193,15 +193,7 @@ void InitializeKrigingParameters(std::string_view scope) {
     c.discretizationX = k.discretizationX;
     c.discretizationY = k.discretizationY;
     c.zModel = c.z2Model = c.crossModel = k.anisotropicModel;
-    c.maxNeighbors = k.maxNeighbors;
-    c.minNeighbors = k.minNeighbors;
-    c.searchRadius = k.searchRadius;
-    c.useOctants = k.useOctants;
-    c.octantMax = k.octantMax;
-    c.searchShape = k.searchShape;
-    c.searchWidth = k.searchWidth;
-    c.searchLength = k.searchLength;
-    c.searchAngle = k.searchAngle;
+    CopySearchToCokriging(k, c);
     c.skMean = k.skMean;
     c.searchSameAsPrimary = true;
     c.cokrigingType = kCokrigStandardizedOrdinary;

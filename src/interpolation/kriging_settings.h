@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "interpolation/interpolation_state.h"
+
 namespace zq {
 
 // Resets the interpolation settings records to their defaults and derives the data-dependent
@@ -15,5 +17,19 @@ void InitializeKrigingParameters(std::string_view scope);
 // The default grid of the data (requested range and node counts and intervals), as the
 // initialiser derives it when no grid was requested.
 void DeriveDefaultGrid();
+
+// The search of the cokriging settings as that of the kriging settings: the neighbour
+// counts, the radius, the octants and the ellipse.
+inline void CopySearchToCokriging(const InterpolationSettings& k, CokrigingSettings& c) {
+  c.maxNeighbors = k.maxNeighbors;
+  c.minNeighbors = k.minNeighbors;
+  c.searchRadius = k.searchRadius;
+  c.useOctants = k.useOctants;
+  c.octantMax = k.octantMax;
+  c.searchShape = k.searchShape;
+  c.searchWidth = k.searchWidth;
+  c.searchLength = k.searchLength;
+  c.searchAngle = k.searchAngle;
+}
 
 }  // namespace zq

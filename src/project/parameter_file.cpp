@@ -6,10 +6,12 @@
 #include "project/parameter_file.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 
 #include "core/sheet_io.h"
 #include "core/text_utils.h"
+#include "project/older_layouts.h"
 #include "project/parameter_records.h"
 
 namespace zq {
@@ -120,17 +122,106 @@ void ResultsGroup(Io& io, SemivarianceResults& res, std::array<FractalFit, 5>& f
 // end of the file fails the read (a pair count is the smallest element: 4 bytes).
 template <class Io>
 std::size_t ClassCount(Io& io, std::int32_t nClasses) {
-  if constexpr (Io::kReading) return io.CheckedCount(nClasses, 4 * 14);
+  // The layout before 7 stores at least three Doubles and a Long per class.
+  if constexpr (Io::kReading) return io.CheckedCount(nClasses, io.Before(7) ? 28 : 4 * 14);
   return nClasses > 0 ? static_cast<std::size_t>(nClasses) : 0;
+}
+
+// The results group of one variable in the layout of the file's version.
+template <class Io>
+void AnyResultsGroup(Io& io, SemivarianceResults& res, std::array<FractalFit, 5>& fractal,
+                     VariogramModel& aniso, std::int32_t nClasses, bool data2D, bool primary) {
+  const std::size_t n = ClassCount(io, nClasses);
+  if constexpr (Io::kReading) {
+    if (io.Before(7)) return ReadOlderResults(io, res, fractal, aniso, n, data2D, primary);
+  }
+  ResultsGroup(io, res, fractal, aniso, n, data2D);
+}
+
+// An isotropic model, in the older layout (converted) for files before 7.
+template <class Io>
+void IsotropicModel(Io& io, VariogramModel& m, OlderModelRole role) {
+  if constexpr (Io::kReading) {
+    if (io.Before(7)) return ReadOlderVariogramModel(io, m, role);
+  }
+  Walk(io, m);
+}
+
+// Interpolation settings: the older record of files before 9, converted.
+template <class Io>
+void InterpolationRecord(Io& io, InterpolationSettings& k, const AnalysisState& s) {
+  if constexpr (Io::kReading) {
+    if (io.Before(9)) return ReadOlderInterpolation(io, k, s);
+  }
+  Walk(io, k);
+}
+
+// The simulation settings: the older record of files before 9 (from 7), converted.
+template <class Io>
+void SimulationRecord(Io& io, SimulationSettings& m, const Preferences& p) {
+  if constexpr (Io::kReading) {
+    if (io.Before(9)) return ReadOlderSimulation(io, m, p);
+  }
+  Walk(io, m);
+}
+
+// The map's contour details: the older block of files of 3.1106 and before, converted.
+template <class Io>
+void ContourRecord(Io& io, ContourDetails& c, bool data2D) {
+  if constexpr (Io::kReading) {
+    if (io.UpTo(3.1106)) return ReadOlderContourBlock(io, c, data2D);
+  }
+  Walk(io, c);
+}
+
+// A record of an older file that this version no longer keeps.
+template <class Io, class Record>
+void Dropped(Io& io) {
+  if constexpr (Io::kReading) {
+    Record scratch;
+    Walk(io, scratch);
+  }
+}
+
+// The Integer after the calculated flag of the lag settings in files before 7: dropped.
+template <class Io>
+void DroppedInteger(Io& io) {
+  if (!io.Before(7)) return;
+  std::int16_t dropped = 0;
+  io.I16(dropped);
+}
+
+// The variable of the variance cloud: absent before 5 (Z), a name from 5 to before 7.
+template <class Io>
+void CloudVariable(Io& io, std::int32_t& variable) {
+  if constexpr (Io::kReading) {
+    if (io.Before(5)) {
+      variable = 1;
+      return;
+    }
+    if (io.Before(7)) {
+      std::string name;
+      io.Counted(name);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      variable = name == "crosssemivar" || name == "semivarx" ? 3 : name == "semivar2" ? 2 : 1;
+      return;
+    }
+  }
+  io.Long(variable);
 }
 
 // --- header and primary data ---------------------------------------------------------------
 
 template <class Io>
 void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
-  std::int32_t face = Io::kReading ? 0 : s.buttonFaceColor;
-  io.Long(face);
-  if constexpr (Io::kReading) s.storedButtonFaceColor = face;
+  if constexpr (Io::kReading) {
+    if (io.Before(3.07)) SkipOlderPreferences(io);
+  }
+  if (!io.Before(7)) {
+    std::int32_t face = Io::kReading ? 0 : s.buttonFaceColor;
+    io.Long(face);
+    if constexpr (Io::kReading) s.storedButtonFaceColor = face;
+  }
   io.Flag(s.dataBuilt);
   io.Flag(s.wsRebuildNeeded);
   io.Counted(s.wsDataTitle);
@@ -139,12 +230,26 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
   io.Counted(s.wsBaseInputFile);
   Walk(io, s.statsZOriginal);
   Walk(io, s.statsZTransformed);
-  for (int* f : {&s.wsSIDField, &s.wsXField, &s.wsYField, &s.wsZField, &s.wsZ2Field, &s.wsDriftField})
-    io.Long(*f);
+  // Files before 5 keep the column numbers beside the column names, and no Z2 column.
+  const bool columnsBesideNames = io.Before(5);
+  if (columnsBesideNames) {
+    for (StatisticsRecord* r : {&s.statsZOriginal, &s.statsZTransformed}) r->range = r->maximum - r->minimum;
+  } else {
+    for (int* f : {&s.wsSIDField, &s.wsXField, &s.wsYField, &s.wsZField, &s.wsZ2Field}) io.Long(*f);
+  }
+  const bool olderDrift = !io.Before(7) && io.Before(9);  // files from 7 to before 9
+  if (olderDrift) {
+    std::int32_t dropped = 0;
+    io.Long(dropped);
+  }
+  if (io.Before(7)) s.wsDriftField = 0;
+  else io.Long(s.wsDriftField);
   if (!s.dataBuilt) return;
 
-  // Each record takes at least its row, ID length, five Doubles and its sort position.
-  const std::size_t n = RecordCount(io, s.statsZOriginal.count, 4 + 2 + 8 * 4 + 4);
+  // Each record takes at least its row, ID length, four Doubles and (from 3.111) its sort
+  // position.
+  const bool sortIndexStored = !io.UpTo(3.1109);
+  const std::size_t n = RecordCount(io, s.statsZOriginal.count, 4 + 2 + 8 * 4 + (sortIndexStored ? 4 : 0));
   if (n > 0) {
     io.Longs(s.dataRecordRow, n);
     io.Texts(s.dataSampleId, n);
@@ -152,24 +257,39 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
     io.Doubles(s.dataY, n);
     io.Doubles(s.dataZTransformed, n);
     io.Doubles(s.dataZ, n);
-    io.Longs(s.dataSortIndex, n);
-    if (s.wsDriftField > 0) io.Doubles(s.dataDrift, n);
+    if (sortIndexStored) io.Longs(s.dataSortIndex, n);
+    else RebuildSortIndex(s);
+    if (olderDrift) {
+      io.Doubles(s.dataDrift, n);  // an older array in the place of the first, dropped
+      io.Doubles(s.dataDrift, n);
+    } else if (!io.Before(7) && s.wsDriftField > 0) {
+      io.Doubles(s.dataDrift, n);
+    }
   }
   io.Doubles(s.dataBounds);
   io.Counted(s.wsDataDescription);
-  io.Counted(s.wsSIDName);
-  io.Counted(s.wsXName);
-  io.Counted(s.wsYName);
-  io.Counted(s.wsZName);
+  auto nameAndColumn = [&](std::string& name, int& column) {
+    if (columnsBesideNames) io.Long(column);
+    io.Counted(name);
+  };
+  nameAndColumn(s.wsSIDName, s.wsSIDField);
+  nameAndColumn(s.wsXName, s.wsXField);
+  nameAndColumn(s.wsYName, s.wsYField);
+  nameAndColumn(s.wsZName, s.wsZField);
   std::string spare;  // always written empty, read and not used
   io.Counted(spare);
   io.Flag(s.data2D);
   io.Long(s.importAppendMode);
   io.Long(s.transformTypeZ);
-  io.Longs(s.backTransformZ);
+  if (io.Before(5)) {
+    io.Long(s.backTransformZ[0]);
+    io.Long(s.backTransformZ[1]);
+  } else {
+    io.Longs(s.backTransformZ);
+  }
   io.Double(s.logOffsetZ);
   io.Double(s.sqrtOffsetZ);
-  io.Flag(s.wsFilterOn);
+  if (!io.UpTo(3.05)) io.Flag(s.wsFilterOn);
   for (double* d : {&s.wsDataXMin, &s.wsDataXMax, &s.wsDataYMin, &s.wsDataYMax, &s.wsDataZMin,
                     &s.wsDataZMax, &s.wsFilterXMin, &s.wsFilterXMax, &s.wsFilterYMin,
                     &s.wsFilterYMax, &s.wsFilterZMin, &s.wsFilterZMax})
@@ -191,12 +311,13 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
   io.Double(s.semLagOffset);
   io.Counted(lag.intervalFileName);
   io.Flag(lag.calculated);
+  DroppedInteger(io);
   io.Flag(lag.showSampleVariance);
   io.Flag(lag.showModel);
   if (lag.calculated && lag.nClasses > 0)
-    ResultsGroup(io, s.semResultsZ, s.semFractalZ, s.semModelAnisoZ, ClassCount(io, lag.nClasses), s.data2D);
+    AnyResultsGroup(io, s.semResultsZ, s.semFractalZ, s.semModelAnisoZ, lag.nClasses, s.data2D, true);
   Walk(io, s.semFractalZ[0]);
-  Walk(io, s.semModelIsoZ);
+  IsotropicModel(io, s.semModelIsoZ, OlderModelRole::IsotropicZ);
   io.Double(lag.principalAxis);
   io.Double(lag.axisTolerance);
 
@@ -214,12 +335,14 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
     io.Doubles(c.pairDistance, pairs);
     io.Doubles(c.pairValue, pairs);
   }
-  io.Long(s.cloudVariable);
-  io.Long(s.cloudScattergramMode);
+  CloudVariable(io, s.cloudVariable);
+  if (io.Before(7)) s.cloudScattergramMode = 0;
+  else io.Long(s.cloudScattergramMode);
   io.Long(s.valuesHelpFlag);
 
-  Walk(io, s.krgSettings);
-  Walk(io, s.krgCokrigSettings);
+  InterpolationRecord(io, s.krgSettings, s);
+  if (io.Before(9)) DeriveCokrigingSettings(s.krgSettings, s.krgCokrigSettings);
+  else Walk(io, s.krgCokrigSettings);
   io.Counted(s.krgOutputFile);
   io.Counted(s.krgPolygonImportFile);
   io.Counted(s.krgPostingFile);
@@ -248,20 +371,37 @@ std::size_t MapGridValues(Io& io, const InterpolationSettings& g) {
 
 template <class Io>
 void MapSection(Io& io, AnalysisState& s) {
-  Walk(io, s.mapContourDetails);
+  ContourRecord(io, s.mapContourDetails, s.data2D);
   if (!s.mapLoaded()) return;
   io.Counted(s.mapInputFile);
   io.Long(s.mapFileType);
   io.Counted(s.mapLevelFile);
-  Walk(io, s.mapGridInfo);
-  Walk(io, s.mapSimSettings);
-  io.Long(s.mapMethod);
+  InterpolationRecord(io, s.mapGridInfo, s);
+  if (io.Before(7)) {
+    // No simulation settings and no method: the method follows from the first member.
+    s.mapMethod = s.mapGridInfo.pointKriging == 0 || s.mapGridInfo.pointKriging == 1 ? kRunKriging
+                                                                                      : kRunDistanceWeighting;
+  } else {
+    SimulationRecord(io, s.mapSimSettings, s.preferences);
+    io.Long(s.mapMethod);
+  }
+  ContourDetails& contours = s.mapContourDetails;
+  if (io.Before(3.1107)) {
+    // The grid statistics of such files stood in the grid header only.
+    const InterpolationSettings& g = s.mapGridInfo;
+    contours.dataZMin = g.zEstimateMin;
+    contours.dataZMax = g.zEstimateMax;
+    contours.dataErrorMin = g.errorMin;
+    contours.dataErrorMax = g.errorMax;
+  }
   const std::size_t values = MapGridValues(io, s.mapGridInfo);
   if (values > 0) {
     io.Doubles(s.mapGridZ, values);
     // The error grid goes with every input whose header says it has one, filled with the
-    // missing value where the input had none, so that the file reads back in step.
-    if (s.mapGridInfo.fileValidN > 0 && (s.mapFileType == kGridNative || s.mapFileType == kGridGSLib)) {
+    // missing value where the input had none, so that the file reads back in step. Files
+    // before 7 stored it with every native and GSLib input.
+    const bool announced = io.Before(7) || s.mapGridInfo.fileValidN > 0;
+    if (announced && (s.mapFileType == kGridNative || s.mapFileType == kGridGSLib)) {
       if constexpr (!Io::kReading) {
         if (s.mapGridError.size() < values) {
           std::vector<double> filled(values, s.mapGridInfo.missingValue);
@@ -274,6 +414,11 @@ void MapSection(Io& io, AnalysisState& s) {
         io.Doubles(s.mapGridError, values);
       }
     }
+  }
+  if (io.Before(3.11)) {
+    // The top level of such files stood in the grid header.
+    contours.zLevels[16] = s.mapGridInfo.zEstimateMax;
+    contours.errorLevels[16] = s.mapGridInfo.errorMax;
   }
   io.Counted(s.mapPostingFile);
   std::int32_t count = static_cast<std::int32_t>(s.mapPostingCount);
@@ -302,6 +447,12 @@ void CovariateSection(Io& io, AnalysisState& s) {
     io.Doubles(s.dataBoundsZ2);
     io.Longs(s.coLocatedRows.values, 2 * m);
     io.Texts(s.coLocatedSampleIds.values, 2 * m);
+    if constexpr (Io::kReading) {
+      if (!io.Before(7) && io.Before(9)) {  // two older arrays, dropped
+        std::vector<double> dropped;
+        io.Doubles(dropped, 2 * m);
+      }
+    }
   }
   io.Long(s.wsZ2Field);
   io.Counted(s.wsZ2Name);
@@ -333,8 +484,17 @@ void LagGroup(Io& io, LagSettings& lag) {
   io.Double(lag.lagInterval);
   io.Counted(lag.intervalFileName);
   io.Flag(lag.calculated);
+  DroppedInteger(io);
   io.Flag(lag.showSampleVariance);
   io.Flag(lag.showModel);
+}
+
+// The isotropic fractal fit and model of Z2 or the cross variable; files before 7 hold only
+// the model, in the older layout.
+template <class Io>
+void IsotropicFitAndModel(Io& io, FractalFit& fit, VariogramModel& model) {
+  if (!io.Before(7)) Walk(io, fit);
+  IsotropicModel(io, model, OlderModelRole::IsotropicCovariate);
 }
 
 template <class Io>
@@ -342,78 +502,157 @@ void CovariateSemivariance(Io& io, AnalysisState& s) {
   LagSettings& z2 = s.semLagSettingsZ2;
   LagGroup(io, z2);
   if (z2.maxDistance > 0 && z2.calculated)
-    ResultsGroup(io, s.semResultsZ2, s.semFractalZ2, s.semModelAnisoZ2, ClassCount(io, z2.nClasses), s.data2D);
-  Walk(io, s.semFractalZ2[0]);
-  Walk(io, s.semModelIsoZ2);
+    AnyResultsGroup(io, s.semResultsZ2, s.semFractalZ2, s.semModelAnisoZ2, z2.nClasses, s.data2D, false);
+  IsotropicFitAndModel(io, s.semFractalZ2[0], s.semModelIsoZ2);
   io.Double(z2.principalAxis);
   io.Double(z2.axisTolerance);
   io.Long(s.semReservedZ2);
   io.Flag(s.semRedrawPendingZ2);
   Records5(io, s.graphVariogramZ2, 1);
+  if (io.Before(7)) Dropped<Io, GraphDetails>(io);
   Walk(io, s.regressionX);
   LagSettings& x = s.semLagSettingsX;
   LagGroup(io, x);
   if (x.maxDistance > 0 && x.calculated)
-    ResultsGroup(io, s.semResultsX, s.semFractalX, s.semModelAnisoX, ClassCount(io, x.nClasses), s.data2D);
+    AnyResultsGroup(io, s.semResultsX, s.semFractalX, s.semModelAnisoX, x.nClasses, s.data2D, false);
 }
 
 // --- section C ----------------------------------------------------------------------------------
 
+// Whether the variogram chart records (and styles) of a slot (0 to 10) are in the file:
+// slots 1 to 3 always, slot 4 after 3.1108, the others from 7.
 template <class Io>
-void GraphRecordsBeforeSheets(Io& io, AnalysisState& s) {
+bool SlotPresent(Io& io, std::size_t slot) {
+  if (slot < 3) return true;
+  if (slot == 3) return !io.UpTo(3.1108);
+  return !io.Before(7);
+}
+
+// In the axis titles of a map chart of an older file, font sizes above 20 become 9.
+void LimitAxisTitleFonts(GraphDetails& g) {
+  for (GraphAxis* a : {&g.xAxis, &g.yAxis, &g.zAxis})
+    if (a->titleFontSize > 20) a->titleFontSize = 9;
+}
+
+// The settings of section C before the variogram chart records (files from 5).
+template <class Io>
+void CrossSettingsAndMethods(Io& io, AnalysisState& s) {
   io.Double(s.semLagSettingsX.principalAxis);
   io.Double(s.semLagSettingsX.axisTolerance);
   io.Long(s.semReservedX);
   io.Flag(s.semRedrawPendingX);
   Records5(io, s.graphVariogramX, 1);
+  if (io.Before(7)) Dropped<Io, GraphDetails>(io);
   Walk(io, s.graphRegressX);
   Walk(io, s.graphAnisoMapX);
   Walk(io, s.graphAnisoMapXContours);
-  io.Long(s.krgRunType);
-  Walk(io, s.krgCokrigSettings);
+  if constexpr (Io::kReading) {
+    if (io.Before(9)) {
+      // The older cokriging switch and model choices, converted.
+      std::int16_t cokriging = 0;
+      std::int32_t crossModel = 0, z2Model = 0;
+      io.I16(cokriging);
+      io.Long(crossModel);
+      io.Long(z2Model);
+      io.Long(s.krgRunType);
+      if (s.krgRunType == kRunKriging && cokriging != 0) s.krgRunType = kRunCokriging;
+      CokrigingDiscretizationFrom(s.krgSettings, s.krgCokrigSettings);
+      s.krgCokrigSettings.z2Model = z2Model;
+      s.krgCokrigSettings.crossModel = crossModel;
+    }
+  }
+  if (!io.Before(9)) {
+    io.Long(s.krgRunType);
+    Walk(io, s.krgCokrigSettings);
+  }
   Walk(io, s.idwSettings);
   for (auto& w : s.idwSpareSettings) Walk(io, w);
-  Walk(io, s.simSettings);
-  for (int kind : kSlotKinds) {
+  if (!io.Before(7)) SimulationRecord(io, s.simSettings, s.preferences);
+}
+
+template <class Io>
+void GraphRecordsBeforeSheets(Io& io, AnalysisState& s) {
+  if (!io.Before(5)) CrossSettingsAndMethods(io, s);
+  for (std::size_t slot = 0; slot < kSlotKinds.size(); ++slot) {
+    if (!SlotPresent(io, slot)) continue;
+    const int kind = kSlotKinds[slot];
     Records5(io, s.graphVariogramZ, kind);
+    if (io.Before(7)) {
+      Dropped<Io, GraphDetails>(io);
+      continue;
+    }
     Records5(io, s.graphVariogramZ2, kind);
     Records5(io, s.graphVariogramX, kind);
   }
   Walk(io, s.graphPolygonMap);
   Walk(io, s.graphMap);
+  if constexpr (Io::kReading) {
+    GraphDetails& map = s.graphMap;
+    if (io.Before(3.11)) {
+      // The map's axis title fonts were those of the variogram chart.
+      const GraphDetails& v = s.graphVariogramZ[0];
+      for (auto [to, from] : {std::pair{&map.xAxis, &v.xAxis}, std::pair{&map.yAxis, &v.yAxis}}) {
+        to->titleFontName = from->titleFontName;
+        to->titleFontSize = from->titleFontSize;
+        to->titleFontStyle = from->titleFontStyle;
+      }
+      map.zAxis.titleFontName = map.yAxis.titleFontName;
+      map.zAxis.titleFontSize = map.yAxis.titleFontSize;
+      map.zAxis.titleFontStyle = map.yAxis.titleFontStyle;
+      map.xAxis.valueFontName = map.xAxis.titleFontName;
+      map.xAxis.valueFontSize = map.xAxis.titleFontSize;
+      map.xAxis.valueFontStyle = map.xAxis.titleFontStyle;
+    }
+    if (io.Before(7)) LimitAxisTitleFonts(map);
+  }
   Walk(io, s.graphCloud);
-  Walk(io, s.graphFreqZTransformed);
-  Walk(io, s.graphFreqZOriginal);
-  io.Long(s.freqPlotTypeZ);
-  for (GraphDetails* g : {&s.graphCumFreqZOriginal, &s.graphCumFreqZTransformed,
-                          &s.graphNProbZOriginal, &s.graphNProbZTransformed, &s.graphPosting2dZ})
+  for (GraphDetails* g : {&s.graphFreqZTransformed, &s.graphFreqZOriginal}) {
     Walk(io, *g);
-  Walk(io, s.graphPosting2dZLevels);
-  Walk(io, s.graphAnisoMapZContours);
-  Walk(io, s.graphCrossValidation);
-  Walk(io, s.graphScattergram);
+    // A frequency record without its annotation kind is drawn afresh.
+    if (Io::kReading && g->chartKind == 0) g->initialized = false;
+  }
+  const bool cumulativeRecords = !io.UpTo(3.111);
+  if (cumulativeRecords) io.Long(s.freqPlotTypeZ);
+  for (GraphDetails* g : {&s.graphCumFreqZOriginal, &s.graphCumFreqZTransformed,
+                          &s.graphNProbZOriginal, &s.graphNProbZTransformed}) {
+    if (cumulativeRecords) Walk(io, *g);
+    else g->initialized = false;
+  }
+  if (!cumulativeRecords) s.graphRegressX.initialized = false;
+  Walk(io, s.graphPosting2dZ);
+  if (!io.UpTo(3.1109)) Walk(io, s.graphPosting2dZLevels);
+  if (!io.UpTo(3.1106)) Walk(io, s.graphAnisoMapZContours);
+  if (io.Before(5.01)) s.graphAnisoMapZContours.initialised = false;
+  // Files before 3.1107 kept the map's height / width proportion in its chart record.
+  if (io.Before(3.1107)) s.mapContourDetails.heightWidthRatio = s.graphMap.legacyHeightWidth;
+  if (!io.Before(7)) {
+    Walk(io, s.graphCrossValidation);
+    Walk(io, s.graphScattergram);
+  }
 }
 
 template <class Io>
 void ChartStylesAfterSheets(Io& io, AnalysisState& s) {
+  if (io.Before(5.3)) return ClearRecordsOfFilesBefore53(s);
+  const bool older = io.Before(7);  // one dropped style in place of the Z2 and X groups
   Walk(io, s.graphCrossValidationStyle);
   Styles5(io, s.graphVariogramZStyle, 1);
+  if (older) Dropped<Io, ChartStyle>(io);
   for (std::size_t slot = 1; slot < kSlotKinds.size(); ++slot) {
+    if (!SlotPresent(io, slot)) continue;
     Styles5(io, s.graphVariogramZStyle, kSlotKinds[slot]);
+    if (older) {
+      Dropped<Io, ChartStyle>(io);
+      continue;
+    }
     Styles5(io, s.graphVariogramZ2Style, kSlotKinds[slot]);
     Styles5(io, s.graphVariogramXStyle, kSlotKinds[slot]);
   }
-  for (ChartStyle* c :
-       {&s.graphPolygonMapStyle, &s.graphMapStyle, &s.graphCloudStyle, &s.graphScattergramStyle,
-        &s.graphFreqZTransformedStyle, &s.graphFreqZOriginalStyle, &s.graphCumFreqZTransformedStyle,
-        &s.graphCumFreqZOriginalStyle, &s.graphNProbZTransformedStyle, &s.graphNProbZOriginalStyle,
-        &s.graphPosting2dZStyle, &s.graphAnisoMapZStyle, &s.graphFreqZ2TransformedStyle,
-        &s.graphFreqZ2OriginalStyle, &s.graphCumFreqZ2TransformedStyle, &s.graphCumFreqZ2OriginalStyle,
-        &s.graphNProbZ2TransformedStyle, &s.graphNProbZ2OriginalStyle, &s.graphPosting2dZ2Style,
-        &s.graphAnisoMapZ2Style})
-    Walk(io, *c);
+  for (ChartStyle* c : SingleChartStyles(s)) Walk(io, *c);
   Styles5(io, s.graphVariogramZ2Style, 1);
+  if (older) Dropped<Io, ChartStyle>(io);
   Styles5(io, s.graphVariogramXStyle, 1);
+  if (older) Dropped<Io, ChartStyle>(io);
   Walk(io, s.graphRegressXStyle);
   Walk(io, s.graphAnisoMapXStyle);
   Walk(io, s.graphPosting1dZ);
@@ -431,6 +670,7 @@ void ChartStylesAfterSheets(Io& io, AnalysisState& s) {
   Walk(io, s.graphScattergramX);
   Walk(io, s.graphScattergramXStyle);
   Walk(io, s.graphAnisoMapZ);
+  if (older) LimitAxisTitleFonts(s.graphAnisoMapZ);
 }
 
 // Everything before the worksheet blocks.
@@ -439,14 +679,18 @@ void SectionsBeforeSheets(Io& io, AnalysisState& s) {
   HeaderAndPrimaryData(io, s);
   if (s.dataBuilt) PrimarySemivariance(io, s);
   MapSection(io, s);
-  io.Flag(s.covariateAssigned);
-  io.Flag(s.covariateBuilt);
-  if (s.covariateBuilt) {
-    CovariateSection(io, s);
-    CovariateSemivariance(io, s);
+  if (io.Before(5)) {
+    // No covariate section, no cross variable.
+    SetFieldsOfFilesBefore5(s);
+  } else {
+    io.Flag(s.covariateAssigned);
+    io.Flag(s.covariateBuilt);
+    if (s.covariateBuilt) {
+      CovariateSection(io, s);
+      CovariateSemivariance(io, s);
+    }
+    IsotropicFitAndModel(io, s.semFractalX[0], s.semModelIsoX);
   }
-  Walk(io, s.semFractalX[0]);
-  Walk(io, s.semModelIsoX);
   GraphRecordsBeforeSheets(io, s);
 }
 
@@ -456,6 +700,16 @@ std::string SheetBlockBytes(const Sheet* sheet) {
 }
 
 }  // namespace
+
+std::array<ChartStyle*, 20> SingleChartStyles(AnalysisState& s) {
+  return {&s.graphPolygonMapStyle, &s.graphMapStyle, &s.graphCloudStyle, &s.graphScattergramStyle,
+          &s.graphFreqZTransformedStyle, &s.graphFreqZOriginalStyle, &s.graphCumFreqZTransformedStyle,
+          &s.graphCumFreqZOriginalStyle, &s.graphNProbZTransformedStyle, &s.graphNProbZOriginalStyle,
+          &s.graphPosting2dZStyle, &s.graphAnisoMapZStyle, &s.graphFreqZ2TransformedStyle,
+          &s.graphFreqZ2OriginalStyle, &s.graphCumFreqZ2TransformedStyle, &s.graphCumFreqZ2OriginalStyle,
+          &s.graphNProbZ2TransformedStyle, &s.graphNProbZ2OriginalStyle, &s.graphPosting2dZ2Style,
+          &s.graphAnisoMapZ2Style};
+}
 
 std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block) {
   switch (block) {
@@ -531,28 +785,72 @@ ParameterFileKind ClassifyParameterVersion(double v, double programVersion, std:
   return ParameterFileKind::Current;
 }
 
-bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets) {
+namespace {
+
+// The worksheet blocks of a file before 9: W1 to W10 with the older blocks between them.
+// Their bytes belong to the spreadsheet component of the version that wrote them, which
+// this version cannot read: a block that holds a sheet is passed over and named.
+void SkipOlderWorksheetBlocks(ParameterReader& io, AnalysisState& s) {
+  std::string names;
+  auto block = [&](int id) {
+    if (io.Block().empty()) return false;
+    if (id != kOlderDroppedBlock) names += (names.empty() ? "" : ", ") + OlderWorksheetName(id);
+    return true;
+  };
+  auto from = [&](double v) { return !io.Before(v); };
+  block(kBlockDataWorksheet);
+  block(kBlockFreqListingZ);
+  // The interpolation grid points: their sheet is not restored, so the purpose is not in use.
+  block(kOlderGridPointsBlock);
+  SecondaryPurposeDefined(s, kSecGridPoints) = false;
+  block(kBlockPolygon);
+  block(kBlockIntervalsZ);
+  if (io.Before(7.012)) block(kOlderDroppedBlock);
+  block(kBlockCloudListing);
+  if (from(4)) {
+    block(kBlockRegressListing);
+    block(kBlockIntervalsX);
+    if (io.Before(7.012)) block(kOlderDroppedBlock);
+    block(kBlockFreqListingZ2);
+    if (io.Before(7)) block(kOlderDroppedBlock);
+    block(kBlockIntervalsZ2);
+    if (io.Before(7.012)) block(kOlderDroppedBlock);
+    block(kBlockXValidListing);
+  }
+  if (!names.empty()) io.notes.push_back(OlderWorksheetsNote(names));
+}
+
+}  // namespace
+
+bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets,
+                        std::vector<std::string>* notes) {
   try {
     ParameterReader io(bytes);
     double version = 0;
     io.Double(version);
     s.fileVersion = version;
+    io.version = std::fabs(version);
     SectionsBeforeSheets(io, s);
-    for (int b = 0; b < kFixedBlockCount; ++b) {
-      const std::string_view block = io.Block();
-      if (block.empty()) continue;  // the sheet keeps what it holds
-      Sheet sheet;
-      if (!LoadSheet(block, sheet)) return false;
-      sheets.fixed[b] = std::move(sheet);
-    }
-    for (int p : kSecondaryBlockOrder) {
-      if (!SecondaryPurposeInUse(s, p)) continue;
-      const std::string_view block = io.Block();
-      Sheet sheet;
-      if (!block.empty() && !LoadSheet(block, sheet)) return false;
-      sheets.secondary[p - 1] = std::move(sheet);
+    if (io.Before(kCurrentLayoutVersion)) {
+      SkipOlderWorksheetBlocks(io, s);
+    } else {
+      for (int b = 0; b < kFixedBlockCount; ++b) {
+        const std::string_view block = io.Block();
+        if (block.empty()) continue;  // the sheet keeps what it holds
+        Sheet sheet;
+        if (!LoadSheet(block, sheet)) return false;
+        sheets.fixed[b] = std::move(sheet);
+      }
+      for (int p : kSecondaryBlockOrder) {
+        if (!SecondaryPurposeInUse(s, p)) continue;
+        const std::string_view block = io.Block();
+        Sheet sheet;
+        if (!block.empty() && !LoadSheet(block, sheet)) return false;
+        sheets.secondary[p - 1] = std::move(sheet);
+      }
     }
     ChartStylesAfterSheets(io, s);
+    if (notes) *notes = std::move(io.notes);
     return true;
   } catch (const ParameterReadError&) {
     return false;

@@ -37,6 +37,10 @@ enum WorksheetBlockId {
 // The purposes of the secondary-data worksheets in the order their blocks are stored.
 inline constexpr std::array<int, 7> kSecondaryBlockOrder = {1, 2, 4, 5, 6, 7, 3};
 
+// The chart styles of the single charts of Z and Z2 (polygon map to the semivariance surface
+// of Z2) in the order the file stores them.
+std::array<ChartStyle*, 20> SingleChartStyles(AnalysisState& s);
+
 // The state's slot of a fixed worksheet block (W2 to W10); null for the data worksheet,
 // whose sheet belongs to its window, and for a block no state slot holds yet.
 std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block);
@@ -76,7 +80,11 @@ ParameterFileKind ClassifyParameterVersion(double fileVersion, double programVer
 // state: fields the file does not hold keep their values) and the restored sheets. False
 // when the bytes are damaged, cut short or hold a count beyond its limit; `s` and `sheets`
 // are then half-filled and must be dropped.
-bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets);
+// Files of older versions are read by their layouts and converted on the way in; what the
+// user should be told of (a linear-to-sill model, worksheets that could not be restored) is
+// put in `notes` when the read succeeds.
+bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets& sheets,
+                        std::vector<std::string>* notes = nullptr);
 
 // Puts restored sheets into the state's slots: into the sheet a slot already holds (so that
 // windows sharing it keep sharing it) or a new one. The data worksheet's sheet and the

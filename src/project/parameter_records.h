@@ -154,8 +154,10 @@ void Walk(Io& io, IdwSettings& w) {
   io.Bytes(w.spare.data(), w.spare.size());
 }
 
+// The simulation settings; files before 9 kept no column numbers in the three worksheet
+// slots (`columns` false).
 template <class Io>
-void Walk(Io& io, SimulationSettings& m) {
+void WalkSimulationSettings(Io& io, SimulationSettings& m, bool columns) {
   io.Long(m.probabilityOutput);
   io.Long(m.zModel);
   io.Long(m.nSimulations);
@@ -165,22 +167,23 @@ void Walk(Io& io, SimulationSettings& m) {
   io.Long(m.nMultigrids);
   io.Double(m.varianceReductionFactor);
   io.Double(m.colocatedCorrelation);
-  io.Flag(m.lvmDefined);
-  io.Text(m.lvmFile);
-  io.Long(m.lvmXColumn);
-  io.Long(m.lvmYColumn);
-  io.Long(m.lvmDataColumn);
-  io.Flag(m.driftDefined);
-  io.Text(m.driftFile);
-  io.Long(m.driftXColumn);
-  io.Long(m.driftYColumn);
-  io.Long(m.driftDataColumn);
-  io.Flag(m.covariateDefined);
-  io.Text(m.covariateFile);
-  io.Long(m.covariateXColumn);
-  io.Long(m.covariateYColumn);
-  io.Long(m.covariateDataColumn);
+  auto slot = [&](bool& defined, std::string& file, std::int32_t& x, std::int32_t& y, std::int32_t& data) {
+    io.Flag(defined);
+    io.Text(file);
+    if (!columns) return;
+    io.Long(x);
+    io.Long(y);
+    io.Long(data);
+  };
+  slot(m.lvmDefined, m.lvmFile, m.lvmXColumn, m.lvmYColumn, m.lvmDataColumn);
+  slot(m.driftDefined, m.driftFile, m.driftXColumn, m.driftYColumn, m.driftDataColumn);
+  slot(m.covariateDefined, m.covariateFile, m.covariateXColumn, m.covariateYColumn, m.covariateDataColumn);
   io.Double(m.probabilityThreshold);
+}
+
+template <class Io>
+void Walk(Io& io, SimulationSettings& m) {
+  WalkSimulationSettings(io, m, true);
 }
 
 template <class Io>
@@ -233,23 +236,10 @@ void Walk(Io& io, CokrigingSettings& k) {
   io.Double(k.searchAngle);
 }
 
+// The model choice, the extent, names, titles, statistics and formats of an interpolation
+// record: the part that the layouts of every version share.
 template <class Io>
-void Walk(Io& io, InterpolationSettings& k) {
-  io.Long(k.pointKriging);
-  io.Long(k.discretizationX);
-  io.Long(k.discretizationY);
-  io.Text(k.pointsFile);
-  io.Long(k.outputFormat);
-  io.Flag(k.errorAsSD);
-  io.Flag(k.boundZ);
-  io.Text(k.setTitle);
-  io.Double(k.xInterval);
-  io.Double(k.yInterval);
-  io.Double(k.blockSizeX);
-  io.Double(k.blockSizeY);
-  io.Long(k.maxNeighbors);
-  io.Double(k.searchRadius);
-  io.Flag(k.usePolygon);
+void WalkGridDescription(Io& io, InterpolationSettings& k) {
   io.Long(k.anisotropicModel);
   io.Flag(k.twoD);
   for (double* d : {&k.requestedXMin, &k.requestedXMax, &k.requestedYMin, &k.requestedYMax,
@@ -275,6 +265,47 @@ void Walk(Io& io, InterpolationSettings& k) {
   io.Text(k.yFormat);
   io.Text(k.zFormat);
   io.Text(k.errorFormat);
+}
+
+// The members of the layout of interpolation records before 9 that this one has not: a
+// Long saying the estimates were made at the points of a file (in place of the
+// discretisation points) and one discretisation level (0 to 6) for both directions.
+struct OlderInterpolationMembers {
+  std::int32_t atPoints = 0;
+  std::int32_t level = 0;
+};
+
+// The members of an interpolation record up to its formats. The layout before 9 (`older`
+// given) follows the same order with the later members left out: no discretisation points,
+// no error-as-SD switch, one interval for X and Y.
+template <class Io>
+void WalkInterpolationHead(Io& io, InterpolationSettings& k, OlderInterpolationMembers* older = nullptr) {
+  io.Long(k.pointKriging);
+  if (older) {
+    io.Long(older->atPoints);
+  } else {
+    io.Long(k.discretizationX);
+    io.Long(k.discretizationY);
+  }
+  io.Text(k.pointsFile);
+  io.Long(k.outputFormat);
+  if (!older) io.Flag(k.errorAsSD);
+  io.Flag(k.boundZ);
+  io.Text(k.setTitle);
+  if (older) io.Long(older->level);
+  io.Double(k.xInterval);
+  if (!older) io.Double(k.yInterval);
+  io.Double(k.blockSizeX);
+  io.Double(k.blockSizeY);
+  io.Long(k.maxNeighbors);
+  io.Double(k.searchRadius);
+  io.Flag(k.usePolygon);
+  WalkGridDescription(io, k);
+}
+
+template <class Io>
+void Walk(Io& io, InterpolationSettings& k) {
+  WalkInterpolationHead(io, k);
   io.Flag(k.indicatorKriging);
   io.Long(k.cutoffCount);
   io.Doubles(k.cutoffs);
@@ -318,14 +349,21 @@ void Walk(Io& io, InterpolationSettings& k) {
   io.Double(k.skMean);
 }
 
+// The members of a variogram model that every version stores: the text, the fitted flag,
+// the model type and the six fitted values per model type.
 template <class Io>
-void Walk(Io& io, VariogramModel& m) {
+void WalkModelHead(Io& io, VariogramModel& m) {
   io.Text(m.reserved);
   io.Flag(m.fitted);
   io.Long(m.modelType);
-  for (ModelSlots* a : {&m.nugget, &m.partialSill, &m.majorRange, &m.minorRange, &m.rss, &m.r2,
-                        &m.sill, &m.effectiveRange, &m.effectiveMinorRange})
+  for (ModelSlots* a : {&m.nugget, &m.partialSill, &m.majorRange, &m.minorRange, &m.rss, &m.r2})
     io.Doubles(*a);
+}
+
+template <class Io>
+void Walk(Io& io, VariogramModel& m) {
+  WalkModelHead(io, m);
+  for (ModelSlots* a : {&m.sill, &m.effectiveRange, &m.effectiveMinorRange}) io.Doubles(*a);
   BestFit& b = m.bestFit;
   io.Long(b.bestModelType);
   for (double* d : {&b.nugget, &b.partialSill, &b.majorRange, &b.minorRange, &b.rss, &b.r2,

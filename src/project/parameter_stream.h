@@ -35,6 +35,10 @@ class ParameterWriter {
   static constexpr bool kReading = false;
   explicit ParameterWriter(std::string& out) : out_(out) {}
 
+  // The writer always writes the current layout: no older-version condition holds.
+  bool Before(double) const { return false; }
+  bool UpTo(double) const { return false; }
+
   void I16(std::int16_t& v) { Put(&v, 2); }
   void Flag(bool& v) {
     std::int16_t x = v ? -1 : 0;
@@ -98,6 +102,15 @@ class ParameterReader {
  public:
   static constexpr bool kReading = true;
   explicit ParameterReader(std::string_view in) : in_(in) {}
+
+  // The version stored first in the file; the layouts of older versions branch on it.
+  // Before(v): a file older than v; UpTo(v): a file of v or older.
+  double version = 0;
+  bool Before(double v) const { return version < v; }
+  bool UpTo(double v) const { return version <= v; }
+  // Messages for the user gathered while reading, shown once the whole file was read.
+  std::vector<std::string> notes;
+  bool linearToSillWarned = false;
 
   std::size_t Left() const { return in_.size() - pos_; }
   std::size_t Position() const { return pos_; }

@@ -17,8 +17,10 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "core/configuration.h"
 #include "project/legacy_conversion.h"
 #include "project/parameter_file.h"
+#include "project/project_upgrade.h"
 
 namespace zq {
 
@@ -144,10 +146,10 @@ bool ReadInto(AnalysisState& live) {
       FileAlert(LaterVersionMessage(version));
       return false;
     case ParameterFileKind::Legacy:
-    case ParameterFileKind::Older:
       // Files of earlier layouts need their conversion, which this version does not carry.
       FileAlert(kReadErrorMessage);
       return false;
+    case ParameterFileKind::Older:
     case ParameterFileKind::Current:
       break;
   }
@@ -155,10 +157,12 @@ bool ReadInto(AnalysisState& live) {
   // a failure part-way leaves the running project untouched.
   auto fresh = std::make_unique<AnalysisState>(live);
   RestoredSheets sheets;
-  if (!ReadParameterBytes(*bytes, *fresh, sheets)) {
+  std::vector<std::string> notes;
+  if (!ReadParameterBytes(*bytes, *fresh, sheets, &notes)) {
     FileAlert(kReadErrorMessage);
     return false;
   }
+  UpgradeOldParameterSettings(*fresh);
   fresh->parameterFilePath = path;
   fresh->readingParameterFile = true;
   MoveDemoFileNames(*fresh);
@@ -167,6 +171,10 @@ bool ReadInto(AnalysisState& live) {
   auto& hooks = ProjectFileHook();
   if (sheets.fixed[kBlockDataWorksheet] && hooks.restoreDataWorksheet)
     hooks.restoreDataWorksheet(std::move(*sheets.fixed[kBlockDataWorksheet]));
+  // Files before 3.07 kept preferences of their own, which were dropped: the running
+  // preferences are those of the settings store.
+  if (live.fileVersion < 3.07) ConfigurationSettings("GET", "All");
+  for (const std::string& note : notes) FileAlert(note);
   return true;
 }
 

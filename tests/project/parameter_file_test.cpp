@@ -12,6 +12,7 @@
 #include "project/parameter_file.h"
 #include "project/parameter_records.h"
 #include "project/project_file.h"
+#include "project_file_test.h"
 #include "project_fixture.h"
 #include "support/scripted_services.h"
 
@@ -80,26 +81,7 @@ TEST(ParameterRecords, AxisMaximumOfXComesFirstAndFlagsAreMinusOne) {
   EXPECT_EQ(r.Left(), 0u);
 }
 
-class ParameterFileTest : public test::ServicesTest {
- protected:
-  void SetUp() override {
-    ResetAnalysisState();
-    ProjectFileHook() = {};
-    dir_ = fs::temp_directory_path() / ("zq_par_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ProjectFileHook() = {};
-    fs::remove_all(dir_);
-  }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-  fs::path dir_;
-};
+class ParameterFileTest : public test::ProjectFileTest {};
 
 TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   AnalysisState& s = State();

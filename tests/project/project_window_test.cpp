@@ -19,8 +19,10 @@
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "maps/map_hooks.h"
+#include "older_file_writer.h"
 #include "platform/Worksheet.h"
 #include "program_hooks.h"
+#include "project/older_layouts.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
 #include "semivariance/semivariance_calc.h"
@@ -207,6 +209,35 @@ TEST_F(ProjectWindows, BundledSampleProjectOpensWithItsModelAndMap) {
   EXPECT_EQ(frmDataWS::Existing()->ssData->sheet().LastDataRow(), 470);
   QApplication::processEvents();
   SaveScreenshot(&top, "sample_project_opened");
+}
+
+TEST_F(ProjectWindows, OlderProjectOpensWithItsWarningsAsTheProgramRunsIt) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RunStartup();
+  for (double v : {6.0, 7.0}) {
+    SCOPED_TRACE(v);
+    OlderFixture f;
+    f.version = v;
+    f.isoZType = 2;
+    const std::string path = (dir / ("site" + std::to_string(static_cast<int>(v)) + ".par")).string();
+    { std::ofstream(path, std::ios::binary) << OlderFile(f); }
+    services.messages.shown.clear();
+    services.dialogs.Choose(path);
+    top.ExecuteToolCommand("ID_Open");
+    EXPECT_EQ(State().parameterFilePath, path);
+    EXPECT_TRUE(State().dataBuilt);
+    EXPECT_EQ(State().statsZOriginal.count, 4);
+    EXPECT_EQ(top.windowTitle().toStdString(), "Zequira (" + fs::path(path).filename().string() + ")");
+    // The linear-to-sill model of Z, once, for the older model layout; the old worksheets.
+    EXPECT_EQ(services.messages.Saw(kLinearToSillWarningZ, "Zequira File Alert"), v < 7);
+    EXPECT_TRUE(services.messages.Saw("are left empty: Data Worksheet"));
+    EXPECT_EQ(State().semLagSettingsZ.calculated, v >= 7);
+    EXPECT_EQ(services.settings.Get("ZQWin", "Files", "FileName1").value_or(""), path);
+  }
+  QApplication::processEvents();
+  SaveScreenshot(&top, "older_project_opened");
 }
 
 }  // namespace
