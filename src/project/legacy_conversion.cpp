@@ -229,26 +229,6 @@ void ApplyConvertedSettings(const zqread::LegacyConversionFile& c, AnalysisState
 
 namespace {
 
-// The record of the selected type becomes the model's best fit, as after a fit.
-void SelectType(VariogramModel& m, int type, bool anisotropic) {
-  const std::size_t k = static_cast<std::size_t>(type - 1);
-  m.modelType = type;
-  m.fitted = true;
-  auto& b = m.bestFit;
-  b.bestModelType = type;
-  b.nugget = m.nugget[k];
-  b.partialSill = m.partialSill[k];
-  b.majorRange = m.majorRange[k];
-  b.rss = m.rss[k];
-  b.r2 = m.r2[k];
-  b.sill = m.sill[k];
-  b.effectiveRange = m.effectiveRange[k];
-  if (anisotropic) {
-    b.minorRange = m.minorRange[k];
-    b.effectiveMinorRange = m.effectiveMinorRange[k];
-  }
-}
-
 bool KnownModelType(std::int32_t t) { return t >= kModelLinear && t <= kModelGaussian; }
 
 }  // namespace
@@ -272,7 +252,7 @@ void RestoreConvertedModels(const zqread::LegacyConversionFile& c, AnalysisState
       m.r2[k] = fit.r2;
       m.rss[k] = fit.rss;
     }
-    SelectType(m, c.isoModelType, false);
+    SelectModelType(m, c.isoModelType, false);
   }
   if (KnownModelType(c.anisoModelType)) {
     lag.showModel = true;
@@ -293,7 +273,7 @@ void RestoreConvertedModels(const zqread::LegacyConversionFile& c, AnalysisState
       m.r2[k] = fit.r2;
       m.rss[k] = fit.rss;
     }
-    SelectType(m, c.anisoModelType, true);
+    SelectModelType(m, c.anisoModelType, true);
   }
 }
 
