@@ -12,6 +12,7 @@
 #include "models/frmModel.h"
 #include "posting/posting_commands_qt.h"
 #include "preferences/frmPreferences.h"
+#include "project/frmConvertFile.h"
 #include "project/project_commands_qt.h"
 #include "shell/active_data_export_qt.h"
 #include "statistics/summary_build_qt.h"
@@ -28,6 +29,7 @@ void RegisterAppCommands() {
   RegisterDataWorksheetCommands();    // ID_Worksheet, ID_WindowDataWorksheet, ID_AssignColumn, ID_ImportData
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterProjectCommands();          // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
+  RegisterLegacyConversionCommands();  // DOS-era files opened through zqread (hooks only)
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterVariogramWindowCommands();  // the expanded variogram windows behind Expand (hooks only)
   RegisterModelWindowCommands();      // the model windows behind the Model buttons

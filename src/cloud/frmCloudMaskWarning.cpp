@@ -3,16 +3,15 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "cloud/frmCloudSampleDetails.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/window_helpers.h"
 
 namespace zq {
 
@@ -44,21 +43,7 @@ frmCloudMaskWarning::frmCloudMaskWarning(QWidget* parent) : QDialog(parent) {
   cmdOK->setObjectName("cmdOK");
   cmdOK->setDefault(true);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
-  top->addSpacing(8);
-  top->addWidget(lblWarning, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(chkNoShowAgain);
-  bottom->addStretch();
-  bottom->addWidget(cmdHelp);
-  bottom->addWidget(cmdCancel);
-  bottom->addWidget(cmdOK);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addSpacing(8);
-  layout->addLayout(bottom);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  LayOutMessageDialog(this, icon, lblWarning, chkNoShowAgain, {cmdHelp, cmdCancel, cmdOK});
 
   AnalysisState& st = State();
   SetStatusText("");

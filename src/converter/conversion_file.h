@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,12 @@ struct LegacyConversionFile {
 // The bytes of the conversion file. Texts are blank-padded (or cut) to their widths,
 // flags written as -1 / 0, sample arrays written only for a positive sampleCount.
 std::vector<std::uint8_t> EncodeConversionFile(const LegacyConversionFile& items);
+
+// The items back from the bytes, read in the encoder's order and widths. Texts keep their
+// full widths (blank-padded, as stored); flags are true for any nonzero value. False, with
+// the reason in `why` and `items` left empty, when the bytes end before the last item that
+// the sample count implies; bytes after the last item are not read.
+bool DecodeConversionFile(std::span<const std::uint8_t> bytes, LegacyConversionFile& items,
+                          std::string& why);
 
 }  // namespace zqread

@@ -2,6 +2,7 @@
 #include "platform/window_helpers.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -135,6 +136,23 @@ void SetAllWindowsEnabled(bool enabled) {
     if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
     w->setEnabled(enabled);
   }
+}
+
+void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidget* left,
+                         std::initializer_list<QWidget*> buttons) {
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addSpacing(8);
+  top->addWidget(message, 1);
+  auto* bottom = new QHBoxLayout;
+  if (left) bottom->addWidget(left);
+  bottom->addStretch();
+  for (QWidget* b : buttons) bottom->addWidget(b);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(top);
+  layout->addSpacing(8);
+  layout->addLayout(bottom);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 class QWidget;
@@ -45,6 +46,12 @@ void SetAnalysisWindowCaption(QWidget* form, std::string_view title, std::string
 // first, the main window included. The busy state's Qt service calls it; a window loaded
 // while disabled keeps its own state until the next enable.
 void SetAllWindowsEnabled(bool enabled);
+
+// Lays out a small message dialog as the program's message dialogs are: the icon at the top
+// left of the message, below them one row with `left` (a check box; may be null) at the left
+// and the buttons at the right, in the order given; the dialog keeps the size this takes.
+void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidget* left,
+                         std::initializer_list<QWidget*> buttons);
 
 // Twips (1/1440 inch) to pixels of the widget's screen, and back.
 int TwipsToPixels(const QWidget* w, int twips);

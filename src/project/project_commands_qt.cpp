@@ -118,7 +118,7 @@ bool MenuSaveAs() {
   return ok;
 }
 
-void RefreshWindowsAfterRead() {
+void RefreshWindowsAfterRead(bool readMapInput) {
   auto& s = State();
   auto& sem = SemivarianceHooks();
   CallHook(sem.loadAutocorWindow, AnalysisVariable::Z);
@@ -127,7 +127,7 @@ void RefreshWindowsAfterRead() {
     CallHook(sem.loadAutocorWindow, AnalysisVariable::X);
   }
   // The grid stored in the project when a map was loaded; otherwise the input file named.
-  LoadMapInputFile(!s.mapLoaded());
+  if (readMapInput || s.mapLoaded()) LoadMapInputFile(!s.mapLoaded());
   s.cancelFlag = false;
   CallHook(EngineHooks().loadKrigingWindow);
   CallHook(Hooks().buildSummaryStatistics, 0);
@@ -164,7 +164,7 @@ void RegisterProjectCommands() {
   h.updateRecentFiles = [](const std::string& path) {
     if (frmTop* top = frmTop::Instance()) top->UpdateRecentFiles(ToQt(path));
   };
-  h.refreshWindowsAfterRead = RefreshWindowsAfterRead;
+  h.refreshWindowsAfterRead = [] { RefreshWindowsAfterRead(); };
   if (frmTop* top = frmTop::Instance()) top->RefreshAllTools();
 }
 

@@ -9,8 +9,9 @@ void ResetProject();
 // MenuSave / MenuSaveAs: true when the project was written.
 bool MenuSave();
 bool MenuSaveAs();
-// The windows that show the state, refreshed after a project was read.
-void RefreshWindowsAfterRead();
+// The windows that show the state, refreshed after a project was read; `readMapInput` false
+// leaves the map input file the project names unread (a converted DOS-era project).
+void RefreshWindowsAfterRead(bool readMapInput = true);
 
 // Installs the shell's project hooks and the project file's window hooks. Called once at
 // start-up, after the data worksheet's registration.

@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "core/configuration.h"
+#include "project/legacy_conversion.h"
 #include "project/parameter_file.h"
 #include "project/project_upgrade.h"
 
@@ -182,6 +183,8 @@ bool ReadInto(AnalysisState& live) {
 bool ReadParameterFile() {
   auto& s = State();
   auto& hooks = ProjectFileHook();
+  // A DOS-era file goes to its conversion, which reports its own outcome.
+  if (IsLegacyProjectFile(s.parameterFilePath)) return ConvertLegacyFile(s.parameterFilePath);
   SetBusy(true);
   SetStatusText("Reading and processing parameter file; please wait....");
   s.readingParameterFile = true;

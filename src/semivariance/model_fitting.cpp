@@ -350,6 +350,25 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
   (void)principalAxis;  // the directions are taken about the principal axis already
 }
 
+void SelectModelType(VariogramModel& m, int type, bool anisotropic) {
+  const std::size_t k = static_cast<std::size_t>(type - 1);
+  m.modelType = type;
+  m.fitted = true;
+  BestFit& b = m.bestFit;
+  b.bestModelType = type;
+  b.nugget = m.nugget[k];
+  b.partialSill = m.partialSill[k];
+  b.majorRange = m.majorRange[k];
+  b.rss = m.rss[k];
+  b.r2 = m.r2[k];
+  b.sill = m.sill[k];
+  b.effectiveRange = m.effectiveRange[k];
+  if (anisotropic) {
+    b.minorRange = m.minorRange[k];
+    b.effectiveMinorRange = m.effectiveMinorRange[k];
+  }
+}
+
 GoodnessOfFit RSQUAREISOF(int modelType, double nugget, double partialSill, double range,
                           int nActiveClasses, const LagClassSeries& series) {
   const auto p = PointsOf(series, nActiveClasses, 0);
@@ -444,21 +463,7 @@ FitOutcome FitVariogramModels(const FitRequest& rq, VariogramModel& isoOut,
     int best = 1;
     for (int t : {3, 4, 5})
       if (m.rss[t - 1] < m.rss[best - 1]) best = t;
-    m.modelType = best;
-    m.fitted = true;
-    const int k = best - 1;
-    m.bestFit.bestModelType = best;
-    m.bestFit.nugget = m.nugget[k];
-    m.bestFit.partialSill = m.partialSill[k];
-    m.bestFit.majorRange = m.majorRange[k];
-    m.bestFit.rss = m.rss[k];
-    m.bestFit.r2 = m.r2[k];
-    m.bestFit.sill = m.sill[k];
-    m.bestFit.effectiveRange = m.effectiveRange[k];
-    if (anisotropic) {
-      m.bestFit.minorRange = m.minorRange[k];
-      m.bestFit.effectiveMinorRange = m.effectiveMinorRange[k];
-    }
+    SelectModelType(m, best, anisotropic);
   };
 
   bool skipAll = false;

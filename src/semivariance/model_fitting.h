@@ -53,6 +53,10 @@ GoodnessOfFit RSQUAREANISOF(int modelType, double nugget, double partialSill, do
                             double majorRange, int nActiveClasses, double principalAxis,
                             const std::array<const LagClassSeries*, 4>& directions);
 
+// Type `type` (1 to 10) becomes the model's selected and fitted type, its slots the best-fit
+// record (the minor ranges only for an anisotropic model).
+void SelectModelType(VariogramModel& m, int type, bool anisotropic);
+
 enum class FitOutcome { Completed, Cancelled };
 
 struct FitRequest {

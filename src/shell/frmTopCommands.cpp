@@ -221,6 +221,8 @@ bool frmTop::AskSaveFirst(const char* question) { return SaveChangesFirst(questi
 
 void frmTop::OpenProjectFile(const QString& path, bool viaRecentList) {
   auto& st = State();
+  // A DOS-era file is converted into a new project; the running one is not reset beforehand.
+  if (ProjectHooks().openLegacyFile && ProjectHooks().openLegacyFile(FromQt(path))) return;
   SetBusy(true);
   const bool holdsData =
       ProjectHooks().dataWorksheetHoldsData && ProjectHooks().dataWorksheetHoldsData();

@@ -23,6 +23,10 @@ struct ProjectHandlers {
   // Whether the data worksheet holds data (a data row beyond the first, or a title): Open and
   // the recent-file entries reset the project before reading only then. Fallback: false.
   std::function<bool()> dataWorksheetHoldsData;
+  // Opening a DOS-era file: when `path` is one, converts it (the conversion asks first, reports
+  // its own failures and replaces the running project only when it succeeds) and returns true;
+  // false for any other file, which Open then reads as a project file. Fallback: none.
+  std::function<bool(const std::string& path)> openLegacyFile;
 };
 
 ProjectHandlers& ProjectHooks();

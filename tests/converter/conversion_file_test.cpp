@@ -148,6 +148,45 @@ TEST(ConversionFile, EveryItemAtItsOffset) {
   }
 }
 
+TEST(ConversionFile, DecoderReadsBackWhatTheEncoderWrote) {
+  for (int n : {0, 3}) {
+    const Bytes b = zqread::EncodeConversionFile(Distinct(n));
+    LegacyConversionFile back;
+    std::string why;
+    ASSERT_TRUE(zqread::DecodeConversionFile(b, back, why)) << why;
+    // Encoded again, the decoded items give the same bytes: every item came back in its place.
+    EXPECT_TRUE(SameBytes(zqread::EncodeConversionFile(back), b));
+    EXPECT_EQ(back.sampleZ.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(back.title2, zqread::Padded("second \x82", 64));
+    // Bytes after the last item are not read.
+    Bytes longer = b;
+    longer.push_back(7);
+    EXPECT_TRUE(zqread::DecodeConversionFile(longer, back, why));
+  }
+}
+
+TEST(ConversionFile, DecoderRefusesAFileCutShort) {
+  const Bytes whole = zqread::EncodeConversionFile(Distinct(3));
+  // Inside the fixed head, inside the samples, inside the settings, one byte short.
+  for (std::size_t cut : {0u, 5u, 289u, 300u, 2000u, 2649u, 2649u + 71u}) {
+    LegacyConversionFile back;
+    back.sampleCount = 99;
+    std::string why;
+    EXPECT_FALSE(zqread::DecodeConversionFile(Bytes(whole.begin(), whole.begin() + cut), back, why)) << cut;
+    // Once the count is in, the reason names the length it implies.
+    const std::string want = "ends after " + std::to_string(cut) + " of its " + (cut >= 290 ? "2721" : "2649");
+    EXPECT_NE(why.find(want), std::string::npos) << why;
+    EXPECT_EQ(back.sampleCount, 0);
+  }
+  // A damaged count asks for more bytes than there are: refused before any array is sized.
+  Bytes huge = whole;
+  for (int k = 0; k < 4; ++k) huge[286 + k] = k == 3 ? 0x7F : 0xFF;
+  LegacyConversionFile back;
+  std::string why;
+  EXPECT_FALSE(zqread::DecodeConversionFile(huge, back, why));
+  EXPECT_TRUE(back.sampleX.empty());
+}
+
 TEST(ConversionFile, NegativeSampleCountWrittenAsIsWithoutValues) {
   LegacyConversionFile c;
   c.sampleCount = -4;

@@ -21,6 +21,7 @@
 #include "maps/map_hooks.h"
 #include "older_file_writer.h"
 #include "platform/Worksheet.h"
+#include "program_hooks.h"
 #include "project/older_layouts.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
@@ -55,16 +56,7 @@ class ProjectWindows : public ::testing::Test {
     Reset();
     fs::remove_all(dir);
   }
-  static void Reset() {
-    ClearRegisteredCommands();
-    ResetToolStates();
-    ProjectHooks() = {};
-    ProjectFileHook() = {};
-    Hooks() = AnalysisHooks{};
-    SemivarianceHooks() = SemivarianceWindowHooks{};
-    RunHooks() = RunDriverHooks{};
-    MapHooks() = MapWindowHooks{};
-  }
+  static void Reset() { ClearProgramHooks(); }
 
   // The Walker Lake samples (V as Z) built, their variograms and fitted model, and the
   // default grid kriged into walker.krg with the map drawn by the run.
