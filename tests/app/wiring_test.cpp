@@ -3,9 +3,13 @@
 // query, through RegisterAppCommands and the program's start-up.
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "app_fixture.h"
@@ -42,6 +46,35 @@ void Assign(frmTop& top, int col, DataRole role) {
     a->cmdExit->click();
   });
   top.ExecuteToolCommand("ID_AssignColumn");
+}
+
+// Every item of the main window's menus, and every tool of its toolbar, has a command behind
+// it once the program's modules are registered: none is left greyed out for want of one.
+TEST_F(AppTest, EveryMenuItemAndToolHasACommand) {
+  std::vector<std::string> missing;
+  std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      const QString id = a->objectName();
+      if (id.startsWith("ID_") && !top->IsCommandAvailable(id)) missing.push_back(id.toStdString());
+    }
+  };
+  int menus = 0;
+  for (QAction* a : top->menuBar()->actions())
+    if (a->menu()) {
+      walk(a->menu());
+      ++menus;
+    }
+  EXPECT_GE(menus, 8);
+  for (const QToolBar* bar : top->findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->objectName().startsWith("ID_") && !a->menu() && !top->IsCommandAvailable(a->objectName()))
+        missing.push_back(a->objectName().toStdString());
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST_F(AppTest, OutputNameFollowsTheDataFileAfterNew) {
