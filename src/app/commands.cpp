@@ -6,6 +6,7 @@
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/cloud_commands_qt.h"
 #include "frequency/frmFreqZ.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "interpolation_aids/aids_registration_qt.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/map_registration_qt.h"
@@ -30,6 +31,7 @@ void RegisterAppCommands() {
   RegisterImportCommands();           // the import window behind ID_ImportData and Import file
   RegisterProjectCommands();          // ID_New, ID_Open, ID_Save, ID_SaveFileAs: the project file
   RegisterLegacyConversionCommands();  // DOS-era files opened through zqread (hooks only)
+  RegisterGraphSettingsCommands();    // the Graph Settings editor's services (hooks only)
   RegisterAutocorrelationCommands();  // ID_VariogramZ ... ID_FractalX, ID_WindowVariogramZ/Z2/X
   RegisterVariogramWindowCommands();  // the expanded variogram windows behind Expand (hooks only)
   RegisterModelWindowCommands();      // the model windows behind the Model buttons

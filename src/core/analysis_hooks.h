@@ -3,6 +3,7 @@
 // build and the resets run headless in tests and tools.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,10 @@ struct AnalysisHooks {
   std::function<void(bool enabled)> enableExportActiveData;
   std::function<void(bool enabled)> enableCovariateTools;
   std::function<void()> refreshWindowCaptions;
+
+  // Graph settings editor: a changed graph background preference (the old colour, an Rgb)
+  // reaches every graph record still on the old colour, and the loaded windows redraw.
+  std::function<void(std::int32_t oldColor)> replaceGraphBackgroundColor;
   std::function<void()> unloadCovariateWindows;  // the Z2 and X windows, when no covariate
 
   // Other subsystems' initialisers and refreshers.

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_background.h"
@@ -28,6 +29,10 @@ void ReplaceGraphBackgroundColor(Rgb oldColor) {
   ReplaceGraphBackgroundColorInRecords(s, oldColor, s.preferences.graphBackgroundColor);
   if (frmTop* top = frmTop::Instance())
     for (ChildWindow* w : top->loadedWindows()) w->RedrawGraphs();
+}
+
+void RegisterGraphSettingsCommands() {
+  Hooks().replaceGraphBackgroundColor = [](Rgb oldColor) { ReplaceGraphBackgroundColor(oldColor); };
 }
 
 }  // namespace zq

@@ -38,4 +38,9 @@ GraphEditEnd EditGraph(ChildWindow* window, const GraphEditRecords& records, con
 // and every loaded child window redraws its charts (ChildWindow::RedrawGraphs).
 void ReplaceGraphBackgroundColor(Rgb oldColor);
 
+// Installs what the editor serves to other modules (the background colour replacement the
+// preferences dialog calls). Its dialog has no command of its own: each chart window's Edit
+// (and the main window's Edit Graph, which presses it) opens it through EditGraph.
+void RegisterGraphSettingsCommands();
+
 }  // namespace zq

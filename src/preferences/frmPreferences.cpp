@@ -20,10 +20,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
-#include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_edit_qt.h"
+#include "graph_settings/frmGraphAnnotate.h"  // the colour panels
 #include "platform/chart_renderer.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
@@ -717,7 +717,7 @@ void frmPreferences::cmdExit_Click() {
   effects.setWindowBackground = [](Rgb color) {
     if (frmTop* top = frmTop::Instance()) top->mdiArea()->setBackground(ToQColor(color));
   };
-  effects.replaceGraphBackground = [](Rgb old) { ReplaceGraphBackgroundColor(old); };
+  effects.replaceGraphBackground = [](Rgb old) { CallHook(Hooks().replaceGraphBackgroundColor, old); };
   effects.numberFormatsChanged = [] { RefreshSummaryNumberFormats(); };
   StorePreferenceForm(f, effects);
   accept();
