@@ -298,9 +298,9 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
 
 // --- semivariance of Z, variance cloud, interpolation settings (inside the data block) -----
 
+// The lag settings of one variable; Z's group holds the lag offset after the interval.
 template <class Io>
-void PrimarySemivariance(Io& io, AnalysisState& s) {
-  LagSettings& lag = s.semLagSettingsZ;
+void LagGroup(Io& io, LagSettings& lag, double* lagOffset = nullptr) {
   io.Double(lag.activeLag);
   io.Double(lag.minDistance);
   io.Double(lag.maxDistance);
@@ -308,12 +308,18 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
   io.Long(lag.nClasses);
   io.Flag(lag.uniformIntervals);
   io.Double(lag.lagInterval);
-  io.Double(s.semLagOffset);
+  if (lagOffset) io.Double(*lagOffset);
   io.Counted(lag.intervalFileName);
   io.Flag(lag.calculated);
   DroppedInteger(io);
   io.Flag(lag.showSampleVariance);
   io.Flag(lag.showModel);
+}
+
+template <class Io>
+void PrimarySemivariance(Io& io, AnalysisState& s) {
+  LagSettings& lag = s.semLagSettingsZ;
+  LagGroup(io, lag, &s.semLagOffset);
   if (lag.calculated && lag.nClasses > 0)
     AnyResultsGroup(io, s.semResultsZ, s.semFractalZ, s.semModelAnisoZ, lag.nClasses, s.data2D, true);
   Walk(io, s.semFractalZ[0]);
@@ -471,22 +477,6 @@ void CovariateSection(Io& io, AnalysisState& s) {
     Walk(io, *g);
   Walk(io, s.graphPosting2dZ2Levels);
   Walk(io, s.graphAnisoMapZ2Contours);
-}
-
-template <class Io>
-void LagGroup(Io& io, LagSettings& lag) {
-  io.Double(lag.activeLag);
-  io.Double(lag.minDistance);
-  io.Double(lag.maxDistance);
-  io.Long(lag.nActiveClasses);
-  io.Long(lag.nClasses);
-  io.Flag(lag.uniformIntervals);
-  io.Double(lag.lagInterval);
-  io.Counted(lag.intervalFileName);
-  io.Flag(lag.calculated);
-  DroppedInteger(io);
-  io.Flag(lag.showSampleVariance);
-  io.Flag(lag.showModel);
 }
 
 // The isotropic fractal fit and model of Z2 or the cross variable; files before 7 hold only
