@@ -1,7 +1,9 @@
-// Window tests: one QApplication on the offscreen platform for the whole test program.
+// Window tests: one QApplication on the offscreen platform for the whole test program, with
+// the fonts pinned so that window sizes do not depend on what else the machine has installed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <cstdlib>
 
 namespace {
@@ -10,7 +12,10 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Read by fontconfig when the application loads its font database.
+    setenv("FONTCONFIG_FILE", ZQ_TEST_FONTCONFIG_FILE, 1);
     if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);
+    QApplication::setFont(QFont("DejaVu Sans", 9));
   }
   void TearDown() override {
     delete app_;
