@@ -26,7 +26,10 @@
 //   only gets its place back.
 // - Activation: the main window records it as the active child, rebuilds the Window menu and
 //   sets the thirteen context tools and the right-click menu from menuContent(); then
-//   onActivated() runs (tooltips and the like).
+//   onActivated() runs (tooltips and the like). The active window keeps the keyboard: a window
+//   brought forward while the program is busy becomes the active one when the busy state ends,
+//   with the focus on the control it had last; one that exits hands over to the window that
+//   was active before it.
 // - Exit and close box: exitWindow() saves the position and then hides the window
 //   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
 //   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
@@ -142,6 +145,7 @@ class ChildWindow : public QWidget {
   bool sizable_ = true;
   ExitBehaviour exitBehaviour_ = ExitBehaviour::Hide;
   QPointer<QMdiSubWindow> sub_;
+  QPointer<QWidget> lastFocus_;  // the control of this window that had the keyboard last
   bool unloading_ = false;
 };
 

@@ -99,6 +99,15 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   mdi_->setBackground(ToColor(kDesktopColour));
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
+  // Each child window remembers the control that had the keyboard last: the busy state takes
+  // the focus away (its disabled controls lose it) and gives it back there.
+  connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+    for (QWidget* w = now; w; w = w->parentWidget())
+      if (auto* child = qobject_cast<ChildWindow*>(w)) {
+        child->lastFocus_ = now;
+        return;
+      }
+  });
 
   statusBar()->setObjectName("picBottom");
   statusBar()->setSizeGripEnabled(true);
@@ -477,10 +486,61 @@ void frmTop::BringForward(ChildWindow* w) {
   QMdiSubWindow* sub = w->subWindow();
   if (!sub) return;
   sub->raise();
+  if (!mdi_->isEnabled()) {
+    // The busy state disables the area, and a disabled window refuses activation: the window
+    // becomes the active one when the busy state ends.
+    pendingActive_ = w;
+    return;
+  }
   mdi_->setActiveSubWindow(sub);
   // A window hidden and shown again may still be the area's active one, and then the area
   // reports no activation: the commands must reach it all the same.
   if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);
+  FocusChild(w);
+}
+
+void frmTop::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && isEnabled()) RestoreActiveChild();
+}
+
+void frmTop::RestoreActiveChild() {
+  // The end of the busy state: the window a command brought forward meanwhile, else the one
+  // that was active, gets the activation and the keyboard back. Left alone, the focus would
+  // go to the first control of the main window that takes it when the main window is next
+  // activated: a control of the first window loaded, the data worksheet most often.
+  ChildWindow* w = pendingActive_;
+  pendingActive_ = nullptr;
+  if (!w || !w->isShown()) w = activeChild();
+  if (!w) w = LastActivated(nullptr);
+  if (w) BringForward(w);
+}
+
+void frmTop::FocusChild(ChildWindow* w) {
+  QMdiSubWindow* sub = w->subWindow();
+  if (!sub || !sub->isVisible()) return;
+  auto usable = [sub](QWidget* f) {
+    return f && sub->isAncestorOf(f) && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
+  };
+  // The main window's focus (kept while another top-level window, the progress window or a
+  // message, is active) is already in the window.
+  if (usable(focusWidget())) return;
+  QWidget* f = w->lastFocus_;
+  if (!usable(f)) {
+    f = nullptr;
+    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+      if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
+        f = c;
+        break;
+      }
+  }
+  (f ? f : static_cast<QWidget*>(sub))->setFocus(Qt::OtherFocusReason);
+}
+
+ChildWindow* frmTop::LastActivated(const ChildWindow* except) const {
+  for (const auto& w : activationOrder_)
+    if (w && w != except && w->isShown()) return w.data();
+  return nullptr;
 }
 
 void frmTop::ExitChild(ChildWindow* w) {
@@ -524,6 +584,9 @@ void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
   auto* w = qobject_cast<ChildWindow*>(sub->widget());
   if (!w) return;
   active_ = w;
+  activationOrder_.removeAll(w);
+  activationOrder_.removeAll(nullptr);
+  activationOrder_.prepend(w);
   RebuildWindowsMenu();
   SetMenus(w);
   w->onActivated();

@@ -116,6 +116,7 @@ class frmTop : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildTools();
@@ -134,6 +135,9 @@ class frmTop : public QMainWindow {
   void ArrangeIcons();
   bool RunChildCommand(const QString& id);
   void BringForward(ChildWindow* w);
+  void RestoreActiveChild();
+  void FocusChild(ChildWindow* w);
+  ChildWindow* LastActivated(const ChildWindow* except) const;
   void BuildBand();
   void BuildBuiltins();
   bool WithPrecondition(bool holds, const char* message, const QString& id, bool busy);
@@ -157,6 +161,10 @@ class frmTop : public QMainWindow {
   QStringList bandHidden_;                           // hidden band entries "index:ID"
   QList<QPointer<ChildWindow>> loaded_;
   QPointer<ChildWindow> active_;
+  // The window a command brought forward while the program was busy: activated when the
+  // busy state ends.
+  QPointer<ChildWindow> pendingActive_;
+  QList<QPointer<ChildWindow>> activationOrder_;  // most recently activated first
   QPointer<frmSplash> splash_;
   bool quitOnExit_ = true;
   bool exiting_ = false;
