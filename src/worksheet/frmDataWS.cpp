@@ -514,11 +514,13 @@ void frmDataWS::SetBaseInputFile(const std::string& path) {
 
 // The data worksheet grows and shrinks with the main window: when the document area changes
 // size, a window in the normal state changes by as much, within the area and not below its
-// minimum, so the margins the user left stay.
+// minimum, so the margins the user left stay. The area's outer size is followed, not its
+// viewport's: the viewport also changes when the area's scroll bars come and go, and a window
+// that followed those changes could switch them on and off for ever.
 void frmDataWS::showEvent(QShowEvent* event) {
   ChildWindow::showEvent(event);
   QMdiSubWindow* sub = subWindow();
-  QWidget* area = sub && sub->mdiArea() ? sub->mdiArea()->viewport() : nullptr;
+  QWidget* area = sub ? sub->mdiArea() : nullptr;
   if (!area || area == followedArea_) return;
   if (followedArea_) followedArea_->removeEventFilter(this);
   followedArea_ = area;
@@ -533,10 +535,11 @@ bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
     QMdiSubWindow* sub = subWindow();
     if (sub && before.isValid() && !sub->isMaximized() && !sub->isMinimized()) {
       const QSize least = sub->minimumSizeHint();
+      const QSize room = sub->mdiArea()->viewport()->size();
       const int width = std::clamp(sub->width() + now.width() - before.width(), least.width(),
-                                   std::max(least.width(), now.width()));
+                                   std::max(least.width(), room.width()));
       const int height = std::clamp(sub->height() + now.height() - before.height(), least.height(),
-                                    std::max(least.height(), now.height()));
+                                    std::max(least.height(), room.height()));
       sub->resize(width, height);
     }
     return false;
