@@ -226,8 +226,10 @@ bool RunInterpolation(std::string_view methodTab) {
     s.mapInputFile = s.krgOutputFile;
     s.mapFileType = k.outputFormat;
     s.cancelFlag = false;
-    if (hooks.loadMapInputFile) hooks.loadMapInputFile();
-    if (p.autoDrawMap && !s.cancelFlag && hooks.drawMap) hooks.drawMap();
+    // A grid the map input refused (too few nodes, reported there) is not drawn: Draw would
+    // read it again and report it a second time.
+    const bool loaded = hooks.loadMapInputFile && hooks.loadMapInputFile();
+    if (p.autoDrawMap && loaded && !s.cancelFlag && hooks.drawMap) hooks.drawMap();
   }
   return true;
 }

@@ -28,8 +28,8 @@ struct RunDriverHooks {
   std::function<void()> selectNativeOutputFormat;
   // InitializeMapParameters of the map window ("PARTIAL": it forgets its grid).
   std::function<void(std::string_view scope)> initializeMapParameters;
-  // LoadMapInputFile: reads mapInputFile / mapFileType into the map window; false (and
-  // cancelFlag) when that failed.
+  // LoadMapInputFile: reads mapInputFile / mapFileType into the map window; false when that
+  // failed (a grid of too few nodes leaves cancelFlag clear).
   std::function<bool()> loadMapInputFile;
   // With the autoDrawMap preference: shows the map window, presses Draw and brings the map
   // image (two-dimensional grid) or transect window to the front.
