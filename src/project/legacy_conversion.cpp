@@ -19,6 +19,7 @@
 #include "core/data_build.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "shell/startup.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
 #include "semivariance/model_fitting.h"

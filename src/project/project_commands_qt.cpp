@@ -71,7 +71,7 @@ void ResetProject() {
     if (frmTop* top = frmTop::Instance()) {
       ws->ShowWindow();
       top->RebuildWindowsMenu();
-      top->setWindowTitle("Zequira");
+      top->setWindowTitle(ToQt(MainCaptionFor({})));
     }
   } catch (const std::exception&) {
     // A failing step is passed over; the reset always ends with the busy state released.

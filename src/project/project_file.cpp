@@ -21,17 +21,13 @@
 #include "project/legacy_conversion.h"
 #include "project/parameter_file.h"
 #include "project/project_upgrade.h"
+#include "shell/startup.h"
 
 namespace zq {
 
 ProjectFileHooks& ProjectFileHook() {
   static ProjectFileHooks hooks;
   return hooks;
-}
-
-std::string MainCaptionFor(const std::string& path) {
-  if (path.empty()) return "Zequira";
-  return "Zequira (" + std::filesystem::path(path).filename().string() + ")";
 }
 
 std::string ForeignFileMessage(const std::string& path) {

@@ -28,9 +28,6 @@ struct ProjectFileHooks {
 };
 ProjectFileHooks& ProjectFileHook();
 
-// The caption of the main window for a project file path.
-std::string MainCaptionFor(const std::string& parameterFilePath);
-
 // WriteParameterFile: writes the whole state to State().parameterFilePath. True when the
 // file was written completely. A refused name returns false at once (the check reported
 // it). Any other failure shows "File error while writing parameter file; file not saved."

@@ -91,7 +91,7 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   SetDialogPositionStore({[this](QDialog& d, const QString& name) { return RestoreFormPosition(&d, name, QString(), false); },
                           [this](QDialog& d, const QString& name) { SaveFormPosition(&d, name, QString()); }});
   setObjectName("frmTop");
-  setWindowTitle("Zequira");
+  setWindowTitle(ToQt(MainCaptionFor({})));
   setWindowIcon(AppIcon());
   mdi_->setObjectName("mdiArea");
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

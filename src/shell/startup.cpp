@@ -1,9 +1,10 @@
-// Output name rule, version numbers and the files this run created.
+// Main window caption, output name rule, version numbers and the files this run created.
 #include "shell/startup.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/analysis_state.h"
 #include "core/run_files.h"
@@ -46,6 +47,11 @@ std::string VersionText(int major, int minor, int revision) {
 std::string AboutVersionLabel(int major, int minor, int revision) {
   return "Version " + std::to_string(major) + "." + std::to_string(minor) + " (Build " +
          std::to_string(revision) + ")";
+}
+
+std::string MainCaptionFor(const std::string& path) {
+  if (path.empty()) return "Zequira";
+  return "Zequira (" + std::filesystem::path(path).filename().string() + ")";
 }
 
 std::string DeriveOutputName(std::string_view parameterFilePath, std::string_view krgOutputFile) {

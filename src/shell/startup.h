@@ -1,5 +1,6 @@
-// Start-up and shutdown helpers of the shell that need no window: the interpolation output
-// name derived from a project file, and the files this run created (deleted at exit).
+// Start-up and shutdown helpers of the shell that need no window: the main window's caption
+// and the interpolation output name derived from a project file, and the files this run
+// created (deleted at exit).
 #pragma once
 
 #include <string>
@@ -7,6 +8,11 @@
 #include <vector>
 
 namespace zq {
+
+// The main window's caption for a project file path: "Zequira" without a file, else
+// "Zequira (<file name without its folder>)". Every module that names the project in the
+// caption (start-up, open, save, the data summary build) takes it from here.
+std::string MainCaptionFor(const std::string& parameterFilePath);
 
 // The output-name rule: while `krgOutputFile` still contains "untitled.krg" (any case) and
 // the project path is not empty, the output name becomes the project path cut before the

@@ -1,7 +1,6 @@
 // The summary build of the Data Summary windows and the registration of their commands.
 #include "statistics/summary_build_qt.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -21,6 +20,7 @@
 #include "posting/posting_hooks.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
+#include "shell/startup.h"
 #include "statistics/frmMain.h"
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_texts.h"
@@ -28,8 +28,6 @@
 namespace zq {
 
 namespace {
-
-constexpr const char* kProgramTitle = "Zequira Geostatistics";
 
 const char* ModeOf(const GraphDetails& d) { return d.initialized ? "NOINITIALIZE" : "INITIALIZE"; }
 
@@ -73,12 +71,7 @@ void ShowTransformedTexts(frmMain* w, const SummaryVariable& sv) {
 }
 
 void MainCaption() {
-  frmTop* top = frmTop::Instance();
-  if (!top) return;
-  const std::string& path = State().parameterFilePath;
-  QString caption = kProgramTitle;
-  if (!path.empty()) caption += " (" + QFileInfo(ToQt(path)).fileName() + ")";
-  top->setWindowTitle(caption);
+  if (frmTop* top = frmTop::Instance()) top->setWindowTitle(ToQt(MainCaptionFor(State().parameterFilePath)));
 }
 
 // The small posting map of the Data Summary window of the variable, a 2-D map at equal X and
