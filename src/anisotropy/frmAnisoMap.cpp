@@ -76,7 +76,7 @@ VariableTexts TextsOf(AnalysisVariable v) {
 
 frmAnisoMap::frmAnisoMap(AnalysisVariable v) : ChildWindow(QString::fromStdString(SurfaceWindowName(v))), variable_(v) {
   setExitBehaviour(ExitBehaviour::Hide);
-  setProperty("helpContextId", 4);
+  SetHelpContext(this, 4);
   setWindowTitle(TextsOf(v).designCaption);
   QFont f("Arial");
   f.setPointSizeF(8.25);

@@ -89,7 +89,7 @@ void frmAutocor::Unload(AnalysisVariable v) {
 
 frmAutocor::frmAutocor(AnalysisVariable v) : ChildWindow(AutocorFormName(v)), variable_(v) {
   setProperty("zqVariable", VariableLetter(v));
-  setProperty("helpContextId", AutocorHelpContext(v));
+  SetHelpContext(this, AutocorHelpContext(v));
   setExitBehaviour(ExitBehaviour::Hide);
   setWindowTitle(AutocorTitle(v));
   BuildControls();

@@ -78,7 +78,7 @@ void frmSemIntervalsWS::Unload(AnalysisVariable v) { UnloadWindowInSlot(Windows(
 frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
     : ChildWindow(IntervalTexts(v).formName), variable_(v) {
   setExitBehaviour(ExitBehaviour::Hide);
-  setProperty("helpContextId", 62);
+  SetHelpContext(this, 62);
   setWindowTitle(kIntervalCaption);
   QFont f("Arial");
   f.setPointSizeF(8.25);

@@ -69,6 +69,7 @@ frmCloud* frmCloud::Existing() { return Slot(); }
 void frmCloud::Unload() { UnloadWindowInSlot(Slot()); }
 
 frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
+  SetHelpContext(this, 98);
   setWindowTitle("Variance Cloud");
   QFont f("Arial");
   f.setPointSizeF(8.25);
@@ -225,7 +226,7 @@ void frmCloud::FormCloudSet() {
   const bool scatter = Scattergram();
   cmdScattergram->setChecked(scatter);
   cmdCloud->setChecked(!scatter);
-  helpContextId_ = scatter ? 99 : 98;
+  SetHelpContext(this, scatter ? 99 : 98);
   if (scatter) HScatterDraw(st.graphScattergram.initialized ? "INITIALIZEDATAONLY" : "INITIALIZE");
   else CloudDraw(st.graphCloud.initialized ? "INITIALIZEDATAONLY" : "INITIALIZE");
 }
@@ -303,7 +304,7 @@ void frmCloud::Toggle(bool scattergram) {
   SetBusy(false);
   if (isShown()) ShowWindow();
   st.parametersChanged = true;
-  helpContextId_ = scattergram ? 99 : 98;
+  SetHelpContext(this, scattergram ? 99 : 98);
   SetWindowCaption();
 }
 

@@ -42,7 +42,6 @@ class frmCloud : public ChildWindow {
     HScatterDraw(m);
   }
   int maxLagClass() const { return maxLagClass_; }
-  int helpContextId() const { return helpContextId_; }
 
   // Commands (tests press them as the controls do).
   void cmdCloud_Click();
@@ -91,7 +90,6 @@ class frmCloud : public ChildWindow {
 
   int maxLagClass_ = 1;
   int lastDrawnVariable_ = 0;
-  int helpContextId_ = 98;
 };
 
 }  // namespace zq

@@ -18,6 +18,7 @@ namespace zq {
 frmCloudMaskWarning::frmCloudMaskWarning(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCloudMaskWarning");
   setWindowTitle("Sample Mask Warning");
+  SetHelpContext(this, 60);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QFont f("Arial");
   f.setPointSizeF(8.25);
@@ -56,7 +57,10 @@ frmCloudMaskWarning::frmCloudMaskWarning(QWidget* parent) : QDialog(parent) {
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   // Help leaves the dialog open; its topic is the program's help on masking.
-  connect(cmdHelp, &QPushButton::clicked, this, [] { State().cancelFlag = false; });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] {
+    State().cancelFlag = false;
+    SendHelpKey(this);  // the window's help topic, as F1 opens it
+  });
   const bool tips = st.preferences.ToolTips;
   chkNoShowAgain->setToolTip(tips ? " Do not show display this warning again" : "");
   cmdCancel->setToolTip(tips ? " Cancel command to mask point" : "");

@@ -16,6 +16,7 @@
 #include "platform/Worksheet.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/frmTop.h"
 #include "worksheet/frmDataWS.h"
@@ -38,6 +39,7 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
   ++OpenCount();
   setObjectName("frmCloudSampleDetails");
   setWindowTitle("Sample Details");
+  SetHelpContext(this, 195);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QFont f("Arial");
   f.setPointSizeF(8.25);

@@ -50,7 +50,7 @@ frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   f.setPointSizeF(8.25);
   f.setBold(true);
   setFont(f);
-  helpContextId_ = Scattergram() ? 84 : 196;
+  SetHelpContext(this, Scattergram() ? 84 : 196);
   ss = new Worksheet(this);
   ss->setObjectName("ss");
   ss->setProperty("zqSheet", "readonly");

@@ -21,7 +21,6 @@ class frmCloudWS : public ChildWindow {
 
   // Writes the pairs of the cloud selection into the sheet and sizes its columns.
   void ListPairs();
-  int helpContextId() const { return helpContextId_; }
 
   MenuContent menuContent() const override { return MenuContent::ReadOnlySheet; }
   bool pressPrint() override;
@@ -37,7 +36,6 @@ class frmCloudWS : public ChildWindow {
  private:
   frmCloudWS();
   bool scrollHomePending_ = false;
-  int helpContextId_ = 196;
 };
 
 }  // namespace zq

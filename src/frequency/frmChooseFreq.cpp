@@ -16,6 +16,7 @@ namespace zq {
 frmChooseFreq::frmChooseFreq(QWidget* parent) : QDialog(parent) {
   setObjectName("frmChooseFreq");
   setWindowTitle("Zequira Choose Frequency Distribution");
+  SetHelpContext(this, 51);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   lblDescribe = new QLabel(" Choose which graph to edit or export:", this);

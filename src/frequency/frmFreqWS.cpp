@@ -59,8 +59,7 @@ void frmFreqWS::List(const chart::Chart2D& chart, bool originalChart, const std:
   const ListingCaption cap =
       plotType == 0 ? ListFrequencyDistribution(chart, originalChart, format, sheet, valueCount)
                     : ListCumulativeFrequency(chart, originalChart, format, sheet, plotType);
-  helpContextId_ = cap.helpContextId;
-  setProperty("helpContextId", cap.helpContextId);
+  SetHelpContext(this, cap.helpContextId);
   lastTitle_ = cap.title;
   SetAnalysisWindowCaption(this, cap.title, Letter(variable_));
   if (subWindow()) subWindow()->setWindowTitle(windowTitle());

@@ -24,7 +24,6 @@ class frmFreqWS : public ResultSheetWindow {
             int plotType, long valueCount);
   void SetWindowCaption() override;
   void onActivated() override;
-  int helpContextId() const { return helpContextId_; }
 
  protected:
   ChildWindow* OwnerAfterClose() const override;
@@ -33,7 +32,6 @@ class frmFreqWS : public ResultSheetWindow {
   explicit frmFreqWS(AnalysisVariable v);
   AnalysisVariable variable_;
   std::string lastTitle_ = "Frequency Distribution Listing";
-  int helpContextId_ = 52;
 };
 
 }  // namespace zq

@@ -184,6 +184,7 @@ void frmFreqZ::SelectPlotType() {
   const int type = PlotTypeOf(variable_);
   const bool valid = ValidPlotType(type);
   boxFreqPlotType->setCurrentIndex(valid ? type : -1);
+  if (valid) SetHelpContext(this, 51 + 2 * type);
   for (int side = 0; side < 2; ++side)
     if (valid) stacks_[side]->setCurrentIndex(type);
 }

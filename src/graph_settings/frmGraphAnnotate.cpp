@@ -28,6 +28,7 @@
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/form_position.h"
 #include "shell/frmTop.h"
 
@@ -141,8 +142,8 @@ frmGraphAnnotate::frmGraphAnnotate(QWidget* parent) : QDialog(parent) {
 
   // Load: the help topic of the tab selected now, the position, then the tab of last time.
   const int help = HelpOfKey(tabGraphAnnotate->currentWidget()->objectName());
-  setProperty("helpContextId", help);
-  tabGraphAnnotate->setProperty("helpContextId", help);
+  SetHelpContext(this, help);
+  SetHelpContext(tabGraphAnnotate, help);
   connect(tabGraphAnnotate, &QTabWidget::currentChanged, this, &frmGraphAnnotate::OnTabChanged);
   adjustSize();
   RestoreDialogPosition(*this, kName);
@@ -160,8 +161,8 @@ frmGraphAnnotate::~frmGraphAnnotate() {
 void frmGraphAnnotate::OnTabChanged(int index) {
   QWidget* page = tabGraphAnnotate->widget(index);
   const int help = HelpOfKey(page ? page->objectName() : QString());
-  tabGraphAnnotate->setProperty("helpContextId", help);
-  setProperty("helpContextId", tabGraphAnnotate->property("helpContextId"));
+  SetHelpContext(tabGraphAnnotate, help);
+  SetHelpContext(this, HelpContext(tabGraphAnnotate));
 }
 
 // --- Building -----------------------------------------------------------------------------

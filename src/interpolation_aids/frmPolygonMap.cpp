@@ -47,7 +47,7 @@ frmPolygonMap::frmPolygonMap()
                       "Right-click to edit, list, print, copy, or export") {
   setWindowTitle("Polygon Outline Map");
   setExitBehaviour(ExitBehaviour::Unload);
-  setProperty("helpContextId", 115);
+  SetHelpContext(this, 115);
   graPolygonMap = Chart();
   SetWindowCaption();
 }

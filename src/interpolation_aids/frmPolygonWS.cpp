@@ -74,7 +74,7 @@ frmPolygonWS::frmPolygonWS()
     : AidsWorksheetWindow("frmPolygonWS", QSize(440, 460), OutlineSheet(),
                           "Polygon coordinates; change column width in top row", kHints) {
   setWindowTitle("Define Polygon Outlines");
-  setProperty("helpContextId", 162);
+  SetHelpContext(this, 162);
   fraControl->setObjectName("fraControls");
   cmdClear = AddButton("cmdClear", "C&lear");
   cmdImport = AddButton("cmdImport", "&Import");

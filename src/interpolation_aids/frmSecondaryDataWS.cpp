@@ -116,7 +116,7 @@ frmSecondaryDataWS::frmSecondaryDataWS(int purpose)
       purpose_(purpose) {
   setTag(QString::number(purpose));
   setWindowTitle("Secondary Data");
-  setProperty("helpContextId", 6);
+  SetHelpContext(this, 6);
   BuildControls();
   SetWindowCaption();
 }

@@ -18,6 +18,7 @@
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -58,7 +59,7 @@ void frmXValid::ShowAfterValidation() {
 
 frmXValid::frmXValid() : AidsChartWindow("frmXValid", "graXValid", QSize(680, 600), kHint) {
   setWindowTitle("Cross Validation Analysis");
-  setProperty("helpContextId", 201);
+  SetHelpContext(this, 201);
   graXValid = Chart();
   lblNoPointsToGraph = new QLabel("(No points to graph)", graXValid->parentWidget());
   lblNoPointsToGraph->setObjectName("lblNoPointsToGraph");

@@ -13,6 +13,7 @@
 #include "interpolation_aids/frmXValid.h"
 #include "interpolation_aids/xvalid_list.h"
 #include "platform/Worksheet.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
 #include "shell/frmTop.h"
@@ -42,7 +43,7 @@ void frmXValidWS::Unload() {
 
 frmXValidWS::frmXValidWS() : ChildWindow("frmXValidWS") {
   setExitBehaviour(ExitBehaviour::Unload);
-  setProperty("helpContextId", 202);
+  SetHelpContext(this, 202);
   QFont f("Arial");
   f.setPointSizeF(8.25);
   setFont(f);

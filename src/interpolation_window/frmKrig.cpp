@@ -152,7 +152,7 @@ frmKrig* frmKrig::Existing() { return g_krig.data(); }
 frmKrig::frmKrig() : ChildWindow("frmKrig") {
   setWindowTitle("Interpolation");
   setSizable(false);
-  setProperty("helpContextId", 104);
+  SetHelpContext(this, 104);
   setFont(QFont("Arial", 8));
   setMouseTracking(true);
   BuildControls();

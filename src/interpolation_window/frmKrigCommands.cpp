@@ -32,6 +32,7 @@
 #include "interpolation_window/output_file.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/frmVBView.h"
@@ -297,7 +298,7 @@ void frmKrig::tabInterpolationType_Selected(int index) {
   } else {
     return;
   }
-  tabInterpolationType->setProperty("helpContextId", help);
+  SetHelpContext(tabInterpolationType, help);
   S().krgRunType = runType;
   cmdValidate->setEnabled(runType != kRunSimulation);
 }

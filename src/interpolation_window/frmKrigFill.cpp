@@ -13,6 +13,7 @@
 #include "interpolation_window/frmKrig.h"
 #include "interpolation_window/output_file.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 
 namespace zq {
 
@@ -151,7 +152,7 @@ void frmKrig::ApplyView(const krigwin::KrigingWindowView& v) {
       const QSignalBlocker block(tabInterpolationType);
       tabInterpolationType->setCurrentIndex(i);
     }
-  tabInterpolationType->setProperty("helpContextId", v.methodTab == "simulate" ? 83 : v.methodTab == "idw" ? 107 : 105);
+  SetHelpContext(tabInterpolationType, v.methodTab == "simulate" ? 83 : v.methodTab == "idw" ? 107 : 105);
   cmdValidate->setEnabled(v.validateEnabled);
   applying_ = false;
 }

@@ -59,7 +59,7 @@ QLineEdit* Box(const QString& name, QWidget* parent) {
 frmKrigUniformGrid::frmKrigUniformGrid(QWidget* parent) : QDialog(parent) {
   setObjectName("frmKrigUniformGrid");
   setWindowTitle("Uniform Interpolation Grid");
-  setProperty("helpContextId", 80);
+  SetHelpContext(this, 80);
   setFont(QFont("Arial", 8));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setMouseTracking(true);

@@ -11,6 +11,7 @@
 #include "interpolation_window/frmKrig.h"
 #include "interpolation_window/small_dialogs.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -26,7 +27,7 @@ void KrigingWindowToFront() {
 frmPolynomial::frmPolynomial(QWidget* parent) : QDialog(parent) {
   setObjectName("frmPolynomial");
   setWindowTitle("Polynomial Trend Terms");
-  setProperty("helpContextId", 105);
+  SetHelpContext(this, 105);
   setFont(QFont("Arial", 8));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setMouseTracking(true);

@@ -37,7 +37,7 @@ const Hint kHints[] = {
 frmZEstBounds::frmZEstBounds(QWidget* parent) : QDialog(parent) {
   setObjectName("frmZEstBounds");
   setWindowTitle("Z Estimate Boundaries");
-  setProperty("helpContextId", 85);
+  SetHelpContext(this, 85);
   setFont(QFont("Arial", 8));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   auto* SSPanel4 = new QWidget(this);

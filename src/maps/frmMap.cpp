@@ -23,6 +23,7 @@
 #include "maps/map_input.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/frmVBView.h"
 
 namespace zq {
@@ -58,6 +59,7 @@ QWidget* SpinPair(QWidget* parent, QToolButton* (&buttons)[2], const QString& na
 }  // namespace
 
 frmMap::frmMap() : ChildWindow("frmMap") {
+  SetHelpContext(this, 118);
   setWindowTitle("Map");
   BuildControls();
   InstallEntries();

@@ -34,7 +34,6 @@ class frmMap : public ChildWindow {
 
   void SetWindowCaption() override;
   void onActivated() override;
-  int helpContext() const { return 118; }
 
   // Shows the map state: the display of the map input loading and every check box, option
   // and box (without running their handlers).

@@ -21,6 +21,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -53,7 +54,7 @@ void SetBoxBackground(QLineEdit* box, bool alert) {
 frmMapContours::frmMapContours(QWidget* parent) : QDialog(parent) {
   setObjectName(kFormName);
   setWindowTitle("Map Contour Levels");
-  setProperty("helpContext", helpContext());
+  SetHelpContext(this, 119);
   QFont f("Arial");
   f.setPointSizeF(8.25);
   setFont(f);

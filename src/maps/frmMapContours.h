@@ -29,7 +29,6 @@ class frmMapContours : public QDialog {
   // Opens the dialog over the working records; true when it was closed with OK.
   static bool Run(QWidget* parent = nullptr);
 
-  int helpContext() const { return 119; }
   MapContoursEditor& Editor() { return editor_; }
 
   // Lays out and shows the boxes, tabs and labels of the band count.

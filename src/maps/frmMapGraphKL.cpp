@@ -25,6 +25,7 @@
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -39,6 +40,8 @@ QPointer<frmMapGraphKL>& TheWindow() {
 constexpr const char* kChartHint = "Right-click to edit, list, print, etc. or use mouse to identify points";
 
 }  // namespace
+
+void frmMapGraphKL::SetHelpContext(int id) { zq::SetHelpContext(this, id); }
 
 frmMapGraphKL::frmMapGraphKL() : ChildWindow("frmMapGraphKL") {
   setWindowTitle("Map Image");

@@ -28,7 +28,7 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
 
   // MapImageView
   void SetWindowCaption() override;
-  void SetHelpContext(int id) override { helpContext_ = id; }
+  void SetHelpContext(int id) override;
   void SetMouseActions(const std::vector<std::string>& entries) override;
   chart::Chart3D& Chart(int index) override;
   void SetBatched(int index, bool batched) override;
@@ -45,7 +45,6 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
   void onActivated() override;
   void placeDefault() override;
 
-  int helpContext() const { return helpContext_; }
   // The chart the map state's variate switches choose (null when none is set).
   Chart3DWidget* CurrentChart() const;
   // Removes every action map of the current chart.
@@ -69,7 +68,6 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
 
  private:
   QStackedLayout* stack_ = nullptr;
-  int helpContext_ = 0;
 };
 
 }  // namespace zq

@@ -22,6 +22,7 @@
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
 namespace zq {
@@ -49,7 +50,10 @@ constexpr ActionRow kActionRows[4] = {
 
 }  // namespace
 
+void frmTransect::SetHelpContext(int id) { zq::SetHelpContext(this, id); }
+
 frmTransect::frmTransect() : ChildWindow("frmTransect") {
+  SetHelpContext(128);
   setWindowTitle("Transect Image (1d map)");
   QFont f("Arial");
   f.setPointSizeF(8.25);

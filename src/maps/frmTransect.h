@@ -27,7 +27,7 @@ class frmTransect : public ChildWindow, public TransectView {
 
   // TransectView
   void SetWindowCaption() override;
-  void SetHelpContext(int id) override { helpContext_ = id; }
+  void SetHelpContext(int id) override;
   chart::Chart2D& Chart() override;
   void SetBatched(bool batched) override;
   bool IsShown() const override { return isShown(); }
@@ -42,7 +42,6 @@ class frmTransect : public ChildWindow, public TransectView {
   void onActivated() override;
   void placeDefault() override;
 
-  int helpContext() const { return helpContext_; }
   // Removes every action map of the chart.
   void ClearEvents();
   // A mouse-action option clicked: 0 Off, 1 Move, 2 Scale, 3 Zoom.
@@ -67,7 +66,6 @@ class frmTransect : public ChildWindow, public TransectView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  int helpContext_ = 128;
 };
 
 }  // namespace zq

@@ -100,7 +100,7 @@ void frmModel::ShowModal(AnalysisVariable v, bool anisotropic, QWidget* parent) 
 frmModel::frmModel(AnalysisVariable v, bool anisotropic, QWidget* parent)
     : QDialog(parent), editor_(v, anisotropic, EditorHooks()) {
   setObjectName(WindowName(anisotropic));
-  setProperty("helpContextId", anisotropic ? 189 : 188);
+  SetHelpContext(this, anisotropic ? 189 : 188);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   QFont f("Arial");

@@ -1,8 +1,9 @@
-// Window helpers: placement, loaded test, unloading, captions, busy enabling.
+// Window helpers: placement, loaded test, unloading, captions, busy enabling, help topics.
 #include "platform/window_helpers.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +51,24 @@ QWidget* HelperMainWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<QMainWindow*>(w)) return w;
   return nullptr;
+}
+
+void SetHelpContext(QWidget* w, int contextId) {
+  if (w) w->setProperty("helpContextId", contextId);
+}
+
+int HelpContext(const QWidget* w) { return w ? w->property("helpContextId").toInt() : 0; }
+
+int HelpContextAt(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (const int id = HelpContext(w); id > 0) return id;
+  return 0;
+}
+
+void SendHelpKey(QWidget* w) {
+  if (!w) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
 }
 
 int TwipsToPixels(const QWidget* w, int twips) {

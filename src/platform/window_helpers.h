@@ -1,6 +1,6 @@
 // Window helpers every window uses: placing a window when it is loaded, finding out whether a
 // window is still loaded, unloading a child window, the window-style test of the import
-// window, analysis window captions, and enabling every window for the busy state.
+// window, analysis window captions, enabling every window for the busy state, and help topics.
 #pragma once
 
 #include <QString>
@@ -52,6 +52,15 @@ void SetAllWindowsEnabled(bool enabled);
 // and the buttons at the right, in the order given; the dialog keeps the size this takes.
 void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidget* left,
                          std::initializer_list<QWidget*> buttons);
+
+// The help topic of a window or control: its context number in the program's help file, 0
+// when none is set. F1 opens the topic found from the focused control outwards (the
+// control's own, then its containers', then its window's); a window's Help button sends F1
+// to the window (SendHelpKey), so it opens the same topic.
+void SetHelpContext(QWidget* w, int contextId);
+int HelpContext(const QWidget* w);
+int HelpContextAt(const QWidget* w);
+void SendHelpKey(QWidget* w);
 
 // Twips (1/1440 inch) to pixels of the widget's screen, and back.
 int TwipsToPixels(const QWidget* w, int twips);

@@ -23,6 +23,7 @@
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "posting/frmPostingIntervals.h"
 #include "posting/frmPostingSampleDetails.h"
 #include "posting/posting_hooks.h"
@@ -65,6 +66,7 @@ void frmPosting::Unload(PostingChart which) {
 }
 
 frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), which_(which) {
+  SetHelpContext(this, IsTwoDimensional(which) ? 48 : 49);
   const bool twoD = IsTwoDimensional(which);
   QFont f("Arial");
   f.setPointSizeF(8.25);

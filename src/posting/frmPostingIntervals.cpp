@@ -18,6 +18,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "posting/posting_intervals.h"
 
 namespace zq {
@@ -43,6 +44,7 @@ bool VariableBuilt(const std::string& graphId) {
 frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
   setObjectName("frmPostingIntervals");
   setWindowTitle("Define Posting Intervals");
+  SetHelpContext(this, 50);
   QFont f("Arial");
   f.setPointSizeF(8.25);
   setFont(f);

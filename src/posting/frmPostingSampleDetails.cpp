@@ -8,6 +8,7 @@
 #include "core/analysis_state.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "posting/sample_details.h"
 
 namespace zq {
@@ -15,6 +16,7 @@ namespace zq {
 frmPostingSampleDetails::frmPostingSampleDetails(QWidget* parent) : QDialog(parent) {
   setObjectName("frmPostingSampleDetails");
   setWindowTitle("Sample Details");
+  SetHelpContext(this, 63);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   QFont f("Arial");

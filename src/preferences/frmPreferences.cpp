@@ -29,6 +29,7 @@
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "statistics/summary_build_qt.h"
@@ -161,8 +162,8 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent) {
   dialogLoading_ = true;
   snapshot_ = TakePreferenceSnapshot();
   const int help = HelpOfKey(tabPreferences->currentWidget()->objectName());
-  setProperty("helpContextId", help);
-  tabPreferences->setProperty("helpContextId", help);
+  SetHelpContext(this, help);
+  SetHelpContext(tabPreferences, help);
   adjustSize();
   RestoreDialogPosition(*this, kName);
   const auto& s = State();
@@ -564,8 +565,8 @@ bool frmPreferences::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPreferences::OnTabChanged(int index) {
   QWidget* page = tabPreferences->widget(index);
-  tabPreferences->setProperty("helpContextId", HelpOfKey(page ? page->objectName() : QString()));
-  setProperty("helpContextId", tabPreferences->property("helpContextId"));
+  SetHelpContext(tabPreferences, HelpOfKey(page ? page->objectName() : QString()));
+  SetHelpContext(this, HelpContext(tabPreferences));
 }
 
 void frmPreferences::FormatOptionSelected(int row, int index) {

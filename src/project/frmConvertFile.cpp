@@ -28,6 +28,7 @@ namespace zq {
 frmConvertFile::frmConvertFile(const std::string& path, QWidget* parent) : QDialog(parent) {
   setObjectName("frmConvertFile");
   setWindowTitle("Convert File");
+  SetHelpContext(this, 100);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QFont f("Arial");
   f.setPointSizeF(8.25);
@@ -66,7 +67,10 @@ frmConvertFile::frmConvertFile(const std::string& path, QWidget* parent) : QDial
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   // Help leaves the dialog open, as in the program's other message dialogs.
-  connect(cmdHelp, &QPushButton::clicked, this, [] { State().cancelFlag = false; });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] {
+    State().cancelFlag = false;
+    SendHelpKey(this);  // the window's help topic, as F1 opens it
+  });
   for (QWidget* w : {static_cast<QWidget*>(chkMakeBackup), static_cast<QWidget*>(cmdOK),
                      static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdHelp)})
     w->installEventFilter(this);

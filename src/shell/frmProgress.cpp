@@ -30,6 +30,7 @@ frmProgress::frmProgress(QWidget* mainWindow)
   g_progress = this;
   setObjectName("frmProgress");
   setWindowTitle("Zequira Progress");
+  SetHelpContext(this, 1);
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   lblProgress = new QLabel("Calculating.....", this);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDataStream>
 #include <QDesktopServices>
 #include <QDialog>
@@ -109,6 +110,11 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
       }
   });
 
+  // F1 opens the help at the topic of the focused control's window; Help on the menu at the
+  // topic of the contents.
+  SetHelpContext(this, 9);
+  qApp->installEventFilter(this);
+
   statusBar()->setObjectName("picBottom");
   statusBar()->setSizeGripEnabled(true);
 
@@ -155,7 +161,7 @@ void frmTop::BuildTools() {
       {"ID_New", QKeySequence::New},   {"ID_Open", QKeySequence::Open},
       {"ID_Save", QKeySequence::Save}, {"ID_Print", QKeySequence::Print},
       {"ID_Cut", QKeySequence::Cut},   {"ID_Copy", QKeySequence::Copy},
-      {"ID_Paste", QKeySequence::Paste}, {"ID_Help", QKeySequence::HelpContents}};
+      {"ID_Paste", QKeySequence::Paste}};
   for (const auto& [id, key] : keys) tool(id)->setShortcut(key);
 
   for (const char* m : MenuBarMenus()) menuBar()->addMenu(BuildMenu(*FindMenu(m)));
@@ -497,6 +503,18 @@ void frmTop::BringForward(ChildWindow* w) {
   // reports no activation: the commands must reach it all the same.
   if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);
   FocusChild(w);
+}
+
+bool frmTop::eventFilter(QObject* watched, QEvent* event) {
+  // F1 anywhere in the program (a window's Help button sends it too): the help topic found
+  // from the control that has the key outwards.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
+    const int topic = HelpContextAt(static_cast<QWidget*>(watched));
+    ShowHelp(topic > 0 ? topic : 1);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmTop::changeEvent(QEvent* event) {

@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "core/analysis_state.h"
+#include "platform/window_helpers.h"
 
 namespace zq {
 
 frmUpdateCheck::frmUpdateCheck(const QString& webHost, QWidget* parent) : QDialog(parent) {
   setObjectName("frmUpdateCheck");
   setWindowTitle("Update Check");
+  SetHelpContext(this, 17);
   setModal(false);
   State().cancelFlag = false;
   auto* layout = new QVBoxLayout(this);

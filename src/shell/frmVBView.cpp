@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 #include "core/file_names.h"
 
@@ -29,6 +30,7 @@ QPointer<frmVBView> g_viewer;
 frmVBView* frmVBView::Instance() { return g_viewer.data(); }
 
 frmVBView::frmVBView() : ChildWindow("frmVBView") {
+  SetHelpContext(this, 38);
   setExitBehaviour(ExitBehaviour::Unload);
   setWindowTitle("Zequira File Viewer ");
   QFont bold("Arial", 9);

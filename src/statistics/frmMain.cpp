@@ -102,7 +102,7 @@ frmMain::frmMain(AnalysisVariable v)
 
   connect(tabSummary, &QTabWidget::currentChanged, this, [this](int) {
     const QString key = tabSummary->currentWidget()->objectName();
-    setProperty("helpContextId", key.startsWith('z') ? 93 : key == "regression" ? 96 : 95);
+    SetHelpContext(this, key.startsWith('z') ? 93 : key == "regression" ? 96 : 95);
   });
   tabSummary->setCurrentWidget(pageZ);
   for (int i = 0; i < 4; ++i) {

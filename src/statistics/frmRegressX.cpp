@@ -45,7 +45,7 @@ void frmRegressX::Unload() { UnloadWindowInSlot(GraphSlot()); }
 
 frmRegressX::frmRegressX() : ChildWindow("frmRegressX") {
   setWindowTitle("Cross-Variate Regression");
-  setProperty("helpContextId", 57);
+  SetHelpContext(this, 57);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 0);
   graRegress = new Chart2DWidget(this);
@@ -154,7 +154,7 @@ frmRegressWSX::frmRegressWSX()
                         "Regression values; change column width in top row",
                         "Zequira Regression", " (Data Values)") {
   setWindowTitle("Cross-Variate Regression Values");
-  setProperty("helpContextId", 58);
+  SetHelpContext(this, 58);
   SetupRegressionListing(ss->sheet());
   ss->Refresh();
   ss->ApplyColumnWidths();

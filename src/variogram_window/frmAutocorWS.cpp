@@ -88,7 +88,7 @@ void frmAutocorWS::ListValues() {
   SetBusy(true);
   SetWindowCaption();
   if (QMdiSubWindow* sub = subWindow(); sub && sub->isMinimized()) sub->showNormal();
-  helpContextId_ = State().valuesHelpFlag == -1 ? 187 : 97;
+  SetHelpContext(this, State().valuesHelpFlag == -1 ? 187 : 97);
   for (int i = 0; i < 5; ++i) {
     Worksheet* ws = sheets_[i];
     ListVariogramValues(variable_, kind_, kChartDirections[i], ws->sheet());

@@ -39,7 +39,6 @@ class frmAutocorWS : public ChildWindow {
   void SelectTab(int direction);
   int SelectedDirection() const;
   QTabWidget* tabs() const { return tabss; }
-  int helpContextId() const { return helpContextId_; }
   // The print title: the first line of the data title ("Zequira Data" when empty), the
   // caption and the selected tab's caption, joined by blanks.
   QString PrintTitle() const;
@@ -56,7 +55,6 @@ class frmAutocorWS : public ChildWindow {
  private:
   AnalysisVariable variable_;
   int kind_;
-  int helpContextId_ = 187;
   QTabWidget* tabss = nullptr;
   std::array<Worksheet*, 5> sheets_{};
   bool sortedOnLastColumn_ = false;

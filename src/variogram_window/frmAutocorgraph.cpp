@@ -148,7 +148,7 @@ frmAutocorgraph::frmAutocorgraph(AnalysisVariable v, int kind)
 frmAutocorgraph::~frmAutocorgraph() { Table().Forget(variable_, kind_, this); }
 
 void frmAutocorgraph::DrawCharts(int direction, const std::string& mode) {
-  if (KindOffered(variable_, kind_)) helpContextId_ = KindHelpContext(kind_);
+  if (KindOffered(variable_, kind_)) SetHelpContext(this, KindHelpContext(kind_));
   for (DrawnChart& d : DrawAutocorCharts(variable_, kind_, direction, mode)) {
     Chart2DWidget* w = ChartOf(d.direction);
     w->SetBatched(true);

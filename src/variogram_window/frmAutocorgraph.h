@@ -62,7 +62,6 @@ class frmAutocorgraph : public ChildWindow {
   Chart2DWidget* ChartOf(int direction) const;
   QTabWidget* tabs() const { return tabAutocorgraph; }
   QString StatusBarText() const;
-  int helpContextId() const { return helpContextId_; }
 
   // The Edit command: edits the chart of the selected tab in the graph settings editor and
   // redraws it with DrawCharts(SelectedDirection(), "NOINITIALIZE").
@@ -92,7 +91,6 @@ class frmAutocorgraph : public ChildWindow {
 
   AnalysisVariable variable_;
   int kind_;
-  int helpContextId_ = 0;
   QTabWidget* tabAutocorgraph = nullptr;
   std::array<Chart2DWidget*, 5> charts_{};
   QWidget* pnlCommands = nullptr;

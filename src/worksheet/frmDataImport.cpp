@@ -25,6 +25,7 @@
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "shell/commands.h"
 #include "shell/project_hooks.h"
@@ -120,6 +121,7 @@ struct ImportBusy {
 frmDataImport::frmDataImport(int filterIndex, QWidget* parent) : QDialog(parent) {
   setObjectName("frmDataImport");
   setWindowTitle("Open WorkSheet");
+  SetHelpContext(this, 90);
   setModal(true);
   BuildControls();
   auto& s = State();
@@ -247,6 +249,7 @@ bool frmDataImport::SetUpTextFile() {
   fileType_ = "text";
   b.InputFileType = "text";
   setWindowTitle(QString("Import Text File") + (purpose_ == 2 ? " with Secondary Data" : ""));
+  SetHelpContext(this, 64);
   lblFileFormat->setVisible(true);
   boxInputFormatType->clear();
   for (const char* name : kImportPresetNames) boxInputFormatType->addItem(name);

@@ -20,6 +20,7 @@ namespace zq {
 frmDataImportAppend::frmDataImportAppend(QWidget* parent) : QDialog(parent) {
   setObjectName("frmDataImportAppend");
   setWindowTitle("Zequira File Alert");
+  SetHelpContext(this, 39);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   Image1 = new QLabel(this);
@@ -63,7 +64,10 @@ frmDataImportAppend::frmDataImportAppend(QWidget* parent) : QDialog(parent) {
   connect(cmdConcatenate, &QPushButton::clicked, this, [this] { Choose(2); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Choose(-1); });
   // Help shows nothing of its own here; the question stays open.
-  connect(cmdHelp, &QPushButton::clicked, this, [] { State().cancelFlag = false; });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] {
+    State().cancelFlag = false;
+    SendHelpKey(this);  // the window's help topic, as F1 opens it
+  });
   for (QWidget* w : {static_cast<QWidget*>(cmdReplace), static_cast<QWidget*>(cmdConcatenate),
                      static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdAppend),
                      static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(lblWarning), static_cast<QWidget*>(Image1)})

@@ -21,6 +21,7 @@
 #include "core/sheet.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/text_entry_qt.h"
@@ -79,6 +80,7 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
     : QDialog(parent), selectCustom_(std::move(selectCustom)) {
   setObjectName("frmDataImportProperties");
   setWindowTitle("File Import Properties");
+  SetHelpContext(this, 31);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   table_ = !IsTextFileType(B().InputFileType);

@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/text_entry_qt.h"
@@ -65,6 +66,7 @@ std::array<int*, 6> AssignmentSet() {
 frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) {
   setObjectName("frmDataImportWSAssign");
   setWindowTitle("Assign Fields (Columns)");
+  SetHelpContext(this, 64);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   auto* frame = new QGroupBox("Column Assignment", this);

@@ -19,6 +19,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "worksheet/import_window_logic.h"
 #include "worksheet/secondary_import.h"
 
@@ -44,7 +45,7 @@ frmDataImportWSAssignSecondary::frmDataImportWSAssignSecondary(bool gslibText, Q
   setWindowTitle("Assign Fields (Columns)");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
-  setProperty("helpContextId", 64);
+  SetHelpContext(this, 64);
   const AnalysisState& s = State();
   const int purpose = s.krgSecondaryDataPurpose;
   secondaryDataLabel = SecondaryAssignLabel(purpose);

@@ -58,7 +58,7 @@ const QColor kOutOfDate(255, 0, 255);
 frmDataWS::frmDataWS(QWidget* parent) : ChildWindow("frmDataWS", parent) {
   setWindowTitle("Data Worksheet");
   if (!TheWindow()) TheWindow() = this;
-  setProperty("helpContextId", 28);
+  SetHelpContext(this, 28);
   BuildControls();
   if (frmTop* top = frmTop::Instance()) {
     connect(top->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {

@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/text_entry_qt.h"
@@ -45,6 +46,7 @@ constexpr OptionDef kOptions[] = {
 
 frmDataWSAssign::frmDataWSAssign(Worksheet& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   setObjectName("frmDataWSAssign");
+  SetHelpContext(this, 102);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
   auto& s = State();

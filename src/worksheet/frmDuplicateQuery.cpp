@@ -26,7 +26,7 @@ frmDuplicateQuery::frmDuplicateQuery(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Zequira Duplicate Query");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setProperty("helpContext", 43);
+  SetHelpContext(this, 43);
   QFont f("Arial");
   f.setPointSizeF(8.25);
   setFont(f);

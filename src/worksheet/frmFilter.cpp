@@ -19,6 +19,7 @@
 #include "core/status.h"
 #include "core/window_text.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/text_entry_qt.h"
@@ -43,6 +44,7 @@ QString Formatted(double value, int v) { return ToQt(FormatNumber(value, FilterF
 frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   setObjectName("frmFilter");
   setWindowTitle("Worksheet Filter (Records to be Used)");
+  SetHelpContext(this, 88);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
 

@@ -21,6 +21,7 @@ namespace zq {
 frmWarningNotice::frmWarningNotice(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWarningNotice");
   setWindowTitle("Zequira Warning Notice");
+  SetHelpContext(this, 64);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
   Image1 = new QLabel(this);

@@ -17,6 +17,7 @@
 #include "autocor_window_fixture.h"
 #include "core/number_format.h"
 #include "platform/Worksheet.h"
+#include "platform/window_helpers.h"
 #include "semivariance/model_functions.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorWS.h"
@@ -104,7 +105,7 @@ TEST_F(AutocorWindowTest, WalkerLakeCalculatedInTheWindow) {
   ASSERT_NE(g, nullptr);
   EXPECT_TRUE(g->isShown());
   EXPECT_EQ(g->SelectedDirection(), -1);
-  EXPECT_EQ(g->helpContextId(), 186);
+  EXPECT_EQ(HelpContext(g), 186);
   EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].y, std::vector<double>(r.variogram.begin(),
                                                                       r.variogram.begin() + lag.nActiveClasses));
   EXPECT_FALSE(g->ChartOf(-1)->Chart().header.text.empty());
@@ -150,7 +151,7 @@ TEST_F(AutocorWindowTest, PressOnAClassPointOrBesideIt) {
   frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 6);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->SelectedDirection(), 45);
-  EXPECT_EQ(g->helpContextId(), 29);
+  EXPECT_EQ(HelpContext(g), 29);
   // A right press does nothing; a press outside the plot neither.
   w->ChartPressed(6, 90, 2, at3.x(), at3.y());
   w->ChartPressed(6, 90, 1, 1, 1);

@@ -26,6 +26,7 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "platform/Worksheet.h"
+#include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -147,7 +148,7 @@ TEST_F(CloudWindowTest, OpensFromAVariogramClassPointAndSwitchesCharts) {
   EXPECT_DOUBLE_EQ(h.yAxis.min, h.xAxis.min);
   EXPECT_DOUBLE_EQ(h.yAxis.max, h.xAxis.max);
   EXPECT_TRUE(w->windowTitle().startsWith("h-Scattergram"));
-  EXPECT_EQ(w->helpContextId(), 99);
+  EXPECT_EQ(HelpContext(w), 99);
   Settle();
   test::SaveScreenshot(w->subWindow(), "frmCloud_h_scattergram");
   // Pressing the toggle of the chart shown does nothing.

@@ -24,6 +24,7 @@
 #include "maps/frmTransect.h"
 #include "maps/map_hooks.h"
 #include "platform/chart_widget.h"
+#include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -121,7 +122,7 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   EXPECT_TRUE(map->optGraphType[1]->isChecked());
   EXPECT_TRUE(t->isShown());
   EXPECT_EQ(t->windowTitle(), "Transect Image (Depth)");
-  EXPECT_EQ(t->helpContext(), 126);
+  EXPECT_EQ(HelpContext(t), 126);
   const chart::Chart2D& c = t->graMap->Chart();
   ASSERT_EQ(c.series.size(), 4u);
   ASSERT_EQ(c.series[0].PointCount(), s.mapGridInfo.nx);
