@@ -365,16 +365,6 @@ void frmTop::RunStartup(const QString& commandLineFile) {
   }
   UpdateRecentFiles({});
   RefreshAllTools();
-  // A child window the project reset opened while the program was busy was not activated
-  // then: give it its tools now.
-  QMdiSubWindow* current = mdi_->activeSubWindow();
-  if (!current)
-    for (ChildWindow* w : loadedWindows())
-      if (w->isShown()) current = w->subWindow();
-  if (current) {
-    mdi_->setActiveSubWindow(current);
-    OnSubWindowActivated(current);
-  }
 
   // 15 to 19: the project file named on the command line.
   if (commandLineFile.trimmed().isEmpty()) return;
