@@ -497,6 +497,8 @@ bool ConvertSteps(std::string path) {
   const bool written = makeBackup && RewriteAsProject(path);
   if (!written) {
     s.parametersChanged = true;
+    // The name is still the DOS-era file's: a later save must not replace it unasked.
+    s.confirmReplaceOnSave = true;
     CallHook(fileHooks.setMainCaption, MainCaptionFor(s.parameterFilePath));
     CallHook(fileHooks.updateRecentFiles, s.parameterFilePath);
   }
