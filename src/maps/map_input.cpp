@@ -107,6 +107,8 @@ bool ReadValues(AnalysisState& s, GridFileHandle& file) {
   if (!ownsErrorColumn || s.mapMethod == kRunDistanceWeighting ||
       (s.mapMethod == kRunSimulation && s.mapSimSettings.probabilityOutput == 1))
     s.mapGridError.clear();
+  // The map offers an error map only for the error values it holds.
+  if (s.mapGridError.empty()) h.fileValidN = 0;
   return true;
 }
 
@@ -257,6 +259,7 @@ void SetMap1DGraphRecords() {
   range(g.xAxis, h.xName, h.gridXMin, h.gridXMax, h.xFormat);
   range(g.zAxis, h.zName, h.zEstimateMin, h.zEstimateMax, h.zFormat);
   g.errorAxisTitle = h.errorName;
+  g.errorAutoScale = true;  // the error's range starts as the file's, as on a 2-D input
   g.errorAutoMin = g.errorUserMin = g.errorAxisMin = h.errorMin;
   g.errorAutoMax = g.errorUserMax = g.errorAxisMax = h.errorMax;
   g.errorNumberFormat = h.errorFormat;

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <filesystem>
 
@@ -30,6 +31,7 @@
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "maps/map_chart.h"
+#include "maps/map_draw.h"
 #include "maps/map_hooks.h"
 #include "platform/chart_widget.h"
 #include "semivariance/semivariance_calc.h"
@@ -133,6 +135,12 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   image->MouseMoved(1, static_cast<int>(layout.XToPixel(150)), static_cast<int>(layout.YToPixel(150)));
   EXPECT_EQ(image->lblMouseLocationX->text().toStdString().rfind("X: ", 0), 0u);
   EXPECT_NE(image->lblMouseLocationZ->text(), "Z:");
+  // Whole-number formats ("##0.") read out without a point, as the axes label them.
+  ASSERT_EQ(s.graphMap.xAxis.numberFormat, "##0.");
+  ASSERT_EQ(s.graphMap.zAxis.numberFormat, "#####0.");
+  const QRegularExpression whole("^[XYZ]: \\d+$");
+  for (QLabel* l : {image->lblMouseLocationX, image->lblMouseLocationY, image->lblMouseLocationZ})
+    EXPECT_TRUE(whole.match(l->text()).hasMatch()) << l->text().toStdString();
   image->MouseMoved(1, 2, 2);
   EXPECT_EQ(image->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify points");
@@ -179,6 +187,8 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   EXPECT_EQ(map->txtNumberOfContours->text(), "7");
 
   // The error map and back; Exit hides the image.
+  ASSERT_TRUE(map->chkDrawZSD->isEnabled());
+  EXPECT_EQ(map->lblFileZSDMax->text().toStdString(), FormatLabelNumber(s.mapGridInfo.errorMax, s.graphMap.errorNumberFormat));
   map->chkDrawZSD->click();
   EXPECT_TRUE(s.mapContourDetails.showError);
   EXPECT_FALSE(map->chkDrawZ->isChecked());
@@ -325,6 +335,42 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   EXPECT_EQ(map->lblNZ->text(), "6 (0)");
   Type(map->txtMapInputFile, QString::fromStdString((dir / "none.grd").string()));
   EXPECT_FALSE(State().mapLoaded());
+  EXPECT_FALSE(image->isShown());
+}
+
+// Inverse distance weighting writes no error column: its grid in the map window offers no
+// error map (the box disabled, no error range), and an error map asked for all the same is
+// refused with the warning while the image closes.
+TEST_F(MapWindows, DistanceWeightedGridOffersNoErrorMap) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true));
+  AnalysisState& s = State();
+  InitializeKrigingParameters("PARTIAL");
+  s.krgSettings.outputFormat = kGridNative;
+  s.krgOutputFile = (dir / "walker.krg").string();
+  ASSERT_TRUE(RunInterpolation("idw")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_TRUE(s.mapLoaded());
+  EXPECT_EQ(s.mapMethod, kRunDistanceWeighting);
+  frmMap* map = frmMap::Existing();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(map && image && image->isShown());
+  EXPECT_GT(s.mapGridInfo.validN, 0);
+  EXPECT_EQ(s.mapGridInfo.fileValidN, 0);
+  EXPECT_TRUE(s.mapGridError.empty());
+  EXPECT_FALSE(map->chkDrawZSD->isEnabled());
+  EXPECT_FALSE(map->chkDrawZSD->isChecked());
+  EXPECT_EQ(map->lblFileZSDMin->text(), "");
+  EXPECT_EQ(map->lblFileZSDMax->text(), "");
+  EXPECT_FALSE(s.mapContourDetails.showError);
+
+  map->chkDrawZSD->setEnabled(true);
+  map->chkDrawZSD->click();
+  EXPECT_TRUE(services.messages.Saw(map_messages::kNoErrorValues, titles::Alert));
   EXPECT_FALSE(image->isShown());
 }
 
