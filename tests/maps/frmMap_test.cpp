@@ -26,6 +26,7 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "interpolation/grid_file_fixture.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMap.h"
@@ -372,6 +373,55 @@ TEST_F(MapWindows, DistanceWeightedGridOffersNoErrorMap) {
   map->chkDrawZSD->click();
   EXPECT_TRUE(services.messages.Saw(map_messages::kNoErrorValues, titles::Alert));
   EXPECT_FALSE(image->isShown());
+}
+
+// The axis titles of a surface stay inside a narrow map image: the Z axis's title ("Z
+// Variate", the default name of Surfer and ArcInfo values) stood past the chart's left edge.
+TEST_F(MapWindows, SurfaceAxisTitlesStayInsideANarrowMap) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+  // One surface, 27 x 31 nodes over 260 x 300, as a Surfer and as an ArcInfo grid.
+  auto value = [](int i, int j) { return 20 + 1500 * (i + j) / 56.0; };
+  std::string grd = "DSAA\n27 31\n0 260\n0 300\n20 1520\n", asc = "ncols 27\nnrows 31\nxllcorner -5\nyllcorner -5\n"
+                                                                          "cellsize 10\nNODATA_value -9999\n";
+  for (int j = 0; j < 31; ++j) {
+    for (int i = 0; i < 27; ++i) {
+      grd += FormatNumber(value(i, j), "0.0") + " ";
+      asc += FormatNumber(value(i, 30 - j), "0.0") + " ";
+    }
+    grd += "\n";
+    asc += "\n";
+  }
+  const std::string files[2] = {(dir / "walker.grd").string(), (dir / "walker.asc").string()};
+  WriteText(files[0], grd);
+  WriteText(files[1], asc);
+  top.ExecuteToolCommand("ID_3dMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    services.dialogs.Choose(file);
+    map->cmdSelectFile->click();
+    frmMapGraphKL* image = frmMapGraphKL::Existing();
+    ASSERT_TRUE(State().mapLoaded() && image && image->isShown());
+    const chart::Chart3D& chart = image->gramap[1]->Chart();
+    EXPECT_EQ(chart.viewMode, chart::kViewSurface);
+    EXPECT_EQ(chart.zAxis.title, "Z Variate");
+    image->subWindow()->resize(500, 500);
+    image->subWindow()->move(0, 0);
+    QApplication::processEvents();
+    const QImage picture = image->gramap[1]->grab().toImage();
+    // No text ink in the chart's two leftmost columns (the background is light).
+    int ink = 0;
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y < picture.height(); ++y) ink += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_EQ(ink, 0);
+    SaveScreenshot(image, file.find(".grd") != std::string::npos ? "surfer_surface_narrow" : "arcinfo_surface_narrow");
+  }
 }
 
 }  // namespace
