@@ -1,6 +1,8 @@
 // The Data Summary windows, the frequency windows and the regression windows on the Walker
 // Lake sample, reached through the program's own registration: statistics checked against
 // the file, transformation changes, plot types, listings, the chart chooser and the resets.
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +15,10 @@
 #include <algorithm>
 #include <numeric>
 
+
 #include "core/number_format.h"
 #include "frequency/frmChooseFreq.h"
+#include "platform/chart_output.h"
 #include "statistics/regression_chart.h"
 #include "statistics/statistics_reset.h"
 #include "statistics/summary_texts.h"
@@ -337,6 +341,83 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
   EXPECT_EQ(frmRegressWSX::Existing(), nullptr);
   EXPECT_EQ(frmFreqZ::Existing(AnalysisVariable::Z2), nullptr);
   EXPECT_TRUE(frmMain::Existing(AnalysisVariable::Z)->lblZMean[0]->text().isEmpty());
+}
+
+// Esc and the close box leave the chart chooser as its Cancel does: whichever command opened
+// it, nothing is printed, exported, copied, edited or listed.
+TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top->RefreshAllTools();
+  BuildWalker(false);
+  auto& s = State();
+  s.logOffsetZ = 1;
+  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
+  ASSERT_EQ(s.transformTypeZ, kTransformLog);
+  top->ExecuteToolCommand("ID_FrequencyZ");
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  ASSERT_TRUE(f && f->isShown());
+
+  int printDialogs = 0;
+  SetPrintDialogHook([&](QPrinter&) {
+    ++printDialogs;
+    return false;
+  });
+  QApplication::clipboard()->setText("kept");
+  const std::pair<const char*, std::function<void(QDialog&)>> closings[] = {
+      {"Esc",
+       [](QDialog& d) {
+         d.show();
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&d, &esc);
+       }},
+      {"close box",
+       [](QDialog& d) {
+         d.show();
+         d.close();
+       }},
+  };
+  for (const char* id : {"ID_Print", "ID_ExportGraph", "ID_Copy", "ID_EditGraph", "ID_ListGraphValues"}) {
+    for (const auto& [how, close] : closings) {
+      SCOPED_TRACE(std::string(id) + " then " + how);
+      int choosers = 0, others = 0;
+      DriveDialogs([&, close = close](QDialog& d) {
+        if (!qobject_cast<frmChooseFreq*>(&d)) {
+          ++others;  // the editor or the print dialog of the chart
+          d.reject();
+          return;
+        }
+        ++choosers;
+        close(d);
+        EXPECT_FALSE(d.isVisible());
+      });
+      f->ShowWindow();
+      f->chart(0, false)->setFocus();
+      s.cancelFlag = false;
+      top->ExecuteToolCommand(id);
+      EXPECT_EQ(choosers, 1);
+      EXPECT_EQ(others, 0);
+      EXPECT_TRUE(s.cancelFlag);
+    }
+  }
+  SetPrintDialogHook({});
+  EXPECT_EQ(printDialogs, 0);
+  EXPECT_TRUE(services.dialogs.requests.empty());  // no file asked for an export
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_EQ(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+
+  // OK still goes on: the transformed chart's values are listed.
+  DriveDialogs([](QDialog& d) {
+    auto& c = dynamic_cast<frmChooseFreq&>(d);
+    c.optGraph[1]->setChecked(true);
+    c.cmdOK->click();
+  });
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  EXPECT_FALSE(s.cancelFlag);
+  ASSERT_NE(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+  EXPECT_TRUE(frmFreqWS::Existing(AnalysisVariable::Z)->isShown());
 }
 
 // As the program runs: every command and hook from the program's own registration.
