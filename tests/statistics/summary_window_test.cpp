@@ -13,8 +13,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
+#include <unistd.h>
 
 #include "core/number_format.h"
 #include "frequency/frmChooseFreq.h"
@@ -418,6 +420,57 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
   EXPECT_FALSE(s.cancelFlag);
   ASSERT_NE(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
   EXPECT_TRUE(frmFreqWS::Existing(AnalysisVariable::Z)->isShown());
+}
+
+// A project with a covariate opened again: the regression chart and its small copy in the
+// covariate's Data Summary window hold the 275 co-located points, not only the line and the
+// statistics line.
+TEST_F(StatisticsWindowTest, RegressionChartOfAnOpenedProjectHoldsItsPoints) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top->RefreshAllTools();
+  BuildWalker(true);
+  auto& s = State();
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  frmRegressX* g = frmRegressX::Existing();
+  ASSERT_TRUE(g && g->isShown());
+  ASSERT_EQ(g->graRegress->Chart().series[0].PointCount(), 275);
+  const chart::Series points = g->graRegress->Chart().series[0];
+  const std::string footnote = g->graRegress->Chart().footer.text;
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zq_regression_project_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string project = (dir / "walker_vu.par").string();
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_SaveFileAs");
+  ASSERT_TRUE(std::filesystem::exists(project));
+  s.parametersChanged = false;
+  top->ExecuteToolCommand("ID_New");
+  ASSERT_FALSE(s.covariateBuilt);
+
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_TRUE(s.covariateBuilt) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_TRUE(s.graphRegressX.initialized);
+  // Drawn by the summary build of the read, before the window is shown.
+  g = frmRegressX::Existing();
+  ASSERT_NE(g, nullptr);
+  const chart::Chart2D& c = g->graRegress->Chart();
+  EXPECT_EQ(c.series[0].x, points.x);
+  EXPECT_EQ(c.series[0].y, points.y);
+  EXPECT_EQ(c.footer.text, footnote);
+  EXPECT_EQ(c.series[1].PointCount(), 2);  // the regression line
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->graRegress->Chart().series[0].PointCount(), 275);
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  EXPECT_TRUE(g->isShown());
+  EXPECT_EQ(g->graRegress->Chart().series[0].PointCount(), 275);
+  test::SaveScreenshot(g->subWindow(), "regression_graph_reopened");
+  std::filesystem::remove_all(dir);
 }
 
 // As the program runs: every command and hook from the program's own registration.
