@@ -63,6 +63,26 @@ std::vector<double> WalkerColumn(int c) {
   return v;
 }
 
+// The program's own registration of every command and hook in place of the fixture's.
+void RegisterAsTheProgram(frmTop& top) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top.RefreshAllTools();
+}
+
+// Z log-transformed (offset 1) and its frequency window opened by its command.
+frmFreqZ* OpenLogTransformedFrequencyWindow(frmTop& top) {
+  auto& s = State();
+  s.logOffsetZ = 1;
+  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
+  EXPECT_EQ(s.transformTypeZ, kTransformLog);
+  top.ExecuteToolCommand("ID_FrequencyZ");
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  EXPECT_TRUE(f && f->isShown());
+  return f && f->isShown() ? f : nullptr;
+}
+
 TEST_F(StatisticsWindowTest, SmallChartsKeepEqualScalesAndEnlargeOnAClick) {
   // Drawn while the window was hidden, the small map took equal-scale margins for another
   // size and showed stretched; shown and resized, one metre of X is as long as one of Y.
@@ -224,13 +244,8 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
 TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
   BuildWalker(true);
   auto& s = State();
-  s.logOffsetZ = 1;
-  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
-  ASSERT_EQ(s.transformTypeZ, kTransformLog);
-
-  top->ExecuteToolCommand("ID_FrequencyZ");
-  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
-  ASSERT_TRUE(f && f->isShown());
+  frmFreqZ* f = OpenLogTransformedFrequencyWindow(*top);
+  ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), "Frequency Distribution - Primary Variate (V)");
   f->subWindow()->resize(940, 460);
   test::SaveScreenshot(f->subWindow(), "frequency_z_histogram");
@@ -348,18 +363,11 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
 // Esc and the close box leave the chart chooser as its Cancel does: whichever command opened
 // it, nothing is printed, exported, copied, edited or listed.
 TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
-  Hooks() = AnalysisHooks{};
-  ClearRegisteredCommands();
-  RegisterAppCommands();
-  top->RefreshAllTools();
+  RegisterAsTheProgram(*top);
   BuildWalker(false);
   auto& s = State();
-  s.logOffsetZ = 1;
-  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
-  ASSERT_EQ(s.transformTypeZ, kTransformLog);
-  top->ExecuteToolCommand("ID_FrequencyZ");
-  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
-  ASSERT_TRUE(f && f->isShown());
+  frmFreqZ* f = OpenLogTransformedFrequencyWindow(*top);
+  ASSERT_NE(f, nullptr);
 
   int printDialogs = 0;
   SetPrintDialogHook([&](QPrinter&) {
@@ -426,10 +434,7 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
 // covariate's Data Summary window hold the 275 co-located points, not only the line and the
 // statistics line.
 TEST_F(StatisticsWindowTest, RegressionChartOfAnOpenedProjectHoldsItsPoints) {
-  Hooks() = AnalysisHooks{};
-  ClearRegisteredCommands();
-  RegisterAppCommands();
-  top->RefreshAllTools();
+  RegisterAsTheProgram(*top);
   BuildWalker(true);
   auto& s = State();
   top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
@@ -475,10 +480,7 @@ TEST_F(StatisticsWindowTest, RegressionChartOfAnOpenedProjectHoldsItsPoints) {
 
 // As the program runs: every command and hook from the program's own registration.
 TEST_F(StatisticsWindowTest, ThroughTheProgramsRegistration) {
-  Hooks() = AnalysisHooks{};
-  ClearRegisteredCommands();
-  RegisterAppCommands();
-  top->RefreshAllTools();
+  RegisterAsTheProgram(*top);
   for (const char* id : {"ID_SummaryStatisticsZ", "ID_SummaryStatisticsZ2", "ID_WindowDataSummaryZ",
                          "ID_WindowDataSummaryZ2", "ID_SummaryStatisticsXRegression", "ID_FrequencyZ",
                          "ID_FrequencyZ2"})
