@@ -62,17 +62,21 @@ class KrigEndToEnd : public ::testing::Test {
     RunHooks() = RunDriverHooks{};
     std::filesystem::remove_all(dir);
   }
+  // The main window as the program shows it, with the program's own registration.
+  static void Start(frmTop& top) {
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RefreshAllTools();
+    top.resize(1366, 740);
+    top.show();
+  }
   test::TestServices services;
   std::filesystem::path dir;
 };
 
 TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
 
   // The sample data, rebuilt into the data arrays, and the semivariance of Z with its model.
   ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
@@ -142,10 +146,7 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
 // as Z's are from Z's, where the new project had left them unset (-999).
 TEST_F(KrigEndToEnd, CovariateSearchTabShowsItsDistancesAfterABuild) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.show();
+  Start(top);
   State().preferences.wsDefaultZ2Field = 4;
   services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than Z values: go on
   ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));

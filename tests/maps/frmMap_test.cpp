@@ -74,6 +74,15 @@ class MapWindows : public ::testing::Test {
     MapHooks() = MapWindowHooks{};
   }
 
+  // The main window as the program shows it, with the program's own registration.
+  static void Start(frmTop& top, bool sized = true) {
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RefreshAllTools();
+    if (sized) top.resize(1366, 740);
+    top.show();
+  }
+
   // The Walker Lake samples (V as Z) built, their variograms and fitted model, and the
   // default grid kriged into walker.krg with the map drawn by the run.
   void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
@@ -84,11 +93,7 @@ class MapWindows : public ::testing::Test {
 
 TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   for (const char* id : {"ID_3dMap", "ID_2dMap", "ID_Map", "ID_WindowMap"}) EXPECT_TRUE(top.IsCommandAvailable(id)) << id;
   ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
 
@@ -213,11 +218,7 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
 // and the map window's band count follows it.
 TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
   AnalysisState& s = State();
   frmMap* map = frmMap::Existing();
@@ -308,10 +309,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
 // be read closes the shown map.
 TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.show();
+  Start(top, false);
   const std::string grd = (dir / "g.grd").string();
   std::FILE* f = std::fopen(grd.c_str(), "w");
   std::fputs("DSAA\n3 2\n0 2\n0 1\n1 6\n1 2 3\n4 5 6\n", f);
@@ -344,11 +342,7 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
 // refused with the warning while the image closes.
 TEST_F(MapWindows, DistanceWeightedGridOffersNoErrorMap) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true));
   AnalysisState& s = State();
   InitializeKrigingParameters("PARTIAL");
@@ -379,11 +373,7 @@ TEST_F(MapWindows, DistanceWeightedGridOffersNoErrorMap) {
 // Variate", the default name of Surfer and ArcInfo values) stood past the chart's left edge.
 TEST_F(MapWindows, SurfaceAxisTitlesStayInsideANarrowMap) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   // One surface, 27 x 31 nodes over 260 x 300, as a Surfer and as an ArcInfo grid.
   auto value = [](int i, int j) { return 20 + 1500 * (i + j) / 56.0; };
   std::string grd = "DSAA\n27 31\n0 260\n0 300\n20 1520\n", asc = "ncols 27\nnrows 31\nxllcorner -5\nyllcorner -5\n"
