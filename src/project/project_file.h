@@ -4,8 +4,8 @@
 // the whole file was read, and the refresh of the windows afterwards through hooks.
 #pragma once
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 

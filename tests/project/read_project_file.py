@@ -916,6 +916,7 @@ def read_section_c(r, krg, secondary_in_use):
     for name in blocks:
         sheets[name] = r.named("block " + name, r.block)
     need(len(sheets["frmDataWS"]) > 0, "the data worksheet's block is empty")
+    need(len(sheets["frmCloudWS"]) > 0, "the cloud listing's block is empty")
     for purpose in (1, 2, 4, 5, 6, 7, 3):
         if secondary_in_use[purpose]:
             b = r.named("block secondary %d" % purpose, r.block)
