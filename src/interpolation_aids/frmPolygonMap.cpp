@@ -7,9 +7,9 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "interpolation_aids/aids_windows_qt.h"
 #include "interpolation_aids/frmPolygonWS.h"
-#include "interpolation_aids/graph_editor_hook.h"
 #include "interpolation_aids/polygon_map.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
@@ -56,7 +56,7 @@ frmPolygonMap::~frmPolygonMap() {
   if (g_map == this) g_map = nullptr;
 }
 
-bool frmPolygonMap::PolygonViewMap(std::string& mode) {
+bool frmPolygonMap::PolygonViewMap(std::string& mode, bool show) {
   AnalysisState& s = State();
   SetBusy(true);
   SetStatusText("Building polygon map....");
@@ -71,7 +71,7 @@ bool frmPolygonMap::PolygonViewMap(std::string& mode) {
     cmdExit_Click();
     return false;
   }
-  ShowWindow();
+  if (show) ShowWindow();
   EqualizeScale();
   return true;
 }
@@ -101,12 +101,19 @@ bool frmPolygonMap::pressPrint() {
 
 bool frmPolygonMap::pressEdit() {
   AnalysisState& s = State();
-  const bool edited = EditAidsGraph(s.graphPolygonMap, s.graphPolygonMapStyle, this, [this] {
+  s.cancelFlag = false;
+  EditGraph(this, GraphEditRecords(s.graphPolygonMap, s.graphPolygonMapStyle), [this] {
     std::string mode = "NOINITIALIZE";
     PolygonViewMap(mode);
   });
-  if (edited && isLoaded()) ShowWindow();
-  return edited;
+  // An edit of this graph marks the project modified, a cancelled one too.
+  s.parametersChanged = true;
+  return true;
+}
+
+void frmPolygonMap::RedrawGraphs() {
+  std::string mode = "NOINITIALIZE";
+  PolygonViewMap(mode, false);
 }
 
 void frmPolygonMap::SetWindowCaption() { SetAnalysisWindowCaption(this, "Polygon Outline Map", "Z"); }

@@ -23,9 +23,10 @@ class frmPolygonMap : public AidsChartWindow {
   frmPolygonMap();
   ~frmPolygonMap() override;
 
-  // Draws the outlines (mode "INITIALIZE" or "NOINITIALIZE", as the graph records say) and
-  // shows the window; false after the refusal message, the window then unloaded.
-  bool PolygonViewMap(std::string& mode);
+  // Draws the outlines (mode "INITIALIZE" or "NOINITIALIZE", as the graph records say) and,
+  // with `show`, shows the window in front; false after the refusal message, the window then
+  // unloaded.
+  bool PolygonViewMap(std::string& mode, bool show = true);
 
   Chart2DWidget* graPolygonMap = nullptr;
 
@@ -33,6 +34,8 @@ class frmPolygonMap : public AidsChartWindow {
 
   bool pressPrint() override;
   bool pressEdit() override;  // the graph settings editor (cmdAnnotate)
+  // The background colour: the outlines redrawn from the sheet and the records in place.
+  void RedrawGraphs() override;
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }
 

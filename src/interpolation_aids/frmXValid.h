@@ -34,9 +34,14 @@ class frmXValid : public AidsChartWindow {
   void cmdList_Click();
   // Point identification at a pixel of the chart.
   void ChartMouseMoved(int px, int py);
+  // Draws the results into the chart (see DrawCrossValidationGraph) and, with `show`, shows
+  // the window in front; false for a simulation run, which draws nothing.
+  bool DrawGraph(std::string& mode, bool show);
 
   bool pressPrint() override;
-  bool pressEdit() override;  // cmdAnnotate
+  bool pressEdit() override;  // cmdAnnotate: the graph settings editor
+  // The background colour: redrawn from the records in place, a hidden window staying hidden.
+  void RedrawGraphs() override;
   bool pressList() override { cmdList_Click(); return true; }
   void closeBoxPressed() override { cmdExit_Click(); }
 };
