@@ -2,7 +2,9 @@
 // reached through the program's registration, edits its isotropic chart through the main
 // window's Edit Graph command; and the graph background colour replacement over the loaded
 // variogram windows.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -12,6 +14,7 @@
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "support/dialog_answers_qt.h"
+#include "support/typing_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -135,6 +138,40 @@ TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, 90).footnoteText, "Walker Lake");
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1), iso);
   EXPECT_EQ(g->ChartOf(90)->Chart().footer.text, "Walker Lake");
+}
+
+// What is typed into the six lists of the dialog, closed or dropped down, leaves their choice;
+// the arrow keys still move it.
+TEST_F(EditVariogramGraphTest, TypingIntoTheListsLeavesTheirChoice) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    frmGraphAnnotate& dlg = Editor(d);
+    for (QComboBox* list : {dlg.boxBordersGraph, dlg.boxBordersLegend, dlg.boxElementPattern,
+                            dlg.boxLineModelPattern, dlg.boxLinesSvarPattern, dlg.boxSymbolType}) {
+      const std::string name = list->objectName().toStdString();
+      const int chosen = list->currentIndex();
+      ASSERT_GE(chosen, 0) << name;
+      // The first letters of the other items: each would pick its item.
+      for (int i = 0; i < list->count(); ++i) {
+        const QString letter = list->itemText(i).left(1);
+        Key(list, letter.toUpper().at(0).unicode(), letter);
+        Key(list, letter.toUpper().at(0).unicode(), letter.toLower());
+      }
+      EXPECT_EQ(list->currentIndex(), chosen) << name;
+      list->showPopup();
+      for (int i = 0; i < list->count(); ++i) Key(list->view(), 0, list->itemText(i).left(1));
+      Key(list->view(), Qt::Key_Return);
+      EXPECT_EQ(list->currentIndex(), chosen) << name << " dropped down";
+      if (!list->isEnabled()) continue;  // a list the chart does not use takes no keys
+      Key(list, chosen + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+      EXPECT_NE(list->currentIndex(), chosen) << name << " by the arrow keys";
+    }
+    dlg.cmdCancel->click();
+  });
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(EditVariogramGraphTest, BackgroundReplacementReachesEveryLoadedChartStillOnTheOldColour) {
