@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "autocorrelation/autocor_window_fixture.h"
 #include "core/text_utils.h"
@@ -138,6 +140,53 @@ TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, 90).footnoteText, "Walker Lake");
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1), iso);
   EXPECT_EQ(g->ChartOf(90)->Chart().footer.text, "Walker Lake");
+}
+
+// The Y range follows the drawing's rule at once: a maximum narrowed below the plotted values
+// comes back widened to them, and a maximum above them stays, also through the redraw that
+// Show sample variance makes.
+TEST_F(EditVariogramGraphTest, TheEditedYRangeIsTheOneTheNextDrawingKeeps) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  g->SelectTab(-1);
+  frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z);
+  if (w->chkShowSampVar->isChecked()) w->chkShowSampVar->click();
+  Settle();
+  GraphDetails& iso = ChartDetails(AnalysisVariable::Z, 1, -1);
+  const chart::Chart2D& c = g->ChartOf(-1)->Chart();
+  const double drawn = iso.yAxis.autoMax;  // the largest value plotted (the model's included)
+  ASSERT_GT(drawn, 1000);
+  auto editYMax = [&](double max) {
+    DialogAnswers answers;
+    answers.ThenDrive([&](QDialog& d) {
+      frmGraphAnnotate& dlg = Editor(d);
+      dlg.axis[1].optOrigin[1]->click();
+      Enter(dlg, dlg.axis[1].txtMax, QString::number(max, 'f', 0));
+      dlg.cmdExit->click();
+    });
+    top->ExecuteToolCommand("ID_EditGraph");
+    Settle();
+    EXPECT_EQ(answers.remaining(), 0);
+  };
+
+  const double narrowed = std::floor(drawn / 2);
+  editYMax(narrowed);
+  EXPECT_TRUE(iso.yAxis.autoScale) << "back to the automatic range";
+  EXPECT_EQ(iso.yAxis.userMax, drawn);
+  EXPECT_GE(c.yAxis.max, drawn) << "the chart shows every value at once";
+
+  const double sampleVariance = State().statsZTransformed.sampleVariance;
+  const double roomy = std::ceil(2 * std::max(drawn, sampleVariance));
+  editYMax(roomy);
+  EXPECT_FALSE(iso.yAxis.autoScale);
+  EXPECT_EQ(c.yAxis.max, roomy);
+  w->chkShowSampVar->click();
+  Settle();
+  ASSERT_TRUE(c.yMarker.shown);
+  EXPECT_EQ(c.yMarker.value, sampleVariance);
+  EXPECT_FALSE(iso.yAxis.autoScale);
+  EXPECT_EQ(iso.yAxis.userMax, roomy) << "the user's maximum holds the line and stays";
+  EXPECT_EQ(c.yAxis.max, roomy);
 }
 
 // What is typed into the six lists of the dialog, closed or dropped down, leaves their choice;
