@@ -7,7 +7,6 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
-#include "graph_settings/graph_edit_qt.h"
 #include "interpolation_aids/aids_windows_qt.h"
 #include "interpolation_aids/frmPolygonWS.h"
 #include "interpolation_aids/polygon_map.h"
@@ -99,22 +98,7 @@ bool frmPolygonMap::pressPrint() {
   return true;
 }
 
-bool frmPolygonMap::pressEdit() {
-  AnalysisState& s = State();
-  s.cancelFlag = false;
-  EditGraph(this, GraphEditRecords(s.graphPolygonMap, s.graphPolygonMapStyle), [this] {
-    std::string mode = "NOINITIALIZE";
-    PolygonViewMap(mode);
-  });
-  // An edit of this graph marks the project modified, a cancelled one too.
-  s.parametersChanged = true;
-  return true;
-}
-
-void frmPolygonMap::RedrawGraphs() {
-  std::string mode = "NOINITIALIZE";
-  PolygonViewMap(mode, false);
-}
+GraphEditRecords frmPolygonMap::ChartRecords() { return {State().graphPolygonMap, State().graphPolygonMapStyle}; }
 
 void frmPolygonMap::SetWindowCaption() { SetAnalysisWindowCaption(this, "Polygon Outline Map", "Z"); }
 

@@ -33,13 +33,12 @@ class frmPolygonMap : public AidsChartWindow {
   void cmdExit_Click();
 
   bool pressPrint() override;
-  bool pressEdit() override;  // the graph settings editor (cmdAnnotate)
-  // The background colour: the outlines redrawn from the sheet and the records in place.
-  void RedrawGraphs() override;
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }
 
  protected:
+  GraphEditRecords ChartRecords() override;
+  bool DrawChart(std::string& mode, bool show) override { return PolygonViewMap(mode, show); }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -11,7 +11,6 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/text_utils.h"
-#include "graph_settings/graph_edit_qt.h"
 #include "interpolation_aids/aids_windows_qt.h"
 #include "interpolation_aids/frmXValidWS.h"
 #include "interpolation_aids/xvalid_graph.h"
@@ -128,24 +127,11 @@ bool frmXValid::pressPrint() {
   return true;
 }
 
-bool frmXValid::pressEdit() {
-  AnalysisState& s = State();
-  s.cancelFlag = false;
-  EditGraph(this, GraphEditRecords(s.graphCrossValidation, s.graphCrossValidationStyle), [] {
-    std::string mode = "NOINITIALIZE";
-    DrawCrossValidationGraph(mode);
-  });
-  // An edit of this graph marks the project modified, a cancelled one too.
-  s.parametersChanged = true;
-  return true;
+GraphEditRecords frmXValid::ChartRecords() {
+  return {State().graphCrossValidation, State().graphCrossValidationStyle};
 }
 
-void frmXValid::RedrawGraphs() {
-  std::string mode = "NOINITIALIZE";
-  DrawGraph(mode, false);
-}
-
-bool frmXValid::DrawGraph(std::string& mode, bool show) {
+bool frmXValid::DrawChart(std::string& mode, bool show) {
   AnalysisState& s = State();
   const std::string caption =
       CrossValidationCaption(s.krgSettings.runMode, s.krgRunType, s.idwSettings.inverse);
@@ -171,6 +157,6 @@ bool frmXValid::DrawGraph(std::string& mode, bool show) {
   return true;
 }
 
-void DrawCrossValidationGraph(std::string& mode) { frmXValid::Instance()->DrawGraph(mode, true); }
+void DrawCrossValidationGraph(std::string& mode) { frmXValid::Instance()->DrawChart(mode, true); }
 
 }  // namespace zq

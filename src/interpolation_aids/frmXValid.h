@@ -36,14 +36,14 @@ class frmXValid : public AidsChartWindow {
   void ChartMouseMoved(int px, int py);
   // Draws the results into the chart (see DrawCrossValidationGraph) and, with `show`, shows
   // the window in front; false for a simulation run, which draws nothing.
-  bool DrawGraph(std::string& mode, bool show);
+  bool DrawChart(std::string& mode, bool show) override;
 
   bool pressPrint() override;
-  bool pressEdit() override;  // cmdAnnotate: the graph settings editor
-  // The background colour: redrawn from the records in place, a hidden window staying hidden.
-  void RedrawGraphs() override;
   bool pressList() override { cmdList_Click(); return true; }
   void closeBoxPressed() override { cmdExit_Click(); }
+
+ protected:
+  GraphEditRecords ChartRecords() override;
 };
 
 // DrawCrossValidationGraph: draws the validation results into the cross-validation window

@@ -55,17 +55,27 @@ void EnterPolygons(Worksheet* ws) {
   }
 }
 
-using PolygonWindows = AidsWindowTest;
+class PolygonWindows : public AidsWindowTest {
+ protected:
+  // Walker Lake in the interpolation window with the polygon mask on, and the polygon
+  // worksheet opened by its Define button (null when something failed).
+  frmPolygonWS* OpenPolygonWorksheet() {
+    krig = OpenKrigingWindowOnWalkerLake();
+    if (!krig) return nullptr;
+    krig->chkPolygon->click();
+    EXPECT_TRUE(State().krgSettings.usePolygon);
+    EXPECT_TRUE(krig->cmdDefinePolygon->isEnabled());
+    krig->cmdDefinePolygon->click();
+    return frmPolygonWS::Existing();
+  }
+
+  frmKrig* krig = nullptr;
+};
 
 TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->chkPolygon->click();
-  ASSERT_TRUE(State().krgSettings.usePolygon);
-  ASSERT_TRUE(w->cmdDefinePolygon->isEnabled());
-  w->cmdDefinePolygon->click();
-  frmPolygonWS* ws = frmPolygonWS::Existing();
+  frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
+  frmKrig* w = krig;
   EXPECT_TRUE(ws->isShown());
   EXPECT_EQ(ws->ss->sheet().Text(Sheet::kFirstHeaderRow, 1), "X-Coordinate");
 
@@ -147,11 +157,7 @@ TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
 // A double click on the map, Edit Graph (Ctrl+E) and the right-click menu's Edit open the
 // Graph Settings dialog on the map's records; Apply Now redraws the outlines with them.
 TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->chkPolygon->click();
-  w->cmdDefinePolygon->click();
-  frmPolygonWS* ws = frmPolygonWS::Existing();
+  frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
   EnterPolygons(ws->ss);
   ws->cmdView->click();
@@ -200,11 +206,7 @@ TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
 }
 
 TEST_F(PolygonWindows, FaultySheetClosesTheMapAndTheResetUnloadsTheWorksheet) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->chkPolygon->click();
-  w->cmdDefinePolygon->click();
-  frmPolygonWS* ws = frmPolygonWS::Existing();
+  frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
   Enter(ws->ss, 1, 1, "Include");
   Enter(ws->ss, 2, 1, "50");
