@@ -55,27 +55,14 @@ void EnterPolygons(Worksheet* ws) {
   }
 }
 
-class PolygonWindows : public AidsWindowTest {
- protected:
-  // Walker Lake in the interpolation window with the polygon mask on, and the polygon
-  // worksheet opened by its Define button (null when something failed).
-  frmPolygonWS* OpenPolygonWorksheet() {
-    krig = OpenKrigingWindowOnWalkerLake();
-    if (!krig) return nullptr;
-    krig->chkPolygon->click();
-    EXPECT_TRUE(State().krgSettings.usePolygon);
-    EXPECT_TRUE(krig->cmdDefinePolygon->isEnabled());
-    krig->cmdDefinePolygon->click();
-    return frmPolygonWS::Existing();
-  }
-
-  frmKrig* krig = nullptr;
-};
+using PolygonWindows = AidsWindowTest;
 
 TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
   frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
-  frmKrig* w = krig;
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_TRUE(State().krgSettings.usePolygon);
+  ASSERT_TRUE(w->cmdDefinePolygon->isEnabled());
   EXPECT_TRUE(ws->isShown());
   EXPECT_EQ(ws->ss->sheet().Text(Sheet::kFirstHeaderRow, 1), "X-Coordinate");
 

@@ -23,10 +23,7 @@ namespace {
 using CrossValidationWindows = AidsWindowTest;
 
 TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingChangeClosesThem) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->cmdValidate->click();
-  frmXValid* g = frmXValid::Existing();
+  frmXValid* g = ValidateWalkerLake();
   ASSERT_NE(g, nullptr) << LastMessage();
   EXPECT_TRUE(g->isShown());
   EXPECT_EQ(g->windowTitle(), "Cross Validation (Kriging)");
@@ -65,7 +62,7 @@ TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingCha
   SaveScreenshot(list, "cross_validation_values");
 
   // A changed setting makes the results stale: the graph hides, the results go, the list unloads.
-  w->optKrigDiscretization[1]->click();
+  frmKrig::Existing()->optKrigDiscretization[1]->click();
   QApplication::processEvents();
   EXPECT_FALSE(g->isShown());
   EXPECT_TRUE(s.xvalEstimated.empty());
@@ -75,10 +72,7 @@ TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingCha
 // Edit Graph (Ctrl+E), the right-click menu's Edit and a double click on the chart all open
 // the Graph Settings dialog on the graph's records; Apply Now redraws the chart at once.
 TEST_F(CrossValidationWindows, EditGraphOpensTheGraphSettingsAndApplyRedrawsTheGraph) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->cmdValidate->click();
-  frmXValid* g = frmXValid::Existing();
+  frmXValid* g = ValidateWalkerLake();
   ASSERT_NE(g, nullptr) << LastMessage();
   ASSERT_EQ(top->activeChild(), g);
   const AnalysisState& s = State();
