@@ -194,12 +194,12 @@ AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) 
     ::fchmod(fd_, DefaultMode());
   }
   buffer_ = std::make_unique<Buffer>(fd_);
-  out_ = std::make_unique<std::ostream>(buffer_.get());
+  out_->rdbuf(buffer_.get());  // clears the failed state of the stream without a file
 }
 
 AtomicFile::~AtomicFile() { Abort(); }
 
-bool AtomicFile::ok() const { return !done_ && !error_ && out_ && out_->good() && !buffer_->error(); }
+bool AtomicFile::ok() const { return !done_ && !error_ && buffer_ && out_->good() && !buffer_->error(); }
 
 std::error_code AtomicFile::error() const {
   if (error_) return error_;
@@ -228,6 +228,7 @@ bool AtomicFile::Commit(const std::function<bool(const std::string&)>& verify) {
     if (!error_) error_ = std::make_error_code(std::errc::operation_canceled);
     return false;
   }
+  if (!buffer_) return Fail(EIO);
   out_->flush();
   if (!buffer_->Flush() || buffer_->error() || !out_->good()) return Fail(buffer_->error() ? buffer_->error() : EIO);
   if (::fsync(fd_) != 0) return Fail(errno);
