@@ -50,6 +50,10 @@ class AtomicFile {
   bool Commit(const std::function<bool(const std::string& tempPath)>& verify);
   // Gives up: removes the temporary file (also done by the destructor).
   void Abort();
+  // The finished file takes the permissions (and group) of the file at `path` instead of
+  // those of the file it replaces: a copy keeps its original's. Nothing changes when
+  // `path` names no regular file.
+  void TakePermissionsOf(const std::string& path);
 
   const std::string& targetPath() const { return target_; }
   // The temporary file. A library that can only write a file by its name (the .xlsx

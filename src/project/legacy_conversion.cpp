@@ -58,7 +58,12 @@ bool IsLegacyProjectFile(const std::string& path) {
 
 std::string LegacyBackupName(const std::string& path) {
   const bool threeLetterExtension = path.size() >= 4 && path[path.size() - 4] == '.';
-  return (threeLetterExtension ? path.substr(0, path.size() - 4) : path) + ".old";
+  const std::string backup = (threeLetterExtension ? path.substr(0, path.size() - 4) : path) + ".old";
+  // A file that already ends in ".old" would be its own backup, and the project written under
+  // its name would leave no copy of it: such a file is kept under its whole name extended.
+  std::error_code ec;
+  if (backup == path || std::filesystem::equivalent(backup, path, ec)) return path + ".old";
+  return backup;
 }
 
 namespace {
@@ -413,8 +418,15 @@ bool RewriteAsProject(const std::string& path) {
              titles::Query, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgAnswer::Yes)
     return false;
   const auto original = ReadBytes(path);
-  if (!original ||
-      !WriteFileAtomically(backup, std::string_view(reinterpret_cast<const char*>(original->data()), original->size()))) {
+  bool copied = false;
+  if (original) {
+    // The copy keeps the DOS-era file's permissions: a private file stays private.
+    AtomicFile out(backup);
+    out.TakePermissionsOf(path);
+    out.stream().write(reinterpret_cast<const char*>(original->data()), static_cast<std::streamsize>(original->size()));
+    copied = out.ok() && out.Commit();
+  }
+  if (!copied) {
     FileAlert(std::string("File error while writing backup file ") + backup + "; the converted project is not written.");
     return false;
   }
