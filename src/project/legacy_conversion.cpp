@@ -2,8 +2,6 @@
 // project built from it.
 #include "project/legacy_conversion.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,6 +14,7 @@
 
 #include "core/analysis_hooks.h"
 #include "core/atomic_file.h"
+#include "core/scratch_folder.h"
 #include "core/data_build.h"
 #include "core/services.h"
 #include "core/status.h"
@@ -288,28 +287,6 @@ namespace {
 
 void FileAlert(const std::string& text) { MsgBox(text, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning); }
 
-// A private folder for the converter's output, removed with everything in it when done.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "zequira-convert-XXXXXX").string();
-    if (ec) pattern = "/tmp/zequira-convert-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  bool ok() const { return !path_.empty(); }
-  std::string File(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
-
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -334,7 +311,8 @@ std::optional<zqread::LegacyConversionFile> RunConverter(const std::string& path
     FileAlert(MissingConverterMessage());
     return std::nullopt;
   }
-  ScratchFolder scratch;
+  // The converter's output goes into a private folder, removed with everything in it when done.
+  ScratchFolder scratch("convert");
   if (!scratch.ok()) {
     FileAlert(std::string(kLegacyReadError) + "\n\nNo folder for the converter's output could be made.");
     return std::nullopt;
