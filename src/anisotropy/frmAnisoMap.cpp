@@ -336,10 +336,13 @@ void frmAnisoMap::TrackAzimuthLine() {
   const double a = ReadAzimuthText(FromQt(txtAzimuth->text())).value_or(0);
   double x0, x1, y0, y1, z0, z1;
   gramap->Chart().Ranges(x0, x1, y0, y1, z0, z1);
+  // The mean is taken across the whole plotted surface, the same in 2-d and 3-d; the line is
+  // drawn within the chart's axes, which the 3-d view narrows by 5 % at each end.
+  const AzimuthLine transect = AzimuthLineEnds(a, r.graph.yAxis.axisMax);
   const AzimuthLine line = AzimuthLineEnds(a, y1);
   const chart::ElevationGrid& grid = gramap->Chart().grid;
-  const std::optional<double> mean =
-      MeanAlongLine(line, [&grid](double x, double y) { return chart::SurfaceValue(grid, x, y); }, grid.holeValue);
+  const std::optional<double> mean = MeanAlongLine(
+      transect, [&grid](double x, double y) { return chart::SurfaceValue(grid, x, y); }, grid.holeValue);
   lblAValue->setText(ToQt(AValueCaption(mean, r.graph.zAxis.numberFormat)));
   // The old line goes; the new one is drawn when the records show it.
   shownLine_.reset();

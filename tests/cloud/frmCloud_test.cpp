@@ -25,6 +25,7 @@
 #include "cloud/frmCloudWS.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "core/number_format.h"
 #include "platform/Worksheet.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
@@ -197,9 +198,20 @@ TEST_F(CloudWindowTest, LagBoxAndSpinButtons) {
   EXPECT_FALSE(s.parametersChanged);
 }
 
+// Decimals of a number shown in a sheet cell.
+int ShownDecimals(const Sheet& sheet, int row, int col) {
+  const std::string t = sheet.Text(row, col);
+  const auto dot = t.find('.');
+  return dot == std::string::npos ? 0 : static_cast<int>(t.size() - dot - 1);
+}
+
 TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   frmCloud* w = OpenFromVariogram(2);
   ASSERT_NE(w, nullptr);
+  ASSERT_EQ(State().transformTypeZ, 0);
+  // Values in two decimals, semivariances in four.
+  State().preferences.fmtZOriginal = "#0.00";
+  State().preferences.fmtZSVarOriginal = "0.0000";
   const CloudPairList& p = State().cloudPairs;
   ASSERT_TRUE(w->pressList());
   frmCloudWS* ws = frmCloudWS::Existing();
@@ -210,6 +222,14 @@ TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   EXPECT_EQ(sheet.ColumnHeaderText(0, 6), "Variance");
   EXPECT_EQ(sheet.Value(5, 1), p.headRecord[4]);
   EXPECT_EQ(sheet.Value(5, 6), p.pairValue[4]);
+  // Head and tail values alike, the pair's semivariance in its own decimals.
+  EXPECT_EQ(sheet.Text(5, 1), std::to_string(p.headRecord[4]));
+  EXPECT_EQ(sheet.Text(5, 2), FormatNumber(p.headValue[4], "#0.00"));
+  EXPECT_EQ(sheet.Text(5, 4), FormatNumber(p.tailValue[4], "#0.00"));
+  EXPECT_EQ(sheet.Text(5, 6), FormatNumber(p.pairValue[4], "0.0000"));
+  EXPECT_EQ(ShownDecimals(sheet, 5, 2), 2);
+  EXPECT_EQ(ShownDecimals(sheet, 5, 4), 2);
+  EXPECT_EQ(ShownDecimals(sheet, 5, 6), 4);
   EXPECT_TRUE(ws->windowTitle().startsWith("Variance Cloud Pairs"));
   Settle();
   // Every column is in view (to the pixel rounding of the shared widths): the window opened
@@ -227,6 +247,9 @@ TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(ws->ss->sheet().ColumnHeaderText(0, 6), "Difference |d|");
   EXPECT_DOUBLE_EQ(ws->ss->sheet().Value(5, 6), std::fabs(p.headValue[4] - p.tailValue[4]));
+  // The difference of two values shows as the values do.
+  EXPECT_EQ(ShownDecimals(ws->ss->sheet(), 5, 6), 2);
+  EXPECT_EQ(ShownDecimals(ws->ss->sheet(), 5, 4), 2);
   // A change of class closes the listing.
   w->updCloudLagUp->click();
   Settle();
