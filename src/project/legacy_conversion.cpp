@@ -14,10 +14,11 @@
 
 #include "core/analysis_hooks.h"
 #include "core/atomic_file.h"
-#include "core/scratch_folder.h"
 #include "core/data_build.h"
+#include "core/scratch_folder.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "core/text_utils.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
 #include "semivariance/model_fitting.h"
@@ -80,19 +81,6 @@ constexpr char16_t kCodePage437[128] = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-void AppendUtf8(std::string& out, char16_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 }  // namespace
 
