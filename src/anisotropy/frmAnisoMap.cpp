@@ -448,9 +448,9 @@ void frmAnisoMap::MouseMoved(int px, int py) {
   const int region = gramap->CoordToDataCoord(px, py, x, y, z);
   const bool on = region == chart::kRegionPlotArea && x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= 0 && z <= z1 &&
                   !gramap->Chart().grid.IsHole(z);
-  lblMouseLocationX->setText(on ? ToQt("X: " + FormatNumber(x, g.xAxis.numberFormat)) : QString("X:"));
-  lblMouseLocationY->setText(on ? ToQt("Y: " + FormatNumber(y, g.yAxis.numberFormat)) : QString("Y:"));
-  lblMouseLocationZ->setText(on ? ToQt("Z: " + FormatNumber(z, g.zAxis.numberFormat)) : QString("Z:"));
+  lblMouseLocationX->setText(on ? ToQt("X: " + FormatLabelNumber(x, g.xAxis.numberFormat)) : QString("X:"));
+  lblMouseLocationY->setText(on ? ToQt("Y: " + FormatLabelNumber(y, g.yAxis.numberFormat)) : QString("Y:"));
+  lblMouseLocationZ->setText(on ? ToQt("Z: " + FormatLabelNumber(z, g.zAxis.numberFormat)) : QString("Z:"));
 }
 
 bool frmAnisoMap::pressPrint() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "../autocorrelation/autocor_window_fixture.h"
@@ -98,6 +99,10 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   // The pixel's own place, within a pixel of the cell's.
   ASSERT_TRUE(w->lblMouseLocationZ->text().startsWith("Z: "));
   EXPECT_NEAR(w->lblMouseLocationZ->text().mid(3).toDouble(), value, 0.01 * value);
+  // The semivariance's whole-number format reads out without a point, as the legend labels it.
+  ASSERT_EQ(State().graphAnisoMapZ.zAxis.numberFormat, "#####0.");
+  EXPECT_TRUE(QRegularExpression("^Z: \\d+$").match(w->lblMouseLocationZ->text()).hasMatch())
+      << w->lblMouseLocationZ->text().toStdString();
   w->MouseMoved(1, 1);
   EXPECT_EQ(w->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(w->lblMouseLocationZ->text(), "Z:");
