@@ -27,7 +27,7 @@ fi
 
 # The reader and the few core files it stands on (records, sheets, texts, messages).
 sources=("$root/src/project/parameter_file.cpp" "$root/src/project/older_layouts.cpp")
-for f in sheet_io sheet text_utils analysis_state program_defaults run_files file_names services number_format; do
+for f in sheet_io sheet text_utils analysis_state program_defaults run_files scratch_folder file_names services number_format; do
   sources+=("$root/src/core/$f.cpp")
 done
 flags=(-std=c++20 -g -O1 -I"$root/src" -I"$root/tests/project")

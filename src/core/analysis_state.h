@@ -112,6 +112,10 @@ struct GraphOutputSettings {
 
 struct RunState {
   std::string parameterFilePath;
+  // A save over an existing file of that name asks first: the name was made by the program
+  // (after the data file of an import) or belongs to a DOS-era file converted without being
+  // written, not to a project the user opened, saved or chose in this run.
+  bool confirmReplaceOnSave = false;
   std::string krgOutputFile = "Untitled.krg";
   bool parametersChanged = false;
   bool cancelFlag = false;

@@ -744,7 +744,8 @@ WorksheetSheets StateWorksheetSheets(AnalysisState& s, const Sheet* dataWorkshee
   return w;
 }
 
-std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets) {
+std::optional<std::string> WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets,
+                                               const WorksheetBlockCopy& copy) {
   // A purpose whose worksheet is not loaded has no block: it is not in use.
   for (int p : kSecondaryBlockOrder)
     if (!sheets.secondary[p - 1]) SecondaryPurposeDefined(s, p) = false;
@@ -753,25 +754,40 @@ std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets)
   double version = s.programVersion;
   io.Double(version);
   SectionsBeforeSheets(io, s);
-  for (const Sheet* sheet : sheets.fixed) io.Block(SheetBlockBytes(sheet));
+  auto block = [&](const std::string& bytes) {
+    io.BlockLength(bytes.size());
+    if (!copy) {
+      out += bytes;
+      return true;
+    }
+    return copy(out, bytes);
+  };
+  for (const Sheet* sheet : sheets.fixed)
+    if (!block(SheetBlockBytes(sheet))) return std::nullopt;
   for (int p : kSecondaryBlockOrder)
-    if (SecondaryPurposeInUse(s, p)) io.Block(SaveSheet(*sheets.secondary[p - 1]));
+    if (SecondaryPurposeInUse(s, p) && !block(SaveSheet(*sheets.secondary[p - 1]))) return std::nullopt;
   ChartStylesAfterSheets(io, s);
   return out;
 }
 
+std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets) {
+  return *WriteParameterBytes(s, sheets, nullptr);
+}
+
 ParameterFileKind ClassifyParameterVersion(double v, double programVersion, std::string_view path) {
-  const double a = std::fabs(v);
   if (!std::isfinite(v)) return ParameterFileKind::Foreign;
-  if (a < 3.02) {
+  // A DOS-era file has no version number first: its first eight bytes are read as one by
+  // their size alone, and the framing of its records can set the sign bit.
+  if (std::fabs(v) < 3.02) {
     std::string lower(path);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.find(".par") != std::string::npos) return ParameterFileKind::Legacy;
   }
-  if (a > 10 || a < 1) return ParameterFileKind::Foreign;
+  // No version of the program wrote a number below zero: such a file is not one of ours.
+  if (v > 10 || v < 1) return ParameterFileKind::Foreign;
   // The version written is rounded to the thousandth: compare at that precision.
-  if (a > programVersion + 5e-7) return ParameterFileKind::Later;
-  if (a < kCurrentLayoutVersion) return ParameterFileKind::Older;
+  if (v > programVersion + 5e-7) return ParameterFileKind::Later;
+  if (v < kCurrentLayoutVersion) return ParameterFileKind::Older;
   return ParameterFileKind::Current;
 }
 
@@ -818,8 +834,11 @@ bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets
     ParameterReader io(bytes);
     double version = 0;
     io.Double(version);
+    // A version below zero is no layout of ours (read as one, it would be taken for a file
+    // older than 7 and lose results at the next save).
+    if (!(version >= 0)) return false;
     s.fileVersion = version;
-    io.version = std::fabs(version);
+    io.version = version;
     SectionsBeforeSheets(io, s);
     if (io.Before(kCurrentLayoutVersion)) {
       SkipOlderWorksheetBlocks(io, s);

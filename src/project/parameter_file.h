@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,9 +61,16 @@ struct WorksheetSheets {
 // The state's sheets, with the data worksheet's sheet given by the caller (may be null).
 WorksheetSheets StateWorksheetSheets(AnalysisState& s, const Sheet* dataWorksheet);
 
+// Puts the bytes of one worksheet block (after its length) into the file being made; false
+// when the user stopped it, which stops the save.
+using WorksheetBlockCopy = std::function<bool(std::string& out, std::string_view block)>;
+
 // The whole file for the state. Before it writes, it clears the defined flag of every
 // secondary-data purpose whose worksheet is not loaded (no sheet in the state), as the file
-// then holds no block for it. Never fails: every state can be written.
+// then holds no block for it. Every state can be written: without `copy` (the blocks are
+// appended as they are) it never fails; with it, nullopt when a block's copy was stopped.
+std::optional<std::string> WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets,
+                                               const WorksheetBlockCopy& copy);
 std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets);
 
 // The sheets a read restored, to be put in place once the whole file was read.

@@ -86,11 +86,10 @@ class ParameterWriter {
     std::string empty;
     for (std::size_t i = 0; i < n; ++i) Text(i < v.size() ? v[i] : empty);
   }
-  // A worksheet block: a Long length, then the bytes.
-  void Block(const std::string& bytes) {
-    std::int32_t n = static_cast<std::int32_t>(bytes.size());
+  // A worksheet block: a Long length, then the bytes (which the caller puts after it).
+  void BlockLength(std::size_t size) {
+    std::int32_t n = static_cast<std::int32_t>(size);
     Put(&n, 4);
-    out_ += bytes;
   }
 
  private:

@@ -108,6 +108,8 @@ bool MenuSaveAs() {
   if (name.size() >= 8 && EqualsNoCase(std::string_view(name).substr(name.size() - 8), ".par.par"))
     name.resize(name.size() - 4);
   s.parameterFilePath = name;
+  // The dialog asked before an existing file is replaced: the name is the user's now.
+  s.confirmReplaceOnSave = false;
   SetBusy(true);
   // A name without any dot gets the extension.
   if (name.find('.') == std::string::npos) s.parameterFilePath += ".par";
@@ -141,10 +143,7 @@ void RefreshWindowsAfterRead(bool readMapInput) {
 void RegisterProjectCommands() {
   auto& p = ProjectHooks();
   p.resetProject = ResetProject;
-  p.readParameterFile = [](const std::string& path) {
-    State().parameterFilePath = path;
-    return ReadParameterFile();
-  };
+  p.readParameterFile = [](const std::string& path) { return ReadParameterFile(path); };
   p.save = MenuSave;
   p.saveAs = MenuSaveAs;
 

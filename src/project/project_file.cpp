@@ -1,6 +1,7 @@
 // The frame of a save and a read of the project file, and the state part of a new project.
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,11 +50,36 @@ void FileAlert(const std::string& text) {
 
 }  // namespace
 
+bool CopyWorksheetBlock(std::string& out, std::string_view block) {
+  if (block.size() <= kLargeWorksheetBlock) {
+    out.append(block);
+    return true;
+  }
+  auto& s = State();
+  auto& progress = Services::Progress();
+  s.cancelFlag = false;
+  progress.Begin("", "Saving file....");
+  bool stopped = false;
+  for (std::size_t p = 0; p < block.size() && !stopped;) {
+    const std::size_t n = std::min(kBlockCopyPiece, block.size() - p);
+    out.append(block.substr(p, n));
+    p += n;
+    progress.SetValue(static_cast<double>(p) / static_cast<double>(block.size()));
+    stopped = progress.CancelRequested() || s.cancelFlag;
+  }
+  progress.End();
+  if (stopped) s.cancelFlag = true;
+  return !stopped;
+}
+
 bool WriteParameterFile() {
   auto& s = State();
   auto& hooks = ProjectFileHook();
   s.cancelFlag = false;
-  if (!ValidateFileName(s.parameterFilePath, 1, "NOCONFIRMOVERWRITE", "NOSUPPRESS")) return false;
+  // The file of a project the user opened, saved or chose is written over without a question;
+  // a name the user never confirmed must not replace a file of that name unasked.
+  const char* overwrite = s.confirmReplaceOnSave ? "CONFIRMOVERWRITE" : "NOCONFIRMOVERWRITE";
+  if (!ValidateFileName(s.parameterFilePath, 1, overwrite, "NOSUPPRESS")) return false;
   SetBusy(true);
   SetStatusText("Writing parameter file; please wait....");
 
@@ -61,16 +87,17 @@ bool WriteParameterFile() {
   std::string failure = kWriteErrorMessage;
   try {
     const Sheet* data = hooks.dataWorksheetSheet ? hooks.dataWorksheetSheet() : nullptr;
-    const std::string bytes = WriteParameterBytes(s, StateWorksheetSheets(s, data));
-    // Written beside the target and renamed over it when complete: a failed save keeps the
-    // old file as it was.
-    AtomicFile out(s.parameterFilePath);
-    if (out.ok()) out.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ok = out.ok() && out.Commit();
-    if (!ok) {
+    // A stopped copy of a large worksheet writes nothing: the old file stays as it was.
+    const auto bytes = WriteParameterBytes(s, StateWorksheetSheets(s, data), CopyWorksheetBlock);
+    if (bytes) {
+      // Written beside the target and renamed over it when complete: a failed save keeps the
+      // old file as it was.
+      AtomicFile out(s.parameterFilePath);
+      if (out.ok()) out.stream().write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+      ok = out.ok() && out.Commit();
       const std::error_code e = out.error();
       std::error_code ignored;
-      if (std::filesystem::exists(s.parameterFilePath, ignored) &&
+      if (!ok && std::filesystem::exists(s.parameterFilePath, ignored) &&
           (e == std::errc::permission_denied || e == std::errc::operation_not_permitted ||
            e == std::errc::read_only_file_system))
         failure = "Cannot replace existing file (may be Read-only); specify a different file name and try again.";
@@ -86,6 +113,7 @@ bool WriteParameterFile() {
   SetStatusText("");
   if (ok) {
     s.parametersChanged = false;
+    s.confirmReplaceOnSave = false;
     CallHook(hooks.updateRecentFiles, s.parameterFilePath);
   }
   SetBusy(false);
@@ -152,6 +180,9 @@ bool ReadInto(AnalysisState& live) {
   // Into a copy of the running state: fields the file does not hold keep their values, and
   // a failure part-way leaves the running project untouched.
   auto fresh = std::make_unique<AnalysisState>(live);
+  // The lag class intervals belong to the project: a file without them leaves none, not the
+  // classes of the project that was open before.
+  ClearIntervalSheets(*fresh);
   RestoredSheets sheets;
   std::vector<std::string> notes;
   if (!ReadParameterBytes(*bytes, *fresh, sheets, &notes)) {
@@ -160,6 +191,7 @@ bool ReadInto(AnalysisState& live) {
   }
   UpgradeOldParameterSettings(*fresh);
   fresh->parameterFilePath = path;
+  fresh->confirmReplaceOnSave = false;
   fresh->readingParameterFile = true;
   MoveDemoFileNames(*fresh);
   live = std::move(*fresh);
@@ -176,11 +208,15 @@ bool ReadInto(AnalysisState& live) {
 
 }  // namespace
 
-bool ReadParameterFile() {
+bool ReadParameterFile(const std::string& path) {
   auto& s = State();
   auto& hooks = ProjectFileHook();
   // A DOS-era file goes to its conversion, which reports its own outcome.
-  if (IsLegacyProjectFile(s.parameterFilePath)) return ConvertLegacyFile(s.parameterFilePath);
+  if (IsLegacyProjectFile(path)) return ConvertLegacyFile(path);
+  // The project in memory keeps its own name until the file has been read: a failed read
+  // leaves it as it was, never under the name of the file that could not be read.
+  const std::string previousPath = s.parameterFilePath;
+  s.parameterFilePath = path;
   SetBusy(true);
   SetStatusText("Reading and processing parameter file; please wait....");
   s.readingParameterFile = true;
@@ -204,6 +240,7 @@ bool ReadParameterFile() {
     CallHook(Hooks().refreshWindowCaptions);
     CallHook(hooks.setMainCaption, MainCaptionFor(s.parameterFilePath));
   }
+  if (!ok) s.parameterFilePath = previousPath;
   CallHook(Hooks().enableExportActiveData, s.dataBuilt);
   CallHook(Hooks().enableCovariateTools, s.covariateBuilt);
   s.readingParameterFile = false;
@@ -223,6 +260,7 @@ void ResetProjectState(AnalysisState& s, const std::string& currentFolder) {
   s.semLagSettingsZ.calculated = s.semLagSettingsZ2.calculated = s.semLagSettingsX.calculated = false;
   s.data2D = true;
   s.cloudVariable = 1;
+  s.confirmReplaceOnSave = false;
   for (std::string* name : {&s.parameterFilePath, &s.krgOutputFile, &s.krgPostingFile,
                             &s.krgPolygonImportFile, &s.krgSettings.pointsFile, &s.mapInputFile,
                             &s.mapPostingFile, &s.mapLevelFile})
@@ -253,6 +291,12 @@ void ResetProjectState(AnalysisState& s, const std::string& currentFolder) {
   release(s.coLocatedTransformed.values);
   release(s.coLocated.values);
   release(s.dataDrift);
+  ClearIntervalSheets(s);
+}
+
+void ClearIntervalSheets(AnalysisState& s) {
+  // Emptied slots: a window still showing one keeps its layout and shows no stale classes.
+  for (auto& sheet : s.semIntervalSheets) sheet.reset();
 }
 
 }  // namespace zq

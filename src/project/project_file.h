@@ -4,8 +4,10 @@
 // the whole file was read, and the refresh of the windows afterwards through hooks.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/analysis_state.h"
 #include "core/sheet.h"
@@ -34,10 +36,18 @@ ProjectFileHooks& ProjectFileHook();
 // (or the cannot-replace message), keeps the old file as it was and empties the path.
 bool WriteParameterFile();
 
-// ReadParameterFile: reads State().parameterFilePath. True when the project was read; the
-// running state is then the file's. On any failure the running state is left exactly as it
-// was and the failure is reported in the system's words.
-bool ReadParameterFile();
+// How a save puts a worksheet block into the file: a block above kLargeWorksheetBlock bytes
+// is copied in pieces of kBlockCopyPiece bytes with the progress window ("Saving file...."),
+// and Esc or the window's Cancel stops it between two pieces (false, `cancelFlag` set).
+inline constexpr std::size_t kLargeWorksheetBlock = 1'000'000;
+inline constexpr std::size_t kBlockCopyPiece = 32'000;
+bool CopyWorksheetBlock(std::string& out, std::string_view block);
+
+// ReadParameterFile: reads the project file `path`. True when the project was read; the
+// running state is then the file's, named `path`. On any failure the running state is left
+// exactly as it was, its file name included, and the failure is reported in the system's
+// words.
+bool ReadParameterFile(const std::string& path);
 
 // ReplaceFolder: everything up to and including the path's last folder separator ("/" or
 // "\\") becomes `folder`; a path without one gets `folder` put in front; an empty path stays
@@ -57,5 +67,8 @@ inline constexpr const char* kWriteErrorMessage = "File error while writing para
 // flags, file names, graph output settings and data arrays. The window parts and the
 // initialisers are the caller's.
 void ResetProjectState(AnalysisState& s, const std::string& currentFolder);
+// Empties the lag class interval worksheets of Z, Z2 and X (a new project and every project
+// read start without user-defined classes).
+void ClearIntervalSheets(AnalysisState& s);
 
 }  // namespace zq

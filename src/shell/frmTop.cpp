@@ -369,11 +369,11 @@ void frmTop::RunStartup(const QString& commandLineFile) {
   // 15 to 19: the project file named on the command line.
   if (commandLineFile.trimmed().isEmpty()) return;
   std::string given = FromQt(commandLineFile.trimmed());
-  st.parameterFilePath = QualifyFileName(given);
+  const std::string path = QualifyFileName(given);
   bool ok = false;
   try {
     if (!ProjectHooks().readParameterFile) throw std::runtime_error("no project file reader");
-    ok = ProjectHooks().readParameterFile(st.parameterFilePath);
+    ok = ProjectHooks().readParameterFile(path);
   } catch (const std::exception&) {
     MsgBox("Error reading parameter file; file not read.   ", titles::InitializationAlert,
            MsgButtons::OK, MsgIcon::Information);

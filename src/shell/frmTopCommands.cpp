@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/analysis_state.h"
+#include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
@@ -231,10 +232,9 @@ void frmTop::OpenProjectFile(const QString& path, bool viaRecentList) {
     RunResetProject();
     QApplication::processEvents();
   }
-  st.parameterFilePath = FromQt(path);
   bool ok = false;
   try {
-    if (ProjectHooks().readParameterFile) ok = ProjectHooks().readParameterFile(st.parameterFilePath);
+    if (ProjectHooks().readParameterFile) ok = ProjectHooks().readParameterFile(FromQt(path));
     else
       MsgBox("Error reading parameter file; file not read.   ", titles::FileAlert, MsgButtons::OK,
              MsgIcon::Information);
@@ -249,6 +249,10 @@ void frmTop::OpenProjectFile(const QString& path, bool viaRecentList) {
     QApplication::processEvents();
   } else if (!st.parameterFilePath.empty()) {
     st.krgOutputFile = DeriveOutputName(st.parameterFilePath, st.krgOutputFile);
+    // The output files of runs go beside the project now open (names without a folder are
+    // taken in the current folder): its folder becomes current, as the Open dialog and the
+    // command line make it, also for a project opened from the recent-file list.
+    QDir::setCurrent(ToQt(GetFolderOfPath(st.parameterFilePath)));
   }
   SetStatusText("");
   SetBusy(false);

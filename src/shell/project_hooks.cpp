@@ -18,6 +18,7 @@ void RunResetProject() {
   }
   auto& st = State();
   st.parameterFilePath.clear();
+  st.confirmReplaceOnSave = false;
   st.parametersChanged = false;
   st.krgOutputFile = "Untitled.krg";
 }

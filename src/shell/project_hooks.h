@@ -12,9 +12,11 @@ struct ProjectHandlers {
   // ResetProject: the empty project, exactly as File New. Fallback: clears the project file
   // path, the modified flag and the derived output name.
   std::function<void()> resetProject;
-  // ReadParameterFile(path): true when the project was read. It reports its own errors, and on
-  // success clears `parametersChanged` and calls UpdateRecentFiles itself. Fallback: none (the
-  // shell reports that the file could not be read).
+  // ReadParameterFile(path): true when the project was read; `parameterFilePath` is then
+  // `path`. A failed read leaves the project in memory as it was, under its own name. It
+  // reports its own errors, and on success clears `parametersChanged` and calls
+  // UpdateRecentFiles itself. Fallback: none (the shell reports that the file could not be
+  // read).
   std::function<bool(const std::string& path)> readParameterFile;
   // MenuSave / MenuSaveAs: true when the project was saved; false when the user cancelled the
   // dialog or the save failed (the project then stays modified). Fallback: none (false).

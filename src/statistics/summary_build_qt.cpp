@@ -95,7 +95,9 @@ void RegressionPanel(frmMain* w) {
   w->lblr2->setText(ToQt(t.r2));
   w->lblCovariance->setText(ToQt(t.covariance));
   w->lblRegressN->setText(ToQt(t.n));
-  frmRegressX::Get()->xRegressDraw(ModeOf(s.graphRegressX));
+  // The points come from the co-located values on every build: a window created after a
+  // project was opened has a record that is initialised and a chart that holds nothing yet.
+  frmRegressX::Get()->xRegressDraw(s.graphRegressX.initialized ? "DATAONLY" : "INITIALIZE");
   w->graRegress->show();
   w->pnlRegress->show();
   w->cmdRegressEnlarge->show();
@@ -193,22 +195,6 @@ void RefreshSummaryNumberFormats() {
     SetColumn(w, 0, StatisticsColumn(*sv.original, *sv.fmtOriginal, *sv.fmtSVarOriginal));
     if (sv.transform.type > 0) ShowTransformedTexts(w, sv);
   }
-}
-
-void RedrawStatisticsCharts() {
-  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
-    frmFreqZ* f = frmFreqZ::Existing(v);
-    if (!f) continue;
-    for (bool transformed : {false, true}) {
-      if (transformed && !f->Transformed()) continue;
-      for (int type = kPlotFrequency; type <= kPlotNormalProbability; ++type) {
-        if (!RecordsFor(v, type, transformed).details->initialized) continue;
-        std::string mode = "NOINITIALIZE";
-        f->DrawChart(type, transformed, mode);
-      }
-    }
-  }
-  if (frmRegressX* g = frmRegressX::Existing()) g->xRegressDraw("NOINITIALIZE");
 }
 
 void UnloadStatisticsWindows(bool /*covariateOnly*/) {

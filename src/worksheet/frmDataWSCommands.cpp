@@ -334,6 +334,7 @@ void ResetProjectStandIn() {
   // The file names go first: the interpolation reset then names the output "Untitled.krg",
   // and the next import names the project and its output after the new data file.
   s.parameterFilePath.clear();
+  s.confirmReplaceOnSave = false;
   s.krgOutputFile.clear();
   s.wsBaseInputFile.clear();
   // No data from here on: the initialisers below derive nothing from the old arrays.

@@ -165,6 +165,7 @@ void NameProjectAfterImport(const std::string& dataPath) {
   auto& s = State();
   if (!s.parameterFilePath.empty()) return;
   s.parameterFilePath = Trim(StripExtension(dataPath)) + ".par";
+  s.confirmReplaceOnSave = true;
   if (Lower(s.krgOutputFile).find("untitled.krg") != std::string::npos)
     s.krgOutputFile = Trim(StripExtension(s.parameterFilePath)) + ".krg";
 }

@@ -62,7 +62,10 @@ class OlderFileWriter {
   void R_(R r) {
     Walk(w_, r);
   }
-  void Block(const std::string& bytes) { w_.Block(bytes); }
+  void Block(const std::string& bytes) {
+    w_.BlockLength(bytes.size());
+    out_ += bytes;
+  }
 
   StatisticsRecord Stats() const {
     StatisticsRecord r;

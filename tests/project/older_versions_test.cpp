@@ -288,8 +288,7 @@ TEST_F(OlderProjectFileTest, OpeningAnOlderFileTellsWhatCouldNotBeKept) {
   ProjectFileHook().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
   OlderFixture f;
   f.isoZType = 2;
-  State().parameterFilePath = Put("old.par", OlderFile(f));
-  ASSERT_TRUE(ReadParameterFile());
+  ASSERT_TRUE(ReadParameterFile(Put("old.par", OlderFile(f))));
   EXPECT_TRUE(services.messages.Saw(kLinearToSillWarningZ, "Zequira File Alert"));
   EXPECT_TRUE(services.messages.Saw("Data Worksheet", "Zequira File Alert"));
   EXPECT_EQ(services.messages.shown.size(), 2u);
@@ -306,8 +305,7 @@ TEST_F(OlderProjectFileTest, FilesBefore307TakeThePreferencesOfTheSettingsStore)
     OlderFixture f;
     f.version = v;
     f.covariate = false;
-    State().parameterFilePath = Put("early.par", OlderFile(f));
-    ASSERT_TRUE(ReadParameterFile());
+    ASSERT_TRUE(ReadParameterFile(Put("early.par", OlderFile(f))));
     EXPECT_EQ(State().preferences.MissingValue, v < 3.07 ? -5 : -99);
   }
 }
@@ -329,8 +327,7 @@ TEST_F(OlderProjectFileTest, DamagedOlderFileLeavesTheProjectAsItWas) {
     // Through the program: the message, and the running project untouched.
     for (std::size_t len : {bytes.size() / 3, bytes.size() - 1}) {
       services.messages.shown.clear();
-      State().parameterFilePath = Put("cut.par", bytes.substr(0, len));
-      EXPECT_FALSE(ReadParameterFile());
+      EXPECT_FALSE(ReadParameterFile(Put("cut.par", bytes.substr(0, len))));
       EXPECT_TRUE(services.messages.Saw(kReadErrorMessage, "Zequira File Alert"));
       EXPECT_EQ(services.messages.shown.size(), 1u);  // no warning of the part read
       EXPECT_EQ(State().wsDataTitle, "running project");

@@ -169,11 +169,11 @@ TEST_F(ParameterFileTest, TruncatedFileLeavesTheOpenProjectUntouched) {
   const std::string before = Write(State());
   for (std::size_t len : {std::size_t{0}, std::size_t{9}, full.size() / 3, full.size() / 2, full.size() - 1}) {
     Put("cut.par", full.substr(0, len));
-    State().parameterFilePath = PathOf("cut.par");
     services.messages.shown.clear();
-    EXPECT_FALSE(ReadParameterFile()) << len;
+    EXPECT_FALSE(ReadParameterFile(PathOf("cut.par"))) << len;
     EXPECT_TRUE(services.messages.Saw(kReadErrorMessage, "Zequira File Alert")) << len;
-    State().parameterFilePath = PathOf("p.par");
+    // The project keeps its own name: a save writes its file, not the damaged one.
+    EXPECT_EQ(State().parameterFilePath, PathOf("p.par")) << len;
     EXPECT_TRUE(Write(State()) == before) << len;
   }
 }
@@ -209,8 +209,7 @@ TEST_F(ParameterFileTest, CountsBeyondTheirLimitsFailTheRead) {
   std::string bad = good;
   bad.replace(countAt, 8, dbl(10'000'001));
   Put("n.par", bad);
-  State().parameterFilePath = PathOf("n.par");
-  EXPECT_FALSE(ReadParameterFile());
+  EXPECT_FALSE(ReadParameterFile(PathOf("n.par")));
   EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file."));
 }
 
@@ -233,6 +232,9 @@ TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords)
       {0.5, "Sorry; file " + path + " does not appear to be a Zequira file."},
       {std::nan(""), "Sorry; file " + path + " does not appear to be a Zequira file."},
       {-std::numeric_limits<double>::infinity(), "does not appear to be a Zequira file."},
+      // Below zero: no layout of ours, whatever its size.
+      {-9.011, "Sorry; file " + path + " does not appear to be a Zequira file."},
+      {-5, "Sorry; file " + path + " does not appear to be a Zequira file."},
       {9.012,
        "Sorry; you are attempting to read a file that was saved by a later version of Zequira "
        "(9.01). To read this file you will need to install a more recent version of Zequira; see "
@@ -241,17 +243,80 @@ TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords)
   };
   for (const Case& c : cases) {
     Put("v.prj", withVersion(c.version));
-    State().parameterFilePath = path;
     services.messages.shown.clear();
-    EXPECT_FALSE(ReadParameterFile()) << c.version;
+    EXPECT_FALSE(ReadParameterFile(path)) << c.version;
+    EXPECT_EQ(State().parameterFilePath, "") << c.version;
     ASSERT_EQ(services.messages.shown.size(), 1u) << c.version;
     EXPECT_NE(services.messages.shown[0].text.find(c.message), std::string::npos)
         << services.messages.shown[0].text;
     EXPECT_EQ(services.messages.shown[0].title, "Zequira File Alert");
   }
+  // A small negative number in a ".par" file is what a DOS-era file's first bytes can give:
+  // it still goes to the conversion; any other number below zero is refused.
+  EXPECT_EQ(ClassifyParameterVersion(-2, 9.011, "v.par"), ParameterFileKind::Legacy);
+  EXPECT_EQ(ClassifyParameterVersion(-2, 9.011, "v.prj"), ParameterFileKind::Foreign);
+  EXPECT_EQ(ClassifyParameterVersion(-7, 9.011, "v.par"), ParameterFileKind::Foreign);
+  RestoredSheets sheets;
+  AnalysisState b;
+  EXPECT_FALSE(ReadParameterBytes(withVersion(-State().programVersion), b, sheets));
   // Exactly this program's version is read.
   Put("v.prj", withVersion(State().programVersion));
-  EXPECT_TRUE(ReadParameterFile());
+  EXPECT_TRUE(ReadParameterFile(path));
+  EXPECT_EQ(State().parameterFilePath, path);
+}
+
+TEST_F(ParameterFileTest, LargeWorksheetBlocksAreCopiedWithProgressInPiecesThatCanBeStopped) {
+  struct Case {
+    std::size_t size;
+    int stopAfter;  // pieces copied before Cancel (-1: never)
+    bool shown, copied;
+    int checks;  // the pieces copied, each followed by a look at Esc and Cancel
+  };
+  const std::size_t limit = kLargeWorksheetBlock, piece = kBlockCopyPiece;
+  const Case cases[] = {
+      {limit, 0, false, true, 0},               // exactly the limit: at once, no window
+      {limit + 1, -1, true, true, 32},          // 31 whole pieces and one of 8,001 bytes
+      {limit + 1, 0, true, false, 1},           // stopped after the first piece
+      {31 * piece + piece, 30, true, false, 31},  // whole pieces only; stopped before the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    services.progress = test::ScriptedProgress{};
+    services.progress.cancelAfter = c.stopAfter;
+    std::string block(c.size, 'b');
+    block.back() = 'e';
+    std::string out = "head";
+    State().cancelFlag = false;
+    EXPECT_EQ(CopyWorksheetBlock(out, block), c.copied);
+    EXPECT_EQ(services.progress.begins, c.shown ? 1 : 0);
+    EXPECT_EQ(services.progress.ends, c.shown ? 1 : 0);
+    if (c.shown) EXPECT_EQ(services.progress.labels, std::vector<std::string>{"Saving file...."});
+    EXPECT_EQ(services.progress.cancelChecks, c.checks);
+    EXPECT_EQ(State().cancelFlag, !c.copied);
+    if (c.copied) EXPECT_TRUE(out == "head" + block);
+    else EXPECT_EQ(out.size(), 4 + std::min(c.size, piece * c.checks));
+  }
+}
+
+TEST_F(ParameterFileTest, SaveAsksBeforeReplacingAFileUnderANameTheUserNeverGave) {
+  test::MakeRichProject(State(), true);
+  const std::string other = Put("other.par", "someone else's project");
+  State().parameterFilePath = other;
+  State().confirmReplaceOnSave = true;
+  services.messages.Answer(MsgAnswer::No);
+  EXPECT_FALSE(WriteParameterFile());
+  EXPECT_TRUE(services.messages.Saw("Overwrite existing file?", "Zequira File Alert"));
+  EXPECT_EQ(State().parameterFilePath, other);  // refused by the name check: nothing changes
+  {
+    std::ifstream in(other, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "someone else's project");
+  }
+  services.messages.Answer(MsgAnswer::Yes);
+  EXPECT_TRUE(WriteParameterFile());
+  EXPECT_FALSE(State().confirmReplaceOnSave);
+  services.messages.shown.clear();
+  EXPECT_TRUE(WriteParameterFile());
+  EXPECT_TRUE(services.messages.shown.empty());
 }
 
 TEST_F(ParameterFileTest, SaveAndOpenReplaceTheProjectAndTellTheWindows) {
@@ -279,9 +344,8 @@ TEST_F(ParameterFileTest, SaveAndOpenReplaceTheProjectAndTellTheWindows) {
 
   const VariogramModel model = State().semModelIsoZ;
   ResetAnalysisState();
-  State().parameterFilePath = PathOf("site.par");
   State().parametersChanged = true;
-  ASSERT_TRUE(ReadParameterFile());
+  ASSERT_TRUE(ReadParameterFile(PathOf("site.par")));
   EXPECT_EQ(State().semModelIsoZ, model);
   EXPECT_TRUE(State().dataBuilt);
   EXPECT_EQ(restored, data);

@@ -59,6 +59,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A stand-in project reader that reads every file: the project is then named after it.
+bool ReadSucceeds(const std::string& path) {
+  State().parameterFilePath = path;
+  return true;
+}
+
 // A child window for the tests: optionally holding a sheet, a chart or a line edit.
 class TestWindow : public ChildWindow {
  public:
@@ -143,7 +149,7 @@ class ShellWindowTest : public test::ServicesTest {
   }
   void RegisterEveryTool() {
     for (const ToolDef& t : ToolTable()) RegisterCommand(t.id, [] {});
-    ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+    ProjectHooks().readParameterFile = ReadSucceeds;
     ProjectHooks().save = [] { return true; };
     ProjectHooks().saveAs = [] { return true; };
     top->RefreshAllTools();
@@ -275,6 +281,7 @@ TEST_F(ShellWindowTest, RecentFilesFillTheFileMenuAndMoveToTheTop) {
   std::vector<std::string> reads;
   ProjectHooks().readParameterFile = [&](const std::string& path) {
     reads.push_back(path);
+    ReadSucceeds(path);
     top->UpdateRecentFiles(QString::fromStdString(path).toUpper());
     return true;
   };
@@ -538,7 +545,7 @@ TEST_F(ShellWindowTest, NewAndOpenGoOnOnlyAfterASaveOrADeclinedSave) {
     ++saves;
     return false;  // the user cancelled the save dialog
   };
-  ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+  ProjectHooks().readParameterFile = ReadSucceeds;
   State().parametersChanged = true;
   services.messages.Answer(MsgAnswer::Yes);
   top->ExecuteToolCommand("ID_New");
@@ -565,7 +572,7 @@ TEST_F(ShellWindowTest, NewAndOpenGoOnOnlyAfterASaveOrADeclinedSave) {
 
   // A recent-file entry asks the same question before it gives up a modified project.
   int reads = 0;
-  ProjectHooks().readParameterFile = [&](const std::string&) { return ++reads > 0; };
+  ProjectHooks().readParameterFile = [&](const std::string& p) { return ++reads > 0 && ReadSucceeds(p); };
   services.settings.Set("ZQWin", "Files", "nFileNames", "1");
   services.settings.Set("ZQWin", "Files", "FileName1", chosen);
   State().parametersChanged = true;
@@ -648,7 +655,7 @@ TEST_F(ShellWindowTest, CommandLineProjectSetsOutputNameAndFolder) {
   std::string read;
   ProjectHooks().readParameterFile = [&](const std::string& p) {
     read = p;
-    return true;
+    return ReadSucceeds(p);
   };
   top->RunStartup(QString::fromStdString(project));
   EXPECT_EQ(read, project);
@@ -903,7 +910,7 @@ TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {
   for (const char* id : {"ID_Worksheet", "ID_SummaryStatisticsZ", "ID_VariogramZ", "ID_Krig", "ID_IDW",
                          "ID_Simulate", "ID_3dMap", "ID_Preferences"})
     RegisterCommand(id, [] {});
-  ProjectHooks().readParameterFile = [](const std::string&) { return true; };
+  ProjectHooks().readParameterFile = ReadSucceeds;
   ProjectHooks().save = [] { return true; };
   top->RunStartup();
   top->resize(1100, 640);

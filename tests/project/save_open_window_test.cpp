@@ -1,0 +1,414 @@
+// Saving and opening as a user does it, through the program's own registration: no file is
+// replaced without a question, a failed open leaves no failed file's name on the project, a
+// new or opened project starts without the last one's lag classes, a large worksheet is saved
+// with progress and can be stopped, and the output of a run goes beside the project now open.
+// The file the program saves is read by an independent reader written from the format's
+// record tables (read_project_file.py).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "app/commands.h"
+#include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
+#include "cloud/cloud_commands_qt.h"
+#include "cloud/frmCloud.h"
+#include "cloud/frmCloudWS.h"
+#include "core/analysis_state.h"
+#include "interpolation_window/frmKrig.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapGraphKL.h"
+#include "platform/Worksheet.h"
+#include "program_hooks.h"
+#include "project/parameter_file.h"
+#include "project/project_file.h"
+#include "shell/frmProgress.h"
+#include "shell/frmTop.h"
+#include "support/dialog_answers_qt.h"
+#include "support/scripted_services.h"
+#include "support/walker_session_qt.h"
+#include "worksheet/frmDataImport.h"
+#include "worksheet/frmDataWS.h"
+
+namespace zq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(ZQ_SOURCE_DIR) / "examples";
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string WithVersion(std::string bytes, double version) {
+  std::memcpy(bytes.data(), &version, sizeof version);
+  return bytes;
+}
+
+class SaveOpenWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zq_save_open_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Windows keep backups of their sheets in the current folder: the test's own.
+    cwd = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.string()));
+    ClearProgramHooks();
+  }
+  void TearDown() override {
+    top.reset();
+    for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
+      delete frmAutocor::Existing(v);
+      delete frmSemIntervalsWS::Existing(v);
+    }
+    delete frmCloudWS::Existing();
+    delete frmCloud::Existing();
+    delete frmKrig::Existing();
+    delete frmMapGraphKL::Existing();
+    delete frmMap::Existing();
+    delete frmDataWS::Existing();
+    ClearProgramHooks();
+    QDir::setCurrent(cwd);
+    fs::remove_all(dir);
+  }
+
+  // The program as it starts, with every module registered; `project` as its command line.
+  void Start(const std::string& project = {}) {
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    top->resize(1200, 760);
+    RegisterAppCommands();
+    top->RunStartup(QString::fromStdString(project));
+  }
+  std::string Caption() const { return top->windowTitle().toStdString(); }
+  std::string RecentFile() { return services.settings.Get("ZQWin", "Files", "FileName1").value_or(""); }
+
+  // Import file... of the data worksheet: the file dialog, then OK in the import window with
+  // the settings it opens with.
+  void ImportWithTheDefaults(const fs::path& file) {
+    services.dialogs.Choose(file.string(), 3);
+    DialogAnswers answers;
+    answers.ThenDrive([](QDialog& d) {
+      auto* w = qobject_cast<frmDataImport*>(&d);
+      ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+      w->cmdOK->click();
+    });
+    frmDataWS::Existing()->cmdSelectFile->click();
+  }
+  void SaveAs(const fs::path& file) {
+    services.dialogs.Choose(file.string());
+    top->ExecuteToolCommand("ID_SaveFileAs");
+    ASSERT_EQ(State().parameterFilePath, file.string());
+  }
+  // The worksheet blocks of a saved project.
+  static RestoredSheets SheetsOf(const fs::path& file) {
+    AnalysisState scratch;
+    RestoredSheets sheets;
+    EXPECT_TRUE(ReadParameterBytes(Bytes(file), scratch, sheets)) << file;
+    return sheets;
+  }
+
+  TestServices services;
+  std::unique_ptr<frmTop> top;
+  fs::path dir;
+  QString cwd;
+};
+
+TEST_F(SaveOpenWindows, ImportedProjectAsksBeforeItsSaveReplacesAFileOfItsName) {
+  fs::copy_file(kExamples / "walker.txt", dir / "walker.txt");
+  fs::copy_file(kExamples / "walker.par", dir / "walker.par");
+  const std::string bundled = Bytes(dir / "walker.par");
+  Start();
+  top->ExecuteToolCommand("ID_New");
+  ImportWithTheDefaults(dir / "walker.txt");
+  ASSERT_EQ(State().parameterFilePath, (dir / "walker.par").string());  // named after the data
+
+  // Save: the question; No keeps the file as it was and offers Save As, here cancelled.
+  services.dialogs.requests.clear();
+  services.messages.Answer(MsgAnswer::No);
+  services.dialogs.Choose("");
+  top->ExecuteToolCommand("ID_Save");
+  EXPECT_TRUE(services.messages.Saw("Overwrite existing file?", "Zequira File Alert"));
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].title, "Save As");
+  EXPECT_EQ(services.dialogs.requests[0].fileName, (dir / "walker.par").string());
+  EXPECT_TRUE(Bytes(dir / "walker.par") == bundled);
+
+  // Yes replaces it; from then on the project's file is saved over without a question.
+  services.messages.shown.clear();
+  services.messages.Answer(MsgAnswer::Yes);
+  top->ExecuteToolCommand("ID_Save");
+  EXPECT_TRUE(services.messages.Saw("Overwrite existing file?"));
+  EXPECT_FALSE(Bytes(dir / "walker.par") == bundled);
+  EXPECT_EQ(Caption(), "Zequira (walker.par)");
+  services.messages.shown.clear();
+  State().parametersChanged = true;
+  top->ExecuteToolCommand("ID_Save");
+  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
+  EXPECT_FALSE(State().parametersChanged);
+
+  // A name the program made with no file behind it is written at once.
+  top->ExecuteToolCommand("ID_New");
+  fs::copy_file(kExamples / "walker.txt", dir / "other.txt");
+  ImportWithTheDefaults(dir / "other.txt");
+  services.messages.shown.clear();
+  top->ExecuteToolCommand("ID_Save");
+  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
+  EXPECT_TRUE(fs::exists(dir / "other.par"));
+}
+
+TEST_F(SaveOpenWindows, FailedOpensLeaveNoFailedFileNameOnTheProject) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  const fs::path site = dir / "site.par";
+  ASSERT_NO_FATAL_FAILURE(SaveAs(site));
+  const std::string saved = Bytes(site);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cut.par", saved.substr(0, saved.size() / 2), kReadErrorMessage},
+      {"later.par", WithVersion(saved, 9.5), "saved by a later version of Zequira (9.5)"},
+      // Below zero: refused as no file of ours (it was read as a file older than 7).
+      {"negative.par", WithVersion(saved, -State().programVersion), "does not appear to be a Zequira file."},
+      {"negative7.par", WithVersion(saved, -7), "does not appear to be a Zequira file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path failed = dir / c.file;
+    Put(failed, c.bytes);
+    // Open the failed file over the saved project, then Save.
+    services.dialogs.Choose(site.string());
+    top->ExecuteToolCommand("ID_Open");
+    ASSERT_EQ(State().parameterFilePath, site.string());
+    services.messages.shown.clear();
+    services.dialogs.Choose(failed.string());
+    top->ExecuteToolCommand("ID_Open");
+    EXPECT_TRUE(services.messages.Saw(c.message, "Zequira File Alert"));
+    EXPECT_NE(State().parameterFilePath, failed.string());
+    EXPECT_EQ(Caption().find(c.file), std::string::npos) << Caption();
+    EXPECT_EQ(RecentFile(), site.string());
+    // The project after the failed read has no file: Save asks for one (cancelled here).
+    services.dialogs.requests.clear();
+    services.dialogs.Choose("");
+    top->ExecuteToolCommand("ID_Save");
+    ASSERT_EQ(services.dialogs.requests.size(), 1u);
+    EXPECT_EQ(services.dialogs.requests[0].fileName.find(c.file), std::string::npos);
+    EXPECT_TRUE(Bytes(failed) == c.bytes);
+    EXPECT_TRUE(Bytes(site) == saved);
+  }
+
+  // The same from the recent-file list.
+  services.dialogs.Choose(site.string());
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_EQ(Caption(), "Zequira (site.par)");
+  services.settings.Set("ZQWin", "Files", "nFileNames", "1");
+  services.settings.Set("ZQWin", "Files", "FileName1", (dir / "later.par").string());
+  top->ExecuteToolCommand("File1", "FileList", 1);
+  EXPECT_TRUE(State().parameterFilePath.empty());
+  EXPECT_EQ(Caption(), "Zequira");
+}
+
+TEST_F(SaveOpenWindows, CommandLineFileThatCannotBeReadLeavesAnUntitledProject) {
+  const fs::path site = dir / "site.par";
+  Put(site, WithVersion(Bytes(kExamples / "walker.par"), -9.011));
+  Start(site.string());
+  EXPECT_TRUE(services.messages.Saw("does not appear to be a Zequira file.", "Zequira File Alert"));
+  EXPECT_TRUE(State().parameterFilePath.empty());
+  EXPECT_EQ(Caption(), "Zequira");
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_EQ(RecentFile(), "");
+}
+
+// A sheet of upper class bounds as the user types them into a lag class interval worksheet.
+void TypeLagClasses(AnalysisVariable v) {
+  auto& slot = State().semIntervalSheets[static_cast<int>(v) - 1];
+  if (!slot) slot = std::make_shared<Sheet>(4, 100);
+  for (int k = 1; k <= 8; ++k) slot->SetNumber(k, 1, 15.0 * k);
+}
+
+bool HasLagClasses(AnalysisVariable v) {
+  const auto& slot = State().semIntervalSheets[static_cast<int>(v) - 1];
+  return slot && slot->LastDataRow() > 0;
+}
+
+TEST_F(SaveOpenWindows, NewAndOpenStartWithoutTheLastProjectsLagClasses) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  const auto all = {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X};
+  for (auto v : all) TypeLagClasses(v);
+  top->ExecuteToolCommand("ID_VariogramZ");
+  frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  // Nonuniform intervals: Calculate takes the classes typed, or asks for them.
+  auto calculateNonuniform = [&](bool asked) {
+    if (asked) services.messages.Answer(MsgAnswer::Cancel);
+    frmAutocor* window = frmAutocor::Existing(AnalysisVariable::Z);
+    window->optNonuniform->click();
+    window->cmdCalculate->click();
+  };
+  calculateNonuniform(false);
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_GE(State().semLagSettingsZ.nClasses, 8);  // the classes typed (and one to the active lag)
+  const fs::path withClasses = dir / "classes.par";
+  ASSERT_NO_FATAL_FAILURE(SaveAs(withClasses));
+  ASSERT_TRUE(SheetsOf(withClasses).fixed[kBlockIntervalsZ].has_value());
+
+  // New: no classes; Calculate with Nonuniform asks for them, and a save stores none.
+  top->ExecuteToolCommand("ID_New");
+  for (auto v : all) EXPECT_FALSE(HasLagClasses(v)) << static_cast<int>(v);
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  top->ExecuteToolCommand("ID_VariogramZ");
+  services.messages.shown.clear();
+  calculateNonuniform(true);
+  EXPECT_TRUE(services.messages.Saw("There are no values in the Lag Class Interval Worksheet", "Zequira Alert"));
+  EXPECT_FALSE(State().semLagSettingsZ.calculated);
+  const fs::path plain = dir / "plain.par";
+  ASSERT_NO_FATAL_FAILURE(SaveAs(plain));
+  const RestoredSheets stored = SheetsOf(plain);
+  for (int b : {kBlockIntervalsZ, kBlockIntervalsZ2, kBlockIntervalsX}) EXPECT_FALSE(stored.fixed[b].has_value()) << b;
+
+  // Open: the project's own classes, and none after a project that has none.
+  services.dialogs.Choose(withClasses.string());
+  top->ExecuteToolCommand("ID_Open");
+  EXPECT_TRUE(HasLagClasses(AnalysisVariable::Z));
+  services.dialogs.Choose(plain.string());
+  top->ExecuteToolCommand("ID_Open");
+  for (auto v : all) EXPECT_FALSE(HasLagClasses(v)) << static_cast<int>(v);
+  top->ExecuteToolCommand("ID_VariogramZ");
+  services.messages.shown.clear();
+  calculateNonuniform(true);
+  EXPECT_TRUE(services.messages.Saw("There are no values in the Lag Class Interval Worksheet"));
+}
+
+TEST_F(SaveOpenWindows, LargeWorksheetIsSavedWithProgressAndEscOrCancelStopsTheSave) {
+  // The program's own progress window, with its Esc key and Cancel button.
+  Start();
+  frmProgress progress(top.get());
+  Services::Install(nullptr, nullptr, &progress, nullptr, nullptr, nullptr);
+  struct Restore {
+    ProgressService* scripted;
+    ~Restore() { Services::Install(nullptr, nullptr, scripted, nullptr, nullptr, nullptr); }
+  } restore{&services.progress};
+
+  // A data worksheet whose saved sheet is well over a million bytes.
+  const fs::path data = dir / "large.txt";
+  {
+    std::ofstream out(data);
+    out << "X\tY\tV\tU\tID\n";
+    for (int r = 0; r < 30000; ++r)
+      out << r % 400 << '\t' << r / 400 << '\t' << (r * 7919) % 1000 + 0.5 << '\t' << r % 13 << '\t' << r << '\n';
+  }
+  State().preferences.wsDefaultRebuildOnImport = false;  // no data build of 30,000 samples
+  ASSERT_TRUE(frmDataWS::Instance()->LoadTextFile(data.string()));
+  const fs::path large = dir / "large.par";
+  ASSERT_NO_FATAL_FAILURE(SaveAs(large));
+  EXPECT_EQ(progress.lblProgress->text(), "Saving file....");
+  EXPECT_EQ(progress.pbrProgress->value(), progress.pbrProgress->maximum());
+  EXPECT_FALSE(progress.isVisible());
+  const std::string saved = Bytes(large);
+  ASSERT_GT(SheetsOf(large).fixed[kBlockDataWorksheet]->LastDataRow(), 29999);
+
+  // Esc while the worksheet is copied, and Cancel of the progress window: the save stops with
+  // the system's message and the previous file stays whole.
+  const std::function<void()> stops[] = {
+      [&] { QApplication::postEvent(top.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)); },
+      [&] { QMetaObject::invokeMethod(progress.cmdCancel, "click", Qt::QueuedConnection); },
+  };
+  for (const auto& stop : stops) {
+    State().parametersChanged = true;
+    services.messages.shown.clear();
+    services.dialogs.Choose("");  // the Save As that Save turns to after the failure, cancelled
+    stop();
+    top->ExecuteToolCommand("ID_Save");
+    EXPECT_TRUE(services.messages.Saw(kWriteErrorMessage, "Zequira File Alert"));
+    EXPECT_TRUE(State().cancelFlag);
+    EXPECT_TRUE(State().parameterFilePath.empty());
+    EXPECT_EQ(Caption(), "Zequira");
+    EXPECT_TRUE(Bytes(large) == saved);
+    for (const auto& entry : fs::directory_iterator(dir))  // no temporary file left behind
+      EXPECT_EQ(entry.path().extension().string().find("tmp"), std::string::npos) << entry.path();
+    State().parameterFilePath = large.string();
+  }
+}
+
+TEST_F(SaveOpenWindows, RunOutputGoesBesideTheProjectOpenedFromTheRecentList) {
+  const fs::path first = dir / "first", second = dir / "second";
+  for (const fs::path& d : {first, second}) {
+    fs::create_directories(d);
+    fs::copy_file(kExamples / "walker.par", d / "walker.par");
+  }
+  Put(first / "walker.krg", "the first project's grid");
+  Start((first / "walker.par").string());
+  ASSERT_EQ(State().parameterFilePath, (first / "walker.par").string());
+
+  services.settings.Set("ZQWin", "Files", "nFileNames", "1");
+  services.settings.Set("ZQWin", "Files", "FileName1", (second / "walker.par").string());
+  top->ExecuteToolCommand("File1", "FileList", 1);
+  ASSERT_EQ(State().parameterFilePath, (second / "walker.par").string());
+  top->ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  services.messages.shown.clear();
+  w->cmdCalculate->click();
+  EXPECT_FALSE(services.messages.Saw("Overwrite existing file?"));
+  EXPECT_TRUE(fs::exists(second / "walker.krg"));
+  EXPECT_EQ(Bytes(first / "walker.krg"), "the first project's grid");
+}
+
+TEST_F(SaveOpenWindows, SavedProjectIsReadByAnIndependentReaderOfTheFormat) {
+  if (std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-numpy is not installed: the independent reader is skipped";
+  Start();
+  // Walker Lake with U as the covariate: variograms of Z, Z2 and the cross variable, the model
+  // of Z fitted, a kriged map and a variance cloud with its listing.
+  State().preferences.wsDefaultZ2Field = 4;
+  services.messages.Answer(MsgAnswer::OK);  // fewer Z2 values than Z values: go on
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
+  ASSERT_TRUE(State().covariateBuilt);
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  bool failed = false;
+  ASSERT_EQ(CalculateCovariateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  ASSERT_EQ(CalculateCrossSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+  InitializeKrigingParameters("PARTIAL");
+  State().krgSettings.outputFormat = kGridNative;
+  State().krgOutputFile = (dir / "walker.krg").string();
+  ASSERT_TRUE(RunInterpolation("krig"));
+  OpenCloudWindow(AnalysisVariable::Z, 3, -1);
+  ASSERT_NE(frmCloud::Existing(), nullptr);
+  ASSERT_GT(State().cloudPairs.pairCount, 0);
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  ASSERT_NE(frmCloudWS::Existing(), nullptr);
+  const fs::path file = dir / "walker.par";
+  ASSERT_NO_FATAL_FAILURE(SaveAs(file));
+
+  const std::string reader = std::string(ZQ_SOURCE_DIR) + "/tests/project/read_project_file.py";
+  const std::string samples = (kExamples / "walker.txt").string();
+  const std::string command = "/usr/bin/python3 '" + reader + "' --swaps '" + file.string() + "' '" + samples + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command;
+}
+
+}  // namespace
+}  // namespace zq::test
