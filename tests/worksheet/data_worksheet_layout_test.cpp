@@ -38,44 +38,16 @@ TEST_F(DataWorksheetTest, GrowsWithTheMainWindow) {
     top.resize(900, 650);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     EXPECT_EQ(sub->size(), before + QSize(-100, -50));
-    // A maximised worksheet is the area's to size.
-    sub->showMaximized();
-    top.resize(1000, 700);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_TRUE(sub->isMaximized());
-    ws->exitWindow();
-  }
-  delete frmDataWS::Existing();
-  ClearRegisteredCommands();
-  ResetToolStates();
-  ProjectHooks() = {};
-}
-
-// The area's scroll bars come when the worksheet reaches past its edge and go when it does
-// not; the worksheet follows the main window only, so it settles instead of switching them
-// on and off for ever (the program froze).
-TEST_F(DataWorksheetTest, SettlesWhenTheAreaScrollBarsComeAndGo) {
-  w.reset();
-  ResetToolStates();
-  ClearRegisteredCommands();
-  ProjectHooks() = {};
-  {
-    frmTop top;
-    top.setQuitOnExit(false);
-    RegisterDataWorksheetCommands();
-    top.resize(1000, 700);
-    top.show();
-    top.ExecuteToolCommand("ID_Worksheet");
-    QMdiSubWindow* sub = frmDataWS::Existing()->subWindow();
-    QWidget* viewport = top.mdiArea()->viewport();
+    // Just past the area's bottom right corner: the area's scroll bars come, and the room
+    // they take is about what the worksheet would need to fit. The worksheet follows the main
+    // window only, so it settles instead of switching them on and off for ever (the program
+    // froze).
     const auto settle = [] {
       QElapsedTimer t;
       t.start();
       while (t.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 20);
     };
-    settle();
-    // Just past the bottom right corner: both scroll bars come, and the room they take is
-    // about what the worksheet would need to fit.
+    QWidget* viewport = top.mdiArea()->viewport();
     sub->move(16, 13);
     sub->resize(viewport->width() - 10, viewport->height() - 8);
     settle();
@@ -90,9 +62,14 @@ TEST_F(DataWorksheetTest, SettlesWhenTheAreaScrollBarsComeAndGo) {
     } counter(&resizes);
     sub->installEventFilter(&counter);
     settle();
-    EXPECT_EQ(resizes, 0) << "the worksheet keeps changing size";
     sub->removeEventFilter(&counter);
-    frmDataWS::Existing()->exitWindow();
+    EXPECT_EQ(resizes, 0) << "the worksheet keeps changing size";
+    // A maximised worksheet is the area's to size.
+    sub->showMaximized();
+    top.resize(1000, 700);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    ws->exitWindow();
   }
   delete frmDataWS::Existing();
   ClearRegisteredCommands();
