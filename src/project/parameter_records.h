@@ -58,7 +58,7 @@ void Walk(Io& io, GraphAxis& a, bool maxFirst) {
   io.Double(a.userMax);
   io.Double(maxFirst ? a.axisMax : a.axisMin);
   io.Double(maxFirst ? a.axisMin : a.axisMax);
-  io.Text(a.numberFormat);
+  io.Format(a.numberFormat);
 }
 
 template <class Io>
@@ -104,7 +104,7 @@ void Walk(Io& io, GraphDetails& g) {
   io.Double(g.errorUserMax);
   io.Double(g.errorAxisMin);
   io.Double(g.errorAxisMax);
-  io.Text(g.errorNumberFormat);
+  io.Format(g.errorNumberFormat);
 }
 
 template <class Io>
@@ -261,10 +261,10 @@ void WalkGridDescription(Io& io, InterpolationSettings& k) {
   io.Long(k.nx);
   io.Long(k.ny);
   io.Double(k.missingValue);
-  io.Text(k.xFormat);
-  io.Text(k.yFormat);
-  io.Text(k.zFormat);
-  io.Text(k.errorFormat);
+  io.Format(k.xFormat);
+  io.Format(k.yFormat);
+  io.Format(k.zFormat);
+  io.Format(k.errorFormat);
 }
 
 // The members of the layout of interpolation records before 9 that this one has not: a
