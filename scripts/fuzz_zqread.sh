@@ -47,5 +47,5 @@ fi
 
 # The largest legacy file of the seeds is about 60 KB (layout 1.2a).
 exec "$work/fuzz_readers" "$work/corpus" "$work/seeds" \
-  -max_total_time="$secs" -max_len=80000 -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$secs" -max_len=80000 -timeout=10 -rss_limit_mb=2048 -error_exitcode=1 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1

@@ -158,6 +158,29 @@ TEST_F(ParameterFileTest, FormatsThatMakeNoSenseReadAsTheDefault) {
   EXPECT_EQ(b.krgSettings.xFormat, "##0.");
 }
 
+// Tick counts beyond what the graph settings editor allows (a damaged file) come back within
+// its limits: a drawing of the chart would make that many labels.
+TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  GraphDetails& g = a.graphCloud;
+  g.xAxis.majorTicks = 2'000'000'000;
+  g.xAxis.minorTicks = 1'000'000;
+  g.yAxis.majorTicks = 1;  // no labels of its own: kept
+  g.yAxis.minorTicks = -7;
+  g.zAxis.majorTicks = 12;
+  g.zAxis.minorTicks = 3;
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+  EXPECT_EQ(b.graphCloud.xAxis.majorTicks, 99);
+  EXPECT_EQ(b.graphCloud.xAxis.minorTicks, 99);
+  EXPECT_EQ(b.graphCloud.yAxis.majorTicks, 1);
+  EXPECT_EQ(b.graphCloud.yAxis.minorTicks, 0);
+  EXPECT_EQ(b.graphCloud.zAxis.majorTicks, 12);
+  EXPECT_EQ(b.graphCloud.zAxis.minorTicks, 3);
+}
+
 TEST_F(ParameterFileTest, ErrorGridIsWrittenWhenTheHeaderAnnouncesOne) {
   AnalysisState a;
   test::MakeRichProject(a, true);
