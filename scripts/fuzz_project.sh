@@ -6,9 +6,9 @@
 # Builds the fuzz target with clang++ (-fsanitize=fuzzer,address,undefined), seeds it with
 # projects of every section (tests/project_fuzz/make_seeds.cpp) and with the committed
 # reproducers of findings (tests/data/fuzz/project_file), which every run replays first, and
-# runs it for SECONDS (default 60). Exits 0 when nothing was found, non-zero with the failing
-# input left in WORK-FOLDER, and 77 when clang++ or libFuzzer is not available (ctest reports
-# that as skipped).
+# runs it for SECONDS (default 60). Exits 0 when nothing was found, non-zero (1 for a finding,
+# 70 for a timeout) with the failing input left in WORK-FOLDER, and 77 when clang++ or
+# libFuzzer is not available (ctest reports that as skipped).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 secs="${1:-60}"

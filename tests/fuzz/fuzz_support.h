@@ -26,7 +26,12 @@ void End();
 // (Cancel, No, Ignore: never a Retry that would ask again and again).
 void AnswerYes(bool yes);
 
+// The file that every open or save dialog of the quiet file dialogs chooses ("": cancelled).
+void ChooseFile(const std::string& path);
+
 // The bytes as a file of this process (rewritten for every input), with an extension.
 std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& extension = "");
+// A file of the same folder as the input file, written once, before any input is read.
+std::string FixedFile(const std::string& name, const std::string& contents);
 
 }  // namespace zq::fuzz
