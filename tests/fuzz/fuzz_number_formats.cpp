@@ -4,24 +4,11 @@
 // labels and plain, with the decimals and the one-more-decimal patterns the windows derive.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "core/number_format.h"
 #include "fuzz_support.h"
-
-namespace {
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zq;
@@ -35,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     const bool usable = IsUsableNumberFormat(pattern);
     const std::string kept = UsableNumberFormat(pattern, kDefaultNumberFormat);
-    Check(IsUsableNumberFormat(kept), "the pattern kept is usable");
-    Check(usable == (kept == pattern), "a usable pattern is kept as it stands");
+    fuzz::Check(IsUsableNumberFormat(kept), "the pattern kept is usable");
+    fuzz::Check(usable == (kept == pattern), "a usable pattern is kept as it stands");
     for (const std::string& p : {pattern, kept, AddFormatDecimal(kept), AddFormatTwoDecimals(kept)}) {
       for (double v : kValues) {
         const std::string text = FormatNumber(v, p);
         const std::string label = FormatLabelNumber(v, p);
-        Check(label.size() <= text.size(), "a label is the text or shorter");
+        fuzz::Check(label.size() <= text.size(), "a label is the text or shorter");
       }
       const long decimals = DecimalsInFormat(p);
-      Check(decimals >= 0 && decimals <= static_cast<long>(p.size()), "decimals within the pattern");
+      fuzz::Check(decimals >= 0 && decimals <= static_cast<long>(p.size()), "decimals within the pattern");
       (void)RoundHalfEven(2.675, static_cast<int>(decimals));
       (void)SpinStepForFormat(p);
     }

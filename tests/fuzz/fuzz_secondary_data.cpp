@@ -23,18 +23,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zq;
   if (size < 4) return 0;
-  static const char kSeparators[] = {' ', ',', '\t', ';', '|', ':', '.', '-'};
-  ImportSettings settings;
-  settings.InputFormatType = data[0] % 6;
-  settings.RecordFormat = (data[0] / 6) % 4;
-  settings.CharacterSeparator = kSeparators[data[1] % 8];
-  settings.MissingType = (data[1] / 8) % 4;
-  settings.NumericMissing = (data[1] & 0x80) ? -999 : -99;
-  settings.CharacterMissing = kSeparators[data[2] % 8];
-  settings.HeaderFormat = (data[2] / 8) % 4;
-  settings.HeaderNumFixed = data[3] % 8;
-  settings.FieldNameFormat = 1 + (data[3] / 8) % 4;
-  settings.FieldNameSeparator = kSeparators[(data[3] / 32) % 8];
+  const ImportSettings settings = fuzz::ImportSettingsOf(data);
   const std::string path = fuzz::InputFile(data + 4, size - 4, ".dat");
   fuzz::AnswerYes(false);
 

@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/analysis_state.h"
@@ -36,10 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* format : {&p.fmtX, &p.fmtY, &p.fmtZOriginal, &p.fmtZTransformed, &p.fmtZSVarOriginal,
                                       &p.fmtZSVarTransformed, &p.fmtDrift, &p.fmtX2, &p.fmtY2, &p.fmtZ2Original,
                                       &p.fmtZ2Transformed, &p.fmtZ2SVarOriginal, &p.fmtZ2SVarTransformed}) {
-      if (!IsUsableNumberFormat(*format)) {
-        std::fprintf(stderr, "fuzz check failed: the settings left the format \"%s\"\n", format->c_str());
-        std::abort();
-      }
+      fuzz::Check(IsUsableNumberFormat(*format), "the settings left a format that is not usable");
       for (double v : {0.0, -12.345, 6.02e23}) (void)FormatLabelNumber(v, AddFormatDecimal(*format));
     }
     ReadRecentFiles();

@@ -103,6 +103,28 @@ void End() {
 
 void AnswerYes(bool yes) { answerYes = yes; }
 
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+ImportSettings ImportSettingsOf(const std::uint8_t* bytes) {
+  static const char kSeparators[] = {' ', ',', '\t', ';', '|', ':', '.', '-'};
+  ImportSettings s;
+  s.InputFormatType = bytes[0] % 6;
+  s.RecordFormat = (bytes[0] / 6) % 4;
+  s.CharacterSeparator = kSeparators[bytes[1] % 8];
+  s.MissingType = (bytes[1] / 8) % 4;
+  s.NumericMissing = (bytes[1] & 0x80) ? -999 : -99;
+  s.CharacterMissing = kSeparators[bytes[2] % 8];
+  s.HeaderFormat = (bytes[2] / 8) % 4;
+  s.HeaderNumFixed = bytes[3] % 8;
+  s.FieldNameFormat = 1 + (bytes[3] / 8) % 4;
+  s.FieldNameSeparator = kSeparators[(bytes[3] / 32) % 8];
+  return s;
+}
+
 void ChooseFile(const std::string& path) { chosenFile = path; }
 
 std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& extension) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/records.h"
 #include "core/services.h"
 
 namespace zq::fuzz {
@@ -25,6 +26,13 @@ void End();
 // Answers of the quiet message service: Yes or No to questions, the last button otherwise
 // (Cancel, No, Ignore: never a Retry that would ask again and again).
 void AnswerYes(bool yes);
+
+// Aborts with the check's words when `condition` fails: a finding of the target.
+void Check(bool condition, const char* what);
+
+// Import settings from four bytes of the input (file format preset, record format and
+// delimiter, missing values, header rule and field names).
+ImportSettings ImportSettingsOf(const std::uint8_t* bytes);
 
 // The file that every open or save dialog of the quiet file dialogs chooses ("": cancelled).
 void ChooseFile(const std::string& path);
