@@ -336,10 +336,13 @@ void frmAnisoMap::TrackAzimuthLine() {
   const double a = ReadAzimuthText(FromQt(txtAzimuth->text())).value_or(0);
   double x0, x1, y0, y1, z0, z1;
   gramap->Chart().Ranges(x0, x1, y0, y1, z0, z1);
+  // The mean is taken across the whole plotted surface, the same in 2-d and 3-d; the line is
+  // drawn within the chart's axes, which the 3-d view narrows by 5 % at each end.
+  const AzimuthLine transect = AzimuthLineEnds(a, r.graph.yAxis.axisMax);
   const AzimuthLine line = AzimuthLineEnds(a, y1);
   const chart::ElevationGrid& grid = gramap->Chart().grid;
-  const std::optional<double> mean =
-      MeanAlongLine(line, [&grid](double x, double y) { return chart::SurfaceValue(grid, x, y); }, grid.holeValue);
+  const std::optional<double> mean = MeanAlongLine(
+      transect, [&grid](double x, double y) { return chart::SurfaceValue(grid, x, y); }, grid.holeValue);
   lblAValue->setText(ToQt(AValueCaption(mean, r.graph.zAxis.numberFormat)));
   // The old line goes; the new one is drawn when the records show it.
   shownLine_.reset();
@@ -445,9 +448,9 @@ void frmAnisoMap::MouseMoved(int px, int py) {
   const int region = gramap->CoordToDataCoord(px, py, x, y, z);
   const bool on = region == chart::kRegionPlotArea && x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= 0 && z <= z1 &&
                   !gramap->Chart().grid.IsHole(z);
-  lblMouseLocationX->setText(on ? ToQt("X: " + FormatNumber(x, g.xAxis.numberFormat)) : QString("X:"));
-  lblMouseLocationY->setText(on ? ToQt("Y: " + FormatNumber(y, g.yAxis.numberFormat)) : QString("Y:"));
-  lblMouseLocationZ->setText(on ? ToQt("Z: " + FormatNumber(z, g.zAxis.numberFormat)) : QString("Z:"));
+  lblMouseLocationX->setText(on ? ToQt("X: " + FormatLabelNumber(x, g.xAxis.numberFormat)) : QString("X:"));
+  lblMouseLocationY->setText(on ? ToQt("Y: " + FormatLabelNumber(y, g.yAxis.numberFormat)) : QString("Y:"));
+  lblMouseLocationZ->setText(on ? ToQt("Z: " + FormatLabelNumber(z, g.zAxis.numberFormat)) : QString("Z:"));
 }
 
 bool frmAnisoMap::pressPrint() {

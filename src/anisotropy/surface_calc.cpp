@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "semivariance/surface_accumulation.h"
+#include "variogram_graphs/draw_dispatch.h"
 
 namespace zq {
 
@@ -135,10 +137,7 @@ bool CalculateAnisotropyMap(std::string_view mode, const std::string& windowName
   SetRange(g.yAxis, -m, m);
   g.yAxis.numberFormat = g.xAxis.numberFormat;
   SetRange(g.zAxis, cells.zMin, cells.zMax);
-  // The surface's values are in the units of Z's variogram: its first directional chart's
-  // number format.
-  g.zAxis.numberFormat = st.graphVariogramZ[VariogramGraphIndex(1, 0)].yAxis.numberFormat;
-  if (g.zAxis.numberFormat.empty()) g.zAxis.numberFormat = st.preferences.fmtZSVarTransformed;
+  g.zAxis.numberFormat = SurfaceValueFormat(r.variable, cells);
   r.contours.dataZMin = cells.zMin;
   r.contours.dataZMax = cells.zMax;
   SetEqualContourLevels(r.contours);
@@ -163,6 +162,14 @@ bool CalculateAnisotropyMap(std::string_view mode, const std::string& windowName
   return finish(true);
 }
 
+std::string SurfaceValueFormat(AnalysisVariable v, const SurfaceCells& cells) {
+  // The surface's values are in the units of the variable's variogram, not of Z's: the Z2
+  // and cross surfaces of a covariate measured on another scale read in their own decimals.
+  const std::string& drawn = ChartDetails(v, 1, 0).yAxis.numberFormat;
+  if (!drawn.empty()) return drawn;
+  return AutoNumberFormat(std::max(std::fabs(cells.zMin), std::fabs(cells.zMax)));
+}
+
 std::string SurfaceWindowName(AnalysisVariable v) {
   switch (v) {
     case AnalysisVariable::Z2: return "frmAnisoMap2";
@@ -174,9 +181,9 @@ std::string SurfaceWindowName(AnalysisVariable v) {
 SurfaceRecords SurfaceRecordsOf(AnalysisVariable v) {
   AnalysisState& st = State();
   switch (v) {
-    case AnalysisVariable::Z2: return {st.graphAnisoMapZ2, st.graphAnisoMapZ2Contours, st.graphAnisoMapZ2Style};
-    case AnalysisVariable::X: return {st.graphAnisoMapX, st.graphAnisoMapXContours, st.graphAnisoMapXStyle};
-    default: return {st.graphAnisoMapZ, st.graphAnisoMapZContours, st.graphAnisoMapZStyle};
+    case AnalysisVariable::Z2: return {st.graphAnisoMapZ2, st.graphAnisoMapZ2Contours, st.graphAnisoMapZ2Style, v};
+    case AnalysisVariable::X: return {st.graphAnisoMapX, st.graphAnisoMapXContours, st.graphAnisoMapXStyle, v};
+    default: return {st.graphAnisoMapZ, st.graphAnisoMapZContours, st.graphAnisoMapZStyle, AnalysisVariable::Z};
   }
 }
 

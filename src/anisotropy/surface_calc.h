@@ -47,12 +47,19 @@ struct SurfaceCells {
 bool ComputeSurfaceCells(const SurfaceInput& in, SurfaceCells& out,
                          const std::function<bool(long rowsDone)>& poll = {});
 
-// The surface records of one window.
+// The surface records of one window, and the variable whose surface they show (its
+// variogram's number format is the format of the surface values).
 struct SurfaceRecords {
   GraphDetails& graph;
   ContourDetails& contours;
   ChartStyle& style;
+  AnalysisVariable variable = AnalysisVariable::Z;
 };
+
+// The number format of a variable's surface values: the format of its own variogram's values
+// (the Y axis of its first directional variogram chart); before that chart was drawn, the
+// format that chart gives values of the surface's size.
+std::string SurfaceValueFormat(AnalysisVariable v, const SurfaceCells& cells);
 
 // The whole calculation of a surface window: the surface with progress and cancel (the
 // progress window shows "Creating semivariance map (<N x N / 2> data pairs)...." when N is

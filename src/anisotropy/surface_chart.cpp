@@ -126,10 +126,12 @@ void BuildSurfaceChart(chart::Chart3D& chart, const GraphDetails& g, const Conto
     chart.yscale /= c.heightWidthRatio;
   }
 
+  // The separations run from -M to M: their labels keep the sign, and an even label count is
+  // raised by one so that on that symmetric range the middle label is the origin, 0.
   struct Dress {
     chart::Axis* axis;
     const GraphAxis* record;
-    bool absolute;
+    bool separation;
   };
   const Dress dresses[3] = {{&chart.xAxis, &g.xAxis, true}, {&chart.yAxis, &g.yAxis, true}, {&chart.zAxis, &g.zAxis, false}};
   for (const Dress& d : dresses) {
@@ -141,7 +143,8 @@ void BuildSurfaceChart(chart::Chart3D& chart, const GraphDetails& g, const Conto
     a.annotation = chart::kAnnotateValueLabels;
     a.numberFormat = r.numberFormat;
     a.RemoveValueLabels();
-    AddMapTickLabels(a, r.axisMin, r.axisMax, r.majorTicks, r.minorTicks, r.numberFormat, d.absolute);
+    const int labels = d.separation && r.majorTicks > 1 && r.majorTicks % 2 == 0 ? r.majorTicks + 1 : r.majorTicks;
+    AddMapTickLabels(a, r.axisMin, r.axisMax, labels, r.minorTicks, r.numberFormat);
   }
   chart.xAxis.gridOnXY = c.gridLinesX;
   chart.xAxis.gridOnXZ = c.gridLinesZ;

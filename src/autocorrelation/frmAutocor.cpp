@@ -147,7 +147,7 @@ void frmAutocor::BuildControls() {
   lagGrid->addLayout(intervalChoice, 2, 0, 1, 2);
 
   // Display switches.
-  auto* pnlVariogramOptions = new QGroupBox("Variogram Options", this);
+  pnlVariogramOptions = new QGroupBox("Variogram Options", this);
   pnlVariogramOptions->setObjectName("pnlVariogramOptions");
   chkShowModel = new QCheckBox("Show variogram model", pnlVariogramOptions);
   chkShowModel->setObjectName("chkShowModel");
@@ -239,6 +239,10 @@ void frmAutocor::BuildControls() {
                                                     cmdDefineLagClassIntervals, optUniform, optNonuniform,
                                                     txtActiveLag, txtActiveStep, txtSemAxis, txtSemAxisTolerance})
     w->installEventFilter(this);
+  for (QWidget* panel : std::initializer_list<QWidget*>{pnlActiveLag, pnlVariogramOptions, pnlAnisotropicAxis}) {
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
+  }
   setMouseTracking(true);
   InstallEntries();
 }
@@ -398,7 +402,8 @@ void frmAutocor::ShowBoxes() {
   SetBoxLook(txtSemAxisTolerance, twoD, twoD ? ToQt(ToleranceText(lag.axisTolerance)) : QString());
   for (QToolButton* b : {updSemAxisUp, updSemAxisDown, updSemAxisToleranceUp, updSemAxisToleranceDown})
     b->setEnabled(twoD);
-  pnlAnisotropicAxis->setEnabled(twoD);
+  // The panel itself stays enabled, so that it can say why its controls are not.
+  for (QWidget* c : pnlAnisotropicAxis->findChildren<QWidget*>()) c->setEnabled(twoD);
 }
 
 void frmAutocor::LoadAutocorWindow(const std::string& scope) {
@@ -459,7 +464,7 @@ void frmAutocor::LoadAutocorWindow(const std::string& scope) {
     } else {
       for (Chart2DWidget* c : charts_[kind - 1]) c->hide();
     }
-    SetCheckBoxesForTab(kind);
+    SetCheckBoxesForTab(kind, true);
   }
   SetStatusText("");
   SetBusy(false);
@@ -491,16 +496,18 @@ void frmAutocor::HideCharts() {
     for (Chart2DWidget* c : kind) c->hide();
 }
 
-void frmAutocor::SetCheckBoxesForTab(int kind) {
+void frmAutocor::SetCheckBoxesForTab(int kind, bool afterLoad) {
   chkShowModel->setEnabled(kind == 1);
-  chkShowSampVar->setEnabled(kind == 1 || kind == 2 || kind == 4);
+  // A load leaves the sample variance on the rodogram too; choosing a tab keeps it to the
+  // variogram and the standardized variogram.
+  chkShowSampVar->setEnabled(kind == 1 || kind == 2 || (afterLoad && kind == 4));
 }
 
 void frmAutocor::OnTabChanged(int index) {
   const int kind = index + 1;
   if (kind < 1 || kind > 11 || !loaded_) return;
   if (!VarsOf(State(), variable_).tabDrawn[kind - 1]) LoadAutocorWindow("TabOnly");
-  SetCheckBoxesForTab(kind);
+  SetCheckBoxesForTab(kind, false);
   State().parametersChanged = true;
 }
 

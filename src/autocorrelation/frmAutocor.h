@@ -116,6 +116,7 @@ class frmAutocor : public ChildWindow {
   QToolButton* updSemAxisToleranceDown = nullptr;
   QGroupBox* pnlAnisotropicAxis = nullptr;
   QGroupBox* pnlActiveLag = nullptr;
+  QGroupBox* pnlVariogramOptions = nullptr;
   QPushButton* cmdIsoModel = nullptr;
   QPushButton* cmdAnisoModel = nullptr;
   QPushButton* cmdSurface = nullptr;
@@ -130,7 +131,8 @@ class frmAutocor : public ChildWindow {
   void BuildControls();
   QWidget* BuildPage(int kind);
   void OnTabChanged(int index);
-  void SetCheckBoxesForTab(int kind);
+  // The two display switches for the tab of `kind`, after a load of the window or a tab change.
+  void SetCheckBoxesForTab(int kind, bool afterLoad);
   void SetTooltips();
   void InstallEntries();
   // Stores an entry read from a box (refused when it is no number) through `rule` when it

@@ -3,6 +3,7 @@
 // mouse on the small charts, the status-line hints and the registration of the window.
 #include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "semivariance/semivariance_vars.h"
 #include "variogram_graphs/autocor_hooks.h"
@@ -338,10 +340,22 @@ bool frmAutocor::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
     const std::string hint = HintOf(watched);
     const QString panel = watched->objectName();
-    if (!hint.empty()) SetStatusText(hint);
-    else if (watched == this) SetStatusText("");
-    else if (panel.startsWith("pnlAniso")) SetStatusText("");
-    else if (panel == "pnlIso" || watched->property("zqPanel").isValid()) unsetCursor();
+    if (!hint.empty()) {
+      SetStatusText(hint);
+    } else if (PointerOnOwnBackground(watched, event)) {
+      // A window or panel speaks only where no control (or chart) of it lies under the pointer.
+      if (watched == this) {
+        SetStatusText("");
+      } else if (watched == pnlAnisotropicAxis) {
+        SetStatusText(State().data2D ? "" : "Anisotropy not relevant for 1-dimensional data");
+        unsetCursor();
+      } else if (panel.startsWith("pnlAniso")) {
+        SetStatusText("");
+      } else if (watched == pnlActiveLag || watched == pnlVariogramOptions || panel == "pnlIso" ||
+                 watched->property("zqPanel").isValid()) {
+        unsetCursor();
+      }
+    }
   }
   return ChildWindow::eventFilter(watched, event);
 }

@@ -311,7 +311,7 @@ void frmSemIntervalsWS::OnCellsChanged() {
   st.parametersChanged = true;
   // The reset has reloaded the autocorrelation window, which came forward: the sheet being
   // edited goes back in front of it.
-  if (isShown()) ShowWindow();
+  Refront();
 }
 
 void frmSemIntervalsWS::OnCellEdited(int row) {
@@ -325,7 +325,14 @@ void frmSemIntervalsWS::OnCellEdited(int row) {
 void frmSemIntervalsWS::DiscardResultsIfChanged(const Sheet& before) {
   if (before == ss->sheet()) return;
   if (VarsOf(State(), variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
-  if (isShown()) ShowWindow();
+  Refront();
+}
+
+void frmSemIntervalsWS::Refront() {
+  if (!isShown()) return;
+  refronting_ = true;
+  ShowWindow();
+  refronting_ = false;
 }
 
 void frmSemIntervalsWS::CloseSheet() {
@@ -340,8 +347,16 @@ void frmSemIntervalsWS::SetWindowCaption() {
 }
 
 void frmSemIntervalsWS::onActivated() {
+  // Cancel goes back to the sheet as it was when the user came to the window this time.
+  if (!refronting_) TakeSnapshot();
   SetWindowCaption();
   SetTooltips();
+}
+
+void frmSemIntervalsWS::TakeSnapshot() {
+  snapshot_ = ss->sheet();
+  snapshotOf_ = ss->sharedSheet();
+  snapshotTaken_ = true;
 }
 
 void frmSemIntervalsWS::SetTooltips() {
@@ -368,13 +383,9 @@ void frmSemIntervalsWS::closeEvent(QCloseEvent* event) {
 }
 
 void frmSemIntervalsWS::showEvent(QShowEvent* event) {
-  // Cancel's copy: the sheet as the window was opened (not refreshed at each activation, so
-  // that the program bringing the window forward after an edit does not take the edit in).
-  if (!snapshotTaken_) {
-    snapshot_ = ss->sheet();
-    snapshotOf_ = ss->sharedSheet();
-    snapshotTaken_ = true;
-  }
+  // Shown without becoming the active window (loaded behind another): Cancel's copy is the
+  // sheet as shown.
+  if (!snapshotTaken_) TakeSnapshot();
   ChildWindow::showEvent(event);
 }
 
@@ -386,13 +397,14 @@ void frmSemIntervalsWS::hideEvent(QHideEvent* event) {
 bool frmSemIntervalsWS::eventFilter(QObject* watched, QEvent* event) {
   const bool editor = qobject_cast<QLineEdit*>(watched) && ss->viewport()->isAncestorOf(static_cast<QWidget*>(watched));
   if ((watched == ss || editor) && DropsKey(event)) return true;
-  if (event->type() == QEvent::MouseMove && !IsBusy()) {
+  // Buttons get no mouse moves without a button held: their hints come with the pointer.
+  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !IsBusy()) {
     if (watched == ss->viewport()) SetStatusText("Lag class intervals; change column width in top row");
     else if (watched == cmdCancel) SetStatusText("Discard changes and close window");
     else if (watched == cmdClear) SetStatusText("Clear worksheet");
     else if (watched == cmdExit) SetStatusText("Close window");
     else if (watched == cmdImport) SetStatusText("Import text file with interval coordinates");
-    else if (watched == this) SetStatusText("");
+    else if (watched == this && PointerOnOwnBackground(watched, event)) SetStatusText("");
   }
   if (watched == ss->viewport() && event->type() == QEvent::MouseButtonRelease && sortedOnLastColumn_) {
     if (!ss->IsColumnInView(1)) ss->ScrollCellToTop(1, 1);

@@ -72,13 +72,18 @@ class frmSemIntervalsWS : public ChildWindow {
   void DiscardResultsIfChanged(const Sheet& before);
   void CloseSheet();
   void SetTooltips();
+  void TakeSnapshot();
+  // Brings the window back in front after the reset that an edit started (the reset reloads
+  // the autocorrelation window, which comes forward): that return is not a new activation.
+  void Refront();
 
   AnalysisVariable variable_;
-  // Cancel's copy of the sheet as it was when the window was opened, and the sheet it was
-  // taken from (a sheet the program replaced meanwhile is not overwritten).
+  // Cancel's copy of the sheet as it was when the user last came to the window, and the sheet
+  // it was taken from (a sheet the program replaced meanwhile is not overwritten).
   Sheet snapshot_;
   std::weak_ptr<Sheet> snapshotOf_;
   bool snapshotTaken_ = false;
+  bool refronting_ = false;
   bool sortedOnLastColumn_ = false;
   QFrame* fraControls = nullptr;
 };

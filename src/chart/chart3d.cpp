@@ -58,9 +58,12 @@ double SurfaceValue(const ElevationGrid& g, double x, double y) {
   return g.holeValue;
 }
 
-int Contour::ZoneOf(double v) const {
+int ZoneOfValue(const std::vector<double>& levels, double v) {
+  if (!levels.empty() && v == levels.back()) return static_cast<int>(levels.size()) - 1;
   return static_cast<int>(std::upper_bound(levels.begin(), levels.end(), v) - levels.begin());
 }
+
+int Contour::ZoneOf(double v) const { return ZoneOfValue(levels, v); }
 
 Rgb Contour::ColorAt(double v) const {
   if (styles.empty()) return kWhite;

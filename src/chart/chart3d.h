@@ -54,6 +54,12 @@ struct ZoneStyle {
   LineStyle line;  // contour line drawn at the zone's lower level
 };
 
+// Zone of a value among ascending levels: zone i (0 below the first level) holds the values
+// from level i-1 up to level i, a value on a level belongs to the zone above it, except on the
+// top level, which closes the top band: the node at a map's maximum, where its top level
+// lies, keeps a band that the legend shows. Only values above the top level are above it.
+int ZoneOfValue(const std::vector<double>& levels, double v);
+
 struct Contour {
   bool isContoured = false;  // contour lines
   bool isZoned = true;       // colour-filled zones

@@ -72,7 +72,7 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
         const double a = tri[0][0].v, b = tri[1][0].v, d = tri[2][0].v, e = tri[3][0].v;
         const double lo = std::min({a, b, d, e}), hi = std::max({a, b, d, e});
         const int zl = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), lo) - levels.begin());
-        const int zh = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin());
+        const int zh = ZoneOfValue(levels, hi);
         if (zl == zh) {
           if (runZone == zl) {
             Polygon2& run = bands[zl].back();
@@ -90,7 +90,7 @@ std::vector<std::vector<Polygon2>> ContourBands(const ElevationGrid& g,
         double vmin = std::min({tri[t][0].v, tri[t][1].v, tri[t][2].v});
         double vmax = std::max({tri[t][0].v, tri[t][1].v, tri[t][2].v});
         const int z0 = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), vmin) - levels.begin());
-        const int z1 = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), vmax) - levels.begin());
+        const int z1 = ZoneOfValue(levels, vmax);
         poly.assign({{tri[t][0].x, tri[t][0].y, tri[t][0].v},
                      {tri[t][1].x, tri[t][1].y, tri[t][1].v},
                      {tri[t][2].x, tri[t][2].y, tri[t][2].v}});
@@ -213,7 +213,7 @@ int TriangleZonePieces(const TriVertex (&t)[3], const std::vector<double>& level
   const double vmin = std::min({t[0].v, t[1].v, t[2].v});
   const double vmax = std::max({t[0].v, t[1].v, t[2].v});
   const int z0 = static_cast<int>(std::lower_bound(levels.begin(), levels.end(), vmin) - levels.begin());
-  const int z1 = static_cast<int>(std::upper_bound(levels.begin(), levels.end(), vmax) - levels.begin());
+  const int z1 = ZoneOfValue(levels, vmax);
   const int zones = static_cast<int>(levels.size()) + 1;
   int n = 0;
   if (z0 == z1) {

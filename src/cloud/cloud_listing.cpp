@@ -30,8 +30,12 @@ void SetupCloudListingSheet(Sheet& sheet, int variable, bool scattergram) {
   static constexpr int kHeaderRow = Sheet::kFirstHeaderRow;
   const char* last = scattergram ? "Difference |d|" : variable == 3 ? "Cross Variance" : "Variance";
   const char* headers[6] = {"Head\nRecord #", "Head\nValue", "Tail\nRecord #", "Tail\nValue", "Distance |h|", last};
-  const int decimals[6] = {0, ListingDecimals(valuePattern), 0, ListingDecimals(svPattern), distanceDecimals,
-                           ListingDecimals(valuePattern)};
+  // Head and tail are values of the same kind and show the same decimals; the last column
+  // shows the pair's semivariance in the semivariance decimals, or in h-scattergram mode the
+  // difference of two values in the value decimals.
+  const int valueDecimals = ListingDecimals(valuePattern);
+  const int decimals[6] = {0, valueDecimals, 0, valueDecimals, distanceDecimals,
+                           scattergram ? valueDecimals : ListingDecimals(svPattern)};
   for (int c = 1; c <= 6; ++c) {
     sheet.SetColumnWidth(c, kWidths[c - 1]);
     sheet.SetText(kHeaderRow, c, headers[c - 1]);

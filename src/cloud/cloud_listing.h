@@ -17,10 +17,11 @@ int ListingDecimals(std::string_view pattern);
 // Title of the listing window: "h-Scattergram Pairs" or "Variance Cloud Pairs".
 const char* CloudListingTitle(bool scattergram);
 
-// Six columns: record numbers whole and centred, values by Z's value pattern (tail values by
-// Z's semivariance pattern), distances with the decimals of the data worksheet's X column;
-// headers two lines high; the row header hidden. Column 6 is headed by the chart mode and the
-// variable: "Difference |d|", "Cross Variance" or "Variance".
+// Six columns: record numbers whole and centred, head and tail values by Z's value pattern,
+// distances with the decimals of the data worksheet's X column, the pair's semivariance by
+// Z's semivariance pattern (the h-scattergram's difference of the two values by the value
+// pattern); headers two lines high; the row header hidden. Column 6 is headed by the chart
+// mode and the variable: "Difference |d|", "Cross Variance" or "Variance".
 void SetupCloudListingSheet(Sheet& sheet, int variable, bool scattergram);
 
 // The second key of a user sort by a column: the record and value of one end go together

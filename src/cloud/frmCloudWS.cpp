@@ -11,6 +11,7 @@
 
 #include "cloud/cloud_listing.h"
 #include "core/analysis_state.h"
+#include "core/sheet.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "platform/Worksheet.h"
@@ -41,7 +42,11 @@ frmCloudWS* frmCloudWS::Open() {
 
 frmCloudWS* frmCloudWS::Existing() { return Slot(); }
 
-void frmCloudWS::Unload() { UnloadWindowInSlot(Slot()); }
+void frmCloudWS::Unload() {
+  // A listing a project restored without its window goes as well.
+  State().cloudListingSheet.reset();
+  UnloadWindowInSlot(Slot());
+}
 
 frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   setExitBehaviour(ExitBehaviour::Unload);
@@ -54,6 +59,10 @@ frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   ss = new Worksheet(this);
   ss->setObjectName("ss");
   ss->setProperty("zqSheet", "readonly");
+  // The listing is the state's sheet while the window is loaded, so that the project file
+  // keeps what the window shows.
+  State().cloudListingSheet = std::make_shared<Sheet>();
+  ss->BindSheet([]() -> std::shared_ptr<Sheet>& { return State().cloudListingSheet; });
   SetupResultWorksheet(*ss);
   SetupCloudListingSheet(ss->sheet(), State().cloudVariable, Scattergram());
   ss->ApplyColumnWidths();
@@ -67,6 +76,12 @@ frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   resize(477, 394);
   installEventFilter(this);
   SetWindowCaption();
+}
+
+frmCloudWS::~frmCloudWS() {
+  // Closed (by its close box too): no listing is left for the project file. A newer
+  // listing window's sheet stays.
+  if (State().cloudListingSheet == ss->sharedSheet()) State().cloudListingSheet.reset();
 }
 
 void frmCloudWS::ListPairs() {

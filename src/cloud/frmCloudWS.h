@@ -17,7 +17,9 @@ class frmCloudWS : public ChildWindow {
   // A new listing window (set up, not yet listed or shown).
   static frmCloudWS* Open();
   static frmCloudWS* Existing();
+  // Unloads the window and drops the listing from the state.
   static void Unload();
+  ~frmCloudWS() override;
 
   // Writes the pairs of the cloud selection into the sheet and sizes its columns.
   void ListPairs();

@@ -36,7 +36,7 @@ frmChooseFreq::frmChooseFreq(QWidget* parent) : QDialog(parent) {
   setTabOrder(optGraph[1], cmdOK);
   setTabOrder(cmdOK, cmdCancel);
   connect(cmdOK, &QPushButton::clicked, this, &frmChooseFreq::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmChooseFreq::cmdCancel_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmChooseFreq::reject);
 
   // Load: the cancel flag cleared, the option of the last choice selected.
   auto& s = State();
@@ -59,16 +59,18 @@ void frmChooseFreq::cmdOK_Click() {
   accept();
 }
 
-void frmChooseFreq::cmdCancel_Click() {
-  reject();
+void frmChooseFreq::reject() {
   State().cancelFlag = true;
+  QDialog::reject();
 }
 
 bool frmChooseFreq::Ask(const QString& prompt) {
   frmChooseFreq dialog(HelperMainWindow());
   dialog.lblDescribe->setText(prompt);
-  RunModalDialog(dialog);
-  return !State().cancelFlag;
+  // Only OK goes on: a dialog closed any other way chose nothing.
+  const bool chosen = RunModalDialog(dialog) == QDialog::Accepted;
+  if (!chosen) State().cancelFlag = true;
+  return chosen;
 }
 
 }  // namespace zq

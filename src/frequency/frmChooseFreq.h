@@ -15,8 +15,8 @@ class frmChooseFreq : public QDialog {
   Q_OBJECT
  public:
   explicit frmChooseFreq(QWidget* parent = nullptr);
-  // Shows the dialog with the prompt; true when the command goes on (OK or the close box),
-  // false after Cancel.
+  // Shows the dialog with the prompt; true when the command goes on (OK), false when the
+  // user cancelled (Cancel, Esc or the close box), which also sets the cancel flag.
   static bool Ask(const QString& prompt);
 
   QLabel* lblDescribe;
@@ -24,12 +24,15 @@ class frmChooseFreq : public QDialog {
   QPushButton* cmdOK;
   QPushButton* cmdCancel;
 
+ public slots:
+  // Cancel, Esc and the close box all end here.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
   void cmdOK_Click();
-  void cmdCancel_Click();
 };
 
 }  // namespace zq

@@ -264,7 +264,8 @@ ReadOutcome ReadNativeHeader(ReadContext& c, std::string& errorText) {
     auto missing = Number(line.substr(mn + 2, end == std::string_view::npos ? std::string_view::npos : end - mn - 2));
     if (!missing) return ReadOutcome::Failed;
     h.validN = *valid;
-    h.fileValidN = h.validN;
+    // Distance weighting writes no error column: its nodes have no error values to count.
+    h.fileValidN = c.method == kRunDistanceWeighting ? 0 : h.validN;
     h.missingN = *missing;
     const std::size_t ind = FindNoCase(line, "indicator:");
     if (ind != std::string_view::npos) {

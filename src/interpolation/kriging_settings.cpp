@@ -239,6 +239,19 @@ void InitializeKrigingParameters(std::string_view scope) {
     m.probabilityThreshold = missingMarker;
   }
 
+  // The covariate's search distances, shown on their own tab, are derived as Z's are, from
+  // the covariate samples' greatest separation (their upper limit there): a project reset
+  // before the data were built left them unset, and the tab showed -999.
+  CokrigingSettings& co = s.krgCokrigSettings;
+  if (s.dataBuilt && s.covariateBuilt) {
+    const int dx = static_cast<int>(DecimalsInFormat(p.fmtX));
+    if (co.searchRadius == missingMarker) co.searchRadius = RoundDistance(s.semLagSettingsZ2.maxDistance, dx);
+    if (co.searchLength == missingMarker) co.searchLength = co.searchRadius;
+    if (co.searchWidth == missingMarker) co.searchWidth = RoundDistance(co.searchRadius / 2, dx);
+  } else if (!s.dataBuilt) {
+    co.searchRadius = co.searchLength = co.searchWidth = missingMarker;
+  }
+
   if (EngineHooks().closeValidationWindows) EngineHooks().closeValidationWindows();
   s.graphCrossValidation.initialized = false;
   if (EngineHooks().loadKrigingWindow) EngineHooks().loadKrigingWindow();

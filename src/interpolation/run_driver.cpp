@@ -151,7 +151,9 @@ bool RunInterpolation(std::string_view methodTab) {
     if (!ValidateFileName(s.krgOutputFile, kValidateWrite, "CONFIRMOVERWRITE", "NOSUPPRESS")) return false;
   }
 
-  if (hooks.initializeMapParameters) hooks.initializeMapParameters("PARTIAL");
+  // The map lets go of its input before a run writes a grid (the run may rewrite the very file
+  // it shows). A validation run writes no file and leaves the map, its grid and its levels.
+  if (writesFile && hooks.initializeMapParameters) hooks.initializeMapParameters("PARTIAL");
   SetBusy(true);
   SetStatusText(status);
 

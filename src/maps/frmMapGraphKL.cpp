@@ -183,12 +183,12 @@ void frmMapGraphKL::MouseMoved(int index, int px, int py) {
                      y <= h.gridYMax;
   if (onMap) {
     c->setCursor(Qt::CrossCursor);
-    lblMouseLocationX->setText(ToQt("X: " + FormatNumber(x, g.xAxis.numberFormat)));
-    lblMouseLocationY->setText(ToQt("Y: " + FormatNumber(y, g.yAxis.numberFormat)));
+    lblMouseLocationX->setText(ToQt("X: " + FormatLabelNumber(x, g.xAxis.numberFormat)));
+    lblMouseLocationY->setText(ToQt("Y: " + FormatLabelNumber(y, g.yAxis.numberFormat)));
     if (index != kMapChartPosting) {
       const bool hole = c->Chart().grid.IsHole(z);
       const std::string& format = s.mapContourDetails.showError ? g.errorNumberFormat : g.zAxis.numberFormat;
-      lblMouseLocationZ->setText(hole ? "Z:" : ToQt("Z: " + FormatNumber(z, format)));
+      lblMouseLocationZ->setText(hole ? "Z:" : ToQt("Z: " + FormatLabelNumber(z, format)));
     }
   } else {
     c->unsetCursor();

@@ -167,8 +167,8 @@ void frmTransect::MouseMoved(int px, int py) {
   double x = 0, z = 0;
   if (graMap->CoordToDataCoord(px, py, x, z) == chart::kRegionPlotArea) {
     graMap->setCursor(Qt::CrossCursor);
-    lblMouseLocationX->setText(ToQt("X: " + FormatNumber(x, g.xAxis.numberFormat)));
-    lblMouseLocationZ->setText(ToQt("Z: " + FormatNumber(z, g.zAxis.numberFormat)));
+    lblMouseLocationX->setText(ToQt("X: " + FormatLabelNumber(x, g.xAxis.numberFormat)));
+    lblMouseLocationZ->setText(ToQt("Z: " + FormatLabelNumber(z, g.zAxis.numberFormat)));
   } else {
     graMap->unsetCursor();
     lblMouseLocationX->setText("X:");

@@ -240,14 +240,15 @@ void ApplyMapSurface(Chart3D& chart) {
   chart.ceiling.isZoned = !flat && c.ceilingColorBands;
 }
 
-void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format,
-                      bool absolute) {
+void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format) {
   if (major <= 1) return;
   const double step = (hi - lo) / (major - 1);
   const double minorStep = step / (minor + 1);
   for (int i = 1; i <= major; ++i) {
     double v = lo + (i - 1) * step;
-    axis.AddValueLabel(v, FormatLabelNumber(absolute ? std::fabs(v) : v, format));
+    // A label that rounding left a hair from 0 is 0 (never "-0.00").
+    if (std::fabs(v) < 1e-9 * std::fabs(step)) v = 0;
+    axis.AddValueLabel(v, FormatLabelNumber(v, format));
     if (i < major)
       for (int k = 0; k < minor; ++k) {
         v += minorStep;

@@ -54,9 +54,7 @@ enum class MapChartBuild { Done, Refused, Cancelled };
 MapChartBuild BuildMapChart(chart::Chart3D& chart, int which);
 
 // The tick value labels of one axis over lo..hi: `major` labelled values at equal steps with
-// `minor` blank labels between two of them; none when major is 1 or less. With `absolute`
-// the texts show the values' magnitudes (separations either side of 0).
-void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format,
-                      bool absolute = false);
+// `minor` blank labels between two of them; none when major is 1 or less.
+void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format);
 
 }  // namespace zq

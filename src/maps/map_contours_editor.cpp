@@ -52,7 +52,11 @@ MapContoursEditor::MapContoursEditor() {
   autoLevels = g.zAxis.autoScale;
 }
 
-std::string MapContoursEditor::Shown(double v) const { return FormatNumber(v, levelFormat_); }
+// The boxes show levels as the map's labels do ("218", not "218."), and level files keep
+// the boxes' texts.
+std::string MapContoursEditor::Shown(double v) const { return FormatLabelNumber(v, levelFormat_); }
+
+double MapContoursEditor::ShownValue(double v) const { return LevelTextNumber(Shown(v)).value_or(v); }
 
 std::optional<double> MapContoursEditor::BoxNumber(int box) const {
   if (box < 0 || box >= kLevelBoxes) return std::nullopt;
@@ -169,8 +173,7 @@ LevelEntry MapContoursEditor::LevelBoxLeft(int box, const std::string& text) {
   } else {
     // The data range as the boxes show it.
     const std::string zMinShown = Shown(zMin_), zMaxShown = Shown(zMax_);
-    const double shownMin = LevelTextNumber(zMinShown).value_or(zMin_);
-    const double shownMax = LevelTextNumber(zMaxShown).value_or(zMax_);
+    const double shownMin = ShownValue(zMin_), shownMax = ShownValue(zMax_);
     const auto below = BoxNumber(box - 1), above = BoxNumber(box + 1);
     const std::string band = Plain(box - 1) + "-" + Plain(box);
     if (box == 1) {
@@ -343,6 +346,13 @@ void MapContoursEditor::Ok() {
     // A box that holds no number keeps its level.
     if (const auto v = BoxNumber(i)) levels[i] = *v;
     if (i <= n) c.bandColors[i] = tabColor[i];
+  }
+  // The boxes hold rounded levels: an outer level that reads as the data's extreme as shown
+  // (1528 for a maximum of 1528.1) is that extreme, so the data stay within the bands.
+  if (levelsUsable) {
+    const double shownMin = ShownValue(zMin_), shownMax = ShownValue(zMax_);
+    if (levels[1] > zMin_ && levels[1] <= shownMin) levels[1] = zMin_;
+    if (levels[n + 1] < zMax_ && levels[n + 1] >= shownMax) levels[n + 1] = zMax_;
   }
   for (int k = 1; k <= kMaxBands; ++k) s.preferences.mapContourDefaultColor[k] = palettes[kPaletteCustom][k];
   s.graphCurrentDetails.zAxis.autoScale = autoLevels;

@@ -114,6 +114,7 @@ class MapContoursEditor {
 
  private:
   std::string Shown(double v) const;  // a level in the level number format
+  double ShownValue(double v) const;  // the number that text reads as
   std::optional<double> BoxNumber(int box) const;
   void ApplyFileColors(const std::vector<Rgb>& colors);
   bool usesZ_ = true;

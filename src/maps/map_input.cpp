@@ -61,6 +61,13 @@ void DeleteRunScratchFiles() {
 
 std::string WithStar(const std::string& text, bool automatic) { return automatic ? text : text + " *"; }
 
+// Whether the input's method leaves error values to map: distance weighting writes none, and
+// the error column of a probability file is dropped.
+bool MethodKeepsErrorValues(const AnalysisState& s) {
+  return s.mapMethod != kRunDistanceWeighting &&
+         !(s.mapMethod == kRunSimulation && s.mapSimSettings.probabilityOutput == 1);
+}
+
 // What every call with a loaded input changes (the map type follows the input's dimension,
 // Z and its error are not both mapped on a 2-D or 3-D map, an input without error values
 // maps no error, the levels of a 2-D input return to equal steps).
@@ -71,6 +78,12 @@ void ApplyLoadedInputRules(AnalysisState& s) {
     if (c.showZ) c.showError = false;
   } else {
     c.projection = kMapTransect;
+  }
+  // A project file may hold an error grid of missing values for such an input (one saved
+  // while distance-weighting grids were counted as having error values).
+  if (!MethodKeepsErrorValues(s)) {
+    s.mapGridError.clear();
+    s.mapGridInfo.fileValidN = 0;
   }
   if (!(s.mapGridInfo.fileValidN > 0)) {
     if (c.showError) c.showZ = true;
@@ -104,9 +117,9 @@ bool ReadValues(AnalysisState& s, GridFileHandle& file) {
   }
   const bool ownsErrorColumn = file.fileType == kGridNative || file.fileType == kGridGSLib ||
                                file.fileType == kGridLegacyDos;
-  if (!ownsErrorColumn || s.mapMethod == kRunDistanceWeighting ||
-      (s.mapMethod == kRunSimulation && s.mapSimSettings.probabilityOutput == 1))
-    s.mapGridError.clear();
+  if (!ownsErrorColumn || !MethodKeepsErrorValues(s)) s.mapGridError.clear();
+  // The map offers an error map only for the error values it holds.
+  if (s.mapGridError.empty()) h.fileValidN = 0;
   return true;
 }
 
@@ -257,6 +270,7 @@ void SetMap1DGraphRecords() {
   range(g.xAxis, h.xName, h.gridXMin, h.gridXMax, h.xFormat);
   range(g.zAxis, h.zName, h.zEstimateMin, h.zEstimateMax, h.zFormat);
   g.errorAxisTitle = h.errorName;
+  g.errorAutoScale = true;  // the error's range starts as the file's, as on a 2-D input
   g.errorAutoMin = g.errorUserMin = g.errorAxisMin = h.errorMin;
   g.errorAutoMax = g.errorUserMax = g.errorAxisMax = h.errorMax;
   g.errorNumberFormat = h.errorFormat;

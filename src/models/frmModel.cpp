@@ -503,10 +503,11 @@ std::string frmModel::HintOf(QObject* w) const {
 }
 
 bool frmModel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove && !IsBusy()) {
+  // Buttons and labels get no mouse moves without tracking: their hints come with the pointer.
+  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !IsBusy()) {
     const std::string hint = HintOf(watched);
     if (!hint.empty()) SetStatusText(hint);
-    else if (watched == this) SetStatusText("");
+    else if (watched == this && PointerOnOwnBackground(watched, event)) SetStatusText("");
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -253,9 +253,26 @@ void DrawCubeAxis(QPainter& p, const Projector3D& pr, const Axis& axis, double l
   }
 }
 
+// Width the Z axis takes left of the cube: it stands on the cube's leftmost vertical edge
+// with its labels and title to the left of it (DrawCubeAxis).
+double ZAxisRoom(const Chart3D& c) {
+  const Axis& a = c.zAxis;
+  if (!a.shown) return 0;
+  double x0, x1, y0, y1, z0, z1;
+  c.Ranges(x0, x1, y0, y1, z0, z1);
+  const QFontMetricsF fm(ToQFont(a.annotationFont));
+  double labels = 0;
+  for (const auto& t : AxisTicks(a, std::min(z0, z1), std::max(z0, z1)))
+    if (t.major) labels = std::max(labels, fm.horizontalAdvance(Q(t.text)));
+  const double title = Blank(a.title) ? 0 : 6 + TextSize(ToQFont(a.titleFont), Q(a.title)).width();
+  return 8 + labels + title + 4;
+}
+
 ChartLayout RenderSurface(QPainter& p, const Chart3D& c, QRectF area, ChartLayout L, const RenderOptions& opt) {
-  const QRectF plot = area.adjusted(area.width() * 0.1 + 30, area.height() * 0.06 + 10,
-                                    -area.width() * 0.06 - 10, -area.height() * 0.1 - 30);
+  // The plot leaves room on the left for the Z axis's labels and title: a long title ("Z
+  // Variate" of a Surfer grid) ran past the chart's edge in a narrow window.
+  const double left = std::min(std::max(area.width() * 0.1 + 30, ZAxisRoom(c)), area.width() * 0.45);
+  const QRectF plot = area.adjusted(left, area.height() * 0.06 + 10, -area.width() * 0.06 - 10, -area.height() * 0.1 - 30);
   L.plot = {plot.x(), plot.y(), plot.width(), plot.height()};
   const Projector3D pr(c, L.plot);
   const double x0 = pr.X0(), x1 = pr.X1(), y0 = pr.Y0(), y1 = pr.Y1(), z0 = pr.Z0(), z1 = pr.Z1();

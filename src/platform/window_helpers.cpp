@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEnterEvent>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -153,6 +156,23 @@ void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidg
   layout->addSpacing(8);
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool PointerOnOwnBackground(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w) return false;
+  QPointF pos;
+  switch (event->type()) {
+    case QEvent::MouseMove: pos = static_cast<QMouseEvent*>(event)->position(); break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: pos = static_cast<QHoverEvent*>(event)->position(); break;
+    case QEvent::Enter:
+      if (auto* enter = dynamic_cast<QEnterEvent*>(event)) pos = enter->position();
+      else return true;
+      break;
+    default: return false;
+  }
+  return w->childAt(pos.toPoint()) == nullptr;
 }
 
 }  // namespace zq

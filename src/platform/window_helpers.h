@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace zq {
@@ -52,6 +54,12 @@ void SetAllWindowsEnabled(bool enabled);
 // and the buttons at the right, in the order given; the dialog keeps the size this takes.
 void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidget* left,
                          std::initializer_list<QWidget*> buttons);
+
+// Whether a mouse move, enter or hover event of `watched` finds the pointer on the widget's
+// own background, outside every child control. Moves and hovers reach the ancestors of the
+// control under the pointer as well, so the hint of a window or panel applies only there. An
+// enter event that carries no position counts as on the background; other events never do.
+bool PointerOnOwnBackground(QObject* watched, QEvent* event);
 
 // Twips (1/1440 inch) to pixels of the widget's screen, and back.
 int TwipsToPixels(const QWidget* w, int twips);

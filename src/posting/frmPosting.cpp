@@ -23,6 +23,7 @@
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "posting/frmPostingIntervals.h"
 #include "posting/frmPostingSampleDetails.h"
 #include "posting/posting_hooks.h"
@@ -172,7 +173,7 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   setTabOrder(cmdDefine, boxMouseAction);
   setTabOrder(boxMouseAction, cmdReset);
 
-  for (QWidget* c : std::initializer_list<QWidget*>{pnlBack, pnlLevels, pnlMouseAction, txtNumberOfBreaks,
+  for (QWidget* c : std::initializer_list<QWidget*>{this, pnlBack, pnlLevels, pnlMouseAction, txtNumberOfBreaks,
                                                     optTypeOfBreak[0], optTypeOfBreak[1], optTypeOfBreak[2],
                                                     cmdDefine}) {
     c->setAttribute(Qt::WA_Hover);
@@ -399,6 +400,11 @@ void frmPosting::ChartMouseMove(int px, int py) {
 }
 
 std::string frmPosting::Hint(QObject* c) const {
+  // The window's own background names what the mouse does on the map.
+  if (c == this)
+    return which_ == PostingChart::Posting1dZ2
+               ? "Right-click to edit, list, print, etc. or use mouse to identify location"
+               : kChartHint;
   if (c == pnlBack || c == pnlMouseAction) return kChartHint;
   if (c == pnlLevels) return "Define posting levels and symbol formats";
   if (c == txtNumberOfBreaks) return "Set the number of break levels (symbols) to be used";
@@ -415,8 +421,13 @@ bool frmPosting::eventFilter(QObject* watched, QEvent* event) {
     // The chart took its new size: its plot keeps equal X and Y scales.
     EqualizeMapScale(*graPosting);
   } else if ((event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove) && !IsBusy()) {
+    // A panel (or the window) speaks only for the part of it that no control covers, and a
+    // control without a hint leaves the line alone.
     const std::string hint = Hint(watched);
-    if (!hint.empty()) SetStatusText(hint);
+    if (!hint.empty() && PointerOnOwnBackground(watched, event)) {
+      SetStatusText(hint);
+      if (watched == this) unsetCursor();
+    }
   }
   return ChildWindow::eventFilter(watched, event);
 }

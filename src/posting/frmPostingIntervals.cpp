@@ -18,6 +18,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "posting/posting_intervals.h"
 
 namespace zq {
@@ -210,7 +211,7 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
                                       return EntryVerdict::Accept();
                                     },
                                     {}, {}, EntryKeys::Any});
-  for (QWidget* w : std::initializer_list<QWidget*>{txtLegendTitle, cmdExit, cmdCancel}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{this, txtLegendTitle, cmdExit, cmdCancel}) {
     w->setAttribute(Qt::WA_Hover);
     w->installEventFilter(this);
   }
@@ -335,8 +336,12 @@ std::string frmPostingIntervals::Hint(QObject* c) const {
 
 bool frmPostingIntervals::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove) && !IsBusy()) {
-    const std::string hint = Hint(watched);
-    if (!hint.empty()) SetStatusText(hint);
+    // The dialog's own background, where no control lies, clears the line.
+    if (watched == this) {
+      if (PointerOnOwnBackground(watched, event)) SetStatusText("");
+    } else if (const std::string hint = Hint(watched); !hint.empty()) {
+      SetStatusText(hint);
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

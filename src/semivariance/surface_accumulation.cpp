@@ -16,34 +16,30 @@ void SEMANISOMAPBYROW(long i, const PairData& data, int n, double cellSize, int3
   const double zi = z[i];
   if (w && zi == missingMarker) return;
   const double xi = x[i], yi = y[i], wi = w ? w[i] : 0.0;
-  const double inverse = 1.0 / cellSize;
   const long side = 2L * n + 1;
-  // Index of the cell of a scaled separation q = d / cellSize + 0.5, or false when outside
-  // -n..n (tested on q itself, so a huge or NaN separation never reaches the conversion).
+  // Cell index of a separation in cell units: rounded half away from zero (an edge goes to
+  // the cell farther from the origin), so that cell(-q) = -cell(q). False when outside
+  // -n..n, tested on q itself so that a huge or NaN separation never reaches the conversion.
   auto cell = [n](double q, int& c) {
-    if (!(q >= -n && q < n + 1)) return false;
-    c = static_cast<int>(std::floor(q));
-    return true;
+    if (!(std::fabs(q) < n + 1)) return false;
+    c = static_cast<int>(std::round(q));
+    return c >= -n && c <= n;
   };
   for (long j = i + 1; j < data.n; ++j) {
     const double zj = z[j];
     if (w && zj == missingMarker) continue;
-    const double dx = (x[j] - xi) * inverse, dy = (y[j] - yi) * inverse;
+    int ci, cj;
+    // Divided, not multiplied by the inverse, so that a separation on an edge (150 / 100)
+    // is exactly half way and rounds by the edge rule.
+    if (!cell((x[j] - xi) / cellSize, ci) || !cell((y[j] - yi) / cellSize, cj)) continue;
     const double d = zj - zi;
     const double term = w ? d * (w[j] - wi) : d * d;
-    // The pair at (dx, dy) and at (-dx, -dy), each by the same rule (on a cell edge the two
-    // cells are not mirror images, as in gstat).
-    int ci, cj;
-    if (cell(dx + 0.5, ci) && cell(dy + 0.5, cj)) {
-      const long a = (ci + n) + (cj + n) * side;
-      ++count[a];
-      sum[a] += term;
-    }
-    if (cell(0.5 - dx, ci) && cell(0.5 - dy, cj)) {
-      const long b = (ci + n) + (cj + n) * side;
-      ++count[b];
-      sum[b] += term;
-    }
+    const long a = (ci + n) + (cj + n) * side;
+    const long b = (n - ci) + (n - cj) * side;
+    ++count[a];
+    sum[a] += term;
+    ++count[b];
+    sum[b] += term;
   }
 }
 

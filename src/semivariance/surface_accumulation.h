@@ -9,12 +9,19 @@
 namespace zq {
 
 // Cell convention: cell (i, j), i and j from -n to n, is centred on the separation
-// (i cellSize, j cellSize) and holds the pairs whose separation (dx, dy) has
-// floor(dx / cellSize + 0.5) = i and floor(dy / cellSize + 0.5) = j. Every pair is entered at
-// both (dx, dy) and (-dx, -dy), so the surface is symmetric about the origin. This is the
-// cell rule of gstat's variogram map (variogram(..., map = TRUE, cutoff = n cellSize,
-// width = cellSize)): the same pair counts and values cell by cell. The lag offset of the
-// directional classes plays no part: a map cell is always centred on the node it is drawn at.
+// (i cellSize, j cellSize) and holds the pairs whose separation (dx, dy) rounds to it:
+// i = round(dx / cellSize), j = round(dy / cellSize). A separation on a cell edge (half way
+// between two centres, as whole-metre coordinates give with cell sizes such as 100) goes to
+// the cell farther from the origin on that axis: 150 with cells of 100 to cell 2, -150 to
+// cell -2. Every pair is entered in its cell (i, j) and in the mirror cell (-i, -j), so the
+// surface is symmetric about the origin whatever the order of the two records.
+//
+// Off the edges this is the cell rule of gstat's variogram map (variogram(..., map = TRUE,
+// cutoff = n cellSize, width = cellSize)): the same pair counts and values cell by cell.
+// gstat enters both directions of a pair by floor(d / cellSize + 0.5), so on an edge it puts
+// the pair and its mirror into cells that are not mirror images (150 to cell 2, -150 to
+// cell -1) and its map is not symmetric there. The lag offset of the directional classes plays
+// no part: a map cell is always centred on the node it is drawn at.
 //
 // Grids: (2n + 1) x (2n + 1) elements, the east-west index fastest; element
 // (i + n) + (j + n)(2n + 1) is cell (i, j).

@@ -102,7 +102,9 @@ void RegressionPanel(frmMain* w) {
   w->lblr2->setText(ToQt(t.r2));
   w->lblCovariance->setText(ToQt(t.covariance));
   w->lblRegressN->setText(ToQt(t.n));
-  frmRegressX::Get()->xRegressDraw(ModeOf(s.graphRegressX));
+  // The points come from the co-located values on every build: a window created after a
+  // project was opened has a record that is initialised and a chart that holds nothing yet.
+  frmRegressX::Get()->xRegressDraw(s.graphRegressX.initialized ? "DATAONLY" : "INITIALIZE");
   w->graRegress->show();
   w->pnlRegress->show();
   w->cmdRegressEnlarge->show();

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "../autocorrelation/autocor_window_fixture.h"
 #include "anisotropy/frmAnisoMap.h"
 #include "anisotropy/surface_calc.h"
+#include "core/number_format.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "maps/contour_palettes.h"
 #include "maps/frmMapContours.h"
@@ -21,6 +23,7 @@
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
 #include "support/typing_qt.h"
+#include "variogram_graphs/draw_dispatch.h"
 
 namespace zq {
 namespace {
@@ -65,6 +68,17 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(w->boxMouseAction->count(), 4);
   EXPECT_EQ(w->boxMouseAction->currentText(), "Off");
   EXPECT_TRUE(w->gramap->ActionMaps().empty());
+  // The separation axes read from -M through 0 to M, with signs.
+  const double m = lag.nActiveClasses * lag.lagInterval;
+  for (const chart::Axis* a : {&c.xAxis, &c.yAxis}) {
+    std::vector<std::string> labelled;
+    for (const auto& l : a->valueLabels)
+      if (l.text != " ") labelled.push_back(l.text);
+    const std::string& f = State().graphAnisoMapZ.xAxis.numberFormat;
+    EXPECT_EQ(labelled, (std::vector<std::string>{FormatLabelNumber(-m, f), FormatLabelNumber(-m / 2, f),
+                                                  FormatLabelNumber(0, f), FormatLabelNumber(m / 2, f),
+                                                  FormatLabelNumber(m, f)}));
+  }
 
   // The azimuth tools start at the principal axis, with the line shown and its mean value.
   EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("0"));
@@ -85,6 +99,10 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   // The pixel's own place, within a pixel of the cell's.
   ASSERT_TRUE(w->lblMouseLocationZ->text().startsWith("Z: "));
   EXPECT_NEAR(w->lblMouseLocationZ->text().mid(3).toDouble(), value, 0.01 * value);
+  // The semivariance's whole-number format reads out without a point, as the legend labels it.
+  ASSERT_EQ(State().graphAnisoMapZ.zAxis.numberFormat, "#####0.");
+  EXPECT_TRUE(QRegularExpression("^Z: \\d+$").match(w->lblMouseLocationZ->text()).hasMatch())
+      << w->lblMouseLocationZ->text().toStdString();
   w->MouseMoved(1, 1);
   EXPECT_EQ(w->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(w->lblMouseLocationZ->text(), "Z:");
@@ -114,8 +132,11 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   w->chkAzimuth->click();
   EXPECT_TRUE(w->ShownLine());
 
-  // 3-d and back.
+  // 3-d and back; the mean across the surface stays that of the 2-d map.
+  const QString twoD = w->lblAValue->text();
+  ASSERT_TRUE(twoD.startsWith("A: "));
   w->cmd3d->click();
+  EXPECT_EQ(w->lblAValue->text(), twoD);
   EXPECT_EQ(State().graphAnisoMapZContours.projection, 3);
   EXPECT_EQ(w->cmd3d->text(), "&2-d");
   EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
@@ -223,7 +244,34 @@ TEST_F(AnisoMapWindowTest, CovariateAndCrossSurfacesFromTheCoLocatedSamples) {
     in.recordCount = c.Columns();
     SurfaceCells cells;
     ASSERT_TRUE(ComputeSurfaceCells(in, cells));
-    EXPECT_EQ(w->gramap->Chart().grid.z, cells.values);
+    const chart::Chart3D& chart = w->gramap->Chart();
+    EXPECT_EQ(chart.grid.z, cells.values);
+
+    // At the default lag whole-metre separations fall on cell edges: still every cell holds
+    // the value of its mirror cell.
+    const int n = in.n;
+    ASSERT_EQ(chart.grid.rowCount, 2 * n + 1);
+    int asymmetric = 0;
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (chart.grid.At(i + n, j + n) != chart.grid.At(n - i, n - j)) ++asymmetric;
+    EXPECT_EQ(asymmetric, 0);
+
+    // The values read in the variable's own format, that of its variogram (Z was never
+    // calculated): legend, "A:" and the mouse read-out.
+    const std::string& own = ChartDetails(v, 1, 0).yAxis.numberFormat;
+    ASSERT_FALSE(own.empty());
+    EXPECT_FALSE(State().semLagSettingsZ.calculated);
+    EXPECT_NE(own, State().preferences.fmtZSVarTransformed);  // Z's own would read otherwise
+    const GraphDetails& g = SurfaceRecordsOf(v).graph;
+    EXPECT_EQ(g.zAxis.numberFormat, own);
+    const ContourDetails& k = SurfaceRecordsOf(v).contours;
+    ASSERT_GE(chart.legend.labels.size(), 3u);
+    const std::string prefix = chart.legend.type == chart::kLegendStepped ? "> " : "";
+    EXPECT_EQ(chart.legend.labels[2], prefix + FormatLabelNumber(k.zLevels[2], own));
+    const std::string a = w->lblAValue->text().toStdString();
+    ASSERT_EQ(a.rfind("A: ", 0), 0u) << a;
+    EXPECT_EQ(a, "A: " + FormatNumber(std::stod(a.substr(3)), AddFormatTwoDecimals(own)));
     test::SaveScreenshot(w, v == AnalysisVariable::X ? "frmAnisoMapX" : "frmAnisoMap2");
   }
 }

@@ -1,13 +1,16 @@
-// The semivariance surface: the cell rule (holes below four pairs), the cross variable, the
-// value range, the graph records of a new and of a recomputed surface, progress and cancel,
-// and agreement with R gstat's variogram map cell by cell.
+// The semivariance surface: the cell rule (holes below four pairs, pairs on cell edges), the
+// cross variable, the symmetry of the surface, the value range, the graph records of a new and
+// of a recomputed surface, progress and cancel, and agreement with R gstat's variogram map
+// (and cross-variogram map) cell by cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "anisotropy/surface_calc.h"
 #include "core/analysis_state.h"
@@ -57,12 +60,14 @@ TEST_F(ServicesTest, SurfaceCellsHoldHalfTheMeanOfFourPairsOrMore) {
   EXPECT_DOUBLE_EQ(c.zMin, 0);  // only positive values: the range still starts at 0
   EXPECT_DOUBLE_EQ(c.zMax, 1.25);
 
-  // A separation on a cell edge goes to the cell above it (15 / 10 + 0.5 = 2), its mirror to
-  // the cell above the mirrored separation (-1).
-  Samples edge{{0, 15}, {0, 0}, {0, 1}, {}};
-  ASSERT_TRUE(ComputeSurfaceCells(InputOf(edge, 2, 10), c));
-  EXPECT_EQ(Count(c, 2, 2, 0), 1);
-  EXPECT_EQ(Count(c, 2, -1, 0), 1);
+  // A separation on a cell edge goes to the cell farther from the origin (15 / 10 to cell 2),
+  // its mirror to the mirror cell, in whichever order the two records come.
+  for (const Samples& edge : {Samples{{0, 15}, {0, 0}, {0, 1}, {}}, Samples{{15, 0}, {0, 0}, {1, 0}, {}}}) {
+    ASSERT_TRUE(ComputeSurfaceCells(InputOf(edge, 2, 10), c));
+    EXPECT_EQ(Count(c, 2, 2, 0), 1);
+    EXPECT_EQ(Count(c, 2, -2, 0), 1);
+    EXPECT_EQ(Count(c, 2, 1, 0) + Count(c, 2, -1, 0), 0);
+  }
 
   // n = 0: one cell at the origin.
   ASSERT_TRUE(ComputeSurfaceCells(InputOf(Line(), 0, 10), c));
@@ -88,9 +93,61 @@ TEST_F(ServicesTest, CrossSurfaceMultipliesTheTwoDifferencesAndSkipsRowsWithoutZ
   EXPECT_DOUBLE_EQ(c.zMax, 0);  // never below 0
 }
 
+// Every cell holds the same count and value as its mirror cell (-i, -j), to the last bit.
+void ExpectSymmetric(const SurfaceCells& c, int n, const std::string& what) {
+  int asymmetric = 0;
+  for (int i = -n; i <= n; ++i)
+    for (int j = -n; j <= n; ++j)
+      if (Count(c, n, i, j) != Count(c, n, -i, -j) || Cell(c, n, i, j) != Cell(c, n, -i, -j)) ++asymmetric;
+  EXPECT_EQ(asymmetric, 0) << what;
+}
+
+TEST_F(ServicesTest, SurfaceIsSymmetricWithPairsOnCellEdges) {
+  // Whole-metre coordinates in the extent of R's meuse sample, with cells of 100 m: many
+  // separations are an odd multiple of 50 m, half way between two cell centres.
+  std::mt19937_64 g(11);
+  std::uniform_int_distribution<int> ux(178605, 181390), uy(329714, 333611);
+  std::normal_distribution<double> noise(0, 1);
+  Samples s;
+  for (int i = 0; i < 155; ++i) {
+    s.x.push_back(ux(g));
+    s.y.push_back(uy(g));
+    s.z.push_back(std::log(200 + 0.1 * (s.x.back() - 178605)) + noise(g));
+    s.z2.push_back(0.5 * s.z.back() + noise(g));
+  }
+  const int n = 15;
+  const double cell = 100;
+  long onEdge = 0, inRange = 0;
+  for (size_t i = 0; i < s.x.size(); ++i)
+    for (size_t j = i + 1; j < s.x.size(); ++j) {
+      const double qx = (s.x[j] - s.x[i]) / cell, qy = (s.y[j] - s.y[i]) / cell;
+      if (std::fabs(qx) >= n + 0.5 || std::fabs(qy) >= n + 0.5) continue;
+      ++inRange;
+      if (std::fabs(qx - std::trunc(qx)) == 0.5 || std::fabs(qy - std::trunc(qy)) == 0.5) ++onEdge;
+    }
+  ASSERT_GT(onEdge, 100) << "the fixture puts pairs on cell edges";
+
+  Samples covariate = s;
+  covariate.z = s.z2;  // the covariate's own surface comes from its values alone
+  struct Case {
+    const char* what;
+    SurfaceInput in;
+  };
+  for (const Case& k : {Case{"Z", InputOf(s, n, cell)}, Case{"Z2", InputOf(covariate, n, cell)},
+                        Case{"X", InputOf(s, n, cell, true)}}) {
+    SurfaceCells c;
+    ASSERT_TRUE(ComputeSurfaceCells(k.in, c));
+    ExpectSymmetric(c, n, k.what);
+    long pairs = 0;
+    for (int32_t v : c.counts) pairs += v;
+    EXPECT_EQ(pairs, 2 * inRange) << k.what;  // every pair within the map, entered twice
+  }
+}
+
 TEST_F(ServicesTest, SurfaceCellsMatchGstatVariogramMap) {
   if (std::system("Rscript -e 'suppressPackageStartupMessages(library(gstat))' >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "R with gstat absent";
+  // Coordinates drawn from the reals: no separation falls on a cell edge.
   std::mt19937_64 g(7);
   std::uniform_real_distribution<double> u(0, 100);
   Samples s;
@@ -98,49 +155,58 @@ TEST_F(ServicesTest, SurfaceCellsMatchGstatVariogramMap) {
     s.x.push_back(u(g));
     s.y.push_back(u(g));
     s.z.push_back(std::sin(s.x.back() / 15) + 0.02 * s.y.back() + 0.3 * u(g) / 100);
+    s.z2.push_back(std::cos(s.y.back() / 20) - 0.5 * s.z.back() + 0.2 * u(g) / 100);
   }
   const int n = 8;
   const double width = 6;
-  SurfaceCells c;
-  ASSERT_TRUE(ComputeSurfaceCells(InputOf(s, n, width), c));
-
   const std::string dir = std::string(ZQ_BINARY_DIR) + "/tests/anisotropy";
   std::filesystem::create_directories(dir);
-  const std::string in = dir + "/gstat_map_points.txt";
-  {
-    std::ofstream f(in);
-    f.precision(17);
-    for (size_t i = 0; i < s.x.size(); ++i) f << s.x[i] << ' ' << s.y[i] << ' ' << s.z[i] << '\n';
-  }
-  const std::string cmd = "Rscript " + std::string(ZQ_TEST_DATA_DIR) + "/anisotropy/gstat_variogram_map.R " + in +
-                          " " + std::to_string(width) + " " + std::to_string(n * width);
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  char buf[512];
-  int cells = 0, valued = 0;
-  long gstatPairs = 0;
-  while (fgets(buf, sizeof buf, pipe)) {
-    std::istringstream line(buf);
-    double dx, dy, gamma;
-    long np;
-    ASSERT_TRUE(line >> dx >> dy >> np >> gamma) << buf;
-    const int i = static_cast<int>(std::lround(dx / width)), j = static_cast<int>(std::lround(dy / width));
-    ASSERT_LE(std::abs(i), n);
-    ASSERT_LE(std::abs(j), n);
-    EXPECT_EQ(Count(c, n, i, j), np) << i << ", " << j;
-    if (np >= kSurfaceMinPairs) {
-      EXPECT_NEAR(Cell(c, n, i, j), gamma, 1e-9 * std::fabs(gamma)) << i << ", " << j;
-      ++valued;
+
+  // The surface of Z, and the cross surface of Z with Z2 (gstat's cross-variogram map).
+  for (const bool cross : {false, true}) {
+    SCOPED_TRACE(cross ? "cross" : "Z");
+    SurfaceCells c;
+    ASSERT_TRUE(ComputeSurfaceCells(InputOf(s, n, width, cross), c));
+    const std::string in = dir + (cross ? "/gstat_cross_map_points.txt" : "/gstat_map_points.txt");
+    {
+      std::ofstream f(in);
+      f.precision(17);
+      for (size_t i = 0; i < s.x.size(); ++i) {
+        f << s.x[i] << ' ' << s.y[i] << ' ' << s.z[i];
+        if (cross) f << ' ' << s.z2[i];
+        f << '\n';
+      }
     }
-    gstatPairs += np;
-    ++cells;
+    const std::string cmd = "Rscript " + std::string(ZQ_TEST_DATA_DIR) + "/anisotropy/gstat_variogram_map.R " + in +
+                            " " + std::to_string(width) + " " + std::to_string(n * width) + (cross ? " cross" : "");
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buf[512];
+    int cells = 0, valued = 0;
+    long gstatPairs = 0;
+    while (fgets(buf, sizeof buf, pipe)) {
+      std::istringstream line(buf);
+      double dx, dy, gamma;
+      long np;
+      ASSERT_TRUE(line >> dx >> dy >> np >> gamma) << buf;
+      const int i = static_cast<int>(std::lround(dx / width)), j = static_cast<int>(std::lround(dy / width));
+      ASSERT_LE(std::abs(i), n);
+      ASSERT_LE(std::abs(j), n);
+      EXPECT_EQ(Count(c, n, i, j), np) << i << ", " << j;
+      if (np >= kSurfaceMinPairs) {
+        EXPECT_NEAR(Cell(c, n, i, j), gamma, 1e-9 * std::fabs(gamma)) << i << ", " << j;
+        ++valued;
+      }
+      gstatPairs += np;
+      ++cells;
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    long ours = 0;
+    for (int32_t k : c.counts) ours += k;
+    EXPECT_EQ(ours, gstatPairs);
+    EXPECT_GT(valued, 200);
+    EXPECT_EQ(cells, (2 * n + 1) * (2 * n + 1));
   }
-  EXPECT_EQ(pclose(pipe), 0);
-  long ours = 0;
-  for (int32_t k : c.counts) ours += k;
-  EXPECT_EQ(ours, gstatPairs);
-  EXPECT_GT(valued, 200);
-  EXPECT_EQ(cells, (2 * n + 1) * (2 * n + 1));
 }
 
 class SurfaceRecordsTest : public ServicesTest {

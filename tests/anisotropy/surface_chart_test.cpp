@@ -47,11 +47,17 @@ TEST_F(SurfaceChartTest, ProjectionSetsRangesProportionsAndMouseActions) {
   EXPECT_DOUBLE_EQ(chart.xscale, 200);  // 600 by 300 at a height / width of 0.5
   EXPECT_DOUBLE_EQ(chart.yscale, 100);
   EXPECT_EQ(SurfaceMouseActions(c), (std::vector<std::string>{"Off", "Rotate", "Move", "Scale", "Zoom"}));
-  // X labels show magnitudes, Z keeps the sign; the outer X labels lie outside the narrowed axis.
-  ASSERT_EQ(chart.xAxis.valueLabels.size(), 10u);
-  EXPECT_EQ(chart.xAxis.valueLabels[0].text, "300.00");
+  // The separation labels keep their signs, and four labels asked for become five so that 0 is
+  // labelled; the outer ones lie outside the narrowed axis. Z keeps its four.
+  ASSERT_EQ(chart.xAxis.valueLabels.size(), 13u);
+  EXPECT_EQ(chart.xAxis.valueLabels[0].text, "-300.00");
   EXPECT_EQ(chart.xAxis.valueLabels[1].text, " ");
-  EXPECT_EQ(chart.xAxis.valueLabels[9].text, "300.00");
+  EXPECT_EQ(chart.xAxis.valueLabels[3].text, "-150.00");
+  EXPECT_EQ(chart.xAxis.valueLabels[6].text, "0.00");
+  EXPECT_EQ(chart.xAxis.valueLabels[12].text, "300.00");
+  EXPECT_DOUBLE_EQ(chart.xAxis.valueLabels[6].value, 0);
+  EXPECT_EQ(chart.yAxis.valueLabels[0].text, "-150.00");
+  EXPECT_EQ(chart.zAxis.valueLabels.size(), 10u);
   EXPECT_EQ(chart.zAxis.valueLabels[0].text, "0.0");
 
   c.projection = 2;
@@ -69,6 +75,26 @@ TEST_F(SurfaceChartTest, ProjectionSetsRangesProportionsAndMouseActions) {
   BuildSurfaceChart(chart, g, c, s);
   EXPECT_DOUBLE_EQ(chart.xscale, 100);
   EXPECT_GT(chart.zAxis.max, chart.zAxis.min);
+}
+
+TEST_F(SurfaceChartTest, SeparationLabelsCountedOddAroundTheOrigin) {
+  // Labels asked for, and the labelled texts of an axis from -185.25 to 185.25.
+  struct Case {
+    int asked;
+    std::vector<std::string> texts;
+  };
+  g.xAxis.axisMin = -185.25;
+  g.xAxis.axisMax = 185.25;
+  g.xAxis.minorTicks = 0;
+  for (const Case& k : {Case{1, {}}, Case{2, {"-185.25", "0.00", "185.25"}}, Case{3, {"-185.25", "0.00", "185.25"}},
+                        Case{4, {"-185.25", "-92.63", "0.00", "92.63", "185.25"}},
+                        Case{6, {"-185.25", "-123.50", "-61.75", "0.00", "61.75", "123.50", "185.25"}}}) {
+    g.xAxis.majorTicks = k.asked;
+    BuildSurfaceChart(chart, g, c, s);
+    std::vector<std::string> texts;
+    for (const auto& l : chart.xAxis.valueLabels) texts.push_back(l.text);
+    EXPECT_EQ(texts, k.texts) << k.asked;
+  }
 }
 
 TEST_F(SurfaceChartTest, BandedAndLineOnlyLevelsWithTheirLegends) {

@@ -3,6 +3,7 @@
 // the lazy drawing of tabs, chart presses, the lag and axis boxes, and the expanded window
 // and values worksheet reached from it.
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "core/number_format.h"
 #include "platform/Worksheet.h"
 #include "semivariance/model_functions.h"
+#include "support/pointer_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorWS.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -400,6 +402,57 @@ TEST_F(AutocorWindowTest, FitsTheMainWindowAtItsFirstSize) {
     EXPECT_TRUE(w->rect().contains(r)) << c->objectName().toStdString();
   }
   test::SaveScreenshot(top.get(), "autocorrelation_first_size");
+}
+
+TEST_F(AutocorWindowTest, DisplaySwitchesFollowTheTab) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  // Choosing a tab: both switches on the variogram, the sample variance on the standardized
+  // variogram only; the rodogram has neither.
+  const struct {
+    int kind;
+    bool model, variance;
+  } tabs[] = {{4, false, false}, {2, false, true}, {3, false, false}, {1, true, true}, {4, false, false}};
+  for (const auto& t : tabs) {
+    w->tabs()->setCurrentIndex(t.kind - 1);
+    EXPECT_EQ(w->chkShowModel->isEnabled(), t.model) << t.kind;
+    EXPECT_EQ(w->chkShowSampVar->isEnabled(), t.variance) << t.kind;
+  }
+  // A load of the window on the rodogram leaves the sample variance on.
+  w->LoadAutocorWindow("All");
+  EXPECT_FALSE(w->chkShowModel->isEnabled());
+  EXPECT_TRUE(w->chkShowSampVar->isEnabled());
+}
+
+TEST_F(AutocorWindowTest, HintsOfThePanelsAndControls) {
+  LoadWalker(false);
+  frmAutocor* w = OpenWindow();
+  // One-dimensional data: the axis panel says why its boxes are off, on its own background.
+  services.status.current = "before";
+  test::Hover(w->pnlAnisotropicAxis, test::BackgroundPoint(w->pnlAnisotropicAxis));
+  EXPECT_EQ(services.status.current, "Anisotropy not relevant for 1-dimensional data");
+  // A control's hint stays while the pointer moves on it (its panel and the window keep
+  // quiet); the window's background clears the line.
+  test::Hover(w->txtActiveLag);
+  EXPECT_EQ(services.status.current, "Maximum separation distance over which to draw variogram");
+  test::Hover(w->cmdCalculate);
+  EXPECT_EQ(services.status.current, "Calculate semivariance and draw variograms");
+  test::Hover(w->pnlActiveLag, test::BackgroundPoint(w->pnlActiveLag));
+  EXPECT_EQ(services.status.current, "Calculate semivariance and draw variograms");
+  test::Hover(w, test::BackgroundPoint(w));
+  EXPECT_EQ(services.status.current, "");
+
+  // Two-dimensional data: the axis panel clears the line.
+  LoadWalker();
+  w = OpenWindow();
+  ASSERT_TRUE(w->txtSemAxis->isEnabled());
+  test::Hover(w->chkShowModel);
+  EXPECT_EQ(services.status.current, "Calculate and show best-fit variogram models");
+  test::Hover(w->pnlAnisotropicAxis, test::BackgroundPoint(w->pnlAnisotropicAxis));
+  EXPECT_EQ(services.status.current, "");
 }
 
 TEST_F(AutocorWindowTest, OneDimensionalData) {

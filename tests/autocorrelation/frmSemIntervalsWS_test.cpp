@@ -11,6 +11,7 @@
 #include "autocor_window_fixture.h"
 #include "autocorrelation/interval_sheet.h"
 #include "platform/Worksheet.h"
+#include "support/pointer_qt.h"
 
 namespace zq {
 namespace {
@@ -153,6 +154,65 @@ TEST_F(IntervalWindowTest, CancelPutsBackTheSheetAsOpened) {
   EXPECT_TRUE(w->isLoaded());
   EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
   EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  TypeRows(w, {"20", "40"});
+  // The user goes to the autocorrelation window and comes back: Cancel keeps what was typed
+  // before.
+  frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+  a->ShowWindow();
+  Settle();
+  ASSERT_EQ(top->activeChild(), a);
+  w->ShowWindow();
+  Settle();
+  ASSERT_EQ(top->activeChild(), w);
+  Type(w, 3, "60");
+  w->cmdCancel->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+
+  // With results, an edit discards them and the program brings the sheet back in front of
+  // the reloaded autocorrelation window: that is no return of the user's.
+  w->ShowWindow();
+  Type(w, 3, "60");
+  services.messages.Answer(MsgAnswer::OK);
+  w->cmdExit->click();
+  ASSERT_FALSE(w->isShown());
+  a->cmdCalculate->click();
+  Settle();
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  a->cmdDefineLagClassIntervals->click();
+  Settle();
+  ASSERT_TRUE(w->isShown());
+  Type(w, 4, "80");
+  EXPECT_FALSE(State().semLagSettingsZ.calculated);
+  Type(w, 1, "10");
+  w->cmdCancel->click();
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
+}
+
+TEST_F(IntervalWindowTest, HintsOfTheButtons) {
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  const std::vector<std::pair<QWidget*, std::string>> hints = {
+      {w->cmdClear, "Clear worksheet"},
+      {w->cmdImport, "Import text file with interval coordinates"},
+      {w->cmdCancel, "Discard changes and close window"},
+      {w->cmdExit, "Close window"},
+      {w->ss->viewport(), "Lag class intervals; change column width in top row"},
+  };
+  for (const auto& [control, hint] : hints) {
+    services.status.current = "before";
+    test::Hover(control);
+    EXPECT_EQ(services.status.current, hint) << control->objectName().toStdString();
+  }
+  test::Hover(w, test::BackgroundPoint(w));
+  EXPECT_EQ(services.status.current, "");
 }
 
 TEST_F(IntervalWindowTest, CalculateUsesTheRowsOkAccepted) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "chart/cell_triangles.h"
 #include "chart/contour.h"
 
 namespace zq::chart {
@@ -145,12 +146,34 @@ TEST(ContourTest, ZoneColoursSteppedAndSmooth) {
   c.styles[3].fillColor = MakeRgb(1, 1, 1);
   EXPECT_EQ(c.ZoneOf(-1), 0);
   EXPECT_EQ(c.ZoneOf(0), 1);
+  EXPECT_EQ(c.ZoneOf(10), 2);  // an inner level opens the band above it
+  EXPECT_EQ(c.ZoneOf(20), 2);  // the top level closes the top band
   EXPECT_EQ(c.ZoneOf(25), 3);
   EXPECT_EQ(c.ColorAt(12), MakeRgb(200, 100, 0));
+  EXPECT_EQ(c.ColorAt(20), MakeRgb(200, 100, 0));
   c.zoneMethod = 0;
   EXPECT_EQ(c.ColorAt(10), MakeRgb(100, 50, 0));  // half way between the band middles
   EXPECT_EQ(c.ColorAt(3), MakeRgb(0, 0, 0));
   EXPECT_EQ(c.ColorAt(30), MakeRgb(200, 100, 0));
+}
+
+// Values on the top level belong to the top band, in the bands of a flat map and in the pieces
+// of a surface's triangles: a map's maximum, where its top level lies, was cut out of the top
+// band into a sliver of the zone above it.
+TEST(ContourTest, TheTopLevelClosesTheTopBand) {
+  const std::vector<double> levels{0, 10, 20};
+  ElevationGrid plateau;
+  plateau.Resize(2, 2, 20);
+  auto bands = ContourBands(plateau, levels);
+  EXPECT_NEAR(BandArea(bands[2]), 1, 1e-12);
+  EXPECT_TRUE(bands[3].empty());
+
+  const TriVertex rising[3] = {{0, 0, 5, 0}, {1, 0, 20, 1}, {0, 1, 15, 2}};
+  ZonePiece pieces[8];
+  const int n = TriangleZonePieces(rising, levels, pieces, 8);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(pieces[0].zone, 1);
+  EXPECT_EQ(pieces[1].zone, 2);
 }
 
 }  // namespace

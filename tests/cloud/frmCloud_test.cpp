@@ -12,7 +12,13 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 #include "app/commands.h"
 #include "autocorrelation/frmAutocor.h"
@@ -25,7 +31,9 @@
 #include "cloud/frmCloudWS.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "core/number_format.h"
 #include "platform/Worksheet.h"
+#include "project/parameter_file.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -197,9 +205,20 @@ TEST_F(CloudWindowTest, LagBoxAndSpinButtons) {
   EXPECT_FALSE(s.parametersChanged);
 }
 
+// Decimals of a number shown in a sheet cell.
+int ShownDecimals(const Sheet& sheet, int row, int col) {
+  const std::string t = sheet.Text(row, col);
+  const auto dot = t.find('.');
+  return dot == std::string::npos ? 0 : static_cast<int>(t.size() - dot - 1);
+}
+
 TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   frmCloud* w = OpenFromVariogram(2);
   ASSERT_NE(w, nullptr);
+  ASSERT_EQ(State().transformTypeZ, 0);
+  // Values in two decimals, semivariances in four.
+  State().preferences.fmtZOriginal = "#0.00";
+  State().preferences.fmtZSVarOriginal = "0.0000";
   const CloudPairList& p = State().cloudPairs;
   ASSERT_TRUE(w->pressList());
   frmCloudWS* ws = frmCloudWS::Existing();
@@ -210,6 +229,14 @@ TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   EXPECT_EQ(sheet.ColumnHeaderText(0, 6), "Variance");
   EXPECT_EQ(sheet.Value(5, 1), p.headRecord[4]);
   EXPECT_EQ(sheet.Value(5, 6), p.pairValue[4]);
+  // Head and tail values alike, the pair's semivariance in its own decimals.
+  EXPECT_EQ(sheet.Text(5, 1), std::to_string(p.headRecord[4]));
+  EXPECT_EQ(sheet.Text(5, 2), FormatNumber(p.headValue[4], "#0.00"));
+  EXPECT_EQ(sheet.Text(5, 4), FormatNumber(p.tailValue[4], "#0.00"));
+  EXPECT_EQ(sheet.Text(5, 6), FormatNumber(p.pairValue[4], "0.0000"));
+  EXPECT_EQ(ShownDecimals(sheet, 5, 2), 2);
+  EXPECT_EQ(ShownDecimals(sheet, 5, 4), 2);
+  EXPECT_EQ(ShownDecimals(sheet, 5, 6), 4);
   EXPECT_TRUE(ws->windowTitle().startsWith("Variance Cloud Pairs"));
   Settle();
   // Every column is in view (to the pixel rounding of the shared widths): the window opened
@@ -227,6 +254,9 @@ TEST_F(CloudWindowTest, PairListingOfTheCloudAndOfTheScattergram) {
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(ws->ss->sheet().ColumnHeaderText(0, 6), "Difference |d|");
   EXPECT_DOUBLE_EQ(ws->ss->sheet().Value(5, 6), std::fabs(p.headValue[4] - p.tailValue[4]));
+  // The difference of two values shows as the values do.
+  EXPECT_EQ(ShownDecimals(ws->ss->sheet(), 5, 6), 2);
+  EXPECT_EQ(ShownDecimals(ws->ss->sheet(), 5, 4), 2);
   // A change of class closes the listing.
   w->updCloudLagUp->click();
   Settle();
@@ -338,6 +368,70 @@ TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
   EXPECT_NE(State().graphCloud.titleText, "Head against tail");
   // The edit redraws without collecting: the points stay.
   EXPECT_EQ(w->graScattergram->Chart().series[0].PointCount(), pairs);
+}
+
+// The block of the pair listing in a project file: the sheet it holds (none for an empty block).
+std::optional<Sheet> ListingBlockOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  AnalysisState scratch = State();
+  RestoredSheets sheets;
+  EXPECT_TRUE(ReadParameterBytes(bytes, scratch, sheets)) << path;
+  return sheets.fixed[kBlockCloudListing];
+}
+
+// The listing is the sheet the project file stores: saved while the window is open, read back
+// by Open, kept by the next save, and gone from the file once the window is closed.
+TEST_F(CloudWindowTest, PairListingIsSavedWithTheProjectAndReadBack) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zq_cloud_listing_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string project = (dir / "cloud.par").string();
+  frmCloud* w = OpenFromVariogram(4);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->pressList());
+  const int pairs = State().cloudPairs.pairCount;
+  ASSERT_GT(pairs, 1000);
+  const Sheet listed = frmCloudWS::Existing()->ss->sheet();
+  ASSERT_EQ(listed.LastDataRow(), pairs);
+
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_SaveFileAs");
+  ASSERT_EQ(State().parameterFilePath, project) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  std::optional<Sheet> block = ListingBlockOf(project);
+  ASSERT_TRUE(block.has_value()) << "the listing was written as an empty block";
+  EXPECT_EQ(*block, listed);
+
+  State().parametersChanged = false;
+  top->ExecuteToolCommand("ID_New");
+  Settle();
+  EXPECT_EQ(frmCloudWS::Existing(), nullptr);
+  EXPECT_TRUE(!State().cloudListingSheet || State().cloudListingSheet->LastDataRow() == 0);
+
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_Open");
+  Settle();
+  ASSERT_EQ(State().parameterFilePath, project) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_NE(State().cloudListingSheet, nullptr);
+  EXPECT_EQ(*State().cloudListingSheet, listed);
+  top->ExecuteToolCommand("ID_Save");
+  block = ListingBlockOf(project);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(block->LastDataRow(), pairs);
+
+  // Listed again and closed by its close box: the file keeps no listing.
+  w = OpenFromVariogram(4);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->pressList());
+  frmCloudWS* ws = frmCloudWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  ws->subWindow()->close();
+  Settle();
+  EXPECT_EQ(frmCloudWS::Existing(), nullptr);
+  top->ExecuteToolCommand("ID_Save");
+  EXPECT_FALSE(ListingBlockOf(project).has_value());
+  fs::remove_all(dir);
 }
 
 TEST_F(CloudWindowTest, SemivarianceResetClosesTheCloud) {

@@ -1,13 +1,18 @@
 // The cross-validation graph and values windows after a cross-validation of Walker Lake
 // started by the interpolation window's Validate, as the program runs it.
 #include <QLabel>
+#include <cmath>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "aids_window_fixture.h"
 #include "interpolation_aids/frmXValid.h"
 #include "interpolation_aids/frmXValidWS.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapContours.h"
+#include "maps/frmMapGraphKL.h"
 #include "platform/chart_widget.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 namespace {
@@ -62,6 +67,74 @@ TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingCha
   EXPECT_FALSE(g->isShown());
   EXPECT_TRUE(s.xvalEstimated.empty());
   EXPECT_EQ(frmXValidWS::Existing(), nullptr);
+}
+
+// A validation run writes no grid: the map drawn from the last kriging stays loaded and shown
+// with the contour levels the user set, and a save and reopen brings both back.
+TEST_F(CrossValidationWindows, ValidateKeepsTheMapAndItsLevelsThroughASaveAndReopen) {
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  s.preferences.autoDrawMap = true;
+  w->cmdCalculate->click();
+  ASSERT_TRUE(s.mapLoaded()) << LastMessage();
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(frmMapGraphKL::Existing() && frmMapGraphKL::Existing()->isShown());
+
+  // A level of the user's own, typed into the contour levels dialog.
+  ContourDetails& c = s.mapContourDetails;
+  // A whole number, as the map's Z format shows it.
+  const double level = std::round(c.zLevels[2] + 0.3 * (c.zLevels[4] - c.zLevels[2]));
+  ASSERT_GT(level, c.zLevels[2]);
+  ASSERT_NE(level, c.zLevels[3]);
+  {
+    DialogAnswers answers;
+    answers.ThenDrive([&](QDialog& d) {
+      auto* dlg = qobject_cast<frmMapContours*>(&d);
+      ASSERT_NE(dlg, nullptr);
+      Type(dlg->txtContourValue[3], QString::number(level));
+      dlg->cmdExit->click();
+    });
+    map->cmdContoursDefine->click();
+  }
+  ASSERT_EQ(c.zLevels[3], level);
+  ASSERT_FALSE(s.graphMap.zAxis.autoScale);
+  const ContourDetails levels = c;
+  const std::vector<double> grid = s.mapGridZ;
+  const std::string input = s.mapInputFile;
+
+  w->ShowWindow();
+  w->cmdValidate->click();
+  ASSERT_NE(frmXValid::Existing(), nullptr);
+  ASSERT_EQ(s.xvalCount, 470) << LastMessage();
+  EXPECT_TRUE(s.mapLoaded());
+  EXPECT_EQ(s.mapInputFile, input);
+  EXPECT_EQ(s.mapGridZ, grid);
+  EXPECT_EQ(c.zLevels, levels.zLevels);
+  EXPECT_EQ(c.bandCount, levels.bandCount);
+  ASSERT_NE(frmMapGraphKL::Existing(), nullptr);
+  EXPECT_TRUE(frmMapGraphKL::Existing()->isShown());
+  EXPECT_FALSE(map->txtMapInputFile->text().isEmpty());
+
+  const std::string project = (dir / "validated.par").string();
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_SaveFileAs");
+  ASSERT_EQ(s.parameterFilePath, project) << LastMessage();
+  s.parametersChanged = false;
+  top->ExecuteToolCommand("ID_New");
+  ASSERT_FALSE(s.mapLoaded());
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_EQ(s.parameterFilePath, project) << LastMessage();
+  EXPECT_TRUE(s.mapLoaded());
+  EXPECT_EQ(s.mapInputFile, input);
+  EXPECT_EQ(s.mapGridZ, grid);
+  EXPECT_EQ(s.mapContourDetails.zLevels, levels.zLevels);
+  EXPECT_EQ(s.mapContourDetails.bandCount, levels.bandCount);
+  EXPECT_FALSE(s.graphMap.zAxis.autoScale);
+  delete frmMapGraphKL::Existing();
+  delete frmMap::Existing();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // semivariance of Z with its fitted model, then kriging, a Surfer grid read back by GDAL,
 // and a cross-validation, all started from the interpolation window.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <array>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
+#include "core/number_format.h"
 #include "interpolation/grid_file.h"
 #include "krig_window_fixture.h"
 #include "semivariance/semivariance_calc.h"
@@ -59,17 +62,21 @@ class KrigEndToEnd : public ::testing::Test {
     RunHooks() = RunDriverHooks{};
     std::filesystem::remove_all(dir);
   }
+  // The main window as the program shows it, with the program's own registration.
+  static void Start(frmTop& top) {
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RefreshAllTools();
+    top.resize(1366, 740);
+    top.show();
+  }
   test::TestServices services;
   std::filesystem::path dir;
 };
 
 TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
 
   // The sample data, rebuilt into the data arrays, and the semivariance of Z with its model.
   ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
@@ -132,6 +139,34 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   top.ExecuteToolCommand("ID_WindowInterpolation");
   EXPECT_TRUE(w->isShown());
   test::SaveScreenshot(&top, "interpolation_window_main_window");
+}
+
+// The covariate's search tab after a build with a covariate (U of the Walker Lake sample):
+// its radius, length and width are derived from the covariate samples' greatest separation,
+// as Z's are from Z's, where the new project had left them unset (-999).
+TEST_F(KrigEndToEnd, CovariateSearchTabShowsItsDistancesAfterABuild) {
+  frmTop top;
+  Start(top);
+  State().preferences.wsDefaultZ2Field = 4;
+  services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than Z values: go on
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
+  const AnalysisState& s = State();
+  ASSERT_TRUE(s.covariateBuilt);
+  ASSERT_GT(s.semLagSettingsZ2.maxDistance, 0);
+  top.ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  w->chkSearchSameAsPrimary->click();
+  ASSERT_FALSE(s.krgCokrigSettings.searchSameAsPrimary);
+  const std::string& fmt = s.preferences.fmtX;
+  const int decimals = static_cast<int>(DecimalsInFormat(fmt));
+  const double radius = RoundHalfEven(s.semLagSettingsZ2.maxDistance, decimals);
+  const auto& tab = w->search[1];
+  EXPECT_EQ(tab.txtSearchRadius->text().toStdString(), FormatNumber(radius, fmt));
+  EXPECT_EQ(tab.txtSearchRadiusLength->text().toStdString(), FormatNumber(radius, fmt));
+  EXPECT_EQ(tab.txtSearchRadiusWidth->text().toStdString(), FormatNumber(RoundHalfEven(radius / 2, decimals), fmt));
+  EXPECT_EQ(s.krgCokrigSettings.searchRadius, radius);
+  EXPECT_TRUE(tab.txtSearchRadius->isEnabled());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
+#include <sstream>
 
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
@@ -214,6 +216,68 @@ TEST_F(ContourDialog, FifteenBandsFitTheScreen) {
     dlg->cmdCancel->click();
   });
   map->cmdContoursDefine->click();
+}
+
+// Levels in a whole-number format: the boxes and the level file show "1528", not "1528.".
+// The boxes round the levels, but OK keeps the data within the outer levels (a maximum of
+// 1528.1 shown as 1528 stays the top level), and the node at the maximum, on the top level,
+// takes the top band's colour with smoothing off, before and after the dialog.
+TEST_F(ContourDialog, RoundedLevelsKeepTheDataWithinTheBands) {
+  AnalysisState& s = State();
+  ContourDetails& c = s.mapContourDetails;
+  NodeResults nodes = Nodes();
+  nodes.zest = {1500.5, 1510, -99, 1520.25, 1528.1, 1480.6};
+  ASSERT_TRUE(WriteGrid(kGridNative, Path("h.krg"), nodes));
+  services.dialogs.Choose(Path("h.krg"));
+  map->cmdSelectFile->click();
+  ASSERT_TRUE(s.mapLoaded());
+  ASSERT_EQ(s.graphMap.zAxis.numberFormat, "#####0.");
+  if (map->chkSurfaceSmoothing->isChecked()) map->chkSurfaceSmoothing->click();
+  ASSERT_FALSE(c.surfaceSmoothing);
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(image && image->isShown());
+  const chart::Chart3D& chart = image->gramap[1]->Chart();
+  const int n = c.bandCount;
+  auto maximumInTheTopBand = [&] {
+    ASSERT_EQ(chart.contour.levels.size(), static_cast<std::size_t>(n + 1));
+    EXPECT_EQ(chart.contour.ZoneOf(1528.1), n);
+    EXPECT_EQ(chart.contour.ColorAt(1528.1), c.bandColors[n]);
+    EXPECT_EQ(chart.contour.ColorAt(1480.6), c.bandColors[1]);
+  };
+  EXPECT_EQ(c.zLevels[n + 1], 1528.1);
+  maximumInTheTopBand();
+
+  const std::string file = Path("rounded.lvl");
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* dlg = qobject_cast<frmMapContours*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->txtContourValue[1]->text(), "1481");
+    EXPECT_EQ(dlg->txtContourValue[n + 1]->text(), "1528");
+    for (int i = 1; i <= n + 1; ++i) EXPECT_FALSE(dlg->txtContourValue[i]->text().contains('.')) << i;
+    services.dialogs.Choose(file);
+    dlg->cmdSaveIntervals->click();
+    // The maximum typed as it is shown is taken.
+    Type(dlg->txtContourValue[n + 1], "1528");
+    EXPECT_EQ(dlg->txtContourValue[n + 1]->text(), "1528");
+    dlg->cmdExit->click();
+  });
+  map->cmdContoursDefine->click();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
+  EXPECT_EQ(c.zLevels[1], 1480.6);
+  EXPECT_EQ(c.zLevels[n + 1], 1528.1);
+  for (int i = 2; i <= n; ++i) EXPECT_EQ(c.zLevels[i], std::round(c.zLevels[i])) << "inner levels as shown, " << i;
+  maximumInTheTopBand();
+
+  // The level file holds the boxes' texts: whole numbers, with the band colours.
+  std::istringstream lines(ReadAll(file));
+  std::vector<std::string> levels;
+  for (std::string line; std::getline(lines, line);) levels.push_back(line.substr(0, line.find_first_of(",\r")));
+  ASSERT_EQ(levels.size(), static_cast<std::size_t>(n + 1));
+  EXPECT_EQ(levels.front(), "1481");
+  EXPECT_EQ(levels.back(), "1528");
+  for (const std::string& level : levels) EXPECT_EQ(level.find('.'), std::string::npos) << level;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <filesystem>
 
@@ -25,11 +26,13 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "interpolation/grid_file_fixture.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "maps/map_chart.h"
+#include "maps/map_draw.h"
 #include "maps/map_hooks.h"
 #include "platform/chart_widget.h"
 #include "semivariance/semivariance_calc.h"
@@ -71,6 +74,15 @@ class MapWindows : public ::testing::Test {
     MapHooks() = MapWindowHooks{};
   }
 
+  // The main window as the program shows it, with the program's own registration.
+  static void Start(frmTop& top, bool sized = true) {
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RefreshAllTools();
+    if (sized) top.resize(1366, 740);
+    top.show();
+  }
+
   // The Walker Lake samples (V as Z) built, their variograms and fitted model, and the
   // default grid kriged into walker.krg with the map drawn by the run.
   void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
@@ -81,11 +93,7 @@ class MapWindows : public ::testing::Test {
 
 TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   for (const char* id : {"ID_3dMap", "ID_2dMap", "ID_Map", "ID_WindowMap"}) EXPECT_TRUE(top.IsCommandAvailable(id)) << id;
   ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
 
@@ -133,6 +141,12 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   image->MouseMoved(1, static_cast<int>(layout.XToPixel(150)), static_cast<int>(layout.YToPixel(150)));
   EXPECT_EQ(image->lblMouseLocationX->text().toStdString().rfind("X: ", 0), 0u);
   EXPECT_NE(image->lblMouseLocationZ->text(), "Z:");
+  // Whole-number formats ("##0.") read out without a point, as the axes label them.
+  ASSERT_EQ(s.graphMap.xAxis.numberFormat, "##0.");
+  ASSERT_EQ(s.graphMap.zAxis.numberFormat, "#####0.");
+  const QRegularExpression whole("^[XYZ]: \\d+$");
+  for (QLabel* l : {image->lblMouseLocationX, image->lblMouseLocationY, image->lblMouseLocationZ})
+    EXPECT_TRUE(whole.match(l->text()).hasMatch()) << l->text().toStdString();
   image->MouseMoved(1, 2, 2);
   EXPECT_EQ(image->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify points");
@@ -179,6 +193,8 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   EXPECT_EQ(map->txtNumberOfContours->text(), "7");
 
   // The error map and back; Exit hides the image.
+  ASSERT_TRUE(map->chkDrawZSD->isEnabled());
+  EXPECT_EQ(map->lblFileZSDMax->text().toStdString(), FormatLabelNumber(s.mapGridInfo.errorMax, s.graphMap.errorNumberFormat));
   map->chkDrawZSD->click();
   EXPECT_TRUE(s.mapContourDetails.showError);
   EXPECT_FALSE(map->chkDrawZ->isChecked());
@@ -202,11 +218,7 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
 // and the map window's band count follows it.
 TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   ASSERT_NO_FATAL_FAILURE(KrigeWalker(top));
   AnalysisState& s = State();
   frmMap* map = frmMap::Existing();
@@ -297,10 +309,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
 // be read closes the shown map.
 TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.show();
+  Start(top, false);
   const std::string grd = (dir / "g.grd").string();
   std::FILE* f = std::fopen(grd.c_str(), "w");
   std::fputs("DSAA\n3 2\n0 2\n0 1\n1 6\n1 2 3\n4 5 6\n", f);
@@ -326,6 +335,83 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   Type(map->txtMapInputFile, QString::fromStdString((dir / "none.grd").string()));
   EXPECT_FALSE(State().mapLoaded());
   EXPECT_FALSE(image->isShown());
+}
+
+// Inverse distance weighting writes no error column: its grid in the map window offers no
+// error map (the box disabled, no error range), and an error map asked for all the same is
+// refused with the warning while the image closes.
+TEST_F(MapWindows, DistanceWeightedGridOffersNoErrorMap) {
+  frmTop top;
+  Start(top);
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true));
+  AnalysisState& s = State();
+  InitializeKrigingParameters("PARTIAL");
+  s.krgSettings.outputFormat = kGridNative;
+  s.krgOutputFile = (dir / "walker.krg").string();
+  ASSERT_TRUE(RunInterpolation("idw")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_TRUE(s.mapLoaded());
+  EXPECT_EQ(s.mapMethod, kRunDistanceWeighting);
+  frmMap* map = frmMap::Existing();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(map && image && image->isShown());
+  EXPECT_GT(s.mapGridInfo.validN, 0);
+  EXPECT_EQ(s.mapGridInfo.fileValidN, 0);
+  EXPECT_TRUE(s.mapGridError.empty());
+  EXPECT_FALSE(map->chkDrawZSD->isEnabled());
+  EXPECT_FALSE(map->chkDrawZSD->isChecked());
+  EXPECT_EQ(map->lblFileZSDMin->text(), "");
+  EXPECT_EQ(map->lblFileZSDMax->text(), "");
+  EXPECT_FALSE(s.mapContourDetails.showError);
+
+  map->chkDrawZSD->setEnabled(true);
+  map->chkDrawZSD->click();
+  EXPECT_TRUE(services.messages.Saw(map_messages::kNoErrorValues, titles::Alert));
+  EXPECT_FALSE(image->isShown());
+}
+
+// The axis titles of a surface stay inside a narrow map image: the Z axis's title ("Z
+// Variate", the default name of Surfer and ArcInfo values) stood past the chart's left edge.
+TEST_F(MapWindows, SurfaceAxisTitlesStayInsideANarrowMap) {
+  frmTop top;
+  Start(top);
+  // One surface, 27 x 31 nodes over 260 x 300, as a Surfer and as an ArcInfo grid.
+  auto value = [](int i, int j) { return 20 + 1500 * (i + j) / 56.0; };
+  std::string grd = "DSAA\n27 31\n0 260\n0 300\n20 1520\n", asc = "ncols 27\nnrows 31\nxllcorner -5\nyllcorner -5\n"
+                                                                          "cellsize 10\nNODATA_value -9999\n";
+  for (int j = 0; j < 31; ++j) {
+    for (int i = 0; i < 27; ++i) {
+      grd += FormatNumber(value(i, j), "0.0") + " ";
+      asc += FormatNumber(value(i, 30 - j), "0.0") + " ";
+    }
+    grd += "\n";
+    asc += "\n";
+  }
+  const std::string files[2] = {(dir / "walker.grd").string(), (dir / "walker.asc").string()};
+  WriteText(files[0], grd);
+  WriteText(files[1], asc);
+  top.ExecuteToolCommand("ID_3dMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    services.dialogs.Choose(file);
+    map->cmdSelectFile->click();
+    frmMapGraphKL* image = frmMapGraphKL::Existing();
+    ASSERT_TRUE(State().mapLoaded() && image && image->isShown());
+    const chart::Chart3D& chart = image->gramap[1]->Chart();
+    EXPECT_EQ(chart.viewMode, chart::kViewSurface);
+    EXPECT_EQ(chart.zAxis.title, "Z Variate");
+    image->subWindow()->resize(500, 500);
+    image->subWindow()->move(0, 0);
+    QApplication::processEvents();
+    const QImage picture = image->gramap[1]->grab().toImage();
+    // No text ink in the chart's two leftmost columns (the background is light).
+    int ink = 0;
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y < picture.height(); ++y) ink += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_EQ(ink, 0);
+    SaveScreenshot(image, file.find(".grd") != std::string::npos ? "surfer_surface_narrow" : "arcinfo_surface_narrow");
+  }
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   EXPECT_TRUE(map->optGraphType[1]->isChecked());
   EXPECT_TRUE(t->isShown());
   EXPECT_EQ(t->windowTitle(), "Transect Image (Depth)");
+  // The ranges of a fresh input are the file's own: no maximum marked " *" as set by hand.
+  for (QLabel* l : {map->lblRequestedXMax, map->lblFileZMax, map->lblFileZSDMax}) {
+    EXPECT_FALSE(l->text().isEmpty());
+    EXPECT_FALSE(l->text().endsWith(" *")) << l->text().toStdString();
+  }
   EXPECT_EQ(t->helpContext(), 126);
   const chart::Chart2D& c = t->graMap->Chart();
   ASSERT_EQ(c.series.size(), 4u);
@@ -152,6 +157,11 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   ASSERT_EQ(t->lblMouseLocationX->text().left(3), "X: ");
   EXPECT_NEAR(t->lblMouseLocationX->text().mid(3).toDouble(), 50, 0.5);  // within a pixel
   EXPECT_EQ(t->lblMouseLocationZ->text().left(3), "Z: ");
+  // A whole-number format set for the axes reads out without a point.
+  s.graphMap.xAxis.numberFormat = s.graphMap.zAxis.numberFormat = "##0.";
+  t->MouseMoved(static_cast<int>(layout.XToPixel(50)), static_cast<int>(layout.YToPixel(20)));
+  EXPECT_EQ(t->lblMouseLocationX->text(), "X: 50");
+  EXPECT_EQ(t->lblMouseLocationZ->text(), "Z: 20");
   t->MouseMoved(1, 1);
   EXPECT_EQ(t->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(t->lblMouseLocationZ->text(), "Z:");

@@ -207,6 +207,32 @@ TEST_F(Input, DisplayOfTheLoadedInput) {
   EXPECT_EQ(display.inputFile, AbbreviatePath(Path("g.grd"), 48));
 }
 
+// An input without error values offers no error map, also when a project file kept an error
+// grid of missing values for a distance-weighting map and the map is only refreshed.
+TEST_F(Input, DistanceWeightedInputHasNoErrorValues) {
+  AnalysisState& s = State();
+  s.krgRunType = kRunDistanceWeighting;
+  ASSERT_TRUE(WriteGrid(kGridNative, Path("w.krg"), Nodes()));
+  Load(Path("w.krg"));
+  ASSERT_TRUE(s.mapLoaded());
+  EXPECT_EQ(s.mapMethod, kRunDistanceWeighting);
+  EXPECT_EQ(s.mapGridInfo.validN, 5);
+  EXPECT_EQ(s.mapGridInfo.fileValidN, 0);
+  EXPECT_TRUE(s.mapGridError.empty());
+  EXPECT_FALSE(display.sdEnabled);
+
+  s.mapGridInfo.fileValidN = s.mapGridInfo.validN;
+  s.mapGridError.assign(s.mapGridZ.size(), s.mapGridInfo.missingValue);
+  s.mapContourDetails.showZ = false;
+  s.mapContourDetails.showError = true;
+  LoadMapInputFile(false);
+  EXPECT_FALSE(display.sdEnabled);
+  EXPECT_EQ(display.errorMax, "");
+  EXPECT_TRUE(s.mapGridError.empty());
+  EXPECT_FALSE(s.mapContourDetails.showError);
+  EXPECT_TRUE(s.mapContourDetails.showZ);
+}
+
 // A refresh (a project reopened, a graph edited) puts automatic levels back at equal steps
 // for the current band count, and keeps levels the user typed.
 TEST_F(Input, RefreshKeepsUserLevelsAndRedoesAutomaticOnes) {

@@ -17,6 +17,7 @@
 
 #include "../autocorrelation/autocor_window_fixture.h"
 #include "core/number_format.h"
+#include "core/status.h"
 #include "interpolation/engine_hooks.h"
 #include "interpolation/run_driver.h"
 #include "interpolation_window/frmKrig.h"
@@ -24,6 +25,7 @@
 #include "platform/chart_output.h"
 #include "semivariance/model_functions.h"
 #include "support/dialog_answers_qt.h"
+#include "support/pointer_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -196,6 +198,46 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
   EXPECT_EQ(after.effectiveRange, fitted.effectiveRange);
   EXPECT_EQ(after.bestFit, fitted.bestFit);
   EXPECT_NEAR(after.rss[t - 1], fitted.rss[t - 1], 1e-9 * std::fabs(fitted.rss[t - 1]));
+}
+
+TEST_F(ModelWindowTest, HintsFollowThePointer) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  w->cmdCalculate->click();
+  Settle();
+  State().semLagSettingsZ.principalAxis = 300;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    m->show();
+    // Buttons and labels track no mouse moves: the hint comes as the pointer enters them.
+    const std::vector<std::pair<QWidget*, std::string>> hints = {
+        {m->cmdExit, "Exit variogram model window with changes intact"},
+        {m->cmdCancel, "Discard changes and close window"},
+        {m->cmdRefit, "Automatically refit variogram models using best-fit regression analysis"},
+        {m->cmdPrint, "Print model parameters (window image)"},
+        {m->lblR2, "Regression coefficient for model fit"},
+        {m->lblRSS, "Residual Sums of Squares for model fit"},
+        {m->lblSillProportion, "Proportion of variance that is spatially dependent"},
+        {m->txtNugget, "Nugget variance term (Co)"},
+        {m->txtSill, "Sill (Co + C) parameter for variogram model"},
+        {m->txtRangeMajor, "Effective range along the major or principal axis (300" + State().degreeMark + ")"},
+        {m->txtRangeMinor, "Effective range along the minor or perpendicular axis (390" + State().degreeMark + ")"},
+    };
+    for (const auto& [control, hint] : hints) {
+      services.status.current = "before";
+      test::Hover(control);
+      EXPECT_EQ(services.status.current, hint) << control->objectName().toStdString();
+    }
+    // The window's own background clears the line; none of it while busy.
+    test::Hover(m, test::BackgroundPoint(m));
+    EXPECT_EQ(services.status.current, "");
+    SetBusy(true);
+    test::Hover(m->cmdRefit);
+    EXPECT_EQ(services.status.current, "");
+    SetBusy(false);
+    m->cmdExit->click();
+  });
+  w->cmdAnisoModel->click();
 }
 
 TEST_F(ModelWindowTest, AnisotropicWindowOfTheCrossVariable) {

@@ -30,6 +30,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/pointer_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
@@ -440,6 +441,20 @@ TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {
   EXPECT_EQ(w2->windowTitle(), "Coordinate Posting - Covariate (U)");
   EXPECT_EQ(PointCount(w2->graPosting->Chart()), s.coLocated.Columns());
   EXPECT_EQ(w2->graPosting->Chart().yAxis.title, "U");
+  // The window's own background names what the mouse does on this map; the levels panel
+  // speaks only where none of its controls lies, and a control without a hint (the mouse
+  // action list) leaves the line as it was.
+  services.status.current = "before";
+  test::Hover(w2, test::BackgroundPoint(w2));
+  EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify location");
+  test::Hover(w2->txtNumberOfBreaks);
+  EXPECT_EQ(services.status.current, "Set the number of break levels (symbols) to be used");
+  test::Hover(w2->boxMouseAction);
+  EXPECT_EQ(services.status.current, "Set the number of break levels (symbols) to be used");
+  test::Hover(w2->pnlLevels, test::BackgroundPoint(w2->pnlLevels));
+  EXPECT_EQ(services.status.current, "Define posting levels and symbol formats");
+  test::Hover(w, test::BackgroundPoint(w));
+  EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify points");
   // Its levels are its own.
   w2->updDown->click();
   EXPECT_EQ(s.graphPosting1dZ2Levels.numberOfBreaks, 3);

@@ -1,6 +1,8 @@
 // The Data Summary windows, the frequency windows and the regression windows on the Walker
 // Lake sample, reached through the program's own registration: statistics checked against
 // the file, transformation changes, plot types, listings, the chart chooser and the resets.
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,10 +13,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
+
+#include <unistd.h>
 
 #include "core/number_format.h"
 #include "frequency/frmChooseFreq.h"
+#include "platform/chart_output.h"
 #include "statistics/regression_chart.h"
 #include "statistics/statistics_reset.h"
 #include "statistics/summary_texts.h"
@@ -55,6 +61,26 @@ std::vector<double> WalkerColumn(int c) {
   for (const auto& r : test::WalkerRecords())
     if (r[c] != -99) v.push_back(r[c]);
   return v;
+}
+
+// The program's own registration of every command and hook in place of the fixture's.
+void RegisterAsTheProgram(frmTop& top) {
+  Hooks() = AnalysisHooks{};
+  ClearRegisteredCommands();
+  RegisterAppCommands();
+  top.RefreshAllTools();
+}
+
+// Z log-transformed (offset 1) and its frequency window opened by its command.
+frmFreqZ* OpenLogTransformedFrequencyWindow(frmTop& top) {
+  auto& s = State();
+  s.logOffsetZ = 1;
+  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
+  EXPECT_EQ(s.transformTypeZ, kTransformLog);
+  top.ExecuteToolCommand("ID_FrequencyZ");
+  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
+  EXPECT_TRUE(f && f->isShown());
+  return f && f->isShown() ? f : nullptr;
 }
 
 TEST_F(StatisticsWindowTest, SmallChartsKeepEqualScalesAndEnlargeOnAClick) {
@@ -218,13 +244,8 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
 TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
   BuildWalker(true);
   auto& s = State();
-  s.logOffsetZ = 1;
-  frmMain::Existing(AnalysisVariable::Z)->optZTransform[1]->click();
-  ASSERT_EQ(s.transformTypeZ, kTransformLog);
-
-  top->ExecuteToolCommand("ID_FrequencyZ");
-  frmFreqZ* f = frmFreqZ::Existing(AnalysisVariable::Z);
-  ASSERT_TRUE(f && f->isShown());
+  frmFreqZ* f = OpenLogTransformedFrequencyWindow(*top);
+  ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), "Frequency Distribution - Primary Variate (V)");
   f->subWindow()->resize(940, 460);
   test::SaveScreenshot(f->subWindow(), "frequency_z_histogram");
@@ -339,12 +360,127 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
   EXPECT_TRUE(frmMain::Existing(AnalysisVariable::Z)->lblZMean[0]->text().isEmpty());
 }
 
+// Esc and the close box leave the chart chooser as its Cancel does: whichever command opened
+// it, nothing is printed, exported, copied, edited or listed.
+TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
+  RegisterAsTheProgram(*top);
+  BuildWalker(false);
+  auto& s = State();
+  frmFreqZ* f = OpenLogTransformedFrequencyWindow(*top);
+  ASSERT_NE(f, nullptr);
+
+  int printDialogs = 0;
+  SetPrintDialogHook([&](QPrinter&) {
+    ++printDialogs;
+    return false;
+  });
+  QApplication::clipboard()->setText("kept");
+  const std::pair<const char*, std::function<void(QDialog&)>> closings[] = {
+      {"Esc",
+       [](QDialog& d) {
+         d.show();
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&d, &esc);
+       }},
+      {"close box",
+       [](QDialog& d) {
+         d.show();
+         d.close();
+       }},
+  };
+  for (const char* id : {"ID_Print", "ID_ExportGraph", "ID_Copy", "ID_EditGraph", "ID_ListGraphValues"}) {
+    for (const auto& [how, close] : closings) {
+      SCOPED_TRACE(std::string(id) + " then " + how);
+      int choosers = 0, others = 0;
+      DriveDialogs([&, close = close](QDialog& d) {
+        if (!qobject_cast<frmChooseFreq*>(&d)) {
+          ++others;  // the editor or the print dialog of the chart
+          d.reject();
+          return;
+        }
+        ++choosers;
+        close(d);
+        EXPECT_FALSE(d.isVisible());
+      });
+      f->ShowWindow();
+      f->chart(0, false)->setFocus();
+      s.cancelFlag = false;
+      top->ExecuteToolCommand(id);
+      EXPECT_EQ(choosers, 1);
+      EXPECT_EQ(others, 0);
+      EXPECT_TRUE(s.cancelFlag);
+    }
+  }
+  SetPrintDialogHook({});
+  EXPECT_EQ(printDialogs, 0);
+  EXPECT_TRUE(services.dialogs.requests.empty());  // no file asked for an export
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_EQ(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+
+  // OK still goes on: the transformed chart's values are listed.
+  DriveDialogs([](QDialog& d) {
+    auto& c = dynamic_cast<frmChooseFreq&>(d);
+    c.optGraph[1]->setChecked(true);
+    c.cmdOK->click();
+  });
+  top->ExecuteToolCommand("ID_ListGraphValues");
+  EXPECT_FALSE(s.cancelFlag);
+  ASSERT_NE(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+  EXPECT_TRUE(frmFreqWS::Existing(AnalysisVariable::Z)->isShown());
+}
+
+// A project with a covariate opened again: the regression chart and its small copy in the
+// covariate's Data Summary window hold the 275 co-located points, not only the line and the
+// statistics line.
+TEST_F(StatisticsWindowTest, RegressionChartOfAnOpenedProjectHoldsItsPoints) {
+  RegisterAsTheProgram(*top);
+  BuildWalker(true);
+  auto& s = State();
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  frmRegressX* g = frmRegressX::Existing();
+  ASSERT_TRUE(g && g->isShown());
+  ASSERT_EQ(g->graRegress->Chart().series[0].PointCount(), 275);
+  const chart::Series points = g->graRegress->Chart().series[0];
+  const std::string footnote = g->graRegress->Chart().footer.text;
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zq_regression_project_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string project = (dir / "walker_vu.par").string();
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_SaveFileAs");
+  ASSERT_TRUE(std::filesystem::exists(project));
+  s.parametersChanged = false;
+  top->ExecuteToolCommand("ID_New");
+  ASSERT_FALSE(s.covariateBuilt);
+
+  services.dialogs.Choose(project);
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_TRUE(s.covariateBuilt) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_TRUE(s.graphRegressX.initialized);
+  // Drawn by the summary build of the read, before the window is shown.
+  g = frmRegressX::Existing();
+  ASSERT_NE(g, nullptr);
+  const chart::Chart2D& c = g->graRegress->Chart();
+  EXPECT_EQ(c.series[0].x, points.x);
+  EXPECT_EQ(c.series[0].y, points.y);
+  EXPECT_EQ(c.footer.text, footnote);
+  EXPECT_EQ(c.series[1].PointCount(), 2);  // the regression line
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->graRegress->Chart().series[0].PointCount(), 275);
+  top->ExecuteToolCommand("ID_SummaryStatisticsXRegression");
+  EXPECT_TRUE(g->isShown());
+  EXPECT_EQ(g->graRegress->Chart().series[0].PointCount(), 275);
+  test::SaveScreenshot(g->subWindow(), "regression_graph_reopened");
+  std::filesystem::remove_all(dir);
+}
+
 // As the program runs: every command and hook from the program's own registration.
 TEST_F(StatisticsWindowTest, ThroughTheProgramsRegistration) {
-  Hooks() = AnalysisHooks{};
-  ClearRegisteredCommands();
-  RegisterAppCommands();
-  top->RefreshAllTools();
+  RegisterAsTheProgram(*top);
   for (const char* id : {"ID_SummaryStatisticsZ", "ID_SummaryStatisticsZ2", "ID_WindowDataSummaryZ",
                          "ID_WindowDataSummaryZ2", "ID_SummaryStatisticsXRegression", "ID_FrequencyZ",
                          "ID_FrequencyZ2"})
