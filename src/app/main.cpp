@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   zq::RegisterAppCommands();
   top.RunStartup(QApplication::arguments().value(1));
   const int rc = top.hasExited() ? 0 : QApplication::exec();
+  settings.Sync();  // what the exit saved (window positions), while a failure can still be said
   zq::Services::Uninstall();
   return rc;
 }

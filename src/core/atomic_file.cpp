@@ -60,6 +60,18 @@ bool SameFile(int fd, const std::string& path) {
          a.st_nlink > 0;
 }
 
+// Gives the file open at fd the permissions and group of the regular file at path; false
+// when there is none.
+bool TakeModeOf(int fd, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Not a member of the file's group: the file gets this user's group.
+  }
+  ::fchmod(fd, st.st_mode & 07777);
+  return true;
+}
+
 }  // namespace
 
 // The stream's buffer over the temporary file's descriptor.
@@ -184,22 +196,14 @@ AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) 
     return;
   }
   // Keep the permissions and group of the file being replaced; a new file gets the usual ones.
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    if (::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
-      // Not a member of the file's group: the file gets this user's group.
-    }
-    ::fchmod(fd_, st.st_mode & 07777);
-  } else {
-    ::fchmod(fd_, DefaultMode());
-  }
+  if (!TakeModeOf(fd_, target_)) ::fchmod(fd_, DefaultMode());
   buffer_ = std::make_unique<Buffer>(fd_);
-  out_ = std::make_unique<std::ostream>(buffer_.get());
+  out_->rdbuf(buffer_.get());  // clears the failed state of the stream without a file
 }
 
 AtomicFile::~AtomicFile() { Abort(); }
 
-bool AtomicFile::ok() const { return !done_ && !error_ && out_ && out_->good() && !buffer_->error(); }
+bool AtomicFile::ok() const { return !done_ && !error_ && buffer_ && out_->good() && !buffer_->error(); }
 
 std::error_code AtomicFile::error() const {
   if (error_) return error_;
@@ -221,6 +225,10 @@ void AtomicFile::Abort() {
   fd_ = -1;
 }
 
+void AtomicFile::TakePermissionsOf(const std::string& path) {
+  if (fd_ >= 0 && !done_) TakeModeOf(fd_, path);
+}
+
 bool AtomicFile::Commit() { return Commit(nullptr); }
 
 bool AtomicFile::Commit(const std::function<bool(const std::string&)>& verify) {
@@ -228,6 +236,7 @@ bool AtomicFile::Commit(const std::function<bool(const std::string&)>& verify) {
     if (!error_) error_ = std::make_error_code(std::errc::operation_canceled);
     return false;
   }
+  if (!buffer_) return Fail(EIO);
   out_->flush();
   if (!buffer_->Flush() || buffer_->error() || !out_->good()) return Fail(buffer_->error() ? buffer_->error() : EIO);
   if (::fsync(fd_) != 0) return Fail(errno);

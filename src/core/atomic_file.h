@@ -39,6 +39,8 @@ class AtomicFile {
 
   // Whether the temporary file is open and every write so far succeeded.
   bool ok() const;
+  // The temporary file's stream. When the file could not be made the stream is in a failed
+  // state and takes nothing: writing to it is harmless, and Commit fails.
   std::ostream& stream() { return *out_; }
   // Makes the written contents the target file. False (with error()) when anything
   // failed; the target is then untouched and the temporary file removed.
@@ -48,6 +50,10 @@ class AtomicFile {
   bool Commit(const std::function<bool(const std::string& tempPath)>& verify);
   // Gives up: removes the temporary file (also done by the destructor).
   void Abort();
+  // The finished file takes the permissions (and group) of the file at `path` instead of
+  // those of the file it replaces: a copy keeps its original's. Nothing changes when
+  // `path` names no regular file.
+  void TakePermissionsOf(const std::string& path);
 
   const std::string& targetPath() const { return target_; }
   // The temporary file. A library that can only write a file by its name (the .xlsx
@@ -64,7 +70,7 @@ class AtomicFile {
   std::string temp_;
   int fd_ = -1;
   std::unique_ptr<Buffer> buffer_;
-  std::unique_ptr<std::ostream> out_;
+  std::unique_ptr<std::ostream> out_ = std::make_unique<std::ostream>(nullptr);
   std::error_code error_;
   bool done_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include "core/file_names.h"
 #include "core/run_files.h"
+#include "core/scratch_folder.h"
 #include "core/services.h"
 
 namespace zq {
@@ -217,6 +218,8 @@ std::string BuildLabel(int revision) { return "(Build " + std::to_string(revisio
 
 bool InitializeProgramDefaults() {
   auto& s = State();
+  // What a killed run left in the temporary folder goes now.
+  RemoveStaleScratchFolders();
   s.degreeMark = "\u00B0";
   s.userFolder = ResolveUserFolder(GetSpecialFolderPath(kDocumentsFolderId));
   static const char* const kTerminate =

@@ -20,8 +20,9 @@
 
 namespace zq {
 
-// The whole start-up sequence of defaults: user folder, both temporary files, decimal
-// separator, degree mark and default records. False when no temporary file could be made
+// The whole start-up sequence of defaults: the scratch folders a killed run left behind
+// removed, user folder, both temporary files, decimal separator, degree mark and default
+// records. False when no temporary file could be made
 // in the user folder or the current folder; CreateTempFile's message and then
 // "Cannot create temporary files with this computer configuration; program will terminate.
 // Please ensure ..." (title "Zequira File Alert") have then been shown and no later

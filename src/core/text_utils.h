@@ -91,5 +91,7 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 bool IsValidUtf8(std::string_view s);
 // Bytes of the single-byte code page (Latin-1) as UTF-8.
 std::string Latin1ToUtf8(std::string_view s);
+// A code point appended in UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace zq

@@ -244,6 +244,17 @@ void frmFreqZ::onActivated() {
   SetWindowCaption();
 }
 
+void frmFreqZ::RedrawGraphs() {
+  for (bool transformed : {false, true}) {
+    if (transformed && !Transformed()) continue;
+    for (int type = kPlotFrequency; type <= kPlotNormalProbability; ++type) {
+      if (!RecordsFor(variable_, type, transformed).details->initialized) continue;
+      std::string mode = "NOINITIALIZE";
+      DrawChart(type, transformed, mode);
+    }
+  }
+}
+
 void frmFreqZ::EditChart(bool transformed) {
   State().cancelFlag = false;
   const int type = PlotTypeOf(variable_);

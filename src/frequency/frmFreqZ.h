@@ -61,6 +61,9 @@ class frmFreqZ : public ChildWindow {
   bool pressPrint() override;
   bool pressEdit() override;
   bool pressList() override;
+  // The drawn charts again from their records ("NOINITIALIZE"; the transformed ones only
+  // while the variable is transformed), for the graph background colour.
+  void RedrawGraphs() override;
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   void onActivated() override;
   void placeDefault() override;

@@ -1,6 +1,7 @@
 // The graph settings editor for the graph windows (see graph_edit_qt.h).
 #include "graph_settings/graph_edit_qt.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "core/analysis_hooks.h"
@@ -24,11 +25,25 @@ GraphEditEnd EditGraph(ChildWindow* window, const GraphEditRecords& records, con
   return end;
 }
 
+namespace {
+
+// Every child window there is: those loaded into the main window, in the order they were
+// loaded, then those a drawing created hidden outside it (the frequency, regression and
+// posting windows whose charts the Data Summary windows copy).
+QList<ChildWindow*> ExistingChildWindows() {
+  QList<ChildWindow*> all;
+  if (frmTop* top = frmTop::Instance()) all = top->loadedWindows();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* child = qobject_cast<ChildWindow*>(w); child && !child->isLoaded()) all.append(child);
+  return all;
+}
+
+}  // namespace
+
 void ReplaceGraphBackgroundColor(Rgb oldColor) {
   AnalysisState& s = State();
   ReplaceGraphBackgroundColorInRecords(s, oldColor, s.preferences.graphBackgroundColor);
-  if (frmTop* top = frmTop::Instance())
-    for (ChildWindow* w : top->loadedWindows()) w->RedrawGraphs();
+  for (ChildWindow* w : ExistingChildWindows()) w->RedrawGraphs();
 }
 
 void RegisterGraphSettingsCommands() {

@@ -35,7 +35,8 @@ GraphEditEnd EditGraph(ChildWindow* window, const GraphEditRecords& records, con
 // The graph background preference changed from `oldColor` to State().preferences
 // .graphBackgroundColor (or an old project file's graphs used the button-face colour):
 // every saved graph record's background colours that equal the old colour take the new one,
-// and every loaded child window redraws its charts (ChildWindow::RedrawGraphs).
+// and every child window redraws its charts (ChildWindow::RedrawGraphs): the loaded ones and
+// those created hidden outside the main window to draw the Data Summary's small charts.
 void ReplaceGraphBackgroundColor(Rgb oldColor);
 
 // Installs what the editor serves to other modules (the background colour replacement the

@@ -9,7 +9,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "core/analysis_state.h"
 #include "core/status.h"
+#include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
 #include "shell/frmTop.h"
@@ -60,6 +62,21 @@ void AidsChartWindow::placeDefault() {
   if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea())
     sub->resize(defaultSize_.boundedTo(sub->mdiArea()->size()));
   ChildWindow::placeDefault();
+}
+
+bool AidsChartWindow::pressEdit() {
+  State().cancelFlag = false;
+  EditGraph(this, ChartRecords(), [this] {
+    std::string mode = "NOINITIALIZE";
+    DrawChart(mode, true);
+  });
+  State().parametersChanged = true;
+  return true;
+}
+
+void AidsChartWindow::RedrawGraphs() {
+  std::string mode = "NOINITIALIZE";
+  DrawChart(mode, false);
 }
 
 bool AidsChartWindow::eventFilter(QObject* watched, QEvent* event) {

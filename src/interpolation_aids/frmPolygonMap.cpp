@@ -9,7 +9,6 @@
 #include "core/status.h"
 #include "interpolation_aids/aids_windows_qt.h"
 #include "interpolation_aids/frmPolygonWS.h"
-#include "interpolation_aids/graph_editor_hook.h"
 #include "interpolation_aids/polygon_map.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
@@ -56,7 +55,7 @@ frmPolygonMap::~frmPolygonMap() {
   if (g_map == this) g_map = nullptr;
 }
 
-bool frmPolygonMap::PolygonViewMap(std::string& mode) {
+bool frmPolygonMap::PolygonViewMap(std::string& mode, bool show) {
   AnalysisState& s = State();
   SetBusy(true);
   SetStatusText("Building polygon map....");
@@ -71,7 +70,7 @@ bool frmPolygonMap::PolygonViewMap(std::string& mode) {
     cmdExit_Click();
     return false;
   }
-  ShowWindow();
+  if (show) ShowWindow();
   EqualizeScale();
   return true;
 }
@@ -99,15 +98,7 @@ bool frmPolygonMap::pressPrint() {
   return true;
 }
 
-bool frmPolygonMap::pressEdit() {
-  AnalysisState& s = State();
-  const bool edited = EditAidsGraph(s.graphPolygonMap, s.graphPolygonMapStyle, this, [this] {
-    std::string mode = "NOINITIALIZE";
-    PolygonViewMap(mode);
-  });
-  if (edited && isLoaded()) ShowWindow();
-  return edited;
-}
+GraphEditRecords frmPolygonMap::ChartRecords() { return {State().graphPolygonMap, State().graphPolygonMapStyle}; }
 
 void frmPolygonMap::SetWindowCaption() { SetAnalysisWindowCaption(this, "Polygon Outline Map", "Z"); }
 

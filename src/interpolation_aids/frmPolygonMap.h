@@ -23,20 +23,22 @@ class frmPolygonMap : public AidsChartWindow {
   frmPolygonMap();
   ~frmPolygonMap() override;
 
-  // Draws the outlines (mode "INITIALIZE" or "NOINITIALIZE", as the graph records say) and
-  // shows the window; false after the refusal message, the window then unloaded.
-  bool PolygonViewMap(std::string& mode);
+  // Draws the outlines (mode "INITIALIZE" or "NOINITIALIZE", as the graph records say) and,
+  // with `show`, shows the window in front; false after the refusal message, the window then
+  // unloaded.
+  bool PolygonViewMap(std::string& mode, bool show = true);
 
   Chart2DWidget* graPolygonMap = nullptr;
 
   void cmdExit_Click();
 
   bool pressPrint() override;
-  bool pressEdit() override;  // the graph settings editor (cmdAnnotate)
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }
 
  protected:
+  GraphEditRecords ChartRecords() override;
+  bool DrawChart(std::string& mode, bool show) override { return PolygonViewMap(mode, show); }
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -13,7 +13,6 @@
 #include "core/text_utils.h"
 #include "interpolation_aids/aids_windows_qt.h"
 #include "interpolation_aids/frmXValidWS.h"
-#include "interpolation_aids/graph_editor_hook.h"
 #include "interpolation_aids/xvalid_graph.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
@@ -128,39 +127,36 @@ bool frmXValid::pressPrint() {
   return true;
 }
 
-bool frmXValid::pressEdit() {
-  AnalysisState& s = State();
-  const bool edited =
-      EditAidsGraph(s.graphCrossValidation, s.graphCrossValidationStyle, this, [] {
-        std::string mode = "NOINITIALIZE";
-        DrawCrossValidationGraph(mode);
-      });
-  if (edited && isLoaded()) ShowWindow();
-  return edited;
+GraphEditRecords frmXValid::ChartRecords() {
+  return {State().graphCrossValidation, State().graphCrossValidationStyle};
 }
 
-void DrawCrossValidationGraph(std::string& mode) {
+bool frmXValid::DrawChart(std::string& mode, bool show) {
   AnalysisState& s = State();
-  frmXValid* w = frmXValid::Instance();
   const std::string caption =
       CrossValidationCaption(s.krgSettings.runMode, s.krgRunType, s.idwSettings.inverse);
-  if (!caption.empty()) w->setWindowTitle(ToQt(caption));
-  if (s.krgRunType == kRunSimulation) return;
+  if (!caption.empty()) setWindowTitle(ToQt(caption));
+  if (s.krgRunType == kRunSimulation) return false;
   SetBusy(true);
-  w->graXValid->SetBatched(true);
+  graXValid->SetBatched(true);
   const bool rebuilt = !s.graphCrossValidation.initialized || LowerCase(mode) == "initialize";
-  w->graXValid->Chart() = BuildCrossValidationChart(mode, s);
+  graXValid->Chart() = BuildCrossValidationChart(mode, s);
   if (rebuilt) {
     SetStatusText("Initializing cross validation graph; please wait....");
     const bool points = s.xvalCount != 0;
-    w->graXValid->setVisible(points);
-    w->lblNoPointsToGraph->setVisible(!points);
+    graXValid->setVisible(points);
+    lblNoPointsToGraph->setVisible(!points);
   }
-  w->graXValid->SetBatched(false);
-  w->ShowWindow();
-  QApplication::processEvents();
+  graXValid->SetBatched(false);
+  if (show) {
+    ShowWindow();
+    QApplication::processEvents();
+  }
   SetStatusText("");
   SetBusy(false);
+  return true;
 }
+
+void DrawCrossValidationGraph(std::string& mode) { frmXValid::Instance()->DrawChart(mode, true); }
 
 }  // namespace zq

@@ -34,11 +34,16 @@ class frmXValid : public AidsChartWindow {
   void cmdList_Click();
   // Point identification at a pixel of the chart.
   void ChartMouseMoved(int px, int py);
+  // Draws the results into the chart (see DrawCrossValidationGraph) and, with `show`, shows
+  // the window in front; false for a simulation run, which draws nothing.
+  bool DrawChart(std::string& mode, bool show) override;
 
   bool pressPrint() override;
-  bool pressEdit() override;  // cmdAnnotate
   bool pressList() override { cmdList_Click(); return true; }
   void closeBoxPressed() override { cmdExit_Click(); }
+
+ protected:
+  GraphEditRecords ChartRecords() override;
 };
 
 // DrawCrossValidationGraph: draws the validation results into the cross-validation window

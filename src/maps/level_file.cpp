@@ -42,7 +42,7 @@ bool WriteLevelFile(const std::string& path, const std::vector<std::string>& lev
                     const std::vector<Rgb>* colors, std::error_code* error) {
   AtomicFile out(path);
   const std::size_t n = levelTexts.empty() ? 0 : levelTexts.size() - 1;
-  for (std::size_t k = 0; k < levelTexts.size(); ++k) {
+  for (std::size_t k = 0; k < levelTexts.size() && out.ok(); ++k) {
     out.stream() << QPTrim(WithoutGroupSeparators(levelTexts[k]));
     if (colors && k < n && k < colors->size()) out.stream() << ',' << (*colors)[k];
     out.stream() << "\r\n";

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace zq {
 
@@ -122,16 +123,40 @@ QString Path(std::string_view app, std::string_view section, std::string_view ke
 }
 }  // namespace
 
-QtSettingsStore::QtSettingsStore(const QString& iniPath) {
-  if (iniPath.isEmpty())
-    settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "ZQWin", "ZQWin");
-  else
-    settings_ = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+QtSettingsStore::QtSettingsStore(const QString& iniPath) : saveContext_(std::make_unique<QObject>()) {
+  // The per-user location is where Qt's settings keep the application's INI file.
+  const QString path =
+      iniPath.isEmpty() ? QSettings(QSettings::IniFormat, QSettings::UserScope, "ZQWin", "ZQWin").fileName() : iniPath;
+  file_ = std::make_unique<SettingsFile>(FromQt(path));
 }
 
-QtSettingsStore::~QtSettingsStore() = default;
+QtSettingsStore::~QtSettingsStore() { Sync(); }
 
-QString QtSettingsStore::FileName() const { return settings_->fileName(); }
+QString QtSettingsStore::FileName() const { return ToQt(file_->path()); }
+
+bool QtSettingsStore::Sync() {
+  saveScheduled_ = false;
+  std::error_code error;
+  if (file_->Save(error)) {
+    failureShown_ = false;
+    return true;
+  }
+  // Once until a save succeeds again: every later change would otherwise say it anew.
+  if (!failureShown_) {
+    failureShown_ = true;
+    MsgBox(SettingsNotSavedMessage(file_->path(), error), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+  }
+  return false;
+}
+
+void QtSettingsStore::SaveSoon() {
+  // The changes of one command (a group of preferences, the window positions) go in one save.
+  if (saveScheduled_ || !QCoreApplication::instance()) return;
+  saveScheduled_ = true;
+  QTimer::singleShot(0, saveContext_.get(), [this] {
+    if (saveScheduled_) Sync();
+  });
+}
 
 std::string QtSettingsStore::WhereToSet(std::string_view app, std::string_view section, std::string_view key) const {
   return FromQt("a line \"" + Lower(key) + "=...\" under [" + Lower(app) + "_" + Lower(section) + "] in " +
@@ -140,29 +165,27 @@ std::string QtSettingsStore::WhereToSet(std::string_view app, std::string_view s
 
 std::optional<std::string> QtSettingsStore::Get(std::string_view app, std::string_view section,
                                                 std::string_view key) {
-  const QString p = Path(app, section, key);
-  if (!settings_->contains(p)) return std::nullopt;
-  return FromQt(settings_->value(p).toString());
+  return file_->Get(FromQt(Path(app, section, key)));
 }
 
 void QtSettingsStore::Set(std::string_view app, std::string_view section, std::string_view key,
                           std::string_view value) {
-  settings_->setValue(Path(app, section, key), ToQt(value));
+  file_->Set(FromQt(Path(app, section, key)), std::string(value));
+  SaveSoon();
 }
 
 void QtSettingsStore::DeleteKey(std::string_view app, std::string_view section, std::string_view key) {
-  settings_->remove(Path(app, section, key));
+  file_->Remove(FromQt(Path(app, section, key)));
+  SaveSoon();
 }
 
 void QtSettingsStore::DeleteSection(std::string_view app, std::string_view section) {
-  settings_->remove(Lower(app) + "_" + Lower(section));
+  file_->Remove(FromQt(Lower(app) + "_" + Lower(section)));
+  SaveSoon();
 }
 
 bool QtSettingsStore::HasSection(std::string_view app, std::string_view section) {
-  settings_->beginGroup(Lower(app) + "_" + Lower(section));
-  const bool any = !settings_->childKeys().isEmpty();
-  settings_->endGroup();
-  return any;
+  return file_->HasKeysIn(FromQt(Lower(app) + "_" + Lower(section)));
 }
 
 QStringList QtFileDialogService::ConvertFilter(const std::string& filter) {

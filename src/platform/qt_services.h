@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "core/services.h"
+#include "core/settings_file.h"
 
 class QMainWindow;
 class QProgressDialog;
-class QSettings;
+class QObject;
 
 namespace zq {
 
@@ -51,13 +52,18 @@ class QtProgressService : public ProgressService {
   QProgressDialog* dialog_ = nullptr;
 };
 
-// Settings in an INI file per user (QSettings, application "ZQWin"). Section and key names
-// compare without regard to case: they are stored in lower case.
+// Settings in an INI file per user (core/settings_file.h; the per-user location of Qt's
+// settings for the application "ZQWin"). Section and key names compare without regard to
+// case: they are stored in lower case. Changes are saved when the program is next idle, at
+// Sync and when the store goes; a save that fails keeps the old file whole and says once
+// that the settings could not be saved (again after a save that succeeded).
 class QtSettingsStore : public SettingsStore {
  public:
   // An empty path uses the per-user location.
   explicit QtSettingsStore(const QString& iniPath = {});
   ~QtSettingsStore() override;
+  // Saves the changes now; false, after saying so, when they could not be saved.
+  bool Sync();
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
   void Set(std::string_view app, std::string_view section, std::string_view key,
@@ -70,7 +76,12 @@ class QtSettingsStore : public SettingsStore {
   QString FileName() const;
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  void SaveSoon();
+
+  std::unique_ptr<SettingsFile> file_;
+  std::unique_ptr<QObject> saveContext_;  // the pending save goes with it
+  bool saveScheduled_ = false;
+  bool failureShown_ = false;
 };
 
 class QtFileDialogService : public FileDialogService {

@@ -46,11 +46,6 @@ void ShowPostingWindow(AnalysisVariable v) {
   w->ShowWindow();
 }
 
-void RedrawPostingWindows() {
-  for (PostingChart which : kAll)
-    if (frmPosting* w = frmPosting::Existing(which)) w->Draw("NOINITIALIZE");
-}
-
 void RegisterPostingCommands() {
   // The shell checks that the data (covariate) are built before it runs these.
   RegisterCommand("ID_QuantilesZ", [] { ShowPostingWindow(AnalysisVariable::Z); });

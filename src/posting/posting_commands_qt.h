@@ -26,8 +26,4 @@ std::optional<chart::Chart2D> DrawPostingPanel(AnalysisVariable variable, std::s
 // when it was never drawn.
 void ShowPostingWindow(AnalysisVariable variable);
 
-// After the graph background colour was replaced: every created posting window is drawn
-// again with "NOINITIALIZE", in the order 1-D Z, 2-D Z, 1-D Z2, 2-D Z2.
-void RedrawPostingWindows();
-
 }  // namespace zq

@@ -2,8 +2,6 @@
 // project built from it.
 #include "project/legacy_conversion.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,8 +15,10 @@
 #include "core/analysis_hooks.h"
 #include "core/atomic_file.h"
 #include "core/data_build.h"
+#include "core/scratch_folder.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "core/text_utils.h"
 #include "project/parameter_file.h"
 #include "project/project_file.h"
 #include "semivariance/model_fitting.h"
@@ -58,7 +58,12 @@ bool IsLegacyProjectFile(const std::string& path) {
 
 std::string LegacyBackupName(const std::string& path) {
   const bool threeLetterExtension = path.size() >= 4 && path[path.size() - 4] == '.';
-  return (threeLetterExtension ? path.substr(0, path.size() - 4) : path) + ".old";
+  const std::string backup = (threeLetterExtension ? path.substr(0, path.size() - 4) : path) + ".old";
+  // A file that already ends in ".old" would be its own backup, and the project written under
+  // its name would leave no copy of it: such a file is kept under its whole name extended.
+  std::error_code ec;
+  if (backup == path || std::filesystem::equivalent(backup, path, ec)) return path + ".old";
+  return backup;
 }
 
 namespace {
@@ -76,19 +81,6 @@ constexpr char16_t kCodePage437[128] = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-void AppendUtf8(std::string& out, char16_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -283,28 +275,6 @@ namespace {
 
 void FileAlert(const std::string& text) { MsgBox(text, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning); }
 
-// A private folder for the converter's output, removed with everything in it when done.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "zequira-convert-XXXXXX").string();
-    if (ec) pattern = "/tmp/zequira-convert-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  bool ok() const { return !path_.empty(); }
-  std::string File(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
-
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -329,7 +299,8 @@ std::optional<zqread::LegacyConversionFile> RunConverter(const std::string& path
     FileAlert(MissingConverterMessage());
     return std::nullopt;
   }
-  ScratchFolder scratch;
+  // The converter's output goes into a private folder, removed with everything in it when done.
+  ScratchFolder scratch("convert");
   if (!scratch.ok()) {
     FileAlert(std::string(kLegacyReadError) + "\n\nNo folder for the converter's output could be made.");
     return std::nullopt;
@@ -413,8 +384,15 @@ bool RewriteAsProject(const std::string& path) {
              titles::Query, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgAnswer::Yes)
     return false;
   const auto original = ReadBytes(path);
-  if (!original ||
-      !WriteFileAtomically(backup, std::string_view(reinterpret_cast<const char*>(original->data()), original->size()))) {
+  bool copied = false;
+  if (original) {
+    // The copy keeps the DOS-era file's permissions: a private file stays private.
+    AtomicFile out(backup);
+    out.TakePermissionsOf(path);
+    out.stream().write(reinterpret_cast<const char*>(original->data()), static_cast<std::streamsize>(original->size()));
+    copied = out.ok() && out.Commit();
+  }
+  if (!copied) {
     FileAlert(std::string("File error while writing backup file ") + backup + "; the converted project is not written.");
     return false;
   }

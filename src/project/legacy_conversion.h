@@ -48,6 +48,8 @@ bool IsLegacyProjectFile(const std::string& path);
 
 // The name the DOS-era file is kept under: a three-letter extension replaced, any other name
 // extended, by ".old" (survey.par and survey give survey.old, survey.data survey.data.old).
+// A name that would be the file itself is extended instead (survey.par.old gives
+// survey.par.old.old).
 std::string LegacyBackupName(const std::string& path);
 
 // The dialog's message.

@@ -105,8 +105,10 @@ class ChildWindow : public QWidget {
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }
   // Redraws the window's charts from their graph records without re-initialising them
-  // ("NOINITIALIZE"). The graph background colour replacement calls it on every loaded
-  // window; a window drawn only while shown (map image, transect) tests that itself.
+  // ("NOINITIALIZE"), in place: a hidden window stays hidden and the front window stays in
+  // front. The graph background colour replacement calls it on every window, loaded or
+  // created hidden outside the main window; a window drawn only while shown (map image,
+  // transect) tests that itself.
   virtual void RedrawGraphs() {}
   virtual bool handleCommand(const QString& id);
   // Cut, Copy, Paste and Delete on the active control when it is a line edit, combo box or

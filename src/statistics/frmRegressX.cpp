@@ -114,6 +114,8 @@ bool frmRegressX::pressEdit() {
   return true;
 }
 
+void frmRegressX::RedrawGraphs() { xRegressDraw("NOINITIALIZE"); }
+
 bool frmRegressX::pressList() {
   State().cancelFlag = false;
   frmRegressWSX::Get()->Fill();

@@ -32,6 +32,7 @@ class frmRegressX : public ChildWindow {
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;  // cmdPrint
   bool pressEdit() override;   // cmdAnnotate
+  void RedrawGraphs() override;  // "NOINITIALIZE" (the graph background colour)
   bool pressList() override;   // cmdList
   // Identifies the sample under a pixel of the chart (the status strip's text).
   void IdentifyPoint(int px, int py);

@@ -204,22 +204,6 @@ void RefreshSummaryNumberFormats() {
   }
 }
 
-void RedrawStatisticsCharts() {
-  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
-    frmFreqZ* f = frmFreqZ::Existing(v);
-    if (!f) continue;
-    for (bool transformed : {false, true}) {
-      if (transformed && !f->Transformed()) continue;
-      for (int type = kPlotFrequency; type <= kPlotNormalProbability; ++type) {
-        if (!RecordsFor(v, type, transformed).details->initialized) continue;
-        std::string mode = "NOINITIALIZE";
-        f->DrawChart(type, transformed, mode);
-      }
-    }
-  }
-  if (frmRegressX* g = frmRegressX::Existing()) g->xRegressDraw("NOINITIALIZE");
-}
-
 void UnloadStatisticsWindows(bool /*covariateOnly*/) {
   // The regression of Z on Z2 goes with either reset; the frequency and posting windows are
   // unloaded by their own modules.

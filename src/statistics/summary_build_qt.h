@@ -17,11 +17,6 @@ void BuildSummary(AnalysisVariable v, int part);
 // Summary windows are written again in the formats in force (nothing is recomputed or redrawn).
 void RefreshSummaryNumberFormats();
 
-// After the graph background colour changed: the initialised charts of the loaded frequency
-// windows (the transformed ones only under a transformation) and the regression chart are
-// drawn again with "NOINITIALIZE".
-void RedrawStatisticsCharts();
-
 // Unloads the regression graph and its listing (the statistics resets of Z and of Z2).
 void UnloadStatisticsWindows(bool covariateOnly);
 

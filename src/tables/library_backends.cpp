@@ -19,6 +19,7 @@ extern "C" {
 #include <vector>
 
 #include "tables/backends.h"
+#include "tables/excel_bounds.h"
 #include "tables/isolated_read.h"
 
 namespace zq {
@@ -55,6 +56,8 @@ bool ParseTableNumber(std::string_view text, double& value) {
 
 void AppendTrimmedRow(std::vector<std::vector<TableCell>>& grid, std::vector<TableCell> row) {
   while (!row.empty() && row.back().kind == TableCell::Kind::Empty) row.pop_back();
+  // The room of the dropped cells goes too: a sparse used range would otherwise keep it all.
+  if (row.size() < row.capacity() / 2) row.shrink_to_fit();
   grid.push_back(std::move(row));
 }
 
@@ -105,11 +108,13 @@ std::string ExcelSourceName(const std::string& sheet) {
   return plain ? sheet + "$" : "'" + sheet + "$'";
 }
 
-// Lists the sheets, or reads one. Rows and columns come from the sheet's dimension record,
-// which a damaged file may blow up to 65,536 x 256: records keep only the cells up to their
-// last non-empty one.
+// Lists the sheets, or reads one. The library loads every sheet when it opens the file, a cell
+// for each row and column of the sheet's dimension record, which a damaged file may blow up to
+// 65,536 x 256: a range the file cannot back is refused before the library sees it, and
+// records keep only the cells up to their last non-empty one.
 bool ReadExcel(const std::string& path, const std::string& name, Table& table, std::string& error,
                const ChildProgress& report) {
+  if (!ExcelSheetsFitTheFile(path, error)) return false;
   const void* handle = nullptr;
   if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);

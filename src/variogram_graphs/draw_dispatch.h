@@ -57,8 +57,8 @@ struct DrawnChart {
 // The charts of one kind of a variable: direction -1 the isotropic chart, 0, 45, 90 or 135
 // that directional chart, -999 all five (directional charts only for two-dimensional data).
 // `mode` empty: "DATAONLY" when the kind's isotropic record is initialised, else
-// "INITIALIZE" (the builders turn it into "INITIALIZE" for a record that is not); the graph
-// settings editor passes "NOINITIALIZE" or "DATAONLY" to redraw a chart it edited. Nothing
+// "INITIALIZE" (the builders turn it into "INITIALIZE" for a record that is not), also for
+// the redraw after a graph edit; the background colour replacement passes "NOINITIALIZE". Nothing
 // is drawn for a kind the variable does not have, for the relative variograms on negative
 // data, or for another direction code.
 std::vector<DrawnChart> DrawAutocorCharts(AnalysisVariable v, int kind, int direction, std::string mode = {});

@@ -180,9 +180,13 @@ void frmAutocorgraph::EditSelectedGraph() {
   const int direction = SelectedDirection();
   if (direction == -999 || kind_ < 1 || kind_ > kVariogramKinds) return;
   // The record pair of this variable, kind and direction; only that chart is redrawn, and
-  // the small copy in the autocorrelation window shows the edit at its next drawing.
+  // the small copy in the autocorrelation window shows the edit at its next drawing. The
+  // redraw takes the mode every drawing of the kind takes ("DATAONLY" once drawn): an axis
+  // range narrowed below the plotted values comes back widened to them at once, so the
+  // record holds what the chart shows and the next drawing (Show sample variance, a new
+  // model) keeps it.
   GraphEditRecords records(ChartDetails(variable_, kind_, direction), ChartStyleOf(variable_, kind_, direction));
-  EditGraph(this, records, [this, direction] { DrawCharts(direction, "NOINITIALIZE"); });
+  EditGraph(this, records, [this, direction] { DrawCharts(direction); });
 }
 
 void frmAutocorgraph::RedrawGraphs() { DrawCharts(-999, "NOINITIALIZE"); }

@@ -65,7 +65,7 @@ class frmAutocorgraph : public ChildWindow {
   int helpContextId() const { return helpContextId_; }
 
   // The Edit command: edits the chart of the selected tab in the graph settings editor and
-  // redraws it with DrawCharts(SelectedDirection(), "NOINITIALIZE").
+  // redraws it with DrawCharts(SelectedDirection()), as every drawing of the kind draws it.
   void EditSelectedGraph();
 
   // Mouse on a chart (pixels of the chart widget), as the widget reports them.

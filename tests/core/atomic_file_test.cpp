@@ -84,6 +84,18 @@ TEST_F(AtomicFileTest, ARefusedVerificationKeepsTheOldFile) {
   EXPECT_EQ(Names(dir), before);
 }
 
+TEST_F(AtomicFileTest, AFileThatCannotBeMadeTakesWritesHarmlessly) {
+  // A writer that writes before it looks at ok() only loses its text.
+  AtomicFile out((dir / "no such folder" / "data.txt").string());
+  EXPECT_FALSE(out.ok());
+  out.stream() << "text" << 12.5 << '\n';
+  out.stream().write("more", 4);
+  EXPECT_FALSE(out.stream().good());
+  EXPECT_FALSE(out.Commit());
+  EXPECT_EQ(out.error(), std::make_error_code(std::errc::no_such_file_or_directory));
+  EXPECT_FALSE(fs::exists(dir / "no such folder"));
+}
+
 TEST_F(AtomicFileTest, NamesAndPermissions) {
   EXPECT_TRUE(IsAtomicTempName(".data.txt.a1B2c3.zqtmp", "data.txt"));
   EXPECT_FALSE(IsAtomicTempName(".data.txt.a1B2c.zqtmp", "data.txt"));

@@ -4,13 +4,16 @@
 #include "core/run_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/file_names.h"
+#include "core/scratch_folder.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -145,6 +148,91 @@ TEST_F(ProgramDefaults, TheWholeStartUpSetsFolderFilesSeparatorAndRecords) {
     EXPECT_TRUE(lag->showModel);
     EXPECT_FALSE(lag->showSampleVariance);
   }
+}
+
+// A program that makes a scratch folder and works on until it is killed; the folder's path.
+std::pair<pid_t, fs::path> ProgramWithAScratchFolder() {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {-1, {}};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    ScratchFolder folder("convert");
+    if (::write(pipeFds[1], folder.path().data(), folder.path().size()) < 0) ::_exit(1);
+    ::close(pipeFds[1]);
+    for (;;) ::pause();
+  }
+  ::close(pipeFds[1]);
+  char path[4096];
+  const ssize_t n = pid > 0 ? ::read(pipeFds[0], path, sizeof path) : -1;
+  ::close(pipeFds[0]);
+  return {pid, fs::path(std::string(path, n > 0 ? static_cast<std::size_t>(n) : 0))};
+}
+
+void Kill(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(ProgramDefaults, AtStartTheScratchFoldersOfKilledRunsGoThoseOfRunningOnesStay) {
+  setenv("HOME", root.c_str(), 1);
+  fs::create_directories(root / "Documents");
+  const fs::path tmp = root / "tmp";
+  fs::create_directories(tmp);
+  const char* tmpdir = getenv("TMPDIR");
+  const std::string oldTmpdir = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+
+  // A program at work on a conversion, and one killed in the middle of one.
+  const auto [running, held] = ProgramWithAScratchFolder();
+  const auto [killed, stale] = ProgramWithAScratchFolder();
+  ASSERT_GT(running, 0);
+  ASSERT_GT(killed, 0);
+  ASSERT_TRUE(fs::is_directory(held));
+  ASSERT_TRUE(fs::is_directory(stale));
+  EXPECT_EQ(held.parent_path(), tmp);
+  EXPECT_EQ(fs::status(held).permissions() & fs::perms::all, fs::perms::owner_all);
+  Kill(killed);
+  std::ofstream(stale / "converted.zqc") << "a copy of the converted data";
+  // Folders left by an earlier run are older than a minute; a fresh one may be between its
+  // making and its lock, and stays.
+  const auto earlier = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  fs::create_directory(tmp / "zequira-convert-Fresh1");
+  fs::create_directory(tmp / "zequira-convert-Other1");
+  std::ofstream(tmp / "zequira-convert-AFile1") << "not a folder";
+  fs::create_directory(tmp / "zequira-other");
+  for (const fs::path& p : {held, stale, tmp / "zequira-convert-Other1", tmp / "zequira-convert-AFile1",
+                            tmp / "zequira-other"})
+    fs::last_write_time(p, earlier);
+  const bool otherUser = ::geteuid() == 0 && ::chown((tmp / "zequira-convert-Other1").c_str(), 65534, 65534) == 0;
+
+  ASSERT_TRUE(InitializeProgramDefaults());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::is_directory(held)) << "the folder of a running program was removed";
+  EXPECT_TRUE(fs::exists(tmp / "zequira-convert-Fresh1"));
+  EXPECT_EQ(fs::exists(tmp / "zequira-convert-Other1"), otherUser);
+  EXPECT_TRUE(fs::exists(tmp / "zequira-convert-AFile1"));
+  EXPECT_TRUE(fs::exists(tmp / "zequira-other"));
+
+  // Once its program has ended, the held folder goes at the next start.
+  Kill(running);
+  fs::last_write_time(held, earlier);
+  EXPECT_EQ(RemoveStaleScratchFolders(), 1);
+  EXPECT_FALSE(fs::exists(held));
+  if (oldTmpdir.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", oldTmpdir.c_str(), 1);
+}
+
+TEST(ScratchFolders, Names) {
+  for (const auto& [name, is] : std::vector<std::pair<std::string, bool>>{{"zequira-convert-a1B2c3", true},
+                                                                           {"zequira-x2-000000", true},
+                                                                           {"zequira-convert-a1B2c", false},
+                                                                           {"zequira-convert-a1B2c3x", false},
+                                                                           {"zequira--a1B2c3", false},
+                                                                           {"zequira-Convert-a1B2c3", false},
+                                                                           {"zequira-convert-a1.2c3", false},
+                                                                           {"other-convert-a1B2c3", false}})
+    EXPECT_EQ(IsScratchFolderName(name), is) << name;
 }
 
 TEST(DecimalSeparator, PointLocaleGivesAPoint) {

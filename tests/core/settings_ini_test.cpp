@@ -1,14 +1,19 @@
-// The preferences through the program's own INI settings store: a SAVE in one run is read
-// back by the next, the capitalised application name included.
+// The program's INI settings store: a SAVE in one run is read back by the next, the
+// capitalised application name included; its file is read and written in the layout of Qt's
+// settings class, both ways; a save that fails keeps the old file whole and says so.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QSettings>
 #include <filesystem>
+#include <fstream>
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
 #include "platform/qt_services.h"
+#include "core/settings_file.h"
+#include "support/fault_injection.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -54,6 +59,161 @@ TEST_F(SettingsIni, PreferencesSurviveARestartInTheIniFile) {
   const QString text = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(text.contains("idwsmoothing=0.25")) << text.toStdString();
   EXPECT_FALSE(text.contains("ZQWIN")) << "one section for both spellings";
+  std::filesystem::remove(ini);
+}
+
+// Values and names that each need the layout's escapes, quotes or sections.
+const std::vector<std::pair<std::string, std::string>>& TrickySettings() {
+  static const std::vector<std::pair<std::string, std::string>> cases = {
+      {"zqwin_general/fmtx", "#,##0.00"},
+      {"zqwin_general/empty", ""},
+      {"zqwin_general/blanks", "  both ends  "},
+      {"zqwin_general/separators", "a;b=c,d"},
+      {"zqwin_general/quotes", "say \"hi\" 'there'"},
+      {"zqwin_general/backslash", "C:\\data\\x.par"},
+      {"zqwin_general/controls", "tab\tline\nreturn\rbell\a\x01" "9end\x1f" "f"},
+      {"zqwin_general/nul", std::string("a\0" "1b", 4)},
+      {"zqwin_general/at", "@at"},
+      {"zqwin_general/atat", "@@two"},
+      {"zqwin_general/bytes", "@ByteArray(x)"},
+      {"zqwin_general/letters", "Z\u00e4hler \u20ac \u00b0C"},
+      {"zqwin_general/brackets", "[not a section]"},
+      {"zqwin_general/percent", "100% ; not a comment"},
+      {"zqwin_files/filename1", "/home/ann/my data/site.par"},
+      {"zqwin_general/key with blanks & signs", "v"},
+      {"zqwin_general/\u00fcber", "umlaut in the name"},
+      {"zqwin_general/\u20acuro", "beyond Latin-1 in the name"},
+      {"zqwin_general/sub/inner", "a group inside a section"},
+      {"General/key", "a section named General"},
+      {"top", "no section"},
+  };
+  return cases;
+}
+
+std::string Temp(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("zq_settings_" + std::to_string(::getpid()) + "_" + name)).string();
+}
+
+TEST(SettingsFileLayout, QtReadsWhatTheStoreWritesAndTheStoreReadsWhatQtWrites) {
+  const std::string ours = Temp("ours.ini"), qts = Temp("qt.ini");
+  std::map<std::string, std::string> values(TrickySettings().begin(), TrickySettings().end());
+  std::ofstream(ours, std::ios::binary) << SettingsFile::Format(values);
+  {
+    QSettings qt(QString::fromStdString(ours), QSettings::IniFormat);
+    EXPECT_EQ(qt.status(), QSettings::NoError);
+    EXPECT_EQ(qt.allKeys().size(), static_cast<qsizetype>(values.size()));
+    for (const auto& [key, value] : values)
+      EXPECT_EQ(qt.value(QString::fromStdString(key)).toString().toStdString(), value) << key;
+  }
+  {
+    QSettings qt(QString::fromStdString(qts), QSettings::IniFormat);
+    qt.clear();
+    for (const auto& [key, value] : values)
+      qt.setValue(QString::fromStdString(key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+  }
+  std::ifstream in(qts, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(SettingsFile::Parse(text), values) << text;
+  // What is written by hand: comments, blanks, lists, line ends of other systems.
+  EXPECT_EQ(SettingsFile::Parse("; a comment\r\n[zqwin_general]\r\n  fmtx = #0.0  ; the X format\r\n"
+                                "list=a, b ,c\n[General]\nk=\"q\"\n"),
+            (std::map<std::string, std::string>{{"zqwin_general/fmtx", "#0.0"}, {"zqwin_general/list", "a, b, c"},
+                                                {"k", "q"}}));
+  std::filesystem::remove(ours);
+  std::filesystem::remove(qts);
+}
+
+using SettingsStoreFaults = test::ServicesTest;
+
+TEST_F(SettingsStoreFaults, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
+  test::WriterUnderTest w;
+  w.fileName = "ZQWin.ini";
+  w.write = [this](const std::string& target) {
+    services.messages.shown.clear();
+    QtSettingsStore store(QString::fromStdString(target));
+    store.Set("ZQWin", "General", "fmtX", std::string(3000, '0'));  // beyond the file-size limit
+    const bool saved = store.Sync();
+    EXPECT_EQ(store.Sync(), saved);  // a failure is said once, not at every later save
+    // As the program's file error, with the reason.
+    const auto said = std::count_if(services.messages.shown.begin(), services.messages.shown.end(),
+                                    [](const test::ShownMessage& m) { return m.title == titles::FileAlert; });
+    EXPECT_EQ(said, saved ? 0 : 1);
+    if (!saved) {
+      EXPECT_TRUE(services.messages.Saw("File error while writing settings file " + target));
+    }
+    return saved;
+  };
+  w.checkWritten = [](const std::string& target) {
+    QtSettingsStore store(QString::fromStdString(target));
+    EXPECT_EQ(store.Get("ZQWin", "General", "fmtX"), std::string(3000, '0'));
+  };
+  test::ExpectWriterSurvivesFaults(w);
+}
+
+TEST_F(SettingsStoreFaults, PreferencesThatCannotBeSavedAreReportedAndTheOldOnesKept) {
+  auto& s = State();
+  const std::filesystem::path folder = Temp("folder");
+  std::filesystem::remove_all(folder);
+  const std::string ini = (folder / "ZQWin.ini").string();
+  {
+    QtSettingsStore store(QString::fromStdString(ini));
+    Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+    s.preferences.fmtX = "#0.0";
+    ConfigurationSettings("SAVE", "All");
+    EXPECT_TRUE(store.Sync());
+  }
+  std::ifstream in(ini, std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(old.find("fmtx=#0.0"), std::string::npos);
+  auto readBack = [&] {
+    QtSettingsStore store(QString::fromStdString(ini));
+    return store.Get("ZQWin", "General", "fmtX").value_or("");
+  };
+
+  // Under a file-size limit: not a settings file cut at the limit.
+  services.messages.shown.clear();
+  s.preferences.fmtX = "#0.000";
+  test::faults::WithFileSizeLimit(old.size() / 2, [&] {
+    QtSettingsStore store(QString::fromStdString(ini));
+    Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+    ConfigurationSettings("SAVE", "All");
+    return store.Sync();
+  });
+  EXPECT_TRUE(services.messages.Saw("settings not saved", titles::FileAlert));
+  EXPECT_EQ(readBack(), "#0.0");
+
+  // In a folder that cannot be written.
+  {
+    test::faults::ReadOnlyFolder readOnly(folder);
+    if (readOnly.ok()) {
+      services.messages.shown.clear();
+      QtSettingsStore store(QString::fromStdString(ini));
+      Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+      ConfigurationSettings("SAVE", "All");
+      EXPECT_FALSE(store.Sync());
+      EXPECT_TRUE(services.messages.Saw("settings not saved", titles::FileAlert));
+      Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
+    }
+  }
+  Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
+  EXPECT_EQ(readBack(), "#0.0");
+  std::ifstream again(ini, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(SettingsStoreFaults, TwoProgramsSavingKeepEachOthersSettings) {
+  const std::string ini = Temp("shared.ini");
+  std::filesystem::remove(ini);
+  QtSettingsStore first(QString::fromStdString(ini)), second(QString::fromStdString(ini));
+  first.Set("ZQWin", "Files", "FileName1", "/a.par");
+  second.Set("ZQWin", "General", "fmtX", "#0.0");
+  second.DeleteSection("ZQWin", "Files");  // only what it had, and nothing the other saves later
+  EXPECT_TRUE(second.Sync());
+  EXPECT_TRUE(first.Sync());
+  QtSettingsStore later(QString::fromStdString(ini));
+  EXPECT_EQ(later.Get("ZQWin", "Files", "FileName1"), "/a.par");
+  EXPECT_EQ(later.Get("ZQWin", "General", "fmtX"), "#0.0");
   std::filesystem::remove(ini);
 }
 

@@ -2,9 +2,13 @@
 // reached through the program's registration, edits its isotropic chart through the main
 // window's Edit Graph command; and the graph background colour replacement over the loaded
 // variogram windows.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "autocorrelation/autocor_window_fixture.h"
 #include "core/text_utils.h"
@@ -12,6 +16,7 @@
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "support/dialog_answers_qt.h"
+#include "support/typing_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -135,6 +140,87 @@ TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, 90).footnoteText, "Walker Lake");
   EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1), iso);
   EXPECT_EQ(g->ChartOf(90)->Chart().footer.text, "Walker Lake");
+}
+
+// The Y range follows the drawing's rule at once: a maximum narrowed below the plotted values
+// comes back widened to them, and a maximum above them stays, also through the redraw that
+// Show sample variance makes.
+TEST_F(EditVariogramGraphTest, TheEditedYRangeIsTheOneTheNextDrawingKeeps) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  g->SelectTab(-1);
+  frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z);
+  if (w->chkShowSampVar->isChecked()) w->chkShowSampVar->click();
+  Settle();
+  GraphDetails& iso = ChartDetails(AnalysisVariable::Z, 1, -1);
+  const chart::Chart2D& c = g->ChartOf(-1)->Chart();
+  const double drawn = iso.yAxis.autoMax;  // the largest value plotted (the model's included)
+  ASSERT_GT(drawn, 1000);
+  auto editYMax = [&](double max) {
+    DialogAnswers answers;
+    answers.ThenDrive([&](QDialog& d) {
+      frmGraphAnnotate& dlg = Editor(d);
+      dlg.axis[1].optOrigin[1]->click();
+      Enter(dlg, dlg.axis[1].txtMax, QString::number(max, 'f', 0));
+      dlg.cmdExit->click();
+    });
+    top->ExecuteToolCommand("ID_EditGraph");
+    Settle();
+    EXPECT_EQ(answers.remaining(), 0);
+  };
+
+  const double narrowed = std::floor(drawn / 2);
+  editYMax(narrowed);
+  EXPECT_TRUE(iso.yAxis.autoScale) << "back to the automatic range";
+  EXPECT_EQ(iso.yAxis.userMax, drawn);
+  EXPECT_GE(c.yAxis.max, drawn) << "the chart shows every value at once";
+
+  const double sampleVariance = State().statsZTransformed.sampleVariance;
+  const double roomy = std::ceil(2 * std::max(drawn, sampleVariance));
+  editYMax(roomy);
+  EXPECT_FALSE(iso.yAxis.autoScale);
+  EXPECT_EQ(c.yAxis.max, roomy);
+  w->chkShowSampVar->click();
+  Settle();
+  ASSERT_TRUE(c.yMarker.shown);
+  EXPECT_EQ(c.yMarker.value, sampleVariance);
+  EXPECT_FALSE(iso.yAxis.autoScale);
+  EXPECT_EQ(iso.yAxis.userMax, roomy) << "the user's maximum holds the line and stays";
+  EXPECT_EQ(c.yAxis.max, roomy);
+}
+
+// What is typed into the six lists of the dialog, closed or dropped down, leaves their choice;
+// the arrow keys still move it.
+TEST_F(EditVariogramGraphTest, TypingIntoTheListsLeavesTheirChoice) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    frmGraphAnnotate& dlg = Editor(d);
+    for (QComboBox* list : {dlg.boxBordersGraph, dlg.boxBordersLegend, dlg.boxElementPattern,
+                            dlg.boxLineModelPattern, dlg.boxLinesSvarPattern, dlg.boxSymbolType}) {
+      const std::string name = list->objectName().toStdString();
+      const int chosen = list->currentIndex();
+      ASSERT_GE(chosen, 0) << name;
+      // The first letters of the other items: each would pick its item.
+      for (int i = 0; i < list->count(); ++i) {
+        const QString letter = list->itemText(i).left(1);
+        Key(list, letter.toUpper().at(0).unicode(), letter);
+        Key(list, letter.toUpper().at(0).unicode(), letter.toLower());
+      }
+      EXPECT_EQ(list->currentIndex(), chosen) << name;
+      list->showPopup();
+      for (int i = 0; i < list->count(); ++i) Key(list->view(), 0, list->itemText(i).left(1));
+      Key(list->view(), Qt::Key_Return);
+      EXPECT_EQ(list->currentIndex(), chosen) << name << " dropped down";
+      if (!list->isEnabled()) continue;  // a list the chart does not use takes no keys
+      Key(list, chosen + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+      EXPECT_NE(list->currentIndex(), chosen) << name << " by the arrow keys";
+    }
+    dlg.cmdCancel->click();
+  });
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(EditVariogramGraphTest, BackgroundReplacementReachesEveryLoadedChartStillOnTheOldColour) {

@@ -1,11 +1,14 @@
 // The interpolation aids as the program runs them: the main window with the program's own
 // command registration, the Walker Lake sample built into the data arrays, the semivariance
-// of Z with its fitted model, and the interpolation window opened by its command.
+// of Z with its fitted model, and the interpolation window opened by its command (and from
+// it the cross-validation graph or the polygon worksheet).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +19,8 @@
 #include "interpolation/polygon_mask.h"
 #include "interpolation/run_driver.h"
 #include "interpolation/simulation.h"
+#include "interpolation_aids/frmPolygonWS.h"
+#include "interpolation_aids/frmXValid.h"
 #include "interpolation_window/frmKrig.h"
 #include "platform/Worksheet.h"
 #include "semivariance/semivariance_calc.h"
@@ -82,6 +87,24 @@ class AidsWindowTest : public ::testing::Test {
     EXPECT_NE(w, nullptr);
     if (w) State().krgOutputFile = (dir / "walker.krg").string();
     return w;
+  }
+
+  // Walker Lake cross-validated through the interpolation window's Validate: the graph
+  // (null when something failed).
+  frmXValid* ValidateWalkerLake() {
+    frmKrig* w = OpenKrigingWindowOnWalkerLake();
+    if (w) w->cmdValidate->click();
+    return w ? frmXValid::Existing() : nullptr;
+  }
+
+  // Walker Lake in the interpolation window with the polygon mask on, and the polygon
+  // worksheet opened by its Define button (null when something failed).
+  frmPolygonWS* OpenPolygonWorksheet() {
+    frmKrig* w = OpenKrigingWindowOnWalkerLake();
+    if (!w) return nullptr;
+    w->chkPolygon->click();
+    w->cmdDefinePolygon->click();
+    return frmPolygonWS::Existing();
   }
 
   std::string LastMessage() const {

@@ -1,12 +1,15 @@
 // The polygon worksheet and its outline map on Walker Lake, and a kriging run masked by the
 // worksheet's polygons, checked node by node against a point-in-polygon test of its own
 // (winding numbers), for an Include and an Exclude polygon.
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <cmath>
 #include <fstream>
 
 #include "aids_window_fixture.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_annotate_driver.h"
 #include "interpolation/grid_file.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation_aids/frmPolygonMap.h"
@@ -55,14 +58,11 @@ void EnterPolygons(Worksheet* ws) {
 using PolygonWindows = AidsWindowTest;
 
 TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->chkPolygon->click();
+  frmPolygonWS* ws = OpenPolygonWorksheet();
+  ASSERT_NE(ws, nullptr);
+  frmKrig* w = frmKrig::Existing();
   ASSERT_TRUE(State().krgSettings.usePolygon);
   ASSERT_TRUE(w->cmdDefinePolygon->isEnabled());
-  w->cmdDefinePolygon->click();
-  frmPolygonWS* ws = frmPolygonWS::Existing();
-  ASSERT_NE(ws, nullptr);
   EXPECT_TRUE(ws->isShown());
   EXPECT_EQ(ws->ss->sheet().Text(Sheet::kFirstHeaderRow, 1), "X-Coordinate");
 
@@ -141,12 +141,59 @@ TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A double click on the map, Edit Graph (Ctrl+E) and the right-click menu's Edit open the
+// Graph Settings dialog on the map's records; Apply Now redraws the outlines with them.
+TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
+  frmPolygonWS* ws = OpenPolygonWorksheet();
+  ASSERT_NE(ws, nullptr);
+  EnterPolygons(ws->ss);
+  ws->cmdView->click();
+  frmPolygonMap* map = frmPolygonMap::Existing();
+  ASSERT_NE(map, nullptr) << LastMessage();
+  const chart::Chart2D& c = map->graPolygonMap->Chart();
+  const AnalysisState& s = State();
+
+  DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+        ShowForDriving(d);
+        Enter(dlg, dlg.txtGraphTitle, "Walker Lake mask");
+        Enter(dlg, dlg.axis[0].txtTitle, "Easting (m)");
+        dlg.cmdApplyNow->click();
+      })
+      .ThenDrive([&](QDialog& d) {
+        auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+        EXPECT_EQ(c.header.text, "Walker Lake mask");
+        EXPECT_EQ(c.xAxis.title, "Easting (m)");
+        EXPECT_EQ(c.series.size(), 2u) << "the outlines are drawn again";
+        dlg.cmdExit->click();
+      });
+  emit map->graPolygonMap->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphPolygonMap.titleText, "Walker Lake mask");
+  EXPECT_EQ(s.graphPolygonMap.xAxis.titleText, "Easting (m)");
+  ASSERT_EQ(frmPolygonMap::Existing(), map);
+  EXPECT_EQ(top->activeChild(), map);
+
+  for (const auto& open : std::vector<std::function<void()>>{
+           [&] { top->ExecuteToolCommand("ID_EditGraph"); },
+           [&] { top->rightClickItem("mnuRCEditGraph")->trigger(); }}) {
+    State().parametersChanged = false;
+    answers.ThenDrive([&](QDialog& d) {
+      auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+      EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake mask");
+      dlg.cmdCancel->click();
+    });
+    open();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_TRUE(State().parametersChanged) << "a cancelled edit marks the project modified too";
+  }
+  EXPECT_EQ(c.header.text, "Walker Lake mask");
+}
+
 TEST_F(PolygonWindows, FaultySheetClosesTheMapAndTheResetUnloadsTheWorksheet) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->chkPolygon->click();
-  w->cmdDefinePolygon->click();
-  frmPolygonWS* ws = frmPolygonWS::Existing();
+  frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
   Enter(ws->ss, 1, 1, "Include");
   Enter(ws->ss, 2, 1, "50");

@@ -1,11 +1,14 @@
 // The cross-validation graph and values windows after a cross-validation of Walker Lake
 // started by the interpolation window's Validate, as the program runs it.
+#include <QAction>
 #include <QLabel>
 #include <cmath>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "aids_window_fixture.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "graph_settings/graph_annotate_driver.h"
 #include "interpolation_aids/frmXValid.h"
 #include "interpolation_aids/frmXValidWS.h"
 #include "maps/frmMap.h"
@@ -20,10 +23,7 @@ namespace {
 using CrossValidationWindows = AidsWindowTest;
 
 TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingChangeClosesThem) {
-  frmKrig* w = OpenKrigingWindowOnWalkerLake();
-  ASSERT_NE(w, nullptr);
-  w->cmdValidate->click();
-  frmXValid* g = frmXValid::Existing();
+  frmXValid* g = ValidateWalkerLake();
   ASSERT_NE(g, nullptr) << LastMessage();
   EXPECT_TRUE(g->isShown());
   EXPECT_EQ(g->windowTitle(), "Cross Validation (Kriging)");
@@ -62,11 +62,70 @@ TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingCha
   SaveScreenshot(list, "cross_validation_values");
 
   // A changed setting makes the results stale: the graph hides, the results go, the list unloads.
-  w->optKrigDiscretization[1]->click();
+  frmKrig::Existing()->optKrigDiscretization[1]->click();
   QApplication::processEvents();
   EXPECT_FALSE(g->isShown());
   EXPECT_TRUE(s.xvalEstimated.empty());
   EXPECT_EQ(frmXValidWS::Existing(), nullptr);
+}
+
+// Edit Graph (Ctrl+E), the right-click menu's Edit and a double click on the chart all open
+// the Graph Settings dialog on the graph's records; Apply Now redraws the chart at once.
+TEST_F(CrossValidationWindows, EditGraphOpensTheGraphSettingsAndApplyRedrawsTheGraph) {
+  frmXValid* g = ValidateWalkerLake();
+  ASSERT_NE(g, nullptr) << LastMessage();
+  ASSERT_EQ(top->activeChild(), g);
+  const AnalysisState& s = State();
+  const Rgb red = MakeRgb(255, 0, 0);
+  const chart::Chart2D& c = g->graXValid->Chart();
+  ASSERT_FALSE(c.header.shown) << "a validation's graph has no title";
+  const int points = c.series[0].PointCount();
+
+  DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+        ShowForDriving(d);
+        EXPECT_EQ(dlg.txtGraphTitle->text(), "");
+        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, cross-validated");
+        dlg.pnlSymbolColor->click();  // answered red
+        dlg.cmdApplyNow->click();
+      })
+      .ThenColor(QColor(255, 0, 0))
+      .ThenDrive([&](QDialog& d) {
+        // Opened again on the applied records, over the graph already redrawn.
+        auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+        EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake V, cross-validated");
+        EXPECT_TRUE(c.header.shown);
+        EXPECT_EQ(c.header.text, "Walker Lake V, cross-validated");
+        EXPECT_EQ(c.series[0].symbol.color, red);
+        EXPECT_EQ(c.series[0].PointCount(), points) << "the points stay";
+        dlg.cmdExit->click();
+      });
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphCrossValidation.titleText, "Walker Lake V, cross-validated");
+  EXPECT_EQ(s.graphCrossValidation.symbolColor[1], red);
+  EXPECT_EQ(g->windowTitle(), "Cross Validation (Kriging)") << "the redraw keeps the run's caption";
+  EXPECT_EQ(top->activeChild(), g);
+
+  // The right-click menu's Edit and a double click open it too; Cancel leaves the graph as it
+  // is and still marks the project modified.
+  for (const auto& open : std::vector<std::function<void()>>{
+           [&] { top->rightClickItem("mnuRCEditGraph")->trigger(); },
+           [&] { emit g->graXValid->doubleClicked(); }}) {
+    State().parametersChanged = false;
+    answers.ThenDrive([&](QDialog& d) {
+      auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+      EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake V, cross-validated");
+      Enter(dlg, dlg.txtGraphTitle, "Not kept");
+      dlg.cmdCancel->click();
+    });
+    open();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(c.header.text, "Walker Lake V, cross-validated");
+    EXPECT_TRUE(State().parametersChanged);
+  }
 }
 
 // A validation run writes no grid: the map drawn from the last kriging stays loaded and shown

@@ -449,6 +449,33 @@ TEST_F(ContourLevels, FaultyLevelFilesChangeNothing) {
   EXPECT_EQ(State().mapLevelFile, Path("equal.lvl"));
 }
 
+TEST_F(ContourLevels, TheLevelFileWriterSurvivesTheFaultsOfADisk) {
+  const std::vector<std::string> levels = {"0.00", "2.50", "5.00"};
+  const std::vector<Rgb> colors = {MakeRgb(1, 2, 3), MakeRgb(4, 5, 6)};
+  WriterUnderTest w;
+  w.fileName = "levels.lvl";
+  w.write = [&](const std::string& target) { return WriteLevelFile(target, levels, &colors); };
+  w.checkWritten = [&](const std::string& target) {
+    LevelFileContents read;
+    ASSERT_EQ(ReadLevelFile(target, read), LevelFileStatus::Ok);
+    EXPECT_EQ(read.levels, (std::vector<double>{0, 2.5, 5}));
+  };
+  ExpectWriterSurvivesFaults(w);
+}
+
+TEST_F(ContourLevels, SavingIntoAFolderThatCannotBeWrittenSaysSoAndWritesNothing) {
+  faults::ReadOnlyFolder folder(Path("read-only"), {{"kept.lvl", "1\r\n2\r\n"}});
+  if (!folder.ok()) GTEST_SKIP() << "no folder could be made read-only here";
+  // A new file: the name passes the check, the file cannot be made.
+  MapContoursEditor e;
+  services.dialogs.Choose((folder.path() / "new.lvl").string());
+  e.SaveIntervals();
+  EXPECT_TRUE(services.messages.Saw(contour_messages::kWriteError, titles::FileAlert));
+  EXPECT_FALSE(IsBusy());
+  EXPECT_EQ(faults::Names(folder.path()), (std::set<std::string>{"kept.lvl"}));
+  EXPECT_EQ(ReadAll((folder.path() / "kept.lvl").string()), "1\r\n2\r\n");
+}
+
 TEST_F(ContourLevels, AFailedWriteSaysSoAndLevelsAreWrittenAsPlainNumbers) {
   const std::string file = Path("kept.lvl");
   WriteText(file, "1\r\n2\r\n");

@@ -24,7 +24,8 @@ TEST(LegacyConversion, BackupNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"survey.par", "survey.old"},       {"survey", "survey.old"},
       {"survey.data", "survey.data.old"}, {"/d/a.b/SURVEY.PAR", "/d/a.b/SURVEY.old"},
-      {"x.p", "x.p.old"}};
+      {"x.p", "x.p.old"},                 {"x.par.old", "x.par.old.old"},
+      {"/d/a.old", "/d/a.old.old"}};
   for (const auto& [path, backup] : cases) EXPECT_EQ(LegacyBackupName(path), backup) << path;
 }
 

@@ -248,6 +248,28 @@ TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
   EXPECT_TRUE(State().parametersChanged);
 }
 
+TEST_F(LegacyWindows, TheBackupIsAWholeCopyWithTheDosFilesPermissions) {
+  // A private DOS file whose name already ends in ".old": its backup name would be its own.
+  const std::string path = LegacyFile("x.par.old");
+  const std::string original = Read(path);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) { dynamic_cast<frmConvertFile&>(d).cmdOK->click(); });
+  Open(path);
+  EXPECT_EQ(answers.remaining(), 0);
+  for (const auto& m : services.messages.shown) ADD_FAILURE() << "unexpected message: " << m.text;
+  ASSERT_TRUE(State().dataBuilt);
+  // The DOS file survives whole under the extended name, as private as it was; the project is
+  // written under its own name.
+  const fs::path backup = dir / "x.par.old.old";
+  EXPECT_EQ(Read(backup), original);
+  EXPECT_EQ(fs::status(backup).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(IsLegacyProjectFile(path));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(State().parameterFilePath, path);
+  EXPECT_FALSE(State().parametersChanged);
+}
+
 // What must not change when a conversion fails.
 struct RunningProject {
   std::string path, recent, caption;

@@ -158,6 +158,33 @@ inline bool WithFileSizeLimit(rlim_t bytes, const std::function<bool()>& run) {
   return result;
 }
 
+// A folder that cannot be written, holding the files given (name, contents) from before:
+// a small file system remounted read-only (root, who may write into any folder), or a folder
+// without write permission (anyone else). ok() is false where neither could be had.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files = {})
+      : dir_(dir) {
+    fs::create_directories(dir);
+    mounted_ = MountSmall(dir);
+    for (const auto& [name, contents] : files) std::ofstream(dir / name, std::ios::binary) << contents;
+    ok_ = mounted_ ? RemountReadOnly(dir) : ::geteuid() != 0 && ::chmod(dir.c_str(), 0555) == 0;
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) Unmount(dir_);
+    ::chmod(dir_.c_str(), 0755);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  bool ok() const { return ok_; }
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+  bool ok_ = false;
+};
+
 }  // namespace faults
 
 inline void ExpectWriterSurvivesFaults(const WriterUnderTest& w) {

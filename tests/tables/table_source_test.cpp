@@ -10,11 +10,14 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "tables/excel_bounds.h"
 #include "tables/isolated_read.h"
 
 namespace zq {
@@ -413,6 +416,81 @@ TEST(TableBounds, AnExcelSheetWhoseDimensionsAreBlownUpCostsTheReadAtMost) {
     EXPECT_FALSE(error.empty());
   getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB";
+}
+
+// What a read of `file` in a process of its own shows: its error, and how far its children
+// (the reading child processes) grew beyond the process they were forked from.
+struct ChildGrowth {
+  std::string error;
+  long grownKb = -1;
+};
+
+ChildGrowth ReadInAProcessOfItsOwn(const fs::path& file, const char* type) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);  // what a forked child starts from
+    std::string error;
+    auto src = OpenTableSource(file.string(), type, error);
+    Table t;
+    if (src) src->ReadTable(src->TableNames().empty() ? "none" : src->TableNames().front(), t, error);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const std::string report = std::to_string(children.ru_maxrss - self.ru_maxrss) + "\n" + error;
+    if (::write(pipeFds[1], report.data(), report.size()) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string report;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  ::waitpid(pid, nullptr, 0);
+  ChildGrowth g;
+  const auto newline = report.find('\n');
+  if (newline == std::string::npos) return g;
+  g.grownKb = std::stol(report.substr(0, newline));
+  g.error = report.substr(newline + 1);
+  return g;
+}
+
+TEST(TableBounds, AnExcelRangeTheFileCannotHoldIsRefusedBeforeTheLibraryLoadsIt) {
+  // A workbook LibreOffice wrote (5,632 bytes) with the fixture table in 4 rows and 4 columns.
+  const fs::path xls = fs::path(ZQ_TEST_DATA_DIR) / "tables" / "samples.xls";
+  ExpectFixtureTable(ReadOnly(xls, "excel"));
+  std::ifstream in(xls, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(LargestExcelSheetCells(bytes), 16);
+
+  // Its dimension record blown up to 65,536 x 256 cells.
+  const std::string dimensions("\x00\x02\x0E\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x04\x00", 16);
+  const fs::path blown = FixtureDir() / "blown by its range.xls";
+  fs::copy_file(xls, blown, fs::copy_options::overwrite_existing);
+  Patch(blown, dimensions, std::string("\x00\x02\x0E\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x01", 16));
+  std::ifstream blownIn(blown, std::ios::binary);
+  const std::string blownBytes((std::istreambuf_iterator<char>(blownIn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(LargestExcelSheetCells(blownBytes), 65536 * 256);
+  const ChildGrowth g = ReadInAProcessOfItsOwn(blown, "excel");
+  EXPECT_NE(g.error.find("more than the file can hold"), std::string::npos) << g.error;
+  ASSERT_GE(g.grownKb, 0);
+  EXPECT_LT(g.grownKb * 1024, 64 * static_cast<long>(bytes.size()) + (64l << 20)) << "kB grown by the reading child";
+
+  // A cell record far out makes the same range without a dimension record: refused too.
+  std::string farCell = bytes;
+  const auto at = farCell.find(dimensions);
+  ASSERT_NE(at, std::string::npos);
+  // The dimension record becomes a blank cell at row 65,535, column 255 (its own length kept).
+  farCell.replace(at, 10, std::string("\x01\x02\x0E\x00\xFF\xFF\xFF\x00\x00\x00", 10));
+  EXPECT_EQ(LargestExcelSheetCells(farCell), 65536 * 256);
+  // An older workbook (one stream of records, no compound file) is read the same way.
+  const std::string older = std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8) +
+                            std::string("\x00\x00\x08\x00\x00\x00\x00\x01\x00\x00\x00\x01", 12) +
+                            std::string("\x0A\x00\x00\x00", 4);
+  EXPECT_EQ(LargestExcelSheetCells(older), 256 * 256);
+  // A compound file whose structure cannot be followed is left to the library.
+  EXPECT_EQ(LargestExcelSheetCells(bytes.substr(0, 600)), -1);
 }
 
 // ---------------------------------------------------------------- the child process
