@@ -22,14 +22,16 @@
 # faults of the libraries, counted at the end of the run.
 #
 # Exit status: 0 when nothing was found, 77 when clang or libFuzzer is not available (ctest
-# reports the fuzz tests as skipped), otherwise the failing run's status.
+# reports the fuzz tests as skipped), otherwise the failing run's status: 1 for a finding
+# (libFuzzer's own 77 would read as skipped), 70 for a timeout.
 # $ZQ_FUZZ_JOBS (default 3) compile jobs. ZQ_FUZZ_FRESH=1 (the tests set it) starts each run
 # from the seeds alone, so that a test takes the same time however often it ran before.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="${ZQ_FUZZ_DIR:-$root/build/fuzz}"
 jobs="${ZQ_FUZZ_JOBS:-3}"
-targets=(text_import table_files grid_files saved_worksheet settings)
+targets=(text_import table_files grid_files saved_worksheet settings number_formats level_files posting_files
+  polygon_files interval_files secondary_data conversion_file)
 
 cxx="$(command -v clang++ || true)"
 cc="$(command -v clang || true)"
@@ -73,12 +75,16 @@ run() {
   local max_len=65536 timeout=25
   case "$target" in
     table_files) max_len=131072 timeout=60 ;;
-    settings | saved_worksheet) max_len=16384 ;;
+    settings | saved_worksheet | level_files) max_len=16384 ;;
+    number_formats) max_len=4096 ;;
+    # A conversion file holds 2,649 bytes and 24 per sample; the samples' semivariance is
+    # calculated, so a few hundred of them.
+    conversion_file) max_len=12288 ;;
   esac
   # Leaks are the library's business in the child processes of the table files; in this
   # process LeakSanitizer looks at every input.
   "$work/build/tests/fuzz/fuzz_$target" "$dir/corpus" "${seeds[@]}" \
-    -max_total_time="$secs" -timeout="$timeout" -rss_limit_mb=4096 -max_len="$max_len" \
+    -max_total_time="$secs" -timeout="$timeout" -rss_limit_mb=4096 -error_exitcode=1 -max_len="$max_len" \
     -artifact_prefix="$dir/artifacts/" -print_final_stats=1 2>"$dir/last_run.log" || {
     local status=$?
     tail -60 "$dir/last_run.log"

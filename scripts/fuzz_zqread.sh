@@ -5,8 +5,9 @@
 #
 # Builds the fuzz target with clang++ (-fsanitize=fuzzer,address,undefined), seeds it
 # with legacy files of every layout and runs it for SECONDS (default 60). Exits 0 when
-# nothing was found, non-zero with the crashing input left in WORK-FOLDER, and 77 when
-# clang++ or libFuzzer is not available (ctest reports that as skipped).
+# nothing was found, non-zero (1 for a finding, 70 for a timeout) with the crashing input
+# left in WORK-FOLDER, and 77 when clang++ or libFuzzer is not available (ctest reports that
+# as skipped).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 secs="${1:-60}"
@@ -47,5 +48,5 @@ fi
 
 # The largest legacy file of the seeds is about 60 KB (layout 1.2a).
 exec "$work/fuzz_readers" "$work/corpus" "$work/seeds" \
-  -max_total_time="$secs" -max_len=80000 -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$secs" -max_len=80000 -timeout=10 -rss_limit_mb=2048 -error_exitcode=1 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Key {
   const char* name;
   Field<R> field;
   bool upperApp = false;  // written under kSettingsAppUpper
+  bool numberFormat = false;  // a format pattern: one that is not usable reads as the default
 };
 
 using P = Preferences;
@@ -49,13 +51,13 @@ const std::vector<Key<P>>& GeneralKeys() {
       {"fmtZSVarOriginalAuto", &P::fmtZSVarOriginalAuto},
       {"fmtZSVarTransformedAuto", &P::fmtZSVarTransformedAuto},
       {"fmtDriftAuto", &P::fmtDriftAuto},
-      {"fmtX", &P::fmtX, true},
-      {"fmtY", &P::fmtY, true},
-      {"fmtZOriginal", &P::fmtZOriginal, true},
-      {"fmtZTransformed", &P::fmtZTransformed, true},
-      {"fmtZSVarOriginal", &P::fmtZSVarOriginal, true},
-      {"fmtZSVarTransformed", &P::fmtZSVarTransformed, true},
-      {"fmtDrift", &P::fmtDrift, true},
+      {"fmtX", &P::fmtX, true, true},
+      {"fmtY", &P::fmtY, true, true},
+      {"fmtZOriginal", &P::fmtZOriginal, true, true},
+      {"fmtZTransformed", &P::fmtZTransformed, true, true},
+      {"fmtZSVarOriginal", &P::fmtZSVarOriginal, true, true},
+      {"fmtZSVarTransformed", &P::fmtZSVarTransformed, true, true},
+      {"fmtDrift", &P::fmtDrift, true, true},
       {"wsDefaultSIDField", &P::wsDefaultSIDField},
       {"wsDefaultXField", &P::wsDefaultXField},
       {"wsDefaultYField", &P::wsDefaultYField},
@@ -79,12 +81,12 @@ const std::vector<Key<P>>& GeneralKeys() {
       {"fmtZ2TransformedAuto", &P::fmtZ2TransformedAuto},
       {"fmtZ2SVarOriginalAuto", &P::fmtZ2SVarOriginalAuto},
       {"fmtZ2SVarTransformedAuto", &P::fmtZ2SVarTransformedAuto},
-      {"fmtX2", &P::fmtX2, true},
-      {"fmtY2", &P::fmtY2, true},
-      {"fmtZ2Original", &P::fmtZ2Original, true},
-      {"fmtZ2Transformed", &P::fmtZ2Transformed, true},
-      {"fmtZ2SVarOriginal", &P::fmtZ2SVarOriginal, true},
-      {"fmtZ2SVarTransformed", &P::fmtZ2SVarTransformed, true},
+      {"fmtX2", &P::fmtX2, true, true},
+      {"fmtY2", &P::fmtY2, true, true},
+      {"fmtZ2Original", &P::fmtZ2Original, true, true},
+      {"fmtZ2Transformed", &P::fmtZ2Transformed, true, true},
+      {"fmtZ2SVarOriginal", &P::fmtZ2SVarOriginal, true, true},
+      {"fmtZ2SVarTransformed", &P::fmtZ2SVarTransformed, true, true},
       {"autoAnisoMap", &P::autoAnisoMap},
   };
   return keys;
@@ -190,6 +192,10 @@ void GetKeys(const std::vector<Key<R>>& keys, const char* section, R& live, cons
             const std::string fallback = ToText(defaults.*member);
             const auto stored = store.Get(kSettingsApp, section, k.name);
             FromText(stored ? *stored : fallback, live.*member);
+            if constexpr (std::is_same_v<std::decay_t<decltype(live.*member)>, std::string>) {
+              // A format the formatter cannot make sense of would fail every chart later.
+              if (k.numberFormat && !IsUsableNumberFormat(live.*member)) live.*member = defaults.*member;
+            }
           },
           k.field);
     } catch (...) {

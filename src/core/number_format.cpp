@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -229,25 +230,34 @@ Section CompileSection(std::string_view s) {
   return sec;
 }
 
+// The pattern a named format stands for ("" for General and the empty pattern); nullopt
+// when the trimmed text names no format.
+std::optional<std::string_view> NamedPattern(std::string_view trimmed) {
+  if (trimmed.empty() || EqualsNoCase(trimmed, "General") || EqualsNoCase(trimmed, "General Number")) return "";
+  if (EqualsNoCase(trimmed, "Fixed")) return "0.00";
+  if (EqualsNoCase(trimmed, "Standard")) return "#,##0.00";
+  if (EqualsNoCase(trimmed, "Scientific")) return "0.00E+00";
+  if (EqualsNoCase(trimmed, "Percent")) return "0.00%";
+  return std::nullopt;
+}
+
 Compiled Compile(std::string_view pattern) {
   Compiled c;
-  const std::string trimmed = QPTrim(pattern);
-  if (trimmed.empty() || EqualsNoCase(trimmed, "General") || EqualsNoCase(trimmed, "General Number")) {
+  const auto named = NamedPattern(QPTrim(pattern));
+  if (named && named->empty()) {
     c.named = 1;
     return c;
   }
-  std::string_view p = pattern;
-  if (EqualsNoCase(trimmed, "Fixed")) p = "0.00";
-  else if (EqualsNoCase(trimmed, "Standard")) p = "#,##0.00";
-  else if (EqualsNoCase(trimmed, "Scientific")) p = "0.00E+00";
-  else if (EqualsNoCase(trimmed, "Percent")) p = "0.00%";
+  const std::string_view p = named ? *named : pattern;
   // Split at ";" outside quotes and escapes.
   std::size_t start = 0;
   bool inQuote = false;
   for (std::size_t i = 0; i <= p.size(); ++i) {
     if (i < p.size()) {
       if (p[i] == '"') inQuote = !inQuote;
-      if (!inQuote && p[i] == '\\') { ++i; continue; }
+      // An escape takes the next character; a backslash that ends the pattern escapes
+      // nothing and still ends the last section.
+      if (!inQuote && p[i] == '\\' && i + 1 < p.size()) { ++i; continue; }
       if (inQuote || p[i] != ';') continue;
     }
     c.sections.push_back(CompileSection(p.substr(start, i - start)));
@@ -448,6 +458,33 @@ std::string FormatNumber(double value, std::string_view pattern) {
   out.reserve(32);
   FormatSection(out, std::fabs(value), negative, *sec);
   return out;
+}
+
+bool IsUsableNumberFormat(std::string_view pattern) {
+  if (pattern.size() > kMaxNumberFormatLength) return false;
+  for (const char ch : pattern)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return false;
+  if (NamedPattern(QPTrim(pattern))) return true;
+  bool inQuote = false, digit = false, firstSection = true;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char ch = pattern[i];
+    if (inQuote) {
+      inQuote = ch != '"';
+    } else if (ch == '"') {
+      inQuote = true;
+    } else if (ch == '\\') {
+      if (++i == pattern.size()) return false;  // an escape of nothing
+    } else if (ch == ';') {
+      firstSection = false;
+    } else if (firstSection && IsPlaceholder(ch)) {
+      digit = true;
+    }
+  }
+  return !inQuote && digit;
+}
+
+std::string UsableNumberFormat(std::string_view pattern, std::string_view fallback) {
+  return std::string(IsUsableNumberFormat(pattern) ? pattern : fallback);
 }
 
 std::string FormatLabelNumber(double value, std::string_view pattern) {

@@ -3,6 +3,7 @@
 // a pattern, and the roundings that depend on them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,23 @@ std::string FormatNumber(double value, std::string_view pattern);
 // no digit follows is dropped, so "##0." labels 101772 as "101772", not "101772.". Patterns
 // with decimals label as FormatNumber does; files keep FormatNumber's own text.
 std::string FormatLabelNumber(double value, std::string_view pattern);
+
+// The format every format preference and every interpolation format starts with, and the
+// one a format read from a file falls back to when it is not usable.
+inline constexpr std::string_view kDefaultNumberFormat = "#0.00";
+// No format the program makes is longer; a longer text in a file is no number format.
+inline constexpr std::size_t kMaxNumberFormatLength = 255;
+
+// Whether a pattern makes sense as a number format: the empty pattern or a named format, or
+// a pattern of at most kMaxNumberFormatLength characters without control characters, whose
+// quotes are closed, whose last character is not an escape of nothing (the backslash that
+// ends "#0.0\") and whose first section holds a digit placeholder ("0" or "#"). Readers of
+// project files and of the settings replace a format that is not usable by the default of
+// its field, so that nothing read from outside reaches the charts as a format they cannot
+// show.
+bool IsUsableNumberFormat(std::string_view pattern);
+// The pattern when it is usable, otherwise the fallback.
+std::string UsableNumberFormat(std::string_view pattern, std::string_view fallback);
 
 // The general number text: up to 15 significant digits without trailing zeros; scientific
 // ("1.5E+20", "1E-05") when the decimal exponent is 15 or more or below -4.

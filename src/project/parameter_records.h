@@ -6,7 +6,11 @@
 // VariogramModel 802 / 1, FractalFit 46, StatisticsRecord 136, RegressionRecord 96.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/graph_records.h"
+#include "graph_settings/graph_editor_rules.h"
 #include "interpolation/interpolation_state.h"
 #include "maps/map_state.h"
 #include "posting/posting_state.h"
@@ -33,6 +37,14 @@ void Walk(Io& io, RegressionRecord& r) {
     io.Double(*d);
 }
 
+// The labels and blank ticks of an axis within what the graph settings editor allows: a
+// damaged file's count of millions would have every drawing of the chart make that many
+// labels. A count of labels of 1 or less stays as it is (the axis then labels itself).
+inline void KeepTickCounts(GraphAxis& a) {
+  a.majorTicks = std::min(a.majorTicks, static_cast<std::int32_t>(kMajorTickLimits.high));
+  a.minorTicks = std::clamp(a.minorTicks, std::int32_t{0}, static_cast<std::int32_t>(kMinorTickLimits.high));
+}
+
 // One axis block; the X axis keeps its applied maximum before its minimum.
 template <class Io>
 void Walk(Io& io, GraphAxis& a, bool maxFirst) {
@@ -51,6 +63,7 @@ void Walk(Io& io, GraphAxis& a, bool maxFirst) {
   io.Long(a.valueColor);
   io.Long(a.majorTicks);
   io.Long(a.minorTicks);
+  if constexpr (Io::kReading) KeepTickCounts(a);
   io.Flag(a.autoScale);
   io.Double(a.autoMin);
   io.Double(a.autoMax);
@@ -58,7 +71,7 @@ void Walk(Io& io, GraphAxis& a, bool maxFirst) {
   io.Double(a.userMax);
   io.Double(maxFirst ? a.axisMax : a.axisMin);
   io.Double(maxFirst ? a.axisMin : a.axisMax);
-  io.Text(a.numberFormat);
+  io.Format(a.numberFormat);
 }
 
 template <class Io>
@@ -104,7 +117,7 @@ void Walk(Io& io, GraphDetails& g) {
   io.Double(g.errorUserMax);
   io.Double(g.errorAxisMin);
   io.Double(g.errorAxisMax);
-  io.Text(g.errorNumberFormat);
+  io.Format(g.errorNumberFormat);
 }
 
 template <class Io>
@@ -261,10 +274,10 @@ void WalkGridDescription(Io& io, InterpolationSettings& k) {
   io.Long(k.nx);
   io.Long(k.ny);
   io.Double(k.missingValue);
-  io.Text(k.xFormat);
-  io.Text(k.yFormat);
-  io.Text(k.zFormat);
-  io.Text(k.errorFormat);
+  io.Format(k.xFormat);
+  io.Format(k.yFormat);
+  io.Format(k.zFormat);
+  io.Format(k.errorFormat);
 }
 
 // The members of the layout of interpolation records before 9 that this one has not: a

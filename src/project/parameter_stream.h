@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_format.h"
+
 namespace zq {
 
 // The largest count or text length the reader accepts (a larger one fails the read).
@@ -52,6 +54,8 @@ class ParameterWriter {
     Put(&n, 4);
     out_ += s;
   }
+  // A number format is written as a record text.
+  void Format(std::string& s) { Text(s); }
   void Text(std::string& s) {
     // A record text longer than its 2-byte length can say is cut at the limit.
     const std::size_t n = s.size() > 32767 ? 32767 : s.size();
@@ -132,6 +136,12 @@ class ParameterReader {
     std::int16_t n = 0;
     Get(&n, 2);
     s = TakeText(CheckedCount(n, 1));
+  }
+  // A number format: one the formatter cannot make sense of (a damaged file) reads as the
+  // default format, so that no chart meets it later.
+  void Format(std::string& s) {
+    Text(s);
+    if (!IsUsableNumberFormat(s)) s = kDefaultNumberFormat;
   }
   template <std::size_t N>
   void Longs(std::array<std::int32_t, N>& a) {

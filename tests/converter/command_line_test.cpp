@@ -131,7 +131,9 @@ TEST_F(ZqreadProgram, TheOutputSurvivesTheFaultsOfTheDisk) {
   w.write = [&](const std::string& target) {
     std::string message;
     const int status = zqread::Convert(in, target, message);
-    if (status != zqread::kExitOk) EXPECT_FALSE(message.empty());
+    if (status != zqread::kExitOk) {
+      EXPECT_FALSE(message.empty());
+    }
     return status == zqread::kExitOk;
   };
   w.checkWritten = [](const std::string& target) { EXPECT_EQ(Read(target).size(), 2697u); };

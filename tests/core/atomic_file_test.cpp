@@ -48,7 +48,9 @@ TEST_F(AtomicFileTest, SurvivesTheFaultsOfTheDisk) {
 TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoOthersStay) {
   const std::string stale = Leftover("Ab3dE9");
   const std::string other = Leftover("Zz0000");
-  if (::geteuid() == 0) ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);  // another user's
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);  // another user's
+  }
   const std::string link = (dir / ".data.txt.Lnk123.zqtmp").string();
   fs::create_symlink(target, link);
   std::ofstream(dir / ".other.txt.Ab3dE9.zqtmp") << "another target's";

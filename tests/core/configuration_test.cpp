@@ -51,12 +51,12 @@ Preferences Changed() {
   p.mapContourIncludeColors = false;
   p.fmtX2Auto = p.fmtY2Auto = p.fmtZ2OriginalAuto = p.fmtZ2TransformedAuto =
       p.fmtZ2SVarOriginalAuto = p.fmtZ2SVarTransformedAuto = false;
-  p.fmtX2 = "a";
-  p.fmtY2 = "b";
-  p.fmtZ2Original = "c";
-  p.fmtZ2Transformed = "d";
-  p.fmtZ2SVarOriginal = "e";
-  p.fmtZ2SVarTransformed = "f";
+  p.fmtX2 = "0.0000";
+  p.fmtY2 = "#0.0";
+  p.fmtZ2Original = "0.0E+00";
+  p.fmtZ2Transformed = "##0.0";
+  p.fmtZ2SVarOriginal = "#,##0.00";
+  p.fmtZ2SVarTransformed = "0.000%";
   p.semOffset = true;
   p.semActiveLagPercent = 33;
   p.semNLagIntervals = 7;
@@ -252,6 +252,25 @@ TEST_F(Configuration, UnreadableValuesKeepThePreviousValue) {
   EXPECT_EQ(s.baseImport.CharacterMissing, ';');
   EXPECT_EQ(s.preferences.mapContourDefaultColor[3], 42);
   EXPECT_EQ(s.preferences.wsDefaultSecXField, 1);
+}
+
+// A format pattern the formatter cannot make sense of (one changed byte in the settings file)
+// reads as the field's default; the other format keys are read as they stand.
+TEST_F(Configuration, FormatsThatMakeNoSenseReadAsTheDefault) {
+  auto& s = State();
+  auto& st = services.settings;
+  s.preferenceDefaults.fmtY = "#0.000";  // the default a field falls back to, not "#0.00"
+  st.Set("ZQWin", "General", "fmtXAuto", "False");
+  st.Set("ZQWin", "General", "fmtX", "#0.0\\");
+  st.Set("ZQWin", "General", "fmtY", "\"0.00");
+  st.Set("ZQWin", "General", "fmtZ2SVarOriginal", "words");
+  st.Set("ZQWin", "General", "fmtZOriginal", "0.0E+00");
+  ConfigurationSettings("GET", "All");
+  EXPECT_FALSE(s.preferences.fmtXAuto);
+  EXPECT_EQ(s.preferences.fmtX, "#0.00");
+  EXPECT_EQ(s.preferences.fmtY, "#0.000");
+  EXPECT_EQ(s.preferences.fmtZ2SVarOriginal, "#0.00");
+  EXPECT_EQ(s.preferences.fmtZOriginal, "0.0E+00");
 }
 
 TEST_F(Configuration, ResetIsPerGroupAndLeavesTheStoreAlone) {

@@ -150,6 +150,57 @@ TEST(FormatNumber, HugeValuesShowEveryIntegerDigit) {
   EXPECT_EQ(FormatNumber(123456789012345678.0, "#0"), "123456789012346000");  // 15 digits
 }
 
+// A backslash that ends a pattern escapes nothing: the section before it still formats
+// (the compiler dropped that last section, and the formatter read a list of none).
+TEST(FormatNumber, AnEscapeOfNothingAtTheEndKeepsItsSection) {
+  ExpectFormats({
+      {12.34, "#0.0\\", "12.3"},
+      {-12.34, "#0.0\\", "-12.3"},
+      {0, "\\", ""},
+      {-5, "0.0;(0.0)\\", "(5.0)"},
+      {5, "0.0;(0.0)\\", "5.0"},
+      {5, "\"a\\", "a\\5"},  // an open quote takes the rest as text
+  });
+  EXPECT_EQ(FormatLabelNumber(101772, "##0.\\"), "101772");
+}
+
+TEST(NumberFormatCheck, WhatTheFormatterCanMakeSenseOf) {
+  const struct {
+    std::string pattern;
+    bool usable;
+  } cases[] = {
+      {"#0.00", true},
+      {"0.000E+00", true},
+      {"##0.", true},
+      {"#,##0.00;(#,##0.00);\"zero\"", true},
+      {"\\(0\\)", true},
+      {"0.0 m", true},
+      {"", true},  // General
+      {"  general number ", true},
+      {"Scientific", true},
+      {"#0.0\\", false},  // an escape of nothing
+      {"\\", false},
+      {"\"#0.00", false},  // a quote left open
+      {"\"0\"", false},    // no digit outside the quotes
+      {"abc", false},
+      {"Currency", false},
+      {";0.00", false},  // no digit in the positive section
+      {"#0.0\t", false},
+      {std::string("0\0", 2), false},
+      {"0." + std::string(253, '0'), true},
+      {"0." + std::string(254, '0'), false},  // longer than any format the program makes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUsableNumberFormat(c.pattern), c.usable) << '"' << c.pattern << '"';
+    EXPECT_EQ(UsableNumberFormat(c.pattern, kDefaultNumberFormat), c.usable ? c.pattern : "#0.00") << c.pattern;
+  }
+  // Every format the program builds is usable.
+  for (long d = -1; d <= 12; ++d)
+    for (long style : {0, 2, 3}) EXPECT_TRUE(IsUsableNumberFormat(BuildNumberFormat(d, style))) << d;
+  for (double v : {0.0, 0.005, 0.05, 0.5, 5.0, 50.0, 500.0, 5e6, 5e50, 5e200})
+    EXPECT_TRUE(IsUsableNumberFormat(AutoNumberFormat(v))) << v;
+}
+
 TEST(FormatLabelNumber, DropsADecimalPointThatNoDigitFollows) {
   struct Case {
     double value;

@@ -1,6 +1,7 @@
 // Fuzz target of the settings store: the file is the program's INI file; the preferences,
 // the recent-file list, the update settings and window positions are read from it as at
-// start-up.
+// start-up. The number formats read are applied as the charts apply them: every one must be
+// usable (the reader puts the default in place of one that is not) and format a few values.
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
+#include "core/number_format.h"
 #include "fuzz_support.h"
 #include "platform/qt_services.h"
 #include "shell/form_position.h"
@@ -28,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
     State().preferences = State().preferenceDefaults;
     if (HasStoredPreferences()) ConfigurationSettings("GET", "All");
+    const Preferences& p = State().preferences;
+    for (const std::string* format : {&p.fmtX, &p.fmtY, &p.fmtZOriginal, &p.fmtZTransformed, &p.fmtZSVarOriginal,
+                                      &p.fmtZSVarTransformed, &p.fmtDrift, &p.fmtX2, &p.fmtY2, &p.fmtZ2Original,
+                                      &p.fmtZ2Transformed, &p.fmtZ2SVarOriginal, &p.fmtZ2SVarTransformed}) {
+      fuzz::Check(IsUsableNumberFormat(*format), "the settings left a format that is not usable");
+      for (double v : {0.0, -12.345, 6.02e23}) (void)FormatLabelNumber(v, AddFormatDecimal(*format));
+    }
     ReadRecentFiles();
     ReadUpdateSettings();
     for (const char* window : {"frmTop", "frmDataWS", "frmKrig"})

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace zq::fuzz {
 namespace {
@@ -48,13 +50,39 @@ class QuietMessages : public MessageService {
   }
 };
 
+std::string chosenFile;
+
+class QuietFileDialogs : public FileDialogService {
+ public:
+  std::optional<FileDialogResult> OpenFile(const FileDialogRequest&) override { return Chosen(); }
+  std::optional<FileDialogResult> SaveFile(const FileDialogRequest&) override { return Chosen(); }
+
+ private:
+  static std::optional<FileDialogResult> Chosen() {
+    if (chosenFile.empty()) return std::nullopt;
+    FileDialogResult r;
+    r.fileName = chosenFile;
+    return r;
+  }
+};
+
+const std::filesystem::path& InputFolder() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("zq_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
 }  // namespace
 
 void Begin(std::size_t inputSize) {
   static const bool installed = [] {
     // The silent defaults serve for the rest; their message boxes would answer Retry.
     static QuietMessages messages;
-    Services::Install(&messages, nullptr, nullptr, nullptr, nullptr, nullptr);
+    static QuietFileDialogs dialogs;
+    Services::Install(&messages, nullptr, nullptr, nullptr, &dialogs, nullptr);
     __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
     return true;
   }();
@@ -75,18 +103,43 @@ void End() {
 
 void AnswerYes(bool yes) { answerYes = yes; }
 
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+ImportSettings ImportSettingsOf(const std::uint8_t* bytes) {
+  static const char kSeparators[] = {' ', ',', '\t', ';', '|', ':', '.', '-'};
+  ImportSettings s;
+  s.InputFormatType = bytes[0] % 6;
+  s.RecordFormat = (bytes[0] / 6) % 4;
+  s.CharacterSeparator = kSeparators[bytes[1] % 8];
+  s.MissingType = (bytes[1] / 8) % 4;
+  s.NumericMissing = (bytes[1] & 0x80) ? -999 : -99;
+  s.CharacterMissing = kSeparators[bytes[2] % 8];
+  s.HeaderFormat = (bytes[2] / 8) % 4;
+  s.HeaderNumFixed = bytes[3] % 8;
+  s.FieldNameFormat = 1 + (bytes[3] / 8) % 4;
+  s.FieldNameSeparator = kSeparators[(bytes[3] / 32) % 8];
+  return s;
+}
+
+void ChooseFile(const std::string& path) { chosenFile = path; }
+
 std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& extension) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("zq_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  const std::string path = (dir / ("input" + extension)).string();
+  const std::string path = (InputFolder() / ("input" + extension)).string();
   const bool was = tracking;
   tracking = false;  // the harness's own file, not the reader's memory
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                static_cast<std::streamsize>(size));
   tracking = was;
+  return path;
+}
+
+std::string FixedFile(const std::string& name, const std::string& contents) {
+  const std::string path = (InputFolder() / name).string();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
   return path;
 }
 

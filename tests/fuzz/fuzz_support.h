@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/records.h"
 #include "core/services.h"
 
 namespace zq::fuzz {
@@ -26,7 +27,19 @@ void End();
 // (Cancel, No, Ignore: never a Retry that would ask again and again).
 void AnswerYes(bool yes);
 
+// Aborts with the check's words when `condition` fails: a finding of the target.
+void Check(bool condition, const char* what);
+
+// Import settings from four bytes of the input (file format preset, record format and
+// delimiter, missing values, header rule and field names).
+ImportSettings ImportSettingsOf(const std::uint8_t* bytes);
+
+// The file that every open or save dialog of the quiet file dialogs chooses ("": cancelled).
+void ChooseFile(const std::string& path);
+
 // The bytes as a file of this process (rewritten for every input), with an extension.
 std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& extension = "");
+// A file of the same folder as the input file, written once, before any input is read.
+std::string FixedFile(const std::string& name, const std::string& contents);
 
 }  // namespace zq::fuzz

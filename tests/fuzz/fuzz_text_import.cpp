@@ -12,18 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zq;
   if (size < 4) return 0;
-  static const char kSeparators[] = {' ', ',', '\t', ';', '|', ':', '.', '-'};
-  ImportSettings s;
-  s.InputFormatType = data[0] % 6;
-  s.RecordFormat = (data[0] / 6) % 4;
-  s.CharacterSeparator = kSeparators[data[1] % 8];
-  s.MissingType = (data[1] / 8) % 4;
-  s.NumericMissing = (data[1] & 0x80) ? -999 : -99;
-  s.CharacterMissing = kSeparators[data[2] % 8];
-  s.HeaderFormat = (data[2] / 8) % 4;
-  s.HeaderNumFixed = data[3] % 8;
-  s.FieldNameFormat = 1 + (data[3] / 8) % 4;
-  s.FieldNameSeparator = kSeparators[(data[3] / 32) % 8];
+  const ImportSettings s = fuzz::ImportSettingsOf(data);
   const std::string path = fuzz::InputFile(data + 4, size - 4, ".dat");
 
   fuzz::Begin(size);

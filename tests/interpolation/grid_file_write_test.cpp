@@ -60,9 +60,12 @@ TEST_F(GridFileTest, NativeHeaderHasFifteenLinesIn2DAndFourteenIn1D) {
     ASSERT_TRUE(WriteGrid(kGridNative, path, n, grid));
     const std::string text = ReadAll(path);
     EXPECT_EQ(HeaderLines(text, c.twoD ? 6 : 3), c.lines) << text;
-    if (!c.twoD && c.runType != kRunDistanceWeighting)
+    if (!c.twoD && c.runType != kRunDistanceWeighting) {
       EXPECT_NE(text.find(c.sd ? "Z +/-Zsd:       " : "Z +/-ZVariance: "), std::string::npos);
-    if (c.runType == kRunDistanceWeighting) EXPECT_NE(text.find("\r\n\r\n\r\n"), std::string::npos);
+    }
+    if (c.runType == kRunDistanceWeighting) {
+      EXPECT_NE(text.find("\r\n\r\n\r\n"), std::string::npos);
+    }
   }
 }
 
@@ -116,7 +119,9 @@ TEST_F(GridFileTest, EveryLayoutAndThePostingFileSurviveTheFaultsOfTheDisk) {
       State().cancelFlag = false;
       const bool ok = WriteGrid(format, target, Nodes());
       // A failure is reported in its own words.
-      if (!ok) EXPECT_TRUE(State().cancelFlag);
+      if (!ok) {
+        EXPECT_TRUE(State().cancelFlag);
+      }
       return ok;
     };
     ExpectWriterSurvivesFaults(w);

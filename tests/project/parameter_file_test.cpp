@@ -134,6 +134,53 @@ TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
   }
 }
 
+// Graph records and interpolation records carry number formats: one the formatter cannot
+// make sense of (a changed byte) reads as the default format; the others as they stand.
+TEST_F(ParameterFileTest, FormatsThatMakeNoSenseReadAsTheDefault) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  GraphDetails& g = a.graphVariogramZ[VariogramGraphIndex(1, -1)];
+  g.xAxis.numberFormat = "#0.0\\";
+  g.yAxis.numberFormat = "0.000E+00";
+  g.zAxis.numberFormat = "\"0.0";
+  a.graphMap.errorNumberFormat = std::string(300, '0');
+  a.krgSettings.zFormat = "#0.0\\";
+  a.krgSettings.xFormat = "##0.";
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+  const GraphDetails& r = b.graphVariogramZ[VariogramGraphIndex(1, -1)];
+  EXPECT_EQ(r.xAxis.numberFormat, "#0.00");
+  EXPECT_EQ(r.yAxis.numberFormat, "0.000E+00");
+  EXPECT_EQ(r.zAxis.numberFormat, "#0.00");
+  EXPECT_EQ(b.graphMap.errorNumberFormat, "#0.00");
+  EXPECT_EQ(b.krgSettings.zFormat, "#0.00");
+  EXPECT_EQ(b.krgSettings.xFormat, "##0.");
+}
+
+// Tick counts beyond what the graph settings editor allows (a damaged file) come back within
+// its limits: a drawing of the chart would make that many labels.
+TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  GraphDetails& g = a.graphCloud;
+  g.xAxis.majorTicks = 2'000'000'000;
+  g.xAxis.minorTicks = 1'000'000;
+  g.yAxis.majorTicks = 1;  // no labels of its own: kept
+  g.yAxis.minorTicks = -7;
+  g.zAxis.majorTicks = 12;
+  g.zAxis.minorTicks = 3;
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+  EXPECT_EQ(b.graphCloud.xAxis.majorTicks, 99);
+  EXPECT_EQ(b.graphCloud.xAxis.minorTicks, 99);
+  EXPECT_EQ(b.graphCloud.yAxis.majorTicks, 1);
+  EXPECT_EQ(b.graphCloud.yAxis.minorTicks, 0);
+  EXPECT_EQ(b.graphCloud.zAxis.majorTicks, 12);
+  EXPECT_EQ(b.graphCloud.zAxis.minorTicks, 3);
+}
+
 TEST_F(ParameterFileTest, ErrorGridIsWrittenWhenTheHeaderAnnouncesOne) {
   AnalysisState a;
   test::MakeRichProject(a, true);

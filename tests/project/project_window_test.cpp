@@ -14,11 +14,14 @@
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
+#include "core/number_format.h"
+#include "graph_settings/graph_background.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "maps/map_hooks.h"
+#include "platform/qt_services.h"
 #include "older_file_writer.h"
 #include "platform/Worksheet.h"
 #include "program_hooks.h"
@@ -248,6 +251,59 @@ TEST_F(ProjectWindows, OlderProjectOpensWithItsWarningsAsTheProgramRunsIt) {
   }
   QApplication::processEvents();
   SaveScreenshot(&top, "older_project_opened");
+}
+
+// One changed byte makes a number format of no sense: "#0.0\" in the settings file (X and Z
+// with their Auto flags off) and in place of every "#0.00" of the sample project. The
+// program starts on both, opens the project and draws its charts, the default format
+// standing in for the broken ones.
+TEST_F(ProjectWindows, FormatsOfNoSenseInTheSettingsAndTheProjectOpenAndDraw) {
+  const std::string ini = (dir / "zqwin.ini").string();
+  {
+    std::ofstream out(ini);
+    out << "[zqwin_general]\nfmtx=#0.0\\\\\nfmtxauto=False\nfmtzoriginal=#0.0\\\\\nfmtzoriginalauto=False\n";
+  }
+  std::string bytes;
+  {
+    std::ifstream in(kSample, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string usable("\x05\x00#0.00", 7), broken("\x05\x00#0.0\\", 7);
+  int changed = 0;
+  for (auto at = bytes.find(usable); at != std::string::npos; at = bytes.find(usable, at + 1), ++changed)
+    bytes.replace(at, broken.size(), broken);
+  ASSERT_GT(changed, 10) << "the sample's axes carry formats";
+  const std::string project = (dir / "broken.par").string();
+  { std::ofstream(project, std::ios::binary) << bytes; }
+
+  QtSettingsStore store(QString::fromStdString(ini));
+  Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+  {
+    frmTop top;
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RunStartup(QString::fromStdString(project));
+    const AnalysisState& s = State();
+    EXPECT_FALSE(s.preferences.fmtXAuto);
+    EXPECT_EQ(s.preferences.fmtX, "#0.00");
+    EXPECT_EQ(s.preferences.fmtZOriginal, "#0.00");
+    EXPECT_EQ(s.parameterFilePath, project);
+    ASSERT_TRUE(s.dataBuilt);
+    ASSERT_TRUE(s.mapLoaded());
+    for (GraphDetails* d : SavedGraphRecords(State()))
+      for (const std::string* format : {&d->xAxis.numberFormat, &d->yAxis.numberFormat, &d->zAxis.numberFormat,
+                                        &d->errorNumberFormat})
+        EXPECT_TRUE(IsUsableNumberFormat(*format)) << d->graphId << ": " << *format;
+    // The map drawn at the open, then a chart of every kind that formats X or Z values.
+    for (const char* id : {"ID_SummaryStatisticsZ", "ID_FrequencyZ", "ID_QuantilesZ", "ID_VariogramZ"}) {
+      top.ExecuteToolCommand(id);
+      QApplication::processEvents();
+    }
+    ASSERT_NE(frmMap::Existing(), nullptr);
+    EXPECT_FALSE(top.grab().isNull());
+    SaveScreenshot(&top, "broken_formats_opened");
+  }
+  Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
 }
 
 }  // namespace

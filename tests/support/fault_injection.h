@@ -274,7 +274,9 @@ inline void ExpectWriterSurvivesFaults(const WriterUnderTest& w) {
     EXPECT_EQ(Mode(victim), 0600u);
     EXPECT_FALSE(fs::is_symlink(c.target)) << "the link at the target was written through, not replaced";
     for (const std::string& name : used)
-      if (name != w.fileName) EXPECT_TRUE(fs::is_symlink(c.dir / name)) << name << " was touched";
+      if (name != w.fileName) {
+        EXPECT_TRUE(fs::is_symlink(c.dir / name)) << name << " was touched";
+      }
   }
   {  // A good write keeps the permissions and leaves nothing else.
     Case c(root, "good", w.fileName);

@@ -66,7 +66,9 @@ Table ReadOnly(const fs::path& file, const char* type, std::vector<std::string>*
   if (names) *names = list;
   EXPECT_FALSE(list.empty());
   Table t;
-  if (!list.empty()) EXPECT_TRUE(src->ReadTable(list.front(), t, error)) << error;
+  if (!list.empty()) {
+    EXPECT_TRUE(src->ReadTable(list.front(), t, error)) << error;
+  }
   return t;
 }
 
