@@ -42,8 +42,6 @@ std::array<QPointer<frmSemIntervalsWS>, 3>& Windows() {
   return windows;
 }
 
-QString ToQt(const std::string& s) { return QString::fromStdString(s); }
-
 // Typed characters that cannot belong to a number are dropped (digits, ".", ",", "-", "E"
 // and "e" pass); keys without text (arrows, Tab, Delete) and Ctrl shortcuts always pass.
 bool DropsKey(QEvent* event) {

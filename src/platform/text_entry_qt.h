@@ -49,11 +49,11 @@ enum class EntryKeys {
 struct TextEntryRules {
   // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its
   // display format). Empty: the box is only read by the window later (an OK button).
-  std::function<EntryVerdict(const QString& text)> check;
+  std::function<EntryVerdict(const QString& text)> check = {};
   // The stored value as the box shows it (after a second refusal). Empty: the kept text stays.
-  std::function<QString()> shownText;
+  std::function<QString()> shownText = {};
   // The stored value at full precision, put in the box on focus when longer than its text.
-  std::function<QString()> fullText;
+  std::function<QString()> fullText = {};
   EntryKeys keys = EntryKeys::Any;
 };
 

@@ -12,8 +12,6 @@
 namespace zq {
 namespace {
 
-bool IsBlank(char c) { return c == ' '; }
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -52,18 +50,6 @@ class LazyLines {
   std::vector<Line> lines_;
   size_t start_ = 0;
 };
-
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back({start, text.substr(start, end - start)});
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string JoinTabs(const std::vector<std::string>& parts) {
   std::string s;

@@ -52,7 +52,9 @@ TEST_F(AutocorWindowTest, CovariateWindowCalculatedThroughItsTool) {
   const chart::Series& points = w->ChartOf(10, -1)->Chart().series[0];
   ASSERT_EQ(points.PointCount(), State().semLagSettingsZ2.nActiveClasses);
   for (int k = 0; k < points.PointCount(); ++k) {
-    if (r.pairCount[k] > 0) EXPECT_DOUBLE_EQ(points.y[k], r.moransI[k]) << k;
+    if (r.pairCount[k] > 0) {
+      EXPECT_DOUBLE_EQ(points.y[k], r.moransI[k]) << k;
+    }
   }
 
   // The variogram tab is drawn when first selected; its model buttons then lead to the

@@ -69,7 +69,7 @@ TEST(AxisTest, ValueLabelsGiveLabelledAndBlankTicks) {
   // 4 labels and 2 minor ticks over 0..90, as the map and variogram builders add them.
   Axis a;
   a.annotation = kAnnotateValueLabels;
-  const double lo = 0, hi = 90, step = 30, minor = 10;
+  const double lo = 0, step = 30, minor = 10;  // the last label is at 90
   for (int i = 0; i < 4; ++i) {
     double v = lo + i * step;
     a.AddValueLabel(v, std::to_string(static_cast<int>(v)));

@@ -108,9 +108,14 @@ TEST_P(DuplicateActions, ThreeSamplesAtOnePoint) {
   ASSERT_NE(it, s.dataRecordRow.end());
   const std::size_t k = it - s.dataRecordRow.begin();
   EXPECT_EQ(s.dataZ[k], c.keptZ);
-  if (c.action == 3) EXPECT_NEAR(s.dataDrift[k], (20 + 40 + 50) / 3.0, 1e-12);
-  for (std::size_t i = 0; i < s.dataRecordRow.size(); ++i)
-    if (i != k || c.action != 3) EXPECT_EQ(s.dataDrift[i], 10.0 * s.dataRecordRow[i]);
+  if (c.action == 3) {
+    EXPECT_NEAR(s.dataDrift[k], (20 + 40 + 50) / 3.0, 1e-12);
+  }
+  for (std::size_t i = 0; i < s.dataRecordRow.size(); ++i) {
+    if (i != k || c.action != 3) {
+      EXPECT_EQ(s.dataDrift[i], 10.0 * s.dataRecordRow[i]);
+    }
+  }
   EXPECT_GT(s.semLagSettingsZ.minDistance, 0);
   EXPECT_EQ(SavedCheckBox(), "False");
   EXPECT_TRUE(s.parametersChanged);
