@@ -88,7 +88,9 @@ TEST(SheetEntry, TypedTextBecomesNumberFormulaOrText) {
     Sheet s(2, 1);
     ApplyCellEntry(s, 1, 1, c.typed);
     EXPECT_EQ(s.Type(1, 1), c.type) << c.typed;
-    if (c.type == CellType::Number || c.type == CellType::Formula) EXPECT_DOUBLE_EQ(s.Value(1, 1), c.value) << c.typed;
+    if (c.type == CellType::Number || c.type == CellType::Formula) {
+      EXPECT_DOUBLE_EQ(s.Value(1, 1), c.value) << c.typed;
+    }
   }
 }
 

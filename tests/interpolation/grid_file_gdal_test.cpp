@@ -125,7 +125,9 @@ TEST_F(GdalTest, GridsWrittenByGdalReadBackIntoTheSameNodes) {
       const bool missing = reference.z[i] == ourMissing;
       EXPECT_EQ(n.z[i] == h.missingValue, missing) << i;
       // GDAL keeps these grids as 32-bit floats.
-      if (!missing) EXPECT_NEAR(n.z[i], reference.z[i], 1e-6 * std::abs(reference.z[i])) << i;
+      if (!missing) {
+        EXPECT_NEAR(n.z[i], reference.z[i], 1e-6 * std::abs(reference.z[i])) << i;
+      }
     }
   }
 }

@@ -108,7 +108,9 @@ TEST_F(GridFileTest, OneDimensionalAndDistanceWeightingFilesReadBack) {
     EXPECT_EQ(r.header.nx, 3);
     EXPECT_EQ(r.header.ny, 1);
     EXPECT_EQ(r.nodes.z, (std::vector<double>{1.5, -99, 3.25}));
-    if (format == kGridNative || format == kGridGSLib) EXPECT_EQ(r.nodes.count, (std::vector<long>{2, 0, 7}));
+    if (format == kGridNative || format == kGridGSLib) {
+      EXPECT_EQ(r.nodes.count, (std::vector<long>{2, 0, 7}));
+    }
   }
 }
 
@@ -364,7 +366,9 @@ TEST_F(GridFileTest, CutAndDamagedFilesAreReadOrRefusedNeverCrash) {
     services.messages.answers.assign(4, MsgAnswer::OK);
     ReadResult r;
     EXPECT_NO_THROW(r = Read(path, kGridDetect));
-    if (!r.ok) EXPECT_FALSE(services.messages.shown.empty());
+    if (!r.ok) {
+      EXPECT_FALSE(services.messages.shown.empty());
+    }
     services.messages.shown.clear();
   };
   for (const char* name : names) {

@@ -236,7 +236,9 @@ TEST(PolygonMaskInRun, MaskedNodesAreMissingWithCountZero) {
       const bool out = 2.5 * ix + 2.5 * iy <= 5;  // inside x + y < 6
       const int m = iy * 5 + ix;
       EXPECT_EQ(nodes.znpairs[m] == 0, out) << ix << "," << iy;
-      if (out) EXPECT_EQ(nodes.zest[m], s.runMissingValue);
+      if (out) {
+        EXPECT_EQ(nodes.zest[m], s.runMissingValue);
+      }
     }
   EXPECT_TRUE(s.krgPolygonMask.empty());
   EngineHooks().applyPolygonMask = nullptr;

@@ -202,7 +202,9 @@ TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
   for (int k = 0; k < kSamples; ++k) {
     EXPECT_EQ(sheet.Value(k + 1, s.wsXField), SampleX(k)) << k;
     EXPECT_EQ(sheet.Value(k + 1, s.wsZField), SampleZ(k)) << k;
-    if (s.wsYField >= 1) EXPECT_EQ(sheet.Value(k + 1, s.wsYField), SampleY(k)) << k;
+    if (s.wsYField >= 1) {
+      EXPECT_EQ(sheet.Value(k + 1, s.wsYField), SampleY(k)) << k;
+    }
   }
   ASSERT_TRUE(s.dataBuilt);
   EXPECT_EQ(s.statsZOriginal.count, kSamples);

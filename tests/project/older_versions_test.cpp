@@ -81,7 +81,9 @@ TEST(OlderProjectFiles, EachVersionReadsWithItsConversions) {
     }
     // Once per read, whichever isotropic model had the linear-to-sill type.
     EXPECT_EQ(r.Count(kLinearToSillWarningCovariate), v >= 5 && v < 7 ? 1 : 0);
-    if (v >= 5) EXPECT_EQ(s.semModelIsoZ2.fitted, v >= 7);
+    if (v >= 5) {
+      EXPECT_EQ(s.semModelIsoZ2.fitted, v >= 7);
+    }
 
     // Before 5: no covariate, the cross variable's settings from those of Z.
     EXPECT_EQ(s.covariateBuilt, v >= 5);
@@ -128,11 +130,15 @@ TEST(OlderProjectFiles, EachVersionReadsWithItsConversions) {
     EXPECT_EQ(s.mapMethod, v < 7 ? kRunDistanceWeighting : 2);
     EXPECT_EQ(s.mapGridZ.size(), 6u);
     EXPECT_EQ(s.mapGridError.size(), v < 7 ? 6u : 0u);
-    if (v >= 7) EXPECT_EQ(s.mapSimSettings.lvmFile, "/data/lvm.dat");
-    if (v >= 7) EXPECT_EQ(s.simSettings.covariateXColumn, s.preferences.wsDefaultSecXField);
+    if (v >= 7) {
+      EXPECT_EQ(s.mapSimSettings.lvmFile, "/data/lvm.dat");
+      EXPECT_EQ(s.simSettings.covariateXColumn, s.preferences.wsDefaultSecXField);
+    }
 
     // Graph records: the map's fonts, the frequency records, the chart styles.
-    if (v < 3.11) EXPECT_EQ(s.graphMap.xAxis.titleFontName, "Times");
+    if (v < 3.11) {
+      EXPECT_EQ(s.graphMap.xAxis.titleFontName, "Times");
+    }
     EXPECT_EQ(s.graphMap.xAxis.titleFontSize, v < 3.11 ? 11 : v < 7 ? 9 : 30);
     EXPECT_FALSE(s.graphFreqZTransformed.initialized);
     EXPECT_TRUE(s.graphFreqZOriginal.initialized);
@@ -143,7 +149,9 @@ TEST(OlderProjectFiles, EachVersionReadsWithItsConversions) {
       EXPECT_EQ(s.graphVariogramZStyle[VariogramGraphIndex(3, 90)].modelLineWidth, 3);
       EXPECT_TRUE(s.graphVariogramZStyle[VariogramGraphIndex(10, 0)].initialized);
     }
-    if (v >= 7) EXPECT_EQ(s.graphVariogramZStyle[VariogramGraphIndex(9, 135)].modelLineWidth, 9);
+    if (v >= 7) {
+      EXPECT_EQ(s.graphVariogramZStyle[VariogramGraphIndex(9, 135)].modelLineWidth, 9);
+    }
 
     // The upgrade: calculated flags, the fractal footnote and the chart styles before 7.
     EXPECT_EQ(s.semLagSettingsZ.calculated, v >= 7);
@@ -221,7 +229,9 @@ TEST(OlderProjectFiles, LinearToSillWarningIsShownOncePerRead) {
     Read r(f);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.Count(kLinearToSillWarningZ) + r.Count(kLinearToSillWarningCovariate), c.warning ? 1 : 0);
-    if (c.warning) EXPECT_EQ(r.Count(c.warning), 1);
+    if (c.warning) {
+      EXPECT_EQ(r.Count(c.warning), 1);
+    }
     EXPECT_EQ(r.s.semModelIsoZ.fitted, c.z != 2);
     EXPECT_EQ(r.s.semModelIsoX.fitted, c.x != 2);
   }

@@ -128,7 +128,9 @@ TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
     EXPECT_EQ(*b.semIntervalSheets[0], *a.semIntervalSheets[0]);
     EXPECT_EQ(*b.xvalidListingSheet, *a.xvalidListingSheet);
     EXPECT_EQ(b.fileVersion, a.programVersion);
-    if (twoD) EXPECT_EQ(b.semModelAnisoZ, a.semModelAnisoZ);
+    if (twoD) {
+      EXPECT_EQ(b.semModelAnisoZ, a.semModelAnisoZ);
+    }
     const std::string second = Write(b, &*sheets.fixed[kBlockDataWorksheet]);
     EXPECT_TRUE(first == second) << first.size() << " vs " << second.size();
   }
@@ -337,7 +339,9 @@ TEST_F(ParameterFileTest, LargeWorksheetBlocksAreCopiedWithProgressInPiecesThatC
     EXPECT_EQ(CopyWorksheetBlock(out, block), c.copied);
     EXPECT_EQ(services.progress.begins, c.shown ? 1 : 0);
     EXPECT_EQ(services.progress.ends, c.shown ? 1 : 0);
-    if (c.shown) EXPECT_EQ(services.progress.labels, std::vector<std::string>{"Saving file...."});
+    if (c.shown) {
+      EXPECT_EQ(services.progress.labels, std::vector<std::string>{"Saving file...."});
+    }
     EXPECT_EQ(services.progress.cancelChecks, c.checks);
     EXPECT_EQ(State().cancelFlag, !c.copied);
     if (c.copied) EXPECT_TRUE(out == "head" + block);

@@ -127,12 +127,17 @@ TEST_F(RecentFilesTest, BadCountsReadSafely) {
 }
 
 TEST(ShellTools, EveryMenuAndBandEntryIsAKnownTool) {
-  for (const auto& m : AllMenus())
-    for (const char* e : m.entries)
-      if (std::string(e) != kSeparator)
+  for (const auto& m : AllMenus()) {
+    for (const char* e : m.entries) {
+      if (std::string(e) != kSeparator) {
         EXPECT_TRUE(IsMenuId(e) ? FindMenu(e) != nullptr : FindTool(e) != nullptr) << e;
+      }
+    }
+  }
   for (const char* e : ToolbarBand())
-    if (std::string(e) != kSeparator) EXPECT_NE(FindTool(e), nullptr) << e;
+    if (std::string(e) != kSeparator) {
+      EXPECT_NE(FindTool(e), nullptr) << e;
+    }
   for (const char* e : kCovariateTools) EXPECT_NE(FindTool(e), nullptr) << e;
   for (const char* e : kContextTools) EXPECT_NE(FindTool(e), nullptr) << e;
   EXPECT_EQ(FindMenu("ID_mnuFile")->entries.size(), static_cast<size_t>(kFileMenuFixedEntries));

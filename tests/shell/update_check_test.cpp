@@ -45,7 +45,9 @@ TEST(UpdateCheckParse, VersionLine) {
   for (const auto& c : cases) {
     const auto v = ParseUpdateText(c.text);
     ASSERT_EQ(v.has_value(), c.found) << c.text;
-    if (c.found) EXPECT_EQ(*v, c.v) << c.text;
+    if (c.found) {
+      EXPECT_EQ(*v, c.v) << c.text;
+    }
   }
 }
 

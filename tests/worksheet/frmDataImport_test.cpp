@@ -162,7 +162,7 @@ class ImportWindowTest : public DataWorksheetTest {
   // with the walker's columns: ID 5, X 1, Y 2, Z 3.
   void AnswerDialogs(const char* appendButton = "cmdReplace") {
     DriveDialogs([appendButton](QDialog& d) {
-      if (auto* a = qobject_cast<frmDataImportAppend*>(&d)) {
+      if (qobject_cast<frmDataImportAppend*>(&d)) {
         d.findChild<QPushButton*>(appendButton)->click();
       } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
         const int cols[6] = {kWalkerId, kWalkerX, kWalkerY, kWalkerV, 0, 0};
