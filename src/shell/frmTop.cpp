@@ -102,10 +102,19 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
   // Each child window remembers the control that had the keyboard last: the busy state takes
   // the focus away (its disabled controls lose it) and gives it back there.
-  connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+  // A hidden window never keeps the keyboard: a control of it that takes the focus (a window
+  // putting the cursor into one of its boxes after its Exit) hands it to the active window.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     for (QWidget* w = now; w; w = w->parentWidget())
       if (auto* child = qobject_cast<ChildWindow*>(w)) {
         child->lastFocus_ = now;
+        // Not from inside the focus change: the area and its frames follow it too.
+        if (child->isLoaded() && !child->isShown())
+          QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
+            QWidget* f = QApplication::focusWidget();
+            if (child && child->isLoaded() && !child->isShown() && f && child->isAncestorOf(f))
+              KeyboardAwayFrom(child);
+          }, Qt::QueuedConnection);
         return;
       }
   });
@@ -464,6 +473,9 @@ void frmTop::LoadChild(ChildWindow* w) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowIcon(AppIcon());
   w->sub_ = sub;
+  // A window unloaded and loaded again before its old frame went is a loaded window again:
+  // its close box must not close the new frame unasked.
+  w->unloading_ = false;
   loaded_.append(w);
   if (!RestoreFormPosition(sub, w->formName(), w->tag(), w->sizable())) w->placeDefault();
 }
@@ -548,7 +560,27 @@ void frmTop::FocusChild(ChildWindow* w) {
 ChildWindow* frmTop::LastActivated(const ChildWindow* except) const {
   for (const auto& w : activationOrder_)
     if (w && w != except && w->isShown()) return w.data();
+  // None activated yet (windows shown while the program was busy): the one on top.
+  const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+    auto* w = qobject_cast<ChildWindow*>((*it)->widget());
+    if (w && w != except && w->isShown()) return w;
+  }
   return nullptr;
+}
+
+void frmTop::KeyboardAwayFrom(ChildWindow* w) {
+  if (handingOver_) return;
+  handingOver_ = true;
+  ChildWindow* next = activeChild();
+  if (!next || next == w) next = LastActivated(w);
+  if (next && next != w) {
+    BringForward(next);
+  } else if (mdi_->isEnabled()) {
+    // No window left to type into: the keyboard goes to the empty area.
+    mdi_->setFocus(Qt::OtherFocusReason);
+  }
+  handingOver_ = false;
 }
 
 void frmTop::ExitChild(ChildWindow* w) {
@@ -556,6 +588,15 @@ void frmTop::ExitChild(ChildWindow* w) {
   QMdiSubWindow* sub = w->subWindow();
   SaveFormPosition(sub, w->formName(), w->tag());
   State().cancelFlag = false;
+  // A window that goes while it is active or has the keyboard hands both back to the window
+  // the user came from. That window is found first: the area activates one of its own choosing
+  // as its active window hides, and Qt moves the keyboard along the focus chain, often into
+  // the data worksheet.
+  QWidget* focus = QApplication::focusWidget();
+  const bool hadKeyboard =
+      active_ == w || mdi_->activeSubWindow() == sub || (focus && sub->isAncestorOf(focus));
+  QPointer<ChildWindow> previous = hadKeyboard ? LastActivated(w) : nullptr;
+  handingOver_ = true;
   if (w->exitBehaviour() == ChildWindow::ExitBehaviour::Hide) {
     sub->hide();
   } else {
@@ -565,8 +606,18 @@ void frmTop::ExitChild(ChildWindow* w) {
     sub->deleteLater();
     w->sub_ = nullptr;
   }
+  handingOver_ = false;
+  activationOrder_.removeAll(w);
   if (active_ == w) active_ = nullptr;
+  if (pendingActive_ == w) pendingActive_ = nullptr;
   RebuildWindowsMenu();
+  if (!hadKeyboard) return;
+  if (previous && previous->isShown()) {
+    BringForward(previous);
+  } else {
+    active_ = nullptr;
+    KeyboardAwayFrom(w);
+  }
 }
 
 QList<ChildWindow*> frmTop::loadedWindows() const {
@@ -588,7 +639,9 @@ ChildWindow* frmTop::findLoaded(const QString& formName) const {
 }
 
 void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
-  if (!sub) return;
+  // While a window goes, the area activates one of its own choosing: the window that takes
+  // over is chosen after it has gone.
+  if (!sub || handingOver_) return;
   auto* w = qobject_cast<ChildWindow*>(sub->widget());
   if (!w) return;
   active_ = w;

@@ -139,6 +139,9 @@ class frmTop : public QMainWindow {
   void RestoreActiveChild();
   void FocusChild(ChildWindow* w);
   ChildWindow* LastActivated(const ChildWindow* except) const;
+  // Moves the keyboard out of a window that is hidden or going: to the active window, else
+  // the one activated last, else the empty area.
+  void KeyboardAwayFrom(ChildWindow* w);
   void BuildBand();
   void BuildBuiltins();
   bool WithPrecondition(bool holds, const char* message, const QString& id, bool busy);
@@ -166,6 +169,7 @@ class frmTop : public QMainWindow {
   // busy state ends.
   QPointer<ChildWindow> pendingActive_;
   QList<QPointer<ChildWindow>> activationOrder_;  // most recently activated first
+  bool handingOver_ = false;  // a window is going: the keyboard's new place is chosen after
   QPointer<frmSplash> splash_;
   bool quitOnExit_ = true;
   bool exiting_ = false;

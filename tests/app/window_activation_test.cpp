@@ -7,9 +7,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
+#include <limits>
+#include <map>
 
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
@@ -19,8 +27,11 @@
 #include "interpolation_window/frmKrigUniformGrid.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
+#include "statistics/frmMain.h"
 #include "platform/Worksheet.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "shell/commands.h"
 #include "shell/frmChild.h"
 #include "shell/frmProgress.h"
 #include "support/typing_qt.h"
@@ -139,6 +150,325 @@ TEST_F(ActiveWindowTest, TheWindowActedOnKeepsTheKeyboardAndTheDataWorksheetIsLe
   }
   // The map window the user worked in stays open behind the map it drew.
   EXPECT_TRUE(frmMap::Existing()->isShown());
+}
+
+
+TEST_F(ActiveWindowTest, ClosingTheDataSummaryGivesTheWorksheetItsToolsBack) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  frmDataWS* data = ws();
+  data->ShowWindow();
+  WindowManagerActivates();
+  ASSERT_TRUE(top->tool("ID_ImportData")->isEnabled());
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  WindowManagerActivates();
+  ASSERT_EQ(top->activeChild()->formName().toStdString(), "frmMain");
+  EXPECT_FALSE(top->tool("ID_ImportData")->isEnabled());
+  frmMain::Existing(AnalysisVariable::Z)->subWindow()->close();
+  WindowManagerActivates();
+  ASSERT_NE(top->activeChild(), nullptr);
+  EXPECT_EQ(top->activeChild(), data);
+  EXPECT_EQ(FocusForm().toStdString(), "frmDataWS");
+  EXPECT_TRUE(top->tool("ID_ImportData")->isEnabled()) << "the tools follow the window that became active";
+}
+
+// --- closing a window -------------------------------------------------------------------------
+
+// A message service that answers every question with its last button (No, Cancel), so that
+// commands and buttons can be tried in any order without a script of their questions.
+class DeclineEverything : public MessageService {
+ public:
+  MsgAnswer Show(std::string_view text, std::string_view, MsgButtons buttons, MsgIcon, int) override {
+    shown.emplace_back(text);
+    switch (buttons) {
+      case MsgButtons::OK: return MsgAnswer::OK;
+      case MsgButtons::YesNo: return MsgAnswer::No;
+      default: return MsgAnswer::Cancel;
+    }
+  }
+  std::vector<std::string> shown;
+};
+
+// A window of the program as the user gets at it: the command or control that opens it, and
+// the window it is opened from (none for the windows of the main window's commands).
+struct WindowKind {
+  QString form, tag;
+  std::string how;             // the command or control, for the test's messages
+  std::function<void()> open;  // opens (or shows) it
+  QString parentForm, parentTag;
+  bool byChoice = false;  // opened by choosing an option (which opens it only once)
+};
+
+ChildWindow* FindShown(frmTop& top, const QString& form, const QString& tag) {
+  for (ChildWindow* w : top.loadedWindows())
+    if (w->formName() == form && w->tag() == tag && w->isShown()) return w;
+  return nullptr;
+}
+
+// What a keystroke could change in a window: its boxes, lists, ticks and sheets.
+std::map<QString, QString> Controls(const ChildWindow& w) {
+  std::map<QString, QString> out;
+  int n = 0;
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    const QString key = c->objectName() + "#" + QString::number(n++);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) out[key] = e->text();
+    else if (auto* b = qobject_cast<QComboBox*>(c)) out[key] = b->currentText();
+    else if (auto* t = qobject_cast<QTextEdit*>(c)) out[key] = t->toPlainText();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(c)) out[key] = t->toPlainText();
+    else if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable()) out[key] = b->isChecked() ? "1" : "0";
+    else if (auto* ws = qobject_cast<Worksheet*>(c)) {
+      const Sheet& sh = ws->sheet();
+      QString cells;
+      for (int r = 1; r <= sh.LastDataRow(); ++r)
+        for (int col = 1; col <= sh.LastDataColumn(); ++col) cells += ws->DisplayText(r, col) + "\t";
+      out[key] = cells;
+    }
+  }
+  return out;
+}
+
+class CloseWindowTest : public ActiveWindowTest {
+ protected:
+  static void Pump() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  // The window of a kind, shown (opened again when it has gone).
+  ChildWindow* Show(const WindowKind& kind) {
+    ChildWindow* w = FindShown(*top, kind.form, kind.tag);
+    if (!w) {
+      kind.open();
+      Pump();
+      w = FindShown(*top, kind.form, kind.tag);
+    }
+    if (w) w->ShowWindow();
+    return w;
+  }
+
+  // Every window the registered commands open (the editing, output, file and help commands
+  // open none of their own), and every window those open in turn: by the buttons that define,
+  // expand, list, validate or show something else, by the choices that bring a worksheet
+  // (nonuniform lag classes, polygon shapes), and by List Graph Values of a chart; in the
+  // order found.
+  // `choices`: only the windows that choices bring, after those of the buttons and commands.
+  void Discover(bool choices) {
+    auto known = [this](const ChildWindow* w) -> WindowKind* {
+      for (WindowKind& k : kinds)
+        if (k.form == w->formName() && k.tag == w->tag()) return &k;
+      return nullptr;
+    };
+    auto tryOpen = [&](const std::string& how, const std::function<void()>& open, const WindowKind* parent,
+                       bool choice = false) {
+      if (!parent)  // a command of the main window: nothing else shown
+        for (ChildWindow* w : top->loadedWindows())
+          if (w->isShown()) w->exitWindow();
+      Pump();
+      QList<ChildWindow*> shownBefore;
+      for (ChildWindow* w : top->loadedWindows())
+        if (w->isShown()) shownBefore.append(w);
+      open();
+      Pump();
+      for (ChildWindow* w : top->loadedWindows()) {
+        if (!w->isShown() || shownBefore.contains(w)) continue;
+        WindowKind* k = known(w);
+        if (!k) {
+          kinds.push_back({w->formName(), w->tag(), how, open, parent ? parent->form : QString(),
+                           parent ? parent->tag : QString(), choice});
+        } else if (k->byChoice && !choice && parent && k->parentForm == parent->form && k->parentTag == parent->tag) {
+          // A button of the same window opens it too: that is how a user opens it again once
+          // the choice is made.
+          k->how = how;
+          k->open = open;
+          k->byChoice = false;
+        }
+      }
+    };
+    static const QSet<QString> kNoWindowOfTheirOwn = {
+        "id_assigncolumn", "id_decreasedecimals", "id_increasedecimals", "id_deletecolumn",
+        "id_deleterow", "id_insertcolumn", "id_insertrow", "id_sort", "id_importdata",
+        "id_exportactivedata", "id_exportworksheet", "id_arrangeicons", "id_cascade", "id_tile",
+        "id_editgraph", "id_listgraphvalues"};
+    static const QRegularExpression opener(
+        "^(cmd(\\w*Expand|Surface|Cloud|Draw|Define\\w*|\\w*List|\\w*Enlarge|Scattergram|View\\w*|3d|Validate|"
+        "SimKrigingSecondaryData)|optLagClassInterval1|chkPolygon)$");
+    // The buttons (and List Graph Values) or the choices of one window.
+    auto crawl = [&](size_t i, bool choices) {
+      const WindowKind parent = kinds[i];
+      ChildWindow* w = Show(parent);
+      if (!w) return;
+      Pump();
+      std::vector<QAbstractButton*> controls;
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (opener.match(b->objectName()).hasMatch() && b->isCheckable() == choices) controls.push_back(b);
+      for (QAbstractButton* b : controls) {
+        // A window may hold several buttons of one name (one on each tab): the n-th of them.
+        const QString name = b->objectName();
+        const QList<QAbstractButton*> named = w->findChildren<QAbstractButton*>(name);
+        const qsizetype nth = named.indexOf(b);
+        tryOpen(parent.how + " > " + name.toStdString() + (named.size() > 1 ? "#" + std::to_string(nth) : ""),
+                [this, parent, name, nth, choices] {
+                  ChildWindow* p = Show(parent);
+                  if (!p) return;
+                  const QList<QAbstractButton*> all = p->findChildren<QAbstractButton*>(name);
+                  QAbstractButton* c = nth < all.size() ? all[nth] : nullptr;
+                  if (!c || !c->isEnabled() || !c->isVisibleTo(p)) return;
+                  if (choices && c->isChecked()) c->setChecked(false);  // chosen again, as a user would
+                  c->click();
+                },
+                &parent, choices);
+      }
+      if (!choices && (w->menuContent() == MenuContent::Chart2D || w->menuContent() == MenuContent::Chart3D))
+        tryOpen(parent.how + " > ID_ListGraphValues", [this, parent] {
+          if (Show(parent)) top->ExecuteToolCommand("ID_ListGraphValues");
+        }, &parent);
+    };
+    // The choices go last: they change the analysis (nonuniform lag classes clear the
+    // semivariances that Expand needs), so the windows found before them are tried first.
+    size_t from = kinds.size();
+    if (!choices) {
+      for (ChildWindow* w : top->loadedWindows())
+        if (w->isShown()) w->exitWindow();
+      for (const ToolDef& t : ToolTable()) {
+        const std::string category = t.category;
+        const QString id = QString(t.id).toLower();
+        if (IsMenuId(t.id) || category == "File" || category == "Edit" || category == "Help" ||
+            kNoWindowOfTheirOwn.contains(id) || !top->IsCommandAvailable(t.id) || !ToolEnabled(t.id))
+          continue;
+        const QString command = t.id;
+        tryOpen(t.id, [this, command] { top->ExecuteToolCommand(command); }, nullptr);
+      }
+      from = 0;
+    } else {
+      const size_t before = kinds.size();
+      for (size_t i = 0; i < before; ++i) {
+        crawl(i, true);
+        // The buttons the choices enabled, with the windows the choices opened gone again.
+        for (ChildWindow* w : top->loadedWindows())
+          if (w->isShown()) w->exitWindow();
+        crawl(i, false);
+      }
+    }
+    for (size_t i = from; i < kinds.size(); ++i) crawl(i, false);
+  }
+
+  // Each window from `from` on closed in each of its ways, then digits typed.
+  void CloseEachWay(size_t from) {
+    frmDataWS* data = ws();
+    enum Way { CloseBox, OwnButton, Escape };
+    for (size_t k = from; k < kinds.size(); ++k) {
+      const WindowKind& kind = kinds[k];
+      for (Way way : {CloseBox, OwnButton, Escape}) {
+        const char* wayName = way == CloseBox ? "close box" : way == OwnButton ? "own button" : "Esc";
+        SCOPED_TRACE(kind.how + " " + kind.form.toStdString() + " by the " + wayName);
+        // The window the user came from: the one it is opened from; for the windows of the
+        // main window's commands, the summary statistics of Z (whose text takes no typing),
+        // clicked between opening the window and going back to it.
+        for (ChildWindow* c : top->loadedWindows())
+          if (c->isShown()) c->exitWindow();
+        const QString before = kind.form == "frmMain" ? "ID_SummaryStatisticsZ2" : "ID_SummaryStatisticsZ";
+        top->ExecuteToolCommand(before);
+        Pump();
+        ChildWindow* w = Show(kind);
+        if (!w) {
+          std::string all;
+          for (ChildWindow* c : top->loadedWindows()) all += c->formName().toStdString() + "/" + c->tag().toStdString() + (c->isShown() ? "+ " : "- ");
+          for (auto& m : decline.shown) all += "[" + m + "]";
+          ADD_FAILURE() << all;
+        }
+        ASSERT_NE(w, nullptr) << "not opened again";
+        ChildWindow* previous = nullptr;
+        if (kind.parentForm.isEmpty()) {
+          previous = FindShown(*top, kind.form == "frmMain" ? "frmMain2" : "frmMain", {});
+          ASSERT_NE(previous, nullptr);
+          previous->ShowWindow();
+          WindowManagerActivates();
+          w->ShowWindow();
+        } else {
+          previous = FindShown(*top, kind.parentForm, kind.parentTag);
+          ASSERT_NE(previous, nullptr);
+        }
+        WindowManagerActivates();
+        ASSERT_EQ(top->activeChild(), w);
+        const QString form = w->formName(), tag = w->tag();
+        QPointer<ChildWindow> going = w;
+        bool closed = true;
+        switch (way) {
+          case CloseBox: w->subWindow()->close(); break;
+          case OwnButton: {
+            QPushButton* b = nullptr;
+            for (const char* name : {"cmdExit", "cmdCancel", "cmdOK"})
+              if ((b = w->findChild<QPushButton*>(name)) && b->isVisibleTo(w) && b->isEnabled()) break;
+              else b = nullptr;
+            if (b) b->click();
+            else closed = false;
+            break;
+          }
+          case Escape:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top.get(), Qt::Key_Escape);
+            break;
+        }
+        Pump();
+        WindowManagerActivates();
+        if (!closed || FindShown(*top, form, tag)) {
+          // The window has no such way out (no Exit button, or Esc means nothing there).
+          if (going && going->isShown()) going->exitWindow();
+          Pump();
+          continue;
+        }
+        ASSERT_NE(top->activeChild(), nullptr) << "no window is active";
+        EXPECT_EQ(top->activeChild()->formName().toStdString(), previous->formName().toStdString());
+        EXPECT_EQ(top->activeChild(), previous);
+        EXPECT_EQ(FocusForm().toStdString(), previous->formName().toStdString());
+        std::map<ChildWindow*, std::map<QString, QString>> hidden;
+        for (ChildWindow* c : top->loadedWindows())
+          if (!c->isShown()) hidden[c] = Controls(*c);
+        const Sheet sheetBefore = data->ssData->sheet();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : top.get();
+        QTest::keyClicks(focus, "75");
+        Pump();
+        const Sheet sheetTyped = data->ssData->sheet();
+        EXPECT_TRUE(data->ssData->sheet() == sheetBefore) << "a typed digit reached the data worksheet";
+        for (auto& [c, controls] : hidden)
+          EXPECT_TRUE(Controls(*c) == controls) << "a typed digit reached the hidden " << c->formName().toStdString();
+        // The digits went into the window the user came back to: rubbed out again, as the user
+        // would, so that its settings (a map file name) stay as they were.
+        if (QApplication::focusWidget() == focus && sheetTyped == sheetBefore) {
+          QTest::keyClick(focus, Qt::Key_Backspace);
+          QTest::keyClick(focus, Qt::Key_Backspace);
+          Pump();
+        }
+      }
+    }
+  }
+
+  std::vector<WindowKind> kinds;
+  DeclineEverything decline;
+};
+
+TEST_F(CloseWindowTest, ClosingAWindowInAnyWayGivesTheKeyboardBackToTheWindowBefore) {
+  // The sample with U as the covariate, its semivariances and a kriged map: every window has
+  // something to show.
+  State().preferences.wsDefaultZ2Field = 4;
+  services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than primary: go on
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
+  ASSERT_TRUE(State().covariateBuilt);
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  InitializeKrigingParameters("PARTIAL");
+  State().krgOutputFile = (dir_ / "walker.krg").string();
+  ASSERT_TRUE(RunInterpolation("krig"));
+
+  Services::Install(&decline, nullptr, nullptr, nullptr, nullptr, nullptr);
+  SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+  services.dialogs.answers.clear();
+  for (int i = 0; i < 500; ++i) services.dialogs.Choose("");
+  Discover(false);
+  ASSERT_NO_FATAL_FAILURE(CloseEachWay(0));
+  const size_t first = kinds.size();
+  Discover(true);
+  ASSERT_NO_FATAL_FAILURE(CloseEachWay(first));
+  std::string names;
+  for (const WindowKind& k : kinds) names += k.form.toStdString() + (k.tag.isEmpty() ? "" : "/" + k.tag.toStdString()) + " ";
+  std::fprintf(stderr, "windows: %s\n", names.c_str());
+  SetDialogRunner({});
 }
 
 }  // namespace
