@@ -1,5 +1,5 @@
 // The fixed texts of the three autocorrelation windows: names, titles, help topics, tab
-// captions and keys, chart labels, expand tooltips and status-line hints.
+// captions and keys, chart labels, expand tooltips, status-line hints and Calculate's refusals.
 #pragma once
 
 #include "semivariance/semivariance_state.h"
@@ -30,5 +30,16 @@ const char* IsoExpandHint(AnalysisVariable v);
 // "" when the button has none (Z's directional expand button).
 const char* AnisoExpandHint(AnalysisVariable v);
 const char* SampleVarianceCaption(AnalysisVariable v);
+
+// Calculate refused for want of data ("Zequira Alert").
+namespace autocor_messages {
+inline constexpr const char* kInsufficientData =
+    "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
+    "worksheet contains sufficient data; see the Data Worksheet window.";
+// The covariate's and the cross variable's windows while the data have no Z2 column.
+inline constexpr const char* kNoCovariateColumn =
+    "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
+    "worksheet has a column assigned to Z2 (Covariate); see the Data Worksheet window.";
+}  // namespace autocor_messages
 
 }  // namespace zq

@@ -49,15 +49,19 @@ void frmAutocor::cmdCalculate_Click() {
     if (st.preferences.autoAnisoMap) Surface();
     st.parametersChanged = true;
   };
-  if (DataReady() && !st.wsRebuildNeeded) {
-    calculate();
-  } else if (st.wsRebuildNeeded) {
+  bool built = true;
+  if (st.wsRebuildNeeded) {
     frmDataWS::Instance()->cmdRecalc_Click();
     st.parametersChanged = true;
-    if (DataReady() && !st.wsRebuildNeeded) calculate();
-  } else {
-    MsgBox("Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
-           "worksheet contains sufficient data; see the Data Worksheet window.",
+    // A failed build has told the user why itself.
+    built = st.dataBuilt && !st.wsRebuildNeeded;
+  }
+  if (built && DataReady()) {
+    calculate();
+  } else if (built) {
+    // Data built without a Z2 column lack no records: the column is what the user must add.
+    const bool noCovariateColumn = variable_ != AnalysisVariable::Z && st.dataBuilt && !st.covariateAssigned;
+    MsgBox(noCovariateColumn ? autocor_messages::kNoCovariateColumn : autocor_messages::kInsufficientData,
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
   }
   if (failed) return;

@@ -60,9 +60,11 @@ inline constexpr const char* kNoSemivarianceSimulation =
 inline constexpr const char* kNoModel =
     "Sorry, you must choose a semivariogram model prior to kriging; use the Show Model check box on the "
     "Autocorrelation window.";
+// Covariate data are defined by a Z2 column of the data worksheet, so that is where it sends the
+// user.
 inline constexpr const char* kNoCovariate =
-    "Sorry, you cannot cokrig until the covariate data have been defined and analyzed. See the Cross-Semivariance "
-    "Analysis Window.";
+    "Sorry, you cannot cokrig until the covariate data have been defined and analyzed. See the Data Worksheet "
+    "window.";
 inline constexpr const char* kNoCovariateSemivariance =
     "Sorry, you must calculate covariate semivariance prior to cokriging; use the Calculate command on the "
     "Semivariance - Covariate window.";

@@ -146,15 +146,51 @@ TEST_F(AutocorWindowTest, CrossWindowOffersSevenKinds) {
 }
 
 TEST_F(AutocorWindowTest, CovariateWindowsWithoutCovariateData) {
-  // Only Z: Calculate in the covariate window gives the alert and computes nothing.
-  LoadWalker();
-  frmAutocor::ShowOnTab(AnalysisVariable::Z2, 1);
+  const std::string insufficient =
+      "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
+      "worksheet contains sufficient data; see the Data Worksheet window.";
+  const std::string noZ2Column =
+      "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
+      "worksheet has a column assigned to Z2 (Covariate); see the Data Worksheet window.";
+  // Nothing in the worksheet: the covariate's window lacks data as Z's would.
+  top->ExecuteToolCommand("ID_WindowVariogramZ2");
+  Settle();
   frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z2);
+  ASSERT_NE(w, nullptr);
   w->cmdCalculate->click();
-  EXPECT_TRUE(services.messages.Saw("Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
-                                    "worksheet contains sufficient data; see the Data Worksheet window.",
-                                    "Zequira Alert"));
+  EXPECT_TRUE(services.messages.Saw(insufficient, "Zequira Alert"));
+
+  // Walker Lake's 470 records without a Z2 column: the Window menu still offers the windows of
+  // Z2 and of Z x Z2, and their Calculate names the column that is missing, computing nothing.
+  LoadWalker();
+  ASSERT_FALSE(State().covariateAssigned);
+  for (const char* id : {"ID_WindowVariogramZ2", "ID_WindowVariogramX", "ID_CoKrig"})
+    EXPECT_TRUE(top->tool(id)->isEnabled()) << id;
+  for (AnalysisVariable v : {AnalysisVariable::Z2, AnalysisVariable::X}) {
+    services.messages.shown.clear();
+    top->ExecuteToolCommand(v == AnalysisVariable::Z2 ? "ID_WindowVariogramZ2" : "ID_WindowVariogramX");
+    Settle();
+    w = frmAutocor::Existing(v);
+    ASSERT_NE(w, nullptr);
+    w->cmdCalculate->click();
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].text, noZ2Column);
+    EXPECT_EQ(services.messages.shown[0].title, "Zequira Alert");
+  }
   EXPECT_FALSE(State().semLagSettingsZ2.calculated);
+  EXPECT_FALSE(State().semLagSettingsX.calculated);
+
+  // After an edit of the worksheet Calculate rebuilds first; a build that still has no Z2
+  // column closes the window and says so.
+  services.messages.shown.clear();
+  State().wsRebuildNeeded = true;
+  frmDataWS::Existing()->SetRebuildLook(true);
+  w->cmdCalculate->click();
+  Settle();
+  EXPECT_TRUE(State().dataBuilt);
+  EXPECT_FALSE(State().wsRebuildNeeded);
+  EXPECT_TRUE(services.messages.Saw(noZ2Column, "Zequira Alert"));
+  EXPECT_EQ(frmAutocor::Existing(AnalysisVariable::X), nullptr);
 
   // With a covariate the windows open; a build that has none closes them.
   LoadWalkerCovariate();

@@ -141,6 +141,31 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   test::SaveScreenshot(&top, "interpolation_window_main_window");
 }
 
+// CoKrig with Z alone analysed and no covariate in the data: the run is refused with a message
+// that sends the user to where a covariate is defined, and writes nothing.
+TEST_F(KrigEndToEnd, CokrigingWithoutCovariateNamesTheDataWorksheet) {
+  frmTop top;
+  Start(top);
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
+  ASSERT_NO_FATAL_FAILURE(test::CalculateWalkerSemivariance());
+  ASSERT_FALSE(State().covariateBuilt);
+  ASSERT_TRUE(top.tool("ID_CoKrig")->isEnabled());
+  top.ExecuteToolCommand("ID_CoKrig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->selectedMethodTab(), "cokrig");
+  const std::string base = (dir / "walker").string();
+  test::Type(w->txtKrgOutputFile, QString::fromStdString(base));
+  services.messages.shown.clear();
+  w->cmdCalculate->click();
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text,
+            "Sorry, you cannot cokrig until the covariate data have been defined and analyzed. See the Data "
+            "Worksheet window.");
+  EXPECT_EQ(services.messages.shown[0].title, "Zequira Calculation Alert");
+  EXPECT_FALSE(std::filesystem::exists(base + ".krg"));
+}
+
 // The covariate's search tab after a build with a covariate (U of the Walker Lake sample):
 // its radius, length and width are derived from the covariate samples' greatest separation,
 // as Z's are from Z's, where the new project had left them unset (-999).
