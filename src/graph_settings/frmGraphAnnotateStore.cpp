@@ -285,8 +285,15 @@ void frmGraphAnnotate::Store() {
   if (Changed(txtGraphFootnote)) d.footnoteText = FromQt(txtGraphFootnote->text());
   if (ChangedFont(footnoteFont))
     StoreFont(footnoteFont, d.footnoteFontName, d.footnoteFontSize, d.footnoteFontStyle, d.footnoteColor);
-  if (Changed(txtLegend)) d.legendText = FromQt(txtLegend->text());
-  if (ChangedFont(legendFont)) StoreFont(legendFont, d.legendFontName, d.legendFontSize, d.legendFontStyle, d.legendColor);
+  // The legend block belongs to a 3-D chart or a chart of several series. A posting map
+  // keeps its own: its legend title is the posting intervals dialog's, which writes it into
+  // the record while this dialog still shows the old one (the map's series count is its
+  // number of classes, so the count alone does not tell).
+  if (d.chartKind == kChart3D || (d.seriesCount > 1 && !GraphIdContains(d, "posting"))) {
+    if (Changed(txtLegend)) d.legendText = FromQt(txtLegend->text());
+    if (ChangedFont(legendFont))
+      StoreFont(legendFont, d.legendFontName, d.legendFontSize, d.legendFontStyle, d.legendColor);
+  }
   if (Changed(pnlPlotInterior)) d.plotInteriorColor = PanelColor(pnlPlotInterior);
   if (Changed(pnlPlotExterior)) d.plotExteriorColor = PanelColor(pnlPlotExterior);
   if (Changed(pnlLegendInterior)) d.legendInteriorColor = PanelColor(pnlLegendInterior);

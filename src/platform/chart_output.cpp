@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "core/analysis_state.h"
 #include "core/atomic_file.h"
+#include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
@@ -166,6 +168,18 @@ int ExportTypeOfExtension(const std::string& e) {
   return -1;
 }
 
+GraphExportTarget ExportTargetOf(const std::string& chosenName, int filterIndex, int currentType) {
+  GraphExportTarget target{chosenName, currentType};
+  const std::string ext = QFileInfo(QString::fromStdString(chosenName)).suffix().toStdString();
+  if (ext.empty()) {
+    if (filterIndex >= 1 && filterIndex <= 5) target.exportType = filterIndex - 1;
+    target.fileName += ExportExtension(target.exportType);
+  } else if (const int t = ExportTypeOfExtension(ext); t >= 0) {
+    target.exportType = t;
+  }
+  return target;
+}
+
 // Pictures are made in memory and written through the one atomic writer.
 static bool WritePicture(const std::string& path, const QByteArray& bytes) {
   return !bytes.isEmpty() &&
@@ -213,7 +227,7 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
                  std::string& defaultFileName) {
   (void)dimension;  // both charts carry their plot background in the same place
   auto& out = State().graphOutput;
-  std::string fileName;
+  GraphExportTarget target;
   if (out.graphOutputMode == 1) {
     FileDialogRequest req;
     req.title = "Save graphics file";
@@ -229,7 +243,16 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
       owner.activateWindow();
       return;
     }
-    fileName = chosen->fileName;
+    target = ExportTargetOf(chosen->fileName, chosen->filterIndex, out.graphExportType);
+    // The dialog asked about the name it returned; a name completed here with an extension
+    // is another file, which is not replaced without the same question.
+    std::error_code ec;
+    if (target.fileName != chosen->fileName && std::filesystem::exists(target.fileName, ec) &&
+        !ValidateFileName(target.fileName, kValidateWrite, "CONFIRMOVERWRITE", "NOSUPPRESS")) {
+      owner.raise();
+      owner.activateWindow();
+      return;
+    }
   }
   SetBusy(true);
   chart.SetBatched(true);
@@ -243,15 +266,8 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
     switch (out.graphOutputMode) {
       case 0: PrintChart(chart, owner); break;
       case 1: {
-        out.graphFileName = fileName;
-        const QFileInfo info(QString::fromStdString(fileName));
-        const std::string ext = info.suffix().toStdString();
-        if (ext.empty()) {
-          out.graphFileName += ExportExtension(out.graphExportType);
-        } else {
-          const int t = ExportTypeOfExtension(ext);
-          if (t >= 0) out.graphExportType = t;
-        }
+        out.graphFileName = target.fileName;
+        out.graphExportType = target.exportType;
         if (!SaveChartPicture(chart, out.graphFileName, out.graphExportType))
           MsgBox("Unable to write the graphics file " + out.graphFileName +
                      "; please check that the folder exists and that the file is not in use.",

@@ -22,6 +22,18 @@ const char* ExportExtension(int exportType);
 // The export type of a file extension (without its dot, any case); -1 when unknown.
 int ExportTypeOfExtension(const std::string& extension);
 
+// The file Export Graph writes for the name the dialog returned and the type chosen in its
+// list (filterIndex 1 to 5, in the order of GraphExportType), and the export type it is
+// written as. A name without an extension takes the extension of the chosen type, which
+// becomes the export type (any other index: the current type's); a name with a known
+// extension, in any case, is written as that type; any other extension keeps the name and
+// the current type.
+struct GraphExportTarget {
+  std::string fileName;
+  int exportType = kExportEmf;
+};
+GraphExportTarget ExportTargetOf(const std::string& chosenName, int filterIndex, int currentType);
+
 // Writes the chart, at the widget's size, as a picture of the export type. The file is
 // written beside the target and renamed over it when complete. False on failure.
 bool SaveChartPicture(ChartWidget& chart, const std::string& path, int exportType);

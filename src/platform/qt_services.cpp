@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "platform/dialog_runner_qt.h"
+
 namespace zq {
 
 MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, MsgButtons buttons,
@@ -194,7 +196,9 @@ QStringList QtFileDialogService::ConvertFilter(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString name = parts[i];
     QString pats = parts[i + 1];
-    pats.replace(';', ' ');
+    // The dialog keeps its filters with single blanks ("*.emf; " would leave two): a filter
+    // with more is neither selected at the start nor found again among ours when chosen.
+    pats = pats.replace(';', ' ').simplified();
     if (!name.contains('(')) name += " (" + pats + ")";
     else name = name.left(name.indexOf('(')).trimmed() + " (" + pats + ")";
     out << name;
@@ -215,7 +219,7 @@ std::optional<FileDialogResult> RunDialog(const FileDialogRequest& r, bool save)
   if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQt(r.defaultExt));
   if (!r.fileName.empty()) dlg.selectFile(ToQt(r.fileName));
   if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  if (RunModalDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   FileDialogResult res;
   res.fileName = FromQt(dlg.selectedFiles().front());
   res.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;

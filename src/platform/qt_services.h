@@ -88,7 +88,9 @@ class QtFileDialogService : public FileDialogService {
  public:
   std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
   std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
-  // "Text files (*.txt)|*.txt|All files (*.*)|*.*" -> Qt's ";;"-separated filter list.
+  // "Text files (*.txt)|*.txt|All files (*.*)|*.*" -> the dialog's filters, "Text files
+  // (*.txt)" and "All files (*.*)", with single blanks between patterns as the dialog keeps
+  // them. The dialog runs through RunModalDialog.
   static QStringList ConvertFilter(const std::string& filter);
 };
 

@@ -398,6 +398,42 @@ TEST_F(GraphAnnotateTest, WiderZRangeSpreadsTheLevelsANarrowerOneKeepsThem) {
   }
 }
 
+// OK writes the legend title of a 3-D chart or of a chart of several series; a posting map
+// (whose series are its classes) and a chart of one series keep theirs.
+TEST_F(GraphAnnotateTest, LegendTitleIsStoredByTheKindOfChart) {
+  struct Case {
+    const char* graphId;
+    int kind;
+    int series;
+    bool stored;
+  } cases[] = {
+      {"frmMapGraphKL", kChart3D, 1, true},
+      {"frmAutocorgraph LogLog", kChartXY, 2, true},
+      {"frmPosting2d", kChartXY, 4, false},
+      {"frmPosting1d2", kChartXY, 1, false},
+      {"frmTransect", kChartXY, 1, false},
+  };
+  auto& s = State();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphId);
+    s.graphCurrentDetails = GraphDetails{};
+    s.graphCurrentStyle = ChartStyle{};
+    s.graphCurrentDetails.chartKind = c.kind;
+    InitGraphDetails(s.graphCurrentDetails, s.graphCurrentStyle, c.graphId);
+    s.graphCurrentDetails.seriesCount = c.series;
+    s.graphCurrentDetails.legendText = "Before";
+    s.graphCurrentStyle.legendPresent = true;
+    frmGraphAnnotate dlg;
+    Open(dlg, [&] {
+      Enter(dlg, dlg.txtLegend, "After");
+      Enter(dlg, dlg.txtGraphTitle, "Title");
+      dlg.cmdExit->click();
+    });
+    EXPECT_EQ(s.graphCurrentDetails.legendText, c.stored ? "After" : "Before");
+    EXPECT_EQ(s.graphCurrentDetails.titleText, "Title");
+  }
+}
+
 TEST_F(GraphAnnotateTest, TransectAndPostingShowTheirOwnFrames) {
   auto& s = State();
   s.graphCurrentDetails = GraphDetails{};

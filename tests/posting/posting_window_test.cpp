@@ -34,6 +34,7 @@
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -406,6 +407,58 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(s.graphPosting2dZLevels, levels);
   EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
+}
+
+// The legend title of a posting map is the posting intervals dialog's: OK in the graph
+// settings editor, whose Legend box still shows the title it opened with, leaves it as that
+// dialog set it.
+TEST_F(PostingWindowTest, GraphSettingsOkKeepsTheLegendTitleOfThePostingIntervals) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  const GraphDetails& records = State().graphPosting2dZ;
+  ASSERT_EQ(records.legendText, "V: Quartiles");
+  auto typeLegend = [](frmGraphAnnotate& dlg, const QString& text) {
+    test::Enter(dlg, dlg.txtLegend, dlg.txtLegend->text());  // selects its tab
+    ASSERT_TRUE(dlg.txtLegend->isVisible());
+    test::Type(dlg.txtLegend, text);
+  };
+  test::DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        auto& dlg = static_cast<frmGraphAnnotate&>(d);
+        test::ShowForDriving(dlg);
+        EXPECT_EQ(dlg.txtLegend->text(), "V: Quartiles");
+        typeLegend(dlg, "Typed in the editor");
+        dlg.cmdDefinePostingSymbols->click();
+        EXPECT_EQ(State().graphCurrentDetails.legendText, "Lead classes");
+        dlg.cmdExit->click();
+      })
+      .ThenDrive([&](QDialog& d) {
+        auto& f = static_cast<frmPostingIntervals&>(d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        Type(f.txtLegendTitle, "Lead classes", f.txtName[0]);
+        f.cmdExit->click();
+      });
+  emit w->graPosting->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(records.legendText, "Lead classes");
+  EXPECT_EQ(w->graPosting->Chart().legend.title, "Lead classes");
+
+  // Without the intervals dialog the title stays too; the editor's other edits are stored.
+  answers.ThenDrive([&](QDialog& d) {
+    auto& dlg = static_cast<frmGraphAnnotate&>(d);
+    test::ShowForDriving(dlg);
+    typeLegend(dlg, "Typed again");
+    test::Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
+    dlg.cmdExit->click();
+  });
+  emit w->graPosting->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(records.legendText, "Lead classes");
+  EXPECT_EQ(w->graPosting->Chart().legend.title, "Lead classes");
+  EXPECT_EQ(w->graPosting->Chart().header.text, "Walker Lake V");
 }
 
 TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {
