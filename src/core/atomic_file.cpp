@@ -38,6 +38,9 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Symbolic links followed before a write gives up, as the system's own limit on a path.
+constexpr int kMaxLinks = 40;
+
 // The part of the target's name the temporary names carry: the whole name, or its start when
 // the temporary name would be too long for the file system.
 std::string_view NameStem(std::string_view targetName) {
@@ -162,14 +165,46 @@ int RemoveAtomicLeftovers(const std::string& targetPath) {
   return removed;
 }
 
+std::string FileBehindLinks(const std::string& path, std::error_code* error) {
+  if (error) error->clear();
+  std::string file = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = 0;
+    // A link may be replaced while it is read: a longer one fills the buffer, and is read again.
+    while ((n = ::readlink(file.c_str(), buf.data(), buf.size())) >= static_cast<ssize_t>(buf.size()))
+      buf.resize(buf.size() * 2);
+    if (n < 0) return file;  // gone meanwhile: the write makes the file at this name
+    const std::string to(buf.data(), static_cast<std::size_t>(n));
+    if (to.empty()) return file;
+    if (to.front() == '/') {
+      file = to;
+    } else {
+      const std::string folder = SplitPath(file).first;
+      file = (folder == "/" ? folder : folder + "/") + to;
+    }
+  }
+  if (error) *error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return path;
+}
+
 AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) {
-  const auto [folder, name] = SplitPath(target_);
+  std::error_code linkError;
+  file_ = FileBehindLinks(target_, &linkError);
+  const auto [folder, name] = SplitPath(file_);
   if (name.empty()) {
     error_ = std::make_error_code(std::errc::is_a_directory);
     done_ = true;
     return;
   }
-  RemoveAtomicLeftovers(target_);
+  if (linkError) {
+    error_ = linkError;
+    done_ = true;
+    return;
+  }
+  RemoveAtomicLeftovers(file_);
   const std::string pattern = folder + "/." + std::string(NameStem(name)) + "." +
                               std::string(kRandomChars, 'X') + std::string(kTempSuffix);
   for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
@@ -196,7 +231,7 @@ AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) 
     return;
   }
   // Keep the permissions and group of the file being replaced; a new file gets the usual ones.
-  if (!TakeModeOf(fd_, target_)) ::fchmod(fd_, DefaultMode());
+  if (!TakeModeOf(fd_, file_)) ::fchmod(fd_, DefaultMode());
   buffer_ = std::make_unique<Buffer>(fd_);
   out_->rdbuf(buffer_.get());  // clears the failed state of the stream without a file
 }
@@ -242,11 +277,11 @@ bool AtomicFile::Commit(const std::function<bool(const std::string&)>& verify) {
   if (::fsync(fd_) != 0) return Fail(errno);
   if (verify && !verify(temp_)) return Fail(EINVAL);
   if (!SameFile(fd_, temp_)) return Fail(ENOENT);  // someone removed or replaced it
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  if (::rename(temp_.c_str(), file_.c_str()) != 0) return Fail(errno);
   done_ = true;
   ::close(fd_);
   fd_ = -1;
-  SyncFolder(SplitPath(target_).first);  // best effort: the rename itself has been made
+  SyncFolder(SplitPath(file_).first);  // best effort: the rename itself has been made
   return true;
 }
 

@@ -7,8 +7,12 @@
 //   out.stream() << ...;             // write everything
 //   if (!out.Commit()) ... out.error()  // flush, fsync, rename over the target, fsync dir
 //
+// A symbolic link at the target is followed (a chain of links too, a relative one from the
+// link's folder): the file it points at is replaced, through a temporary file beside that
+// file, and the link stays a link. A link that points at nothing gets the file it names.
+//
 // The temporary file is created exclusively under a new name (a file or a symbolic link
-// planted at any name is never written through), written through the descriptor that
+// planted at a temporary name is never written through), written through the descriptor that
 // created it, and flushed to disk before it is renamed over the target. The replaced file
 // keeps the permissions (and group) of the file it replaces; a new file gets 0666 less the
 // umask. Destroying an AtomicFile that was not committed (an early return, an exception, a
@@ -67,6 +71,7 @@ class AtomicFile {
   bool Fail(int err);
 
   std::string target_;
+  std::string file_;  // the file written: the target, or the file its links point at
   std::string temp_;
   int fd_ = -1;
   std::unique_ptr<Buffer> buffer_;
@@ -79,6 +84,12 @@ class AtomicFile {
 // when given, the platform's error.
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          std::error_code* error = nullptr);
+
+// The file that `path` names once symbolic links at its last part are followed, a chain of
+// them and relative ones (from the folder of the link) included: `path` itself when it is no
+// link; the name a link points at when nothing is there. Too many links in a row give `path`
+// and, when asked for, the error "too many levels of symbolic links".
+std::string FileBehindLinks(const std::string& path, std::error_code* error = nullptr);
 
 // Whether `fileName` (a name without folder) has the form of a temporary file of the
 // target file name `targetName`: "." + name + "." + six characters + ".zqtmp" (very long

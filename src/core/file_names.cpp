@@ -50,10 +50,12 @@ int FileErrorNumber(std::error_code error) {
     return 0;
   switch (error.value()) {
     case ENOENT: return 53;
-    case EACCES: case EPERM: case EROFS: return 70;
+    // A read-only file system and a full quota are causes of their own (FileErrorReason), not
+    // a refused permission or a full disk.
+    case EACCES: case EPERM: return 70;
     case ENAMETOOLONG: case EINVAL: case EILSEQ: return 52;
     case EEXIST: return 58;
-    case ENOSPC: case EDQUOT: return 61;
+    case ENOSPC: return 61;
     case EMFILE: case ENFILE: return 65;
     case EIO: return 57;
     case ENXIO: case ENODEV: return 68;
@@ -63,6 +65,19 @@ int FileErrorNumber(std::error_code error) {
     case EISDIR: return 54;
     default: return 0;
   }
+}
+
+std::string FileErrorReason(std::error_code error) {
+  if (const int number = FileErrorNumber(error)) return FileErrorText(number);
+  if (error.category() == std::generic_category() || error.category() == std::system_category()) {
+    switch (error.value()) {
+      case EROFS: return "Read-only file system";
+      case EDQUOT: return "Disk quota exceeded";
+      case EFBIG: return "File too large";
+      default: break;
+    }
+  }
+  return error.message();
 }
 
 std::string FileErrorMessage(std::error_code error) {

@@ -38,6 +38,10 @@ std::string FileErrorText(int errorNumber);
 // The file error number of a platform error (ENOENT 53, EACCES 70, ENOSPC 61, ...; 0 when
 // there is none that fits, which FileErrorText calls "Unknown").
 int FileErrorNumber(std::error_code error);
+// The cause of a platform error in words for a message: the words of its file error number,
+// or where none names the cause, words of its own (a read-only file system, a full quota, a
+// file-size limit) or the platform's.
+std::string FileErrorReason(std::error_code error);
 // "File error (<words>)." for a platform error: the one message form of failed file work.
 std::string FileErrorMessage(std::error_code error);
 

@@ -434,9 +434,7 @@ bool SettingsFile::Save(std::error_code& error) {
 }
 
 std::string SettingsNotSavedMessage(const std::string& path, std::error_code error) {
-  const int number = FileErrorNumber(error);
-  const std::string reason = number != 0 ? FileErrorText(number) : error.message();
-  return "File error while writing settings file " + path + " (" + reason + "); settings not saved.";
+  return "File error while writing settings file " + path + " (" + FileErrorReason(error) + "); settings not saved.";
 }
 
 }  // namespace zq

@@ -5,7 +5,8 @@
 // Changes are kept in memory until Save, which writes the file through the atomic writer: a
 // full disk, a folder that cannot be written or a file-size limit leave the old file whole and
 // the changes pending, and Save says why. What another running program saved in the meantime
-// is kept: Save puts this program's changes on top of the file as it then is.
+// is kept: Save puts this program's changes on top of the file as it then is. A settings file
+// that is a symbolic link stays one: Save replaces the file it points at.
 #pragma once
 
 #include <map>

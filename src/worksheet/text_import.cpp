@@ -72,15 +72,103 @@ std::vector<std::string> SplitTabs(std::string_view s) {
   return out;
 }
 
-// The names record as a tab-separated list, by FieldNameFormat 1 to 7.
+constexpr char kQuote = '"';
+
+// Where the field that begins at `start` ends: the next delimiter, or the next blank or tab
+// when blanks delimit; the record's size when there is none.
+size_t FieldEnd(std::string_view record, size_t start, char delimiter) {
+  if (delimiter != ' ') return std::min(record.find(delimiter, start), record.size());
+  while (start < record.size() && record[start] != ' ' && record[start] != '\t') ++start;
+  return start;
+}
+
+// The field that begins at `start`, and the position just after it (a delimiter or the
+// record's end). A field whose first character other than blanks is a double quote, and whose
+// quote is closed, is quoted: it loses the quotes and the blanks around them, a doubled quote
+// inside stands for one, and delimiters inside belong to the field; text between the closing
+// quote and the next delimiter is kept after the quoted part. A quote that is never closed
+// quotes nothing: the field is taken as it stands. A field that changed (a doubled quote, text
+// after the quotes) is written into `scratch`, which holds room for the whole record, so that
+// the views of earlier fields stay valid.
+std::string_view ReadField(std::string_view record, size_t start, char delimiter, std::string& scratch,
+                           size_t& end) {
+  size_t open = start;
+  if (delimiter != ' ')
+    while (open < record.size() && (record[open] == ' ' || record[open] == '\t') && record[open] != delimiter) ++open;
+  if (open < record.size() && record[open] == kQuote && delimiter != kQuote) {
+    bool doubled = false;
+    size_t close = open + 1;
+    while ((close = record.find(kQuote, close)) != std::string_view::npos) {
+      if (close + 1 < record.size() && record[close + 1] == kQuote) {
+        doubled = true;
+        close += 2;
+        continue;
+      }
+      break;
+    }
+    if (close != std::string_view::npos) {
+      end = FieldEnd(record, close + 1, delimiter);
+      const std::string_view inside = record.substr(open + 1, close - open - 1);
+      std::string_view after = record.substr(close + 1, end - close - 1);
+      while (!after.empty() && (after.back() == ' ' || after.back() == '\t')) after.remove_suffix(1);
+      if (!doubled && after.empty()) return inside;
+      const size_t first = scratch.size();
+      for (size_t i = 0; i < inside.size(); ++i) {
+        scratch.push_back(inside[i]);
+        if (inside[i] == kQuote) ++i;  // the second of a doubled quote
+      }
+      scratch.append(after);
+      return std::string_view(scratch).substr(first);
+    }
+  }
+  end = FieldEnd(record, start, delimiter);
+  return record.substr(start, end - start);
+}
+
+// The fields of one record as views into it or into `scratch` (the rules of
+// SplitImportRecord). `strict` makes a blank delimiter an ordinary one: every blank or tab
+// ends a field, and a run of them gives empty fields.
+void SplitRecordInto(std::string_view record, char delimiter, std::vector<std::string_view>& fields,
+                     std::string& scratch, bool strict = false) {
+  fields.clear();
+  scratch.clear();
+  scratch.reserve(record.size());
+  size_t end = 0;
+  if (delimiter == ' ' && !strict) {
+    // Free format: any run of blanks and tabs separates two fields; a quoted field may hold them.
+    auto space = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0;
+    while (true) {
+      while (i < record.size() && space(record[i])) ++i;
+      if (i >= record.size()) break;
+      fields.push_back(ReadField(record, i, delimiter, scratch, end));
+      i = end;
+    }
+    return;
+  }
+  size_t start = 0;
+  while (true) {
+    fields.push_back(ReadField(record, start, delimiter, scratch, end));
+    if (end >= record.size()) break;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> SplitStrings(std::string_view record, char delimiter, bool strict) {
+  std::vector<std::string_view> views;
+  std::string scratch;
+  SplitRecordInto(record, delimiter, views, scratch, strict);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+// The names record as a tab-separated list, by FieldNameFormat 1 to 7. Names separated by a
+// delimiter follow the quoting of the data records (R's write.csv quotes every name); names in
+// double quotes (2) and in angle brackets (3) have rules of their own.
 bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::string& names) {
   names.assign(record);
   switch (s.FieldNameFormat) {
-    case 1: {
-      const char d = ImportDelimiter(s);
-      std::replace(names.begin(), names.end(), d, '\t');
-      break;
-    }
+    // With a blank separator every blank ends a name here, so a run of blanks yields empty names.
+    case 1: names = JoinTabs(SplitStrings(record, ImportDelimiter(s), true)); break;
     case 2: {
       std::vector<std::string> parts;
       size_t pos = 0;
@@ -105,10 +193,10 @@ bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::s
       }
       break;
     }
-    case 4: std::replace(names.begin(), names.end(), ',', '\t'); break;
-    case 5: break;
-    case 6: names = JoinTabs(SplitImportRecord(record, ' ')); break;
-    case 7: std::replace(names.begin(), names.end(), s.FieldNameSeparator, '\t'); break;
+    case 4: names = JoinTabs(SplitStrings(record, ',', true)); break;
+    case 5: names = JoinTabs(SplitStrings(record, '\t', true)); break;
+    case 6: names = JoinTabs(SplitStrings(record, ' ', false)); break;
+    case 7: names = JoinTabs(SplitStrings(record, s.FieldNameSeparator, true)); break;
     default: break;
   }
   names = std::string(TrimSpaces(names));
@@ -187,46 +275,16 @@ char ImportDelimiter(const ImportSettings& s) {
   }
 }
 
-namespace {
-// The fields of one record as views into it (the rules of SplitImportRecord).
-void SplitRecordInto(std::string_view record, char delimiter, std::vector<std::string_view>& fields) {
-  fields.clear();
-  if (delimiter == ' ') {
-    // Free format: any run of blanks and tabs separates two fields.
-    auto space = [](char c) { return c == ' ' || c == '\t'; };
-    size_t i = 0;
-    while (i < record.size()) {
-      while (i < record.size() && space(record[i])) ++i;
-      if (i >= record.size()) break;
-      size_t j = i;
-      while (j < record.size() && !space(record[j])) ++j;
-      fields.push_back(record.substr(i, j - i));
-      i = j;
-    }
-    return;
-  }
-  size_t start = 0;
-  while (true) {
-    const size_t d = record.find(delimiter, start);
-    fields.push_back(record.substr(start, d == std::string_view::npos ? std::string_view::npos : d - start));
-    if (d == std::string_view::npos) break;
-    start = d + 1;
-  }
-}
-}  // namespace
-
 std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
-  std::vector<std::string_view> views;
-  SplitRecordInto(record, delimiter, views);
-  return std::vector<std::string>(views.begin(), views.end());
+  return SplitStrings(record, delimiter, false);
 }
 
 bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimalSeparator) {
   if (TrimBlanks(record).empty()) return false;
   const char d = ImportDelimiter(s);
   for (const auto& raw : SplitImportRecord(record, d)) {
-    // Tabs inside a blank-separated record separate fields too.
-    for (const auto& f : d == '\t' ? std::vector<std::string>{raw} : SplitImportRecord(raw, '\t')) {
+    // Tabs inside a record of another delimiter separate fields too.
+    for (const auto& f : d == '\t' ? std::vector<std::string>{raw} : SplitTabs(raw)) {
       const std::string_view field = TrimBlanks(f);
       if (field.empty()) continue;
       if (ParseImportNumber(field, decimalSeparator)) continue;
@@ -364,7 +422,7 @@ bool TextImportRecordReader::Next(std::vector<std::string_view>& fields) {
   if (done_ >= count_) return false;
   size_t end = data_.find('\n', pos_);
   if (end == std::string_view::npos) end = data_.size();
-  SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_, fields);
+  SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_, fields, scratch_);
   pos_ = end + 1;
   ++done_;
   static constexpr char kPlaceholder[1] = {kMissingPlaceholder};

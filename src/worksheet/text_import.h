@@ -39,11 +39,14 @@ char ImportDelimiter(const ImportSettings& settings);
 
 // Splits one record into fields: free format (blank delimiter) treats any run of blanks and tabs
 // as one delimiter and ignores leading and trailing blanks; other delimiters give an empty
-// field between two delimiters in a row and after a trailing one.
+// field between two delimiters in a row and after a trailing one. Under every delimiter a field
+// wholly in double quotes loses them (and the blanks around them): a doubled quote inside
+// stands for one, and delimiters, blanks and tabs inside stay in the field; "" is an empty
+// field, in free format too. A quote that is never closed quotes nothing.
 std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter);
 
 // Whether a record is a data record for header detection: every field is a number, or the
-// missing-value indicator of the settings.
+// missing-value indicator of the settings (a quoted field by what its quotes hold).
 bool LooksNumeric(std::string_view record, const ImportSettings& settings, char decimalSeparator);
 
 struct TextImportHeader {
@@ -81,8 +84,10 @@ std::string NoRecordsMessage(const TextImportHeader& header, const ImportSetting
 // The data records of `text` (normalised) one after the other, split into fields with the
 // missing-value fields marked: MissingType 2 marks a lone "." between two other fields;
 // MissingType 3 marks whole fields equal to the character indicator. A marked field reads as
-// the one character kMissingPlaceholder. The fields are views into `text`, valid until the
-// next record: a record goes straight into its cells, with no copy of the file's fields.
+// the one character kMissingPlaceholder; quoted fields are marked by what the quotes hold. The
+// fields are views into `text` (or, for a quoted field with a doubled quote, into the reader),
+// valid until the next record: a record goes straight into its cells, with no copy of the
+// file's fields.
 class TextImportRecordReader {
  public:
   TextImportRecordReader(std::string_view text, const TextImportHeader& header, const ImportSettings& settings);
@@ -95,6 +100,7 @@ class TextImportRecordReader {
   std::string_view data_;
   size_t pos_ = 0, count_ = 0, done_ = 0;
   char delimiter_;
+  std::string scratch_;  // the quoted fields of the record that needed a change
   int missingType_;
   char missingCharacter_;
 };

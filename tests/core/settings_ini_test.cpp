@@ -191,7 +191,11 @@ TEST_F(SettingsStoreFaults, PreferencesThatCannotBeSavedAreReportedAndTheOldOnes
       Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
       ConfigurationSettings("SAVE", "All");
       EXPECT_FALSE(store.Sync());
-      EXPECT_TRUE(services.messages.Saw("settings not saved", titles::FileAlert));
+      // The cause as it is: a file system mounted read-only (as root), else a refused permission.
+      const std::string cause = ::geteuid() == 0 ? "(Read-only file system)" : "(Permission for access denied)";
+      EXPECT_TRUE(services.messages.Saw("File error while writing settings file " + ini + " " + cause +
+                                            "; settings not saved.",
+                                        titles::FileAlert));
       Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
     }
   }
@@ -200,6 +204,83 @@ TEST_F(SettingsStoreFaults, PreferencesThatCannotBeSavedAreReportedAndTheOldOnes
   std::ifstream again(ini, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
   std::filesystem::remove_all(folder);
+}
+
+// A settings file kept elsewhere and linked into place (a dotfiles folder, a shared
+// configuration): a save writes the file behind the links and leaves the links as they were.
+TEST_F(SettingsStoreFaults, ASettingsFileThatIsALinkStaysALinkAndItsFileTakesTheSave) {
+  namespace fs = std::filesystem;
+  const fs::path root = Temp("linked");
+  fs::remove_all(root);
+  fs::create_directories(root / "config" / "ZQWin");
+  fs::create_directories(root / "dotfiles");
+  const fs::path real = root / "dotfiles" / "zqwin.ini";
+  std::ofstream(real, std::ios::binary) << "[zqwin_general]\nfmtx=#0.0\nmissingvalue=-99\n";
+  ::chmod(real.c_str(), 0640);
+  // A chain: the settings file links (relatively) to a second link, which names the file.
+  const fs::path ini = root / "config" / "ZQWin" / "ZQWin.ini";
+  fs::create_symlink(real, root / "config" / "current.ini");
+  fs::create_symlink("../current.ini", ini);
+  {
+    QtSettingsStore store(QString::fromStdString(ini.string()));
+    EXPECT_EQ(store.Get("ZQWin", "General", "fmtX"), "#0.0");
+    store.Set("ZQWin", "General", "fmtX", "#0.000");
+    EXPECT_TRUE(store.Sync());
+  }
+  ASSERT_TRUE(fs::is_symlink(ini)) << "the link was replaced by a file";
+  EXPECT_EQ(fs::read_symlink(ini), "../current.ini");
+  EXPECT_TRUE(fs::is_symlink(root / "config" / "current.ini"));
+  EXPECT_EQ(SettingsFile::Parse(test::faults::ReadFile(real)),
+            (std::map<std::string, std::string>{{"zqwin_general/fmtx", "#0.000"},
+                                                {"zqwin_general/missingvalue", "-99"}}));
+  EXPECT_EQ(test::faults::Mode(real), 0640u);
+  EXPECT_EQ(test::faults::Names(root / "dotfiles"), std::set<std::string>{"zqwin.ini"});
+  EXPECT_EQ(test::faults::Names(root / "config" / "ZQWin"), std::set<std::string>{"ZQWin.ini"});
+
+  // A link to a file not made yet: the save makes it.
+  const fs::path fresh = root / "dotfiles" / "fresh.ini";
+  fs::remove(ini);
+  fs::create_symlink(fresh, ini);
+  {
+    QtSettingsStore store(QString::fromStdString(ini.string()));
+    store.Set("ZQWin", "General", "fmtY", "#0");
+    EXPECT_TRUE(store.Sync());
+  }
+  EXPECT_TRUE(fs::is_symlink(ini));
+  EXPECT_EQ(SettingsFile::Parse(test::faults::ReadFile(fresh)).at("zqwin_general/fmty"), "#0");
+
+  // Links that point at each other: nothing to write, and the message says why.
+  fs::remove(ini);
+  fs::create_symlink("loop.ini", ini);
+  fs::create_symlink("ZQWin.ini", root / "config" / "ZQWin" / "loop.ini");
+  services.messages.shown.clear();
+  {
+    QtSettingsStore store(QString::fromStdString(ini.string()));
+    store.Set("ZQWin", "General", "fmtY", "#0.0");
+    EXPECT_FALSE(store.Sync());
+  }
+  EXPECT_TRUE(services.messages.Saw("File error while writing settings file " + ini.string() +
+                                        " (Path inaccessible); settings not saved.",
+                                    titles::FileAlert));
+  EXPECT_TRUE(fs::is_symlink(ini));
+  fs::remove_all(root);
+}
+
+TEST(SettingsStoreMessages, TheReasonNamesTheCause) {
+  const std::pair<std::errc, const char*> cases[] = {
+      {std::errc::read_only_file_system, "Read-only file system"},
+      {std::errc::permission_denied, "Permission for access denied"},
+      {std::errc::operation_not_permitted, "Permission for access denied"},
+      {std::errc::no_space_on_device, "Disk full"},
+      {std::errc::file_too_large, "File too large"},
+      {std::errc::no_such_file_or_directory, "File not found"},
+      {std::errc::too_many_symbolic_link_levels, "Path inaccessible"},
+  };
+  for (const auto& [code, reason] : cases)
+    EXPECT_EQ(SettingsNotSavedMessage("/h/ZQWin.ini", std::make_error_code(code)),
+              std::string("File error while writing settings file /h/ZQWin.ini (") + reason + "); settings not saved.");
+  EXPECT_EQ(SettingsNotSavedMessage("/h/ZQWin.ini", std::error_code(EDQUOT, std::generic_category())),
+            "File error while writing settings file /h/ZQWin.ini (Disk quota exceeded); settings not saved.");
 }
 
 TEST_F(SettingsStoreFaults, TwoProgramsSavingKeepEachOthersSettings) {

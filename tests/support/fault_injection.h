@@ -12,8 +12,10 @@
 //   file-size limit  RLIMIT_FSIZE below the file's size: the write fails with EFBIG;
 //   killed writer    the same limit with its signal's default action, in a child process: the
 //                    writer dies part-way, and the next write cleans up what it left;
-//   symbolic links   at the target and at every name a first write created in the folder
-//                    (watched with inotify), pointing at a file elsewhere that must not change.
+//   symbolic links   at every name other than the target that a first write created in the
+//                    folder (watched with inotify), pointing at a file elsewhere that must not
+//                    change; and a link at the target, through a second one, relative: the
+//                    file it points at takes the write and the links stay.
 // Then a good write: it succeeds, the permissions are kept and nothing else is left.
 //
 // Mounts are made in a mount namespace of the test's own thread, so they vanish with the
@@ -253,30 +255,54 @@ inline void ExpectWriterSurvivesFaults(const WriterUnderTest& w) {
     EXPECT_TRUE(write(c.target)) << "the write after a killed one failed";
     EXPECT_EQ(Names(c.dir), c.before) << "the killed write's leftovers were not removed";
   }
-  {  // Symbolic links at the target and at every name a write uses.
+  {  // Symbolic links planted at every other name a write uses are never written through.
     Case c(root, "links", w.fileName);
     c.PutOld();
     const std::vector<std::string> used = NamesCreated(c.dir, [&] { EXPECT_TRUE(write(c.target)); });
     const fs::path victim = root / "victim";
     std::ofstream(victim, std::ios::binary) << "not to be written through";
     ::chmod(victim.c_str(), 0600);
-    fs::remove(c.target);
-    for (const std::string& name : used) {
-      std::error_code ignored;
-      fs::remove(c.dir / name, ignored);
-      fs::create_symlink(victim, c.dir / name, ignored);
-    }
-    std::error_code ec;
-    fs::remove(c.target, ec);
-    fs::create_symlink(victim, c.target);
-    write(c.target);
+    for (const std::string& name : used)
+      if (name != w.fileName) {
+        std::error_code ignored;
+        fs::remove(c.dir / name, ignored);
+        fs::create_symlink(victim, c.dir / name, ignored);
+      }
+    c.PutOld();
+    EXPECT_TRUE(write(c.target));
     EXPECT_EQ(ReadFile(victim), "not to be written through");
     EXPECT_EQ(Mode(victim), 0600u);
-    EXPECT_FALSE(fs::is_symlink(c.target)) << "the link at the target was written through, not replaced";
+    EXPECT_FALSE(fs::is_symlink(c.target));
+    EXPECT_NE(ReadFile(c.target), kOldContents);
     for (const std::string& name : used)
       if (name != w.fileName) {
         EXPECT_TRUE(fs::is_symlink(c.dir / name)) << name << " was touched";
       }
+  }
+  {  // A symbolic link at the target (relative, through a second link) is followed: the file
+     // it points at takes the write and keeps its permissions, and the links stay links.
+    Case c(root, "linked", w.fileName);
+    const fs::path file = root / "linked file";
+    std::ofstream(file, std::ios::binary) << kOldContents;
+    ::chmod(file.c_str(), 0640);
+    fs::create_symlink(file, root / "second link");
+    fs::create_symlink(fs::path("..") / "second link", c.target);
+    c.Snapshot();
+    const std::set<std::string> rootBefore = Names(root);
+    EXPECT_TRUE(write(c.target)) << "a write through a link failed";
+    EXPECT_TRUE(fs::is_symlink(root / "second link"));
+    if (fs::is_symlink(c.target)) {
+      EXPECT_EQ(fs::read_symlink(c.target), fs::path("..") / "second link");
+    } else {
+      ADD_FAILURE() << "the link at the target was replaced by a file";
+    }
+    EXPECT_NE(ReadFile(file), kOldContents) << "the file the link points at kept its old contents";
+    EXPECT_EQ(Mode(file), 0640u);
+    EXPECT_EQ(Names(c.dir), c.before);
+    EXPECT_EQ(Names(root), rootBefore);
+    if (w.checkWritten) w.checkWritten(c.target.string());
+    fs::remove(root / "second link");
+    fs::remove(file);
   }
   {  // A good write keeps the permissions and leaves nothing else.
     Case c(root, "good", w.fileName);

@@ -30,6 +30,7 @@ extern "C" {
 #include "shell/commands.h"
 #include "shell/project_hooks.h"
 #include "support/screenshot_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -214,6 +215,70 @@ TEST_F(ImportWindowTest, WalkerThroughTheWindowFillsTheWorksheetAndAssignsXYZ) {
   EXPECT_EQ(State().dataX.size(), 470u);
   EXPECT_EQ(State().wsBaseInputFile, WalkerPath());
   EXPECT_EQ(State().parameterFilePath, std::string(ZQ_SOURCE_DIR) + "/examples/walker.par");
+}
+
+// A file exported from R by write.csv (tests/data/worksheet/meuse_write_csv.R): every name and
+// the text column in double quotes, a comma and doubled quotes inside the texts. Its records
+// hold a text, so the user sets one fixed header record in the properties.
+TEST_F(ImportWindowTest, AFileWrittenByRsWriteCsvImportsWithoutItsQuotes) {
+  State().preferences.wsDefaultRebuildOnImport = true;
+  DriveDialogs([](QDialog& d) {
+    if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
+      p->boxNumberofHeaderRecords->setCurrentIndex(kHeaderFixed);
+      emit p->boxNumberofHeaderRecords->activated(kHeaderFixed);
+      test::Type(p->txtFixedNumber, "1");
+      p->boxFieldNameSeparator->setCurrentIndex(4);
+      emit p->boxFieldNameSeparator->activated(4);  // "Comma ,"
+      p->cmdOK->click();
+    } else if (qobject_cast<frmDataImportAppend*>(&d)) {
+      d.findChild<QPushButton*>("cmdReplace")->click();
+    } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
+      const int cols[6] = {0, 1, 2, 3, 0, 0};  // X x, Y y, Z zinc
+      for (int i = 0; i < 6; ++i) {
+        as->chk[i]->setChecked(cols[i] > 0);
+        if (cols[i] > 0) as->txt[i]->setText(QString::number(cols[i]));
+      }
+      as->cmdExit->click();
+    }
+    return d.result();
+  });
+  auto imp = Open(fs::path(ZQ_TEST_DATA_DIR) / "worksheet" / "meuse_write_csv.csv", 3);
+  ASSERT_TRUE(imp->loaded());
+  imp->cmdProperties->click();
+  EXPECT_EQ(State().baseImport.RecordFormat, kRecordComma);
+  EXPECT_EQ(State().baseImport.HeaderNumFixed, 1);
+  imp->cmdChange->click();
+  imp->cmdOK->click();
+  ASSERT_FALSE(State().cancelFlag);
+
+  const char* names[] = {"x", "y", "zinc", "copper", "om", "site"};
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, c), names[c - 1]);
+  // The first six samples of the meuse data, as R holds them.
+  const double numbers[6][5] = {{181072, 333611, 1022, 85, 13.6}, {181025, 333558, 1141, 81, 14},
+                                {181165, 333537, 640, 68, 13},    {181298, 333484, 257, 81, 8},
+                                {181307, 333330, 269, 48, 8.7},   {181390, 333260, 281, 61, 7.8}};
+  const char* sites[] = {"Stein, left bank", "Maas \"Grensmaas\" reach", "Borgharen",
+                         "Itteren, \"De Hoge\" weg", "Meers", "Elsloo"};
+  EXPECT_EQ(sheet().LastDataRow(), 6);
+  EXPECT_EQ(sheet().LastDataColumn(), 6);
+  for (int r = 1; r <= 6; ++r) {
+    for (int c = 1; c <= 5; ++c) {
+      EXPECT_TRUE(sheet().IsNumberCell(r, c)) << r << "," << c;
+      EXPECT_EQ(sheet().Value(r, c), numbers[r - 1][c - 1]) << r << "," << c;
+    }
+    EXPECT_EQ(sheet().Text(r, 6), sites[r - 1]);
+  }
+  // The names that titles, axes, legends and grid files carry, and the data arrays.
+  EXPECT_EQ(State().wsXName, "x");
+  EXPECT_EQ(State().wsYName, "y");
+  EXPECT_EQ(State().wsZName, "zinc");
+  ASSERT_TRUE(State().dataBuilt);
+  ASSERT_EQ(State().dataZ.size(), 6u);
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(State().dataX[r], numbers[r][0]);
+    EXPECT_EQ(State().dataY[r], numbers[r][1]);
+    EXPECT_EQ(State().dataZ[r], numbers[r][2]);
+  }
 }
 
 TEST_F(ImportWindowTest, AppendAtTheEndOfA120RowSheetStartsAtRow121) {

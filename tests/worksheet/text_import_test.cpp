@@ -77,6 +77,90 @@ TEST(TextImport, RecordDelimiters) {
   EXPECT_EQ(tab.records.records[0], (Fields{"1", "", "3"}));
 }
 
+// Fields in double quotes, as spreadsheets and R's write.csv write them, under every delimiter
+// the import offers: the quotes go, a doubled quote is one, a delimiter inside stays.
+TEST(TextImport, QuotedFieldsUnderEveryDelimiter) {
+  struct Case {
+    int recordFormat;
+    char character;  // the user's delimiter of record format 3
+    const char* record;
+    Fields fields;
+  };
+  const Case cases[] = {
+      {kRecordComma, 0, "\"Stein, left bank\",1", {"Stein, left bank", "1"}},
+      {kRecordComma, 0, "\"Maas \"\"Grensmaas\"\" reach\",2", {"Maas \"Grensmaas\" reach", "2"}},
+      // Several changed fields in one record each keep their own text.
+      {kRecordComma, 0, "\"a\"\"b\",\"c\"\"d\",\"\"\"\"", {"a\"b", "c\"d", "\""}},
+      {kRecordComma, 0, "\"\",3,\"\"", {"", "3", ""}},
+      {kRecordComma, 0, " \"x\" , 4", {"x", " 4"}},              // blanks around the quotes go
+      {kRecordComma, 0, "12\",5,a\"b\"", {"12\"", "5", "a\"b\""}},  // quotes not at the start stay
+      {kRecordComma, 0, "\"open,6", {"\"open", "6"}},             // never closed: as it stands
+      {kRecordComma, 0, "\"ab\"cd,7", {"abcd", "7"}},
+      {kRecordComma, 0, "\"1.5\",\"-2\"", {"1.5", "-2"}},
+      {kRecordTab, 0, "\"a\tb\"\t\"c d\"\t1", {"a\tb", "c d", "1"}},
+      {kRecordTab, 0, "\"\"\t\t2", {"", "", "2"}},
+      // Free format: blanks inside quotes stay, a quoted empty field is a field.
+      {kRecordBlank, 0, "  \"New York\"   3  \"x \"\"y\"\"\"  ", {"New York", "3", "x \"y\""}},
+      {kRecordBlank, 0, "\"\"  4\t\"a\tb\"", {"", "4", "a\tb"}},
+      {kRecordBlank, 0, "\"a b\"c d", {"a bc", "d"}},
+      {kRecordCharacter, ';', "\"1;5\";\"a \"\"b\"\"\";2", {"1;5", "a \"b\"", "2"}},
+      {kRecordCharacter, '|', "\"x|y\"|\"\"|z", {"x|y", "", "z"}},
+      // A double quote as the delimiter quotes nothing.
+      {kRecordCharacter, '"', "a\"\"b\"c", {"a", "", "b", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    auto s = Settings(c.recordFormat, kHeaderNone, 0);
+    if (c.recordFormat == kRecordCharacter) s.CharacterSeparator = c.character;
+    const auto p = Parse(c.record, s);
+    ASSERT_EQ(p.error, TextImportError::None);
+    ASSERT_EQ(p.records.records.size(), 1u);
+    EXPECT_EQ(p.records.records[0], c.fields);
+    EXPECT_EQ(p.header.fieldCount, static_cast<int>(c.fields.size()));  // counted without names
+  }
+}
+
+TEST(TextImport, QuotedNamesAndQuotedNumbers) {
+  struct Case {
+    const char* file;
+    int recordFormat, nameFormat;
+    Fields names;
+  };
+  // R's write.csv of the meuse data read with the comma defaults: names without quotes, and the
+  // header found because a record of numbers, quoted or not, is a data record.
+  const Case cases[] = {
+      {"\"x\",\"y\",\"zinc\",\"copper\"\n181072,333611,1022,85\n", kRecordComma, 4, {"x", "y", "zinc", "copper"}},
+      {"\"\",\"x\",\"zinc\"\n\"1\",181072,1022\n", kRecordComma, 1, {"", "x", "zinc"}},
+      {"\"Zinc, ppm\",\"Cu \"\"total\"\"\"\n1,2\n", kRecordComma, 4, {"Zinc, ppm", "Cu \"total\""}},
+      {"\"X\"\t\"Y m\"\n1\t2\n", kRecordTab, 5, {"X", "Y m"}},
+      {"\"X\"\t\"Y m\"\n1\t2\n", kRecordTab, 1, {"X", "Y m"}},
+      {"\"Easting m\"  \"Z\"\n1 2\n", kRecordBlank, 6, {"Easting m", "Z"}},
+      // Names like the blank-separated records: every blank or tab ends a name.
+      {"\"X m\"\t\"Y\"  \"Z\"\n1 2 3\n", kRecordBlank, 1, {"X m", "Y", "", "Z"}},
+      {"\"a;b\";\"c\"\n1;2\n", kRecordCharacter, 7, {"a;b", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto s = Settings(c.recordFormat, kHeaderVaries, c.nameFormat);
+    s.CharacterSeparator = ';';
+    s.FieldNameSeparator = ';';
+    const auto p = Parse(c.file, s);
+    ASSERT_EQ(p.error, TextImportError::None);
+    EXPECT_EQ(p.header.headerCount, 1);
+    EXPECT_EQ(p.header.fieldNames, c.names);
+    ASSERT_EQ(p.records.records.size(), 1u);
+  }
+  // A quoted number is a number.
+  const auto s = Settings(kRecordComma, kHeaderNone, 0);
+  const auto p = Parse("\"1\",\"2.5\",\"a\"\n", s);
+  EXPECT_EQ(ConvertImportField(p.records.records[0][1], s, '.').kind, ImportCell::Kind::Number);
+  EXPECT_DOUBLE_EQ(ConvertImportField(p.records.records[0][1], s, '.').value, 2.5);
+  EXPECT_EQ(ConvertImportField(p.records.records[0][2], s, '.').text, "a");
+  // A record holding a quoted text is a header record, as any text makes it.
+  EXPECT_FALSE(LooksNumeric("1,2,\"Meers\"", s, '.'));
+  EXPECT_TRUE(LooksNumeric("\"1\", 2,\"\"", s, '.'));
+}
+
 TEST(TextImport, LineEndsBomAndCodePageReadAlike) {
   const auto s = Settings(kRecordBlank, kHeaderVaries, 1);
   const auto lf = Parse("X Y Z\n1 2 3\n4 5 6", s);
