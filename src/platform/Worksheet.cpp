@@ -119,13 +119,13 @@ void Worksheet::FollowSlot() {
 
 void Worksheet::Refresh() {
   FollowSlot();
-  const QModelIndex current = currentIndex();
-  model_->Reset();
+  // No model reset: windows refresh from their cell-change handlers, which may run while the
+  // view moves to the next cell (Down, Up) or while an editor is open, and a reset there would
+  // drop the cell editor, the new current cell and its selection under Qt's feet.
+  model_->Follow(verticalHeader()->count(), header_->count());
   ApplyColumnWidths();
   updateGeometries();
   header_->viewport()->update();
-  if (current.isValid() && current.row() < sheet_->RowCount() && current.column() < sheet_->ColumnCount())
-    selectionModel()->setCurrentIndex(model_->index(current.row(), current.column()), QItemSelectionModel::NoUpdate);
 }
 
 void Worksheet::RefreshCells(int row1, int col1, int row2, int col2) {
@@ -473,8 +473,45 @@ void Worksheet::SetFirstVisible(int row, int col) {
 void Worksheet::OnEditStarted(int row, int col) { emit editStarted(col, row); }
 
 void Worksheet::OnCellEdited(int row, int col, bool changed) {
-  if (changed) NotifyChanged(row, col, row, col);
-  emit cellEdited(col, row, changed);
+  ReportPendingEdit();
+  // The windows' handlers of an entry refresh the sheet, show messages and bring windows
+  // forward; run inside the editor's commit, any of them would close the editor while Qt is
+  // still committing it, and the next keys would go astray. They run once the editor has gone.
+  if (committingEditor_) {
+    pendingEdit_ = CellEdit{row, col, changed};
+    return;
+  }
+  ReportCellEdit({row, col, changed});
+}
+
+void Worksheet::ReportCellEdit(const CellEdit& edit) {
+  if (edit.changed) NotifyChanged(edit.row, edit.col, edit.row, edit.col);
+  emit cellEdited(edit.col, edit.row, edit.changed);
+}
+
+void Worksheet::ReportPendingEdit() {
+  if (!pendingEdit_) return;
+  const CellEdit edit = *pendingEdit_;
+  pendingEdit_.reset();
+  ReportCellEdit(edit);
+}
+
+void Worksheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (!pendingEdit_) {
+    QTableView::closeEditor(editor, hint);
+    return;
+  }
+  // Tab and Shift+Tab go on to edit the next cell: after the entry has been reported, so that
+  // its handlers find no editor open.
+  const bool onward = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+  QTableView::closeEditor(editor, onward ? QAbstractItemDelegate::NoHint : hint);
+  ReportPendingEdit();
+  if (!onward) return;
+  const QPersistentModelIndex next(moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
+                                              Qt::NoModifier));
+  if (!next.isValid()) return;
+  selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  if (next.isValid() && (next.flags() & Qt::ItemIsEditable)) edit(next);
 }
 
 namespace {

@@ -26,11 +26,13 @@ QColor ToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF
 SheetModel::SheetModel(Worksheet* owner) : QAbstractTableModel(owner), owner_(owner) {}
 
 int SheetModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : owner_->sheet().RowCount();
+  if (parent.isValid()) return 0;
+  return announcing_ ? announcedRows_ : owner_->sheet().RowCount();
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : owner_->sheet().ColumnCount();
+  if (parent.isValid()) return 0;
+  return announcing_ ? announcedCols_ : owner_->sheet().ColumnCount();
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
@@ -95,9 +97,35 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
   return f;
 }
 
-void SheetModel::Reset() {
-  beginResetModel();
-  endResetModel();
+void SheetModel::Follow(int shownRows, int shownCols) {
+  const int rows = owner_->sheet().RowCount(), cols = owner_->sheet().ColumnCount();
+  // The counts step from what the views show to the sheet's between each begin and end, as
+  // the views expect of a model.
+  announcing_ = true;
+  announcedRows_ = shownRows;
+  announcedCols_ = shownCols;
+  if (rows > shownRows) {
+    beginInsertRows({}, shownRows, rows - 1);
+    announcedRows_ = rows;
+    endInsertRows();
+  } else if (rows < shownRows) {
+    beginRemoveRows({}, rows, shownRows - 1);
+    announcedRows_ = rows;
+    endRemoveRows();
+  }
+  if (cols > shownCols) {
+    beginInsertColumns({}, shownCols, cols - 1);
+    announcedCols_ = cols;
+    endInsertColumns();
+  } else if (cols < shownCols) {
+    beginRemoveColumns({}, cols, shownCols - 1);
+    announcedCols_ = cols;
+    endRemoveColumns();
+  }
+  announcing_ = false;
+  if (rows > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+  if (rows > 0) emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+  if (cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
 }
 
 void SheetModel::CellsChanged(int row1, int col1, int row2, int col2) {
@@ -248,6 +276,12 @@ void SheetItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     if (!edit->text().isEmpty() && edit->isModified()) return;
     edit->setText(index.data(Qt::EditRole).toString());
   }
+}
+
+void SheetItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  owner_->SetCommittingEditor(true);
+  QStyledItemDelegate::setModelData(editor, model, index);
+  owner_->SetCommittingEditor(false);
 }
 
 bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
