@@ -1,17 +1,14 @@
-// The spreadsheet widget: model, multi-row column header, cell editor and the view.
+// The spreadsheet widget's view: selection, clipboard, sorting, widths, scrolling and events
+// (its model, column header and cell editor in worksheet_parts.cpp).
 #include "platform/Worksheet.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QContextMenuEvent>
-#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,8 +24,6 @@ namespace zq {
 
 namespace {
 
-QColor ToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-
 // The block last copied from any worksheet, with the text put on the clipboard for it:
 // pasting that same text again restores the cells whole (missing marks, colours, formulas).
 struct CopiedBlock {
@@ -43,257 +38,6 @@ CopiedBlock& LastCopied() {
 constexpr int kCellPadding = Worksheet::kCellPaddingPixels;
 
 }  // namespace
-
-// ---------------------------------------------------------------- model
-
-SheetModel::SheetModel(Worksheet* owner) : QAbstractTableModel(owner), owner_(owner) {}
-
-int SheetModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : owner_->sheet().RowCount();
-}
-
-int SheetModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : owner_->sheet().ColumnCount();
-}
-
-QVariant SheetModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  const int row = index.row() + 1, col = index.column() + 1;
-  const Sheet& s = owner_->sheet();
-  switch (role) {
-    case Qt::DisplayRole:
-      return owner_->DisplayText(row, col);
-    case Qt::EditRole:
-      if (s.Type(row, col) == CellType::Number) return ToQt(Sheet::FormatStored(s.Value(row, col)));
-      return ToQt(s.RawText(row, col));
-    case Qt::ForegroundRole:
-      if (s.Missing(row, col)) return QColor(255, 0, 0);
-      if (s.Color(row, col) != kBlack) return ToQColor(s.Color(row, col));
-      return {};
-    case Qt::BackgroundRole:
-      if (s.BackColor(row, col) != kWhite) return ToQColor(s.BackColor(row, col));
-      return {};
-    case Qt::TextAlignmentRole: {
-      const CellAlign a = s.ColumnAlignment(col);
-      const Qt::Alignment h = a == CellAlign::Left ? Qt::AlignLeft : a == CellAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
-      return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
-    case Qt::ToolTipRole: {
-      const QString tip = owner_->TipFor(col, row);
-      return tip.isEmpty() ? QVariant() : QVariant(tip);
-    }
-    default:
-      return {};
-  }
-}
-
-bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole || owner_->IsReadOnly()) return false;
-  const int row = index.row() + 1, col = index.column() + 1;
-  Sheet& s = owner_->sheet();
-  const std::string typed = FromQt(value.toString());
-  const bool changed = ApplyCellEntry(s, row, col, typed);
-  if (HasFormulas(s))
-    CellsChanged(1, 1, s.RowCount(), s.ColumnCount());
-  else
-    emit dataChanged(index, index);
-  owner_->OnCellEdited(row, col, changed);
-  if (IsNumberBeyondMax(typed)) ReportNumbersKeptAsText(1);
-  return true;
-}
-
-QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  const Sheet& s = owner_->sheet();
-  if (orientation == Qt::Vertical) return ToQt(s.RowHeaderText(section + 1));
-  QStringList lines;
-  for (int h = 0; h < s.HeaderRowCount(); ++h) lines << ToQt(s.ColumnHeaderText(h, section + 1));
-  return lines.join('\n');
-}
-
-Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (!owner_->IsReadOnly()) f |= Qt::ItemIsEditable;
-  return f;
-}
-
-void SheetModel::Reset() {
-  beginResetModel();
-  endResetModel();
-}
-
-void SheetModel::CellsChanged(int row1, int col1, int row2, int col2) {
-  row1 = std::max(row1, 1);
-  col1 = std::max(col1, 1);
-  row2 = std::min(row2, owner_->sheet().RowCount());
-  col2 = std::min(col2, owner_->sheet().ColumnCount());
-  if (row2 < row1 || col2 < col1) return;
-  emit dataChanged(index(row1 - 1, col1 - 1), index(row2 - 1, col2 - 1));
-}
-
-// ---------------------------------------------------------------- column header
-
-SheetHeaderView::SheetHeaderView(Worksheet* owner) : QHeaderView(Qt::Horizontal, owner), owner_(owner) {
-  setSectionsClickable(false);
-  setHighlightSections(false);
-  setSectionResizeMode(QHeaderView::Interactive);
-  setMinimumSectionSize(0);
-}
-
-int SheetHeaderView::LineHeight() const { return fontMetrics().height() + 4; }
-
-QSize SheetHeaderView::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
-  const Sheet& sheet = owner_->sheet();
-  double lines = 0;
-  for (int h = 0; h < sheet.HeaderRowCount(); ++h) lines += sheet.HeaderRowHeight(h);
-  s.setHeight(static_cast<int>(std::lround(lines * LineHeight())));
-  return s;
-}
-
-int SheetHeaderView::HeaderRowAt(int y) const {
-  const Sheet& sheet = owner_->sheet();
-  double top = 0;
-  for (int h = 0; h < sheet.HeaderRowCount(); ++h) {
-    const double bottom = top + sheet.HeaderRowHeight(h) * LineHeight();
-    if (y >= top && y < bottom) return h;
-    top = bottom;
-  }
-  return -1;
-}
-
-void SheetHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-  const Sheet& sheet = owner_->sheet();
-  const int col = logicalIndex + 1;
-  painter->save();
-  double top = rect.top();
-  const QColor face = palette().color(QPalette::Button);
-  const QColor line = palette().color(QPalette::Mid);
-  for (int h = 0; h < sheet.HeaderRowCount(); ++h) {
-    const double height = sheet.HeaderRowHeight(h) * LineHeight();
-    const QRect cell(rect.left(), static_cast<int>(std::lround(top)), rect.width(),
-                     static_cast<int>(std::lround(top + height)) - static_cast<int>(std::lround(top)));
-    painter->fillRect(cell, face);
-    painter->setPen(line);
-    painter->drawLine(cell.topRight(), cell.bottomRight());
-    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-    const std::uint32_t rgb = sheet.Color(Sheet::kFirstHeaderRow + h, col);
-    painter->setPen(rgb == kBlack ? palette().color(QPalette::ButtonText) : ToQColor(rgb));
-    QRect textRect = cell.adjusted(2, 1, -2, -1);
-    if (h == 0 && owner_->SortIndicatorColumn() == col) {
-      // The sort indicator: a small triangle at the right of the first header row.
-      const int size = std::min(8, cell.height() / 2);
-      const int x = cell.right() - size - 3, y = cell.center().y();
-      QPolygon tri;
-      if (owner_->SortIndicatorAscending())
-        tri << QPoint(x, y + size / 2) << QPoint(x + size, y + size / 2) << QPoint(x + size / 2, y - size / 2);
-      else
-        tri << QPoint(x, y - size / 2) << QPoint(x + size, y - size / 2) << QPoint(x + size / 2, y + size / 2);
-      painter->save();
-      painter->setBrush(palette().color(QPalette::ButtonText));
-      painter->setPen(Qt::NoPen);
-      painter->drawPolygon(tri);
-      painter->restore();
-      textRect.adjust(0, 0, -size - 4, 0);
-    }
-    painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, ToQt(sheet.ColumnHeaderText(h, col)));
-    top += height;
-  }
-  painter->restore();
-}
-
-bool SheetHeaderView::OnSectionEdge(int x) const {
-  const int idx = logicalIndexAt(x);
-  if (idx < 0) return true;  // beyond the last section: let the base class decide
-  const int left = sectionViewportPosition(idx);
-  const int right = left + sectionSize(idx);
-  const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this) + 1;
-  return (x - left < grip && idx > 0) || right - x <= grip;
-}
-
-void SheetHeaderView::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && OnSectionEdge(p.x())) {
-    QHeaderView::mousePressEvent(event);  // the start of a column resize
-    return;
-  }
-  const int idx = logicalIndexAt(p.x());
-  const int row = HeaderRowAt(p.y());
-  if (idx < 0 || row < 0) return;
-  if (event->button() == Qt::LeftButton)
-    emit headerCellClicked(idx + 1, row);
-  else if (event->button() == Qt::RightButton)
-    emit headerCellRightClicked(idx + 1, row, event->globalPosition().toPoint());
-}
-
-void SheetHeaderView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (OnSectionEdge(p.x())) {
-    QHeaderView::mouseDoubleClickEvent(event);
-    return;
-  }
-  const int idx = logicalIndexAt(p.x());
-  const int row = HeaderRowAt(p.y());
-  if (idx >= 0 && row >= 0) emit headerCellDoubleClicked(idx + 1, row);
-}
-
-bool SheetHeaderView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const int idx = logicalIndexAt(help->pos().x());
-    const int row = HeaderRowAt(help->pos().y());
-    const QString tip = idx >= 0 && row >= 0 ? owner_->TipFor(idx + 1, row == 0 ? 0 : Sheet::kFirstHeaderRow + row) : QString();
-    if (tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), tip, this);
-    return true;
-  }
-  return QHeaderView::viewportEvent(event);
-}
-
-// ---------------------------------------------------------------- delegate
-
-SheetItemDelegate::SheetItemDelegate(Worksheet* owner) : QStyledItemDelegate(owner), owner_(owner) {}
-
-QWidget* SheetItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-  auto* edit = new QLineEdit(parent);
-  edit->setFrame(false);
-  edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  owner_->OnEditStarted(index.row() + 1, index.column() + 1);
-  return edit;
-}
-
-void SheetItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    // A key that started the edit has already replaced the text: keep it.
-    if (!edit->text().isEmpty() && edit->isModified()) return;
-    edit->setText(index.data(Qt::EditRole).toString());
-  }
-}
-
-bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-      auto* editor = qobject_cast<QWidget*>(object);
-      emit commitData(editor);
-      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-      if (owner_->EnterMovesDown()) {
-        const int row = owner_->ActiveRow(), col = owner_->ActiveCol();
-        if (row < owner_->sheet().RowCount()) owner_->SetActiveCell(row + 1, col);
-      }
-      return true;
-    }
-  }
-  if (event->type() == QEvent::FocusOut) {
-    const bool handled = QStyledItemDelegate::eventFilter(object, event);
-    owner_->OnEditorFocusOut();
-    return handled;
-  }
-  return QStyledItemDelegate::eventFilter(object, event);
-}
 
 // ---------------------------------------------------------------- view
 
@@ -375,13 +119,13 @@ void Worksheet::FollowSlot() {
 
 void Worksheet::Refresh() {
   FollowSlot();
-  const QModelIndex current = currentIndex();
-  model_->Reset();
+  // No model reset: windows refresh from their cell-change handlers, which may run while the
+  // view moves to the next cell (Down, Up) or while an editor is open, and a reset there would
+  // drop the cell editor, the new current cell and its selection under Qt's feet.
+  model_->Follow(verticalHeader()->count(), header_->count());
   ApplyColumnWidths();
   updateGeometries();
   header_->viewport()->update();
-  if (current.isValid() && current.row() < sheet_->RowCount() && current.column() < sheet_->ColumnCount())
-    selectionModel()->setCurrentIndex(model_->index(current.row(), current.column()), QItemSelectionModel::NoUpdate);
 }
 
 void Worksheet::RefreshCells(int row1, int col1, int row2, int col2) {
@@ -729,8 +473,45 @@ void Worksheet::SetFirstVisible(int row, int col) {
 void Worksheet::OnEditStarted(int row, int col) { emit editStarted(col, row); }
 
 void Worksheet::OnCellEdited(int row, int col, bool changed) {
-  if (changed) NotifyChanged(row, col, row, col);
-  emit cellEdited(col, row, changed);
+  ReportPendingEdit();
+  // The windows' handlers of an entry refresh the sheet, show messages and bring windows
+  // forward; run inside the editor's commit, any of them would close the editor while Qt is
+  // still committing it, and the next keys would go astray. They run once the editor has gone.
+  if (committingEditor_) {
+    pendingEdit_ = CellEdit{row, col, changed};
+    return;
+  }
+  ReportCellEdit({row, col, changed});
+}
+
+void Worksheet::ReportCellEdit(const CellEdit& edit) {
+  if (edit.changed) NotifyChanged(edit.row, edit.col, edit.row, edit.col);
+  emit cellEdited(edit.col, edit.row, edit.changed);
+}
+
+void Worksheet::ReportPendingEdit() {
+  if (!pendingEdit_) return;
+  const CellEdit edit = *pendingEdit_;
+  pendingEdit_.reset();
+  ReportCellEdit(edit);
+}
+
+void Worksheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (!pendingEdit_) {
+    QTableView::closeEditor(editor, hint);
+    return;
+  }
+  // Tab and Shift+Tab go on to edit the next cell: after the entry has been reported, so that
+  // its handlers find no editor open.
+  const bool onward = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+  QTableView::closeEditor(editor, onward ? QAbstractItemDelegate::NoHint : hint);
+  ReportPendingEdit();
+  if (!onward) return;
+  const QPersistentModelIndex next(moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
+                                              Qt::NoModifier));
+  if (!next.isValid()) return;
+  selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  if (next.isValid() && (next.flags() & Qt::ItemIsEditable)) edit(next);
 }
 
 namespace {

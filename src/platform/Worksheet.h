@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/sheet.h"
@@ -37,13 +38,18 @@ class SheetModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // The sheet changed in size or wholesale.
-  void Reset();
+  // The sheet changed in size or wholesale: the views, which show `shownRows` x `shownCols`
+  // cells, are told of the rows and columns that came or went and of every cell, not reset,
+  // so that an open cell editor, the current cell and the selection keep their places.
+  void Follow(int shownRows, int shownCols);
   // Cells changed in place (1-based sheet addresses, inclusive).
   void CellsChanged(int row1, int col1, int row2, int col2);
 
  private:
   Worksheet* owner_;
+  // While the views are being told of a change of size: the size they are to count with.
+  bool announcing_ = false;
+  int announcedRows_ = 0, announcedCols_ = 0;
 };
 
 // The column-header area: the sheet's header rows stacked in each section, each row as high
@@ -97,7 +103,8 @@ class Worksheet : public QTableView {
   // one shown, without cells.
   void BindSheet(std::function<std::shared_ptr<Sheet>&()> slot);
   std::shared_ptr<Sheet> sharedSheet() const { return sheet_; }
-  // Shows the sheet again after it changed (and follows a bound slot).
+  // Shows the sheet again after it changed (and follows a bound slot); the current cell, the
+  // selection and an open cell editor stay where they are.
   void Refresh();
   void RefreshCells(int row1, int col1, int row2, int col2);
   void SetRowCount(int rows);
@@ -186,8 +193,11 @@ class Worksheet : public QTableView {
   SheetModel* sheetModel() const { return model_; }
   SheetHeaderView* columnHeader() const { return header_; }
 
-  // Called by the model when the user committed an edit.
+  // Called by the model when an edit was committed; an entry the cell editor commits is
+  // reported once the editor has closed.
   void OnCellEdited(int row, int col, bool changed);
+  // Around the cell editor's commit of its entry.
+  void SetCommittingEditor(bool on) { committingEditor_ = on; }
   void OnEditStarted(int row, int col);
   // Called when the cell editor loses the focus: leaving the sheet from the editor.
   void OnEditorFocusOut();
@@ -214,7 +224,16 @@ class Worksheet : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
+ protected slots:
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
  private:
+  struct CellEdit {
+    int row = 0, col = 0;
+    bool changed = false;
+  };
+  void ReportCellEdit(const CellEdit& edit);
+  void ReportPendingEdit();
   void ReportFocus(bool in);
   void OnHeaderCellClicked(int col, int headerRow);
   void OnSectionResized(int logicalIndex, int oldSize, int newSize);
@@ -237,6 +256,8 @@ class Worksheet : public QTableView {
   bool changedByUser_ = false;
   bool applyingWidths_ = false;
   bool focusReported_ = false;
+  bool committingEditor_ = false;
+  std::optional<CellEdit> pendingEdit_;
   int sortColumn_ = 0;
   bool sortAscending_ = true;
   std::function<QString(int, int)> tips_;
@@ -251,6 +272,7 @@ class SheetItemDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;

@@ -1,0 +1,343 @@
+// Typing into every sheet the user edits, as the program runs: a cell clicked, then three
+// entries each ended by Enter, Down, Up or Tab as key events to the focused widget. Every entry
+// is kept in the sheet the engines read, the keyboard stays in the sheet, and Qt reports no
+// editor it no longer owns (the sign of a sheet rebuilt under its open cell editor).
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
+#include "interpolation/interpolation_state.h"
+#include "interpolation_aids/frmPolygonWS.h"
+#include "interpolation_aids/frmSecondaryDataWS.h"
+#include "interpolation_window/frmKrig.h"
+#include "platform/Worksheet.h"
+#include "semivariance/semivariance_vars.h"
+#include "support/walker_session_qt.h"
+
+namespace zq::test {
+namespace {
+
+// Qt's complaints about cell editors, collected while a test runs (other messages pass on).
+QStringList g_editorWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CatchEditorWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("commitData") || text.contains("closeEditor") || text.contains("editor that does not belong"))
+    g_editorWarnings << text;
+  if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
+class SheetTypingTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    g_editorWarnings.clear();
+    g_previousHandler = qInstallMessageHandler(CatchEditorWarnings);
+    top->show();
+  }
+  void TearDown() override {
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    AppTest::TearDown();
+  }
+
+ public:
+  using AppTest::top;
+  using AppTest::ws;
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  // Walker Lake's samples where U was measured: V as Z and U as the covariate Z2, built.
+  void LoadWalkerWithCovariate() {
+    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
+    std::ostringstream kept;
+    std::string line;
+    for (int n = 0; std::getline(in, line); ++n) {
+      std::istringstream fields(line);
+      std::string x, y, v, u;
+      fields >> x >> y >> v >> u;  // columns X, Y, V, U, ID
+      if (n == 0 || u != "-99") kept << line << "\n";
+    }
+    const std::string path = Write("walker_vu.txt", kept.str());
+    Preferences& p = State().preferences;
+    p.wsDefaultSIDField = 5;
+    p.wsDefaultXField = 1;
+    p.wsDefaultYField = 2;
+    p.wsDefaultZField = 3;
+    p.wsDefaultZ2Field = 4;
+    p.wsDefaultRebuildOnImport = false;
+    top->ExecuteToolCommand("ID_Worksheet");
+    ASSERT_TRUE(ws()->LoadTextFile(path));
+    ws()->cmdRecalc_Click();
+    ASSERT_TRUE(State().covariateBuilt);
+    top->RefreshAllTools();
+  }
+
+  // The interval sheet of a variable: its autocorrelation window from the menu, the option
+  // "Nonuniform intervals", then Define.. (after Calculate when `calculated`).
+  Worksheet* OpenIntervalSheet(const char* tool, AnalysisVariable v, bool calculated = false) {
+    top->ExecuteToolCommand(tool);
+    Settle();
+    frmAutocor* a = frmAutocor::Existing(v);
+    if (!a) return nullptr;
+    if (calculated) {
+      a->cmdCalculate->click();
+      Settle();
+      EXPECT_TRUE(VarsOf(State(), v).lag.calculated);
+    }
+    a->optNonuniform->click();
+    a->cmdDefineLagClassIntervals->click();
+    Settle();
+    frmSemIntervalsWS* w = frmSemIntervalsWS::Existing(v);
+    return w ? w->ss : nullptr;
+  }
+
+  // The interpolation window on Walker Lake (with X as the samples' drift when `drift`).
+  frmKrig* OpenKrigingWindow(bool drift = false) {
+    ImportAndBuildWalker(*top, false, drift ? 1 : 0);
+    if (HasFatalFailure()) return nullptr;
+    CalculateWalkerSemivariance();
+    if (HasFatalFailure()) return nullptr;
+    top->ExecuteToolCommand("ID_Krig");
+    Settle();
+    return frmKrig::Existing();
+  }
+
+  Worksheet* OpenSecondarySheet(int purpose) {
+    frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(purpose);
+    return w ? w->ss : nullptr;
+  }
+
+  Worksheet* OpenDataWorksheet() {
+    ImportAndBuildWalker(*top, false);
+    frmDataWS* w = frmDataWS::Existing();
+    return w ? w->ssData : nullptr;
+  }
+
+  Worksheet* OpenPolygonSheet() {
+    frmKrig* k = OpenKrigingWindow();
+    if (!k) return nullptr;
+    k->chkPolygon->click();
+    k->cmdDefinePolygon->click();
+    frmPolygonWS* w = frmPolygonWS::Existing();
+    return w ? w->ss : nullptr;
+  }
+};
+
+struct SheetCase {
+  const char* name;
+  // Opens the sheet as a user does and returns it (null when that failed).
+  std::function<Worksheet*(SheetTypingTest&)> open;
+  int row, col;  // the cell clicked first
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetTyping : public SheetTypingTest, public ::testing::WithParamInterface<SheetCase> {};
+
+bool KeyboardIn(const Worksheet* ss) {
+  QWidget* f = QApplication::focusWidget();
+  return f && (f == ss || ss->isAncestorOf(f));
+}
+
+// Keys go where the keyboard is, one by one, as the user types them.
+void TypeKeys(const QString& text) {
+  for (QChar c : text) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+    QTest::keyClicks(f, QString(c));
+  }
+}
+
+void Press(Qt::Key key) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+  QTest::keyClick(f, key);
+}
+
+void ClickCell(Worksheet* ss, int row, int col) {
+  const QModelIndex i = ss->model()->index(row - 1, col - 1);
+  ss->scrollTo(i);
+  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
+}
+
+struct Way {
+  const char* name;
+  Qt::Key key;
+};
+
+// The cell the key moves to from (row, col) in a sheet of `cols` columns: Tab goes along the
+// row and on to the start of the next.
+std::pair<int, int> Next(Qt::Key key, int row, int col, int cols) {
+  switch (key) {
+    case Qt::Key_Up:
+      return {row - 1, col};
+    case Qt::Key_Tab:
+      return col < cols ? std::pair{row, col + 1} : std::pair{row + 1, 1};
+    default:
+      return {row + 1, col};
+  }
+}
+
+TEST_P(SheetTyping, EveryEntryIsKeptAndTheKeyboardStaysInTheSheet) {
+  const SheetCase& c = GetParam();
+  Worksheet* ss = c.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  top->activateWindow();
+  Settle();
+  ASSERT_TRUE(ss->isVisible());
+  const Way ways[] = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up}, {"Tab", Qt::Key_Tab}};
+  for (int w = 0; w < 4; ++w) {
+    const Way& way = ways[w];
+    SCOPED_TRACE(way.name);
+    // Each way has rows of its own; Up starts two rows further down and climbs.
+    const int firstRow = c.row + 4 * w;
+    int row = way.key == Qt::Key_Up ? firstRow + 2 : firstRow, col = c.col;
+    ClickCell(ss, row, col);
+    ASSERT_TRUE(KeyboardIn(ss)) << "the click left the keyboard elsewhere";
+    for (int k = 1; k <= 3; ++k) {
+      const QString entry = QString::number(10 * (w + 1) + k);  // 11, 12, 13, then 21, ...
+
+      ASSERT_NO_FATAL_FAILURE(TypeKeys(entry));
+      ASSERT_NO_FATAL_FAILURE(Press(way.key));
+      Settle();
+      const Sheet& s = ss->sheet();
+      EXPECT_TRUE(s.IsNumberCell(row, col)) << "entry " << k << " at row " << row << ", column " << col;
+      EXPECT_EQ(s.Value(row, col), entry.toDouble()) << "entry " << k << " at row " << row << ", column " << col;
+      ASSERT_TRUE(KeyboardIn(ss)) << "after entry " << k << " the keyboard is in "
+                                  << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                                  : std::string("no widget"));
+      std::tie(row, col) = Next(way.key, row, col, s.ColumnCount());
+    }
+  }
+  EXPECT_TRUE(g_editorWarnings.isEmpty()) << g_editorWarnings.join("\n").toStdString();
+}
+
+const SheetCase kSheets[] = {
+    // Past the sample's columns, and over the values of Z.
+    {"DataWorksheet", [](SheetTypingTest& t) { return t.OpenDataWorksheet(); }, 1, 7},
+    {"DataWorksheetAssignedColumn", [](SheetTypingTest& t) { return t.OpenDataWorksheet(); }, 1, 3},
+    {"IntervalsOfZ",
+     [](SheetTypingTest& t) -> Worksheet* {
+       ImportAndBuildWalker(*t.top, false);
+       return t.OpenIntervalSheet("ID_VariogramZ", AnalysisVariable::Z);
+     },
+     1, 1},
+    {"IntervalsOfZAfterCalculate",
+     [](SheetTypingTest& t) -> Worksheet* {
+       ImportAndBuildWalker(*t.top, false);
+       return t.OpenIntervalSheet("ID_VariogramZ", AnalysisVariable::Z, true);
+     },
+     1, 1},
+    {"IntervalsOfZ2",
+     [](SheetTypingTest& t) -> Worksheet* {
+       t.LoadWalkerWithCovariate();
+       return t.OpenIntervalSheet("ID_VariogramZ2", AnalysisVariable::Z2);
+     },
+     1, 1},
+    {"IntervalsOfX",
+     [](SheetTypingTest& t) -> Worksheet* {
+       t.LoadWalkerWithCovariate();
+       return t.OpenIntervalSheet("ID_VariogramX", AnalysisVariable::X);
+     },
+     1, 1},
+    {"PolygonOutlines", [](SheetTypingTest& t) { return t.OpenPolygonSheet(); }, 1, 1},
+    {"DriftValues",
+     [](SheetTypingTest& t) -> Worksheet* {
+       frmKrig* k = t.OpenKrigingWindow(true);
+       if (!k) return nullptr;
+       k->cmdKrigDefineDrift->click();
+       return t.OpenSecondarySheet(kSecDrift);
+     },
+     1, 1},
+    {"SpecifiedGridPoints",
+     [](SheetTypingTest& t) -> Worksheet* {
+       frmKrig* k = t.OpenKrigingWindow();
+       if (!k) return nullptr;
+       k->optInterpolationGrid[1]->click();
+       k->cmdDefineGrid->click();
+       return t.OpenSecondarySheet(kSecGridPoints);
+     },
+     1, 1},
+    {"JackknifeData",
+     [](SheetTypingTest& t) -> Worksheet* {
+       frmKrig* k = t.OpenKrigingWindow();
+       if (!k) return nullptr;
+       k->optKrigValidationType[1]->click();
+       k->cmdDefineJacknife->click();
+       return t.OpenSecondarySheet(kSecJackknife);
+     },
+     1, 1},
+};
+
+// The program's message box is modal: while it is up it has the keyboard, which the cell
+// editor loses. This one is answered by the script like any other, and is the program's
+// message service while it exists.
+class ModalMessages : public ScriptedMessages {
+ public:
+  explicit ModalMessages(ScriptedMessages& usual) : usual_(usual) {
+    Services::Install(this, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~ModalMessages() override { Services::Install(&usual_, nullptr, nullptr, nullptr, nullptr, nullptr); }
+
+  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
+                 int defaultButton) override {
+    QWidget box;
+    auto* ok = new QPushButton("OK", &box);
+    box.show();
+    box.activateWindow();
+    ok->setFocus();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return ScriptedMessages::Show(text, title, buttons, icon, defaultButton);
+  }
+
+ private:
+  ScriptedMessages& usual_;
+};
+
+// A refused entry in the polygon outline sheet: the message, and the entries typed after it
+// still land in the cells below.
+TEST_F(SheetTypingTest, EntriesAfterARefusedOneAreKept) {
+  ModalMessages messages(services.messages);
+  Worksheet* ss = OpenPolygonSheet();
+  ASSERT_NE(ss, nullptr);
+  top->activateWindow();
+  Settle();
+  ClickCell(ss, 1, 1);
+  ASSERT_NO_FATAL_FAILURE(TypeKeys("abc"));
+  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+  // The message has gone; the main window is active again, as a window manager makes it.
+  top->activateWindow();
+  Settle();
+  EXPECT_TRUE(messages.Saw("Sorry, \"abc\" cannot be entered here"));
+  EXPECT_TRUE(ss->sheet().IsEmpty(1, 1));
+  ASSERT_TRUE(KeyboardIn(ss));
+  EXPECT_EQ(ss->ActiveRow(), 2);
+  for (const char* entry : {"5", "6"}) {
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(entry));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+  }
+  Settle();
+  EXPECT_EQ(ss->sheet().Value(2, 1), 5);
+  EXPECT_EQ(ss->sheet().Value(3, 1), 6);
+  EXPECT_TRUE(KeyboardIn(ss));
+  EXPECT_TRUE(g_editorWarnings.isEmpty()) << g_editorWarnings.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetTyping, ::testing::ValuesIn(kSheets),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zq::test
