@@ -30,6 +30,8 @@
 //   brought forward while the program is busy becomes the active one when the busy state ends,
 //   with the focus on the control it had last; one that exits hands over to the window that
 //   was active before it.
+// - Deactivation: when another window becomes the active one, onDeactivated() of the window
+//   active before runs first, before the new window sets the tools.
 // - Exit and close box: exitWindow() saves the position and then hides the window
 //   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
 //   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
@@ -104,6 +106,9 @@ class ChildWindow : public QWidget {
   // Placement when no position is stored: centred in the main window.
   virtual void placeDefault();
   virtual void onActivated() {}
+  // Another window becomes the active one. Runs before that window's activation sets the
+  // tools, so the tools this window switches off on leaving are the new window's to set.
+  virtual void onDeactivated() {}
   virtual bool pressPrint() { return false; }
   virtual bool pressEdit() { return false; }
   virtual bool pressList() { return false; }

@@ -165,12 +165,15 @@ void frmTop::BuildTools() {
     connect(a, &QAction::triggered, this, [this, id] { ExecuteToolCommand(id); });
     tools_.insert(Fold(id), a);
   }
-  // Standard keys of the common commands.
+  // The keys of the commands: standard keys of the common ones, Del and Ctrl+E as the
+  // right-click menu offers them. The tools own them, so a key works wherever its command is
+  // enabled; the right-click items only show their command's key.
   const QList<QPair<const char*, QKeySequence>> keys = {
-      {"ID_New", QKeySequence::New},   {"ID_Open", QKeySequence::Open},
-      {"ID_Save", QKeySequence::Save}, {"ID_Print", QKeySequence::Print},
-      {"ID_Cut", QKeySequence::Cut},   {"ID_Copy", QKeySequence::Copy},
-      {"ID_Paste", QKeySequence::Paste}};
+      {"ID_New", QKeySequence::New},       {"ID_Open", QKeySequence::Open},
+      {"ID_Save", QKeySequence::Save},     {"ID_Print", QKeySequence::Print},
+      {"ID_Cut", QKeySequence::Cut},       {"ID_Copy", QKeySequence::Copy},
+      {"ID_Paste", QKeySequence::Paste},   {"ID_Delete", QKeySequence(Qt::Key_Delete)},
+      {"ID_EditGraph", QKeySequence(Qt::CTRL | Qt::Key_E)}};
   for (const auto& [id, key] : keys) tool(id)->setShortcut(key);
 
   for (const char* m : MenuBarMenus()) menuBar()->addMenu(BuildMenu(*FindMenu(m)));
@@ -190,26 +193,25 @@ void frmTop::BuildTools() {
     const char* name;
     const char* caption;
     const char* command;
-    QKeySequence key;
   };
-  const Item items[] = {{"mnuRCEditGraph", "Edit", "ID_EditGraph", QKeySequence("Ctrl+E")},
-                        {"mnuRCMakeMissing", "Make missing", nullptr, {}},
-                        {"mnuRCBlank1", nullptr, nullptr, {}},
-                        {"mnuRCCut", "Cut", "ID_Cut", QKeySequence::Cut},
-                        {"mnuRCCopy", "Copy", "ID_Copy", QKeySequence::Copy},
-                        {"mnuRCPaste", "Paste", "ID_Paste", QKeySequence::Paste},
-                        {"mnuRCDelete", "Delete", "ID_Delete", QKeySequence::Delete},
-                        {"mnuRCBlank2", nullptr, nullptr, {}},
-                        {"mnuRCExport", "Export", nullptr, {}},
-                        {"mnuRCPrint", "Print", "ID_Print", QKeySequence::Print},
-                        {"mnuRCListGraphValues", "List values", "ID_ListGraphValues", {}}};
+  const Item items[] = {{"mnuRCEditGraph", "Edit", "ID_EditGraph"},
+                        {"mnuRCMakeMissing", "Make missing", nullptr},
+                        {"mnuRCBlank1", nullptr, nullptr},
+                        {"mnuRCCut", "Cut", "ID_Cut"},
+                        {"mnuRCCopy", "Copy", "ID_Copy"},
+                        {"mnuRCPaste", "Paste", "ID_Paste"},
+                        {"mnuRCDelete", "Delete", "ID_Delete"},
+                        {"mnuRCBlank2", nullptr, nullptr},
+                        {"mnuRCExport", "Export", nullptr},
+                        {"mnuRCPrint", "Print", "ID_Print"},
+                        {"mnuRCListGraphValues", "List values", "ID_ListGraphValues"}};
   for (const Item& it : items) {
     QAction* a = it.caption ? rclick_->addAction(it.caption) : rclick_->addSeparator();
     a->setObjectName(it.name);
-    if (it.caption && !it.key.isEmpty()) {
-      // Shown as a hint only: the main tools own the shortcuts.
-      a->setText(QString(it.caption) + '\t' + it.key.toString(QKeySequence::NativeText));
-    }
+    // The item shows its command's key as text only: a second action with the same key in
+    // the main window would make the key ambiguous, and then neither would run.
+    if (const QAction* t = it.command ? tool(it.command) : nullptr; t && !t->shortcut().isEmpty())
+      a->setText(QString(it.caption) + '\t' + t->shortcut().toString(QKeySequence::NativeText));
     rcItems_.insert(Fold(it.name), a);
     const QString name = it.name;
     const QString command = it.command ? QString(it.command) : QString();
@@ -516,6 +518,17 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     ShowHelp(topic > 0 ? topic : 1);
     return true;
   }
+  // The key of an enabled command runs the command from any control of the main window. A
+  // text box would otherwise keep a key that it binds to an editing move of its own (under
+  // X11 keyboard bindings Ctrl+E moves to the end of the line), and the command shown with
+  // that key would never run. The clipboard keys stay with a control that serves them: it
+  // acts on its own selection, as the command does.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this &&
+      IsEnabledCommandKey(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()))) {
+    event->ignore();  // not claimed: the command's shortcut runs
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -644,6 +657,13 @@ void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
   if (!sub || handingOver_) return;
   auto* w = qobject_cast<ChildWindow*>(sub->widget());
   if (!w) return;
+  // The window active before leaves first; when its leaving brought a window forward, that
+  // window's own activation has already run.
+  if (ChildWindow* before = activationOrder_.isEmpty() ? nullptr : activationOrder_.first().data();
+      before && before != w) {
+    before->onDeactivated();
+    if (mdi_->activeSubWindow() != sub) return;
+  }
   active_ = w;
   activationOrder_.removeAll(w);
   activationOrder_.removeAll(nullptr);

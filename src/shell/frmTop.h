@@ -22,6 +22,7 @@
 #include "shell/frmSplash.h"
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -135,6 +136,8 @@ class frmTop : public QMainWindow {
   void CustomizeToolbar();
   void ArrangeIcons();
   bool RunChildCommand(const QString& id);
+  // Whether the key is the shortcut of an enabled tool that a focused control must not keep.
+  bool IsEnabledCommandKey(const QKeySequence& key) const;
   void BringForward(ChildWindow* w);
   void RestoreActiveChild();
   void FocusChild(ChildWindow* w);

@@ -202,6 +202,18 @@ bool frmTop::RunChildCommand(const QString& id) {
   return false;
 }
 
+bool frmTop::IsEnabledCommandKey(const QKeySequence& key) const {
+  // Cut, Copy, Paste and Delete: a focused text box or sheet serves their keys on its own
+  // selection, as the commands do.
+  static const QStringList kServedByControls = {"id_cut", "id_copy", "id_paste", "id_delete"};
+  for (auto it = tools_.cbegin(); it != tools_.cend(); ++it) {
+    const QAction* a = it.value();
+    if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcuts().contains(key))
+      return !kServedByControls.contains(it.key());
+  }
+  return false;
+}
+
 bool frmTop::WithPrecondition(bool holds, const char* message, const QString& id, bool busy) {
   if (!holds) {
     MsgBox(message, titles::Alert, MsgButtons::OK, MsgIcon::Warning);

@@ -60,14 +60,6 @@ frmDataWS::frmDataWS(QWidget* parent) : ChildWindow("frmDataWS", parent) {
   if (!TheWindow()) TheWindow() = this;
   SetHelpContext(this, 28);
   BuildControls();
-  if (frmTop* top = frmTop::Instance()) {
-    connect(top->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-      if (!sub) return;  // the main window itself lost the focus
-      const bool mine = subWindow() && sub == subWindow();
-      if (wasActive_ && !mine) OnDeactivated();
-      wasActive_ = mine;
-    });
-  }
 }
 
 frmDataWS::~frmDataWS() = default;
@@ -615,7 +607,7 @@ void frmDataWS::placeDefault() {
   sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
 }
 
-void frmDataWS::OnDeactivated() {
+void frmDataWS::onDeactivated() {
   for (const char* id : {"ID_Print", "ID_DeleteColumn", "ID_InsertColumn", "ID_ImportData", "ID_ExportWorksheet",
                          "ID_ListGraphValues"})
     SetToolEnabled(id, false);

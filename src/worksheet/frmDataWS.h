@@ -98,9 +98,9 @@ class frmDataWS : public ChildWindow {
   void onActivated() override;
   // Without a stored place: nearly the whole of the main window, centred.
   void placeDefault() override;
-  // Leaving the window for another while a rebuild is pending and the data still count as
-  // built.
-  void OnDeactivated();
+  // Leaving the window for another: its tools go off, and while a rebuild is pending and the
+  // data still count as built, the analyses of the data are reset.
+  void onDeactivated() override;
 
   QFrame* pnlFile = nullptr;
   QLabel* lblFile = nullptr;
@@ -136,7 +136,6 @@ class frmDataWS : public ChildWindow {
 
   bool settingDescription_ = false;
   bool inFilterSecondRun_ = false;
-  bool wasActive_ = false;
   // The main window's document area this window grows and shrinks with, and its last size.
   QPointer<QWidget> followedArea_;
   QSize followedAreaSize_;

@@ -451,10 +451,10 @@ TEST_F(DataWorksheetTest, LeavingWithAPendingRebuildClearsTheBuiltData) {
   std::vector<std::string> scopes;
   Hooks().initializeMapParameters = [&](const std::string& s) { scopes.push_back("map " + s); };
   State().dataBuilt = true;
-  w->OnDeactivated();  // nothing pending: nothing changes
+  w->onDeactivated();  // nothing pending: nothing changes
   EXPECT_TRUE(State().dataBuilt);
   State().wsRebuildNeeded = true;
-  w->OnDeactivated();
+  w->onDeactivated();
   EXPECT_FALSE(State().dataBuilt);
   EXPECT_EQ(scopes, std::vector<std::string>{"map PARTIAL"});
   EXPECT_EQ(resets, 1);  // the interpolation settings, "PARTIAL"
