@@ -1,12 +1,14 @@
 // Saving and opening as a user does it, through the program's own registration: no file is
 // replaced without a question, a failed open leaves no failed file's name on the project, a
 // new or opened project starts without the last one's lag classes, a large worksheet is saved
-// with progress and can be stopped, and the output of a run goes beside the project now open.
+// with progress and can be stopped, the output of a run goes beside the project now open, and
+// a listing read from a project stays in it.
 // The file the program saves is read by an independent reader written from the format's
 // record tables (read_project_file.py).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -29,6 +33,7 @@
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudWS.h"
 #include "core/analysis_state.h"
+#include "interpolation_aids/frmXValidWS.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
@@ -375,6 +380,82 @@ TEST_F(SaveOpenWindows, RunOutputGoesBesideTheProjectOpenedFromTheRecentList) {
   EXPECT_FALSE(services.messages.Saw("Overwrite existing file?"));
   EXPECT_TRUE(fs::exists(second / "walker.krg"));
   EXPECT_EQ(Bytes(first / "walker.krg"), "the first project's grid");
+}
+
+// A listing a project holds (the variance cloud's pairs, the cross-validation values) is the
+// project's until the user lists another or closes the listing window: a listing window open
+// when another project is opened goes with the old project (deleted when the event loop next
+// runs) and leaves the listing read from the file in place.
+TEST_F(SaveOpenWindows, ListingReadFromAProjectStaysUntilListedAgainOrClosed) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  struct Listing {
+    const char* name;
+    int block;
+    std::function<void(bool another)> list;  // through the graph window's List
+    std::function<ChildWindow*()> window;
+  };
+  const Listing listings[] = {
+      {"variance cloud pairs", kBlockCloudListing,
+       [&](bool another) {
+         OpenCloudWindow(AnalysisVariable::Z, another ? 5 : 3, -1);
+         top->ExecuteToolCommand("ID_ListGraphValues");
+       },
+       [] { return static_cast<ChildWindow*>(frmCloudWS::Existing()); }},
+      {"cross-validation values", kBlockXValidListing,
+       [&](bool) {
+         top->ExecuteToolCommand("ID_IDW");
+         services.messages.Answer(MsgAnswer::OK);
+         frmKrig::Existing()->cmdValidate->click();
+         top->ExecuteToolCommand("ID_ListGraphValues");
+       },
+       [] { return static_cast<ChildWindow*>(frmXValidWS::Existing()); }},
+  };
+  const auto blockOf = [](const fs::path& file, int block) { return SheetsOf(file).fixed[block]; };
+  const auto shown = [](ChildWindow* w) { return w->findChild<Worksheet*>("ss")->sheet(); };
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.name);
+    l.list(false);
+    ASSERT_NE(l.window(), nullptr);
+    const fs::path listed = dir / "listed.par";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(listed));
+    const std::optional<Sheet> saved = blockOf(listed, l.block);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_GT(saved->LastDataRow(), 0);
+
+    // Listed again, its window open when the saved project is opened; the question whether
+    // to save the changes first is answered No.
+    l.list(true);
+    ASSERT_NE(l.window(), nullptr);
+    State().parametersChanged = true;
+    services.messages.shown.clear();
+    services.messages.Answer(MsgAnswer::No);
+    services.dialogs.Choose(listed.string());
+    top->ExecuteToolCommand("ID_Open");
+    EXPECT_TRUE(services.messages.Saw("Save current parameters first?"));
+    ASSERT_EQ(State().parameterFilePath, listed.string());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(l.window(), nullptr);
+    const fs::path again = dir / "again.par";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    const std::optional<Sheet> resaved = blockOf(again, l.block);
+    ASSERT_TRUE(resaved.has_value()) << "the listing read from the file was lost";
+    EXPECT_TRUE(*resaved == *saved);
+
+    // Listing again replaces it; closing the listing window leaves none.
+    l.list(true);
+    ASSERT_NE(l.window(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    ASSERT_TRUE(blockOf(again, l.block).has_value());
+    EXPECT_TRUE(*blockOf(again, l.block) == shown(l.window()));
+    l.window()->subWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(l.window(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    EXPECT_FALSE(blockOf(again, l.block).has_value());
+  }
 }
 
 TEST_F(SaveOpenWindows, SavedProjectIsReadByAnIndependentReaderOfTheFormat) {
