@@ -45,6 +45,7 @@ frmCloudWS* frmCloudWS::Existing() { return Slot(); }
 void frmCloudWS::Unload() {
   // A listing a project restored without its window goes as well.
   State().cloudListingSheet.reset();
+  if (frmCloudWS* w = Slot()) w->LetGoOfListing();
   UnloadWindowInSlot(Slot());
 }
 
@@ -78,10 +79,18 @@ frmCloudWS::frmCloudWS() : ChildWindow("frmCloudWS") {
   SetWindowCaption();
 }
 
-frmCloudWS::~frmCloudWS() {
-  // Closed (by its close box too): no listing is left for the project file. A newer
-  // listing window's sheet stays.
-  if (State().cloudListingSheet == ss->sharedSheet()) State().cloudListingSheet.reset();
+void frmCloudWS::closeBoxPressed() {
+  // The user closes the listing: the project keeps none.
+  State().cloudListingSheet.reset();
+  LetGoOfListing();
+  ChildWindow::closeBoxPressed();
+}
+
+void frmCloudWS::LetGoOfListing() {
+  // The window is deleted only when the event loop next runs, after a project read that
+  // follows may have put its own listing into the state's slot: from here on the window shows
+  // its own sheet and neither follows nor clears that slot.
+  ss->ShareSheet(ss->sharedSheet());
 }
 
 void frmCloudWS::ListPairs() {

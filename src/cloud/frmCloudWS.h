@@ -1,6 +1,9 @@
 // frmCloudWS: the pair listing of the variance cloud or h-scattergram, a read-only
 // worksheet window written by the cloud window's List and closed by its close box, by a new
-// List, a change of lag class and the semivariance resets.
+// List, a change of lag class and the semivariance resets. Its sheet is the state's
+// `cloudListingSheet` while it is loaded. The listing leaves the project when the window is
+// closed in one of those ways, not when the window object is deleted: that happens later, when
+// the event loop runs, and a project opened meanwhile owns the slot by then.
 #pragma once
 
 #include <QPointer>
@@ -19,7 +22,6 @@ class frmCloudWS : public ChildWindow {
   static frmCloudWS* Existing();
   // Unloads the window and drops the listing from the state.
   static void Unload();
-  ~frmCloudWS() override;
 
   // Writes the pairs of the cloud selection into the sheet and sizes its columns.
   void ListPairs();
@@ -28,6 +30,7 @@ class frmCloudWS : public ChildWindow {
   bool pressPrint() override;
   void SetWindowCaption() override;
   void onActivated() override;
+  void closeBoxPressed() override;
 
   Worksheet* ss = nullptr;
 
@@ -37,6 +40,8 @@ class frmCloudWS : public ChildWindow {
 
  private:
   frmCloudWS();
+  // Unbinds the sheet shown from the state's slot.
+  void LetGoOfListing();
   bool scrollHomePending_ = false;
 };
 

@@ -117,6 +117,10 @@ struct RunState {
   // written, not to a project the user opened, saved or chose in this run.
   bool confirmReplaceOnSave = false;
   std::string krgOutputFile = "Untitled.krg";
+  // The output name was typed or browsed by the user, not made by the program from the
+  // project's name: it stays where it is when the project is saved into another folder. Kept
+  // for the run only; a new or opened project starts with the program's name.
+  bool krgOutputFileTyped = false;
   bool parametersChanged = false;
   bool cancelFlag = false;
   bool initializing = false;

@@ -18,6 +18,9 @@ struct InterpolationHooks {
   std::function<bool(int locationCount)> applyPolygonMask;
   // Refills every control of the interpolation window from the settings records.
   std::function<void()> loadKrigingWindow;
+  // Shows krgOutputFile again in the interpolation window's name box, when the window is
+  // loaded (the project's Save As may have moved the output).
+  std::function<void()> showOutputFile;
   // Presses Exit of the cross-validation graph window and unloads the values window, when
   // they are loaded.
   std::function<void()> closeValidationWindows;

@@ -64,6 +64,7 @@ void InitializeKrigingParameters(std::string_view scope) {
   if (all) {
     if (EngineHooks().unloadPolygonWindow) EngineHooks().unloadPolygonWindow();
     // Output file name: "Untitled.krg" in the current folder, or the project's name.
+    s.krgOutputFileTyped = false;
     std::string out = s.krgOutputFile;
     std::string lower = out.size() >= 12 ? out.substr(out.size() - 12) : std::string();
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

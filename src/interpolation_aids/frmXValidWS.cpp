@@ -38,6 +38,7 @@ frmXValidWS* frmXValidWS::Instance() {
 void frmXValidWS::Unload() {
   frmXValidWS* w = g_list.data();
   g_list = nullptr;
+  if (w) w->LetGoOfListing();
   UnloadChildWindow(w);
 }
 
@@ -69,6 +70,16 @@ frmXValidWS::frmXValidWS() : ChildWindow("frmXValidWS") {
 
 frmXValidWS::~frmXValidWS() {
   if (g_list == this) g_list = nullptr;
+}
+
+void frmXValidWS::closeBoxPressed() {
+  LetGoOfListing();
+  ChildWindow::closeBoxPressed();
+}
+
+void frmXValidWS::LetGoOfListing() {
+  // Now, not when the window object is deleted: that happens when the event loop next runs,
+  // after a project read that follows may have put its own listing into the state.
   if (State().xvalidListingSheet == ss->sharedSheet()) State().xvalidListingSheet.reset();
 }
 

@@ -694,6 +694,10 @@ void RegisterInterpolationWindowCommands() {
   RegisterCommand("ID_WindowInterpolation", [] { frmKrig::Instance()->ShowWindow(); });
 
   EngineHooks().loadKrigingWindow = [] { LoadKrigingWindow(); };
+  EngineHooks().showOutputFile = [] {
+    frmKrig* w = frmKrig::Existing();
+    if (w && !w->txtKrgOutputFile->hasFocus()) w->txtKrgOutputFile->setText(ToQt(AbbreviatedOutputFile()));
+  };
   // The interpolation settings follow every change of the data.
   if (!Hooks().initializeKrigingParameters)
     Hooks().initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };

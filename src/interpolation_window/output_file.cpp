@@ -101,7 +101,9 @@ bool SetOutputName(std::string name) {
   const int oldFormat = s.krgSettings.outputFormat;
   ApplyExtensionRule(name, s.krgSettings.outputFormat);
   s.krgOutputFile = name;
-  return Lower(name) != Lower(old) || s.krgSettings.outputFormat != oldFormat;
+  const bool renamed = Lower(name) != Lower(old);
+  if (renamed) s.krgOutputFileTyped = true;
+  return renamed || s.krgSettings.outputFormat != oldFormat;
 }
 
 }  // namespace

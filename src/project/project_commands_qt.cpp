@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 
 #include "core/analysis_hooks.h"
@@ -107,13 +108,23 @@ bool MenuSaveAs() {
   std::string name = chosen->fileName;
   if (name.size() >= 8 && EqualsNoCase(std::string_view(name).substr(name.size() - 8), ".par.par"))
     name.resize(name.size() - 4);
+  const std::string previousPath = s.parameterFilePath;
   s.parameterFilePath = name;
   // The dialog asked before an existing file is replaced: the name is the user's now.
   s.confirmReplaceOnSave = false;
+  // The save dialog leaves its folder the current one, as the Open dialog does: a name given
+  // without a folder from now on is taken beside the project.
+  QDir::setCurrent(QFileInfo(ToQt(name)).absolutePath());
   SetBusy(true);
   // A name without any dot gets the extension.
   if (name.find('.') == std::string::npos) s.parameterFilePath += ".par";
+  // The output name the program made from the project's name goes with the project; a name
+  // the user typed stays where the user put it.
+  const std::string previousOutput = s.krgOutputFile;
+  if (!s.krgOutputFileTyped)
+    s.krgOutputFile = OutputNameAfterSaveAs(previousPath, s.parameterFilePath, s.krgOutputFile);
   s.krgOutputFile = DeriveOutputName(s.parameterFilePath, s.krgOutputFile);
+  if (s.krgOutputFile != previousOutput) CallHook(EngineHooks().showOutputFile);
   const bool ok = WriteParameterFile();
   SetToolEnabled("ID_Save", ok);
   SetBusy(false);

@@ -192,6 +192,7 @@ bool ReadInto(AnalysisState& live) {
   UpgradeOldParameterSettings(*fresh);
   fresh->parameterFilePath = path;
   fresh->confirmReplaceOnSave = false;
+  fresh->krgOutputFileTyped = false;
   fresh->readingParameterFile = true;
   MoveDemoFileNames(*fresh);
   live = std::move(*fresh);

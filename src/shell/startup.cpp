@@ -27,6 +27,16 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+// The path up to the first (or the last) "." of its file-name part; the whole path when that
+// part has none.
+std::string_view CutAtDot(std::string_view path, bool first) {
+  const size_t slash = path.find_last_of("/\\");
+  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = first ? path.find('.', nameStart) : path.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) return path;
+  return path.substr(0, dot);
+}
+
 std::vector<std::string>& Registry() {
   static std::vector<std::string> files;
   return files;
@@ -57,12 +67,19 @@ std::string MainCaptionFor(const std::string& path) {
 std::string DeriveOutputName(std::string_view parameterFilePath, std::string_view krgOutputFile) {
   if (parameterFilePath.empty() || Lower(krgOutputFile).find("untitled.krg") == std::string::npos)
     return std::string(krgOutputFile);
-  const size_t slash = parameterFilePath.find_last_of("/\\");
-  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = parameterFilePath.find('.', nameStart);
-  const std::string_view stem =
-      dot == std::string_view::npos ? parameterFilePath : parameterFilePath.substr(0, dot);
-  return Trim(stem) + ".krg";
+  return Trim(CutAtDot(parameterFilePath, true)) + ".krg";
+}
+
+std::string OutputNameAfterSaveAs(std::string_view oldProjectPath, std::string_view newProjectPath,
+                                  std::string_view krgOutputFile) {
+  if (Trim(oldProjectPath).empty() || Trim(newProjectPath).empty()) return std::string(krgOutputFile);
+  const std::string_view stem = CutAtDot(krgOutputFile, false);
+  const std::string_view extension = krgOutputFile.substr(stem.size());
+  // The output-name rule cuts the project's name at its first dot, the import at its last.
+  for (const bool first : {true, false})
+    if (stem == Trim(CutAtDot(oldProjectPath, first)))
+      return Trim(CutAtDot(newProjectPath, first)) + std::string(extension);
+  return std::string(krgOutputFile);
 }
 
 void RegisterRunFile(std::string_view path) {

@@ -21,6 +21,15 @@ std::string MainCaptionFor(const std::string& parameterFilePath);
 // "/data/site.par" -> "/data/site.krg"; "/my.data/site.par" -> "/my.data/site.krg".
 std::string DeriveOutputName(std::string_view parameterFilePath, std::string_view krgOutputFile);
 
+// The output name once the project at `oldProjectPath` is saved as `newProjectPath`: a name
+// the program made from the old project's name (its path cut at the first or at the last "."
+// of its file name, with an extension of the output's own) is made the same way from the new
+// one and keeps its extension; any other name, and any name while either path is empty, is
+// returned unchanged. "/a/site.par" to "/b/new.par": "/a/site.grd" -> "/b/new.grd",
+// "/a/grid.krg" stays.
+std::string OutputNameAfterSaveAs(std::string_view oldProjectPath, std::string_view newProjectPath,
+                                  std::string_view krgOutputFile);
+
 // Files this run created and must delete at exit, besides the two temporary files of the run
 // (`tempFilePath`, `tempFilePath2`): worksheet backups and other scratch files. A module that
 // creates such a file registers its full path here once it has made the file (and again after

@@ -1,15 +1,19 @@
 // Saving and opening as a user does it, through the program's own registration: no file is
 // replaced without a question, a failed open leaves no failed file's name on the project, a
 // new or opened project starts without the last one's lag classes, a large worksheet is saved
-// with progress and can be stopped, and the output of a run goes beside the project now open.
+// with progress and can be stopped, the output of a run goes beside the project now open (and
+// follows it into the folder of a Save As), and a listing read from a project stays in it.
 // The file the program saves is read by an independent reader written from the format's
 // record tables (read_project_file.py).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,7 +22,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -29,6 +36,8 @@
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudWS.h"
 #include "core/analysis_state.h"
+#include "core/file_names.h"
+#include "interpolation_aids/frmXValidWS.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
@@ -40,6 +49,7 @@
 #include "shell/frmTop.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
@@ -375,6 +385,148 @@ TEST_F(SaveOpenWindows, RunOutputGoesBesideTheProjectOpenedFromTheRecentList) {
   EXPECT_FALSE(services.messages.Saw("Overwrite existing file?"));
   EXPECT_TRUE(fs::exists(second / "walker.krg"));
   EXPECT_EQ(Bytes(first / "walker.krg"), "the first project's grid");
+}
+
+// A run's output name that the program made from the project's name follows the project when
+// it is saved into another folder (under another name too), in the format chosen for it; a
+// name the user typed stays where the user put it.
+TEST_F(SaveOpenWindows, RunOutputNamedAfterTheProjectFollowsItIntoTheFolderOfSaveAs) {
+  const fs::path a = dir / "A", b = dir / "B", c = dir / "C";
+  for (const fs::path& d : {a, b, c}) fs::create_directories(d);
+  fs::copy_file(kExamples / "walker.txt", a / "walker.txt");
+  Start();
+  top->ExecuteToolCommand("ID_New");
+  Preferences& p = State().preferences;
+  p.wsDefaultSIDField = 5, p.wsDefaultXField = 1, p.wsDefaultYField = 2, p.wsDefaultZField = 3;
+  p.wsDefaultRebuildOnImport = true;
+  p.autoDrawMap = false;
+  ASSERT_NO_FATAL_FAILURE(ImportWithTheDefaults(a / "walker.txt"));
+  ASSERT_EQ(State().parameterFilePath, (a / "walker.par").string());
+  ASSERT_EQ(State().krgOutputFile, (a / "walker.krg").string());
+  ASSERT_TRUE(State().dataBuilt);
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  ASSERT_NO_FATAL_FAILURE(SaveAs(b / "walker.par"));
+
+  // The runs of every method write the one output file (kriging and distance weighting here)
+  // beside the project; a validation writes none.
+  for (const char* method : {"ID_Krig", "ID_IDW"}) {
+    SCOPED_TRACE(method);
+    fs::remove(b / "walker.krg");
+    top->ExecuteToolCommand(method);
+    frmKrig* w = frmKrig::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtKrgOutputFile->text().toStdString(), AbbreviatePath((b / "walker.krg").string(), 48));
+    services.messages.shown.clear();
+    w->cmdCalculate->click();
+    EXPECT_FALSE(services.messages.Saw("Overwrite existing file?"));
+    EXPECT_TRUE(fs::exists(b / "walker.krg"));
+    services.messages.Answer(MsgAnswer::OK);
+    w->cmdValidate->click();
+    EXPECT_EQ(std::distance(fs::directory_iterator(a), fs::directory_iterator()), 1) << "A holds more than the data";
+  }
+
+  // Surfer chosen from the format list, the interpolation window open: the name follows a
+  // project saved under another name into C, and the window shows it.
+  frmKrig* w = frmKrig::Existing();
+  w->boxOutputFileType->setCurrentIndex(1);
+  emit w->boxOutputFileType->activated(1);
+  ASSERT_EQ(State().krgOutputFile, (b / "walker.grd").string());
+  ASSERT_NO_FATAL_FAILURE(SaveAs(c / "site.par"));
+  EXPECT_EQ(State().krgOutputFile, (c / "site.grd").string());
+  EXPECT_EQ(State().krgSettings.outputFormat, kGridSurfer);
+  EXPECT_EQ(w->txtKrgOutputFile->text().toStdString(), AbbreviatePath((c / "site.grd").string(), 48));
+
+  // A name typed without a folder is taken beside the project: Save As left its folder the
+  // current one, as Open does.
+  Type(w->txtKrgOutputFile, "grid");
+  EXPECT_EQ(State().krgOutputFile, (c / "grid.grd").string());
+
+  // A name typed into the name box stays as typed, also when it is the project's own name.
+  for (const fs::path& typed : {b / "mine.grd", c / "site.grd"}) {
+    SCOPED_TRACE(typed);
+    Type(w->txtKrgOutputFile, QString::fromStdString(typed.string()));
+    ASSERT_EQ(State().krgOutputFile, typed.string());
+    ASSERT_NO_FATAL_FAILURE(SaveAs(a / "walker.par"));
+    EXPECT_EQ(State().krgOutputFile, typed.string());
+    ASSERT_NO_FATAL_FAILURE(SaveAs(c / "site.par"));
+    EXPECT_EQ(State().krgOutputFile, typed.string());
+  }
+}
+
+// A listing a project holds (the variance cloud's pairs, the cross-validation values) is the
+// project's until the user lists another or closes the listing window: a listing window open
+// when another project is opened goes with the old project (deleted when the event loop next
+// runs) and leaves the listing read from the file in place.
+TEST_F(SaveOpenWindows, ListingReadFromAProjectStaysUntilListedAgainOrClosed) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  struct Listing {
+    const char* name;
+    int block;
+    std::function<void(bool another)> list;  // through the graph window's List
+    std::function<ChildWindow*()> window;
+  };
+  const Listing listings[] = {
+      {"variance cloud pairs", kBlockCloudListing,
+       [&](bool another) {
+         OpenCloudWindow(AnalysisVariable::Z, another ? 5 : 3, -1);
+         top->ExecuteToolCommand("ID_ListGraphValues");
+       },
+       [] { return static_cast<ChildWindow*>(frmCloudWS::Existing()); }},
+      {"cross-validation values", kBlockXValidListing,
+       [&](bool) {
+         top->ExecuteToolCommand("ID_IDW");
+         services.messages.Answer(MsgAnswer::OK);
+         frmKrig::Existing()->cmdValidate->click();
+         top->ExecuteToolCommand("ID_ListGraphValues");
+       },
+       [] { return static_cast<ChildWindow*>(frmXValidWS::Existing()); }},
+  };
+  const auto blockOf = [](const fs::path& file, int block) { return SheetsOf(file).fixed[block]; };
+  const auto shown = [](ChildWindow* w) { return w->findChild<Worksheet*>("ss")->sheet(); };
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.name);
+    l.list(false);
+    ASSERT_NE(l.window(), nullptr);
+    const fs::path listed = dir / "listed.par";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(listed));
+    const std::optional<Sheet> saved = blockOf(listed, l.block);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_GT(saved->LastDataRow(), 0);
+
+    // Listed again, its window open when the saved project is opened; the question whether
+    // to save the changes first is answered No.
+    l.list(true);
+    ASSERT_NE(l.window(), nullptr);
+    State().parametersChanged = true;
+    services.messages.shown.clear();
+    services.messages.Answer(MsgAnswer::No);
+    services.dialogs.Choose(listed.string());
+    top->ExecuteToolCommand("ID_Open");
+    EXPECT_TRUE(services.messages.Saw("Save current parameters first?"));
+    ASSERT_EQ(State().parameterFilePath, listed.string());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(l.window(), nullptr);
+    const fs::path again = dir / "again.par";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    const std::optional<Sheet> resaved = blockOf(again, l.block);
+    ASSERT_TRUE(resaved.has_value()) << "the listing read from the file was lost";
+    EXPECT_TRUE(*resaved == *saved);
+
+    // Listing again replaces it; closing the listing window leaves none.
+    l.list(true);
+    ASSERT_NE(l.window(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    ASSERT_TRUE(blockOf(again, l.block).has_value());
+    EXPECT_TRUE(*blockOf(again, l.block) == shown(l.window()));
+    l.window()->subWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(l.window(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+    EXPECT_FALSE(blockOf(again, l.block).has_value());
+  }
 }
 
 TEST_F(SaveOpenWindows, SavedProjectIsReadByAnIndependentReaderOfTheFormat) {

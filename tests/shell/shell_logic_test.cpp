@@ -46,6 +46,31 @@ TEST(ShellStartup, OutputNameRule) {
   for (const auto& c : cases) EXPECT_EQ(DeriveOutputName(c.project, c.output), c.expected) << c.project;
 }
 
+TEST(ShellStartup, OutputNameAfterSaveAs) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* output;
+    const char* expected;
+  } cases[] = {
+      {"/a/walker.par", "/b/walker.par", "/a/walker.krg", "/b/walker.krg"},
+      {"/a/walker.par", "/b/site.par", "/a/walker.grd", "/b/site.grd"},  // the format's extension stays
+      {"/a/my.data/site.par", "/b/x.y/new.par", "/a/my.data/site.krg", "/b/x.y/new.krg"},
+      // Named after the project's first dot (opened or saved) or its last (imported).
+      {"/a/site.v2.par", "/b/new.v3.par", "/a/site.krg", "/b/new.krg"},
+      {"/a/site.v2.par", "/b/new.v3.par", "/a/site.v2.krg", "/b/new.v3.krg"},
+      {"/a/walker", "/b/walker.par", "/a/walker.krg", "/b/walker.krg"},
+      // Names not made from the project stay.
+      {"/a/walker.par", "/b/walker.par", "/a/grid.krg", "/a/grid.krg"},
+      {"/a/walker.par", "/b/walker.par", "/c/walker.krg", "/c/walker.krg"},
+      {"/a/walker.par", "/b/walker.par", "/a/walkers.krg", "/a/walkers.krg"},
+      {"", "/b/walker.par", "/a/walker.krg", "/a/walker.krg"},
+      {"/a/walker.par", "/b/walker.par", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OutputNameAfterSaveAs(c.from, c.to, c.output), c.expected) << c.from << " " << c.output;
+}
+
 TEST(ShellFormPosition, ParsesThreeOrFourCommasOnly) {
   const int sw = 19200, sh = 14400;
   auto p = ParseFormPosition("1200,900,6000,4000", sw, sh);
