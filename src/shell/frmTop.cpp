@@ -606,8 +606,8 @@ void frmTop::ExitChild(ChildWindow* w) {
   // as its active window hides, and Qt moves the keyboard along the focus chain, often into
   // the data worksheet.
   QWidget* focus = QApplication::focusWidget();
-  const bool hadKeyboard =
-      active_ == w || mdi_->activeSubWindow() == sub || (focus && sub->isAncestorOf(focus));
+  const bool wasActive = active_ == w;
+  const bool hadKeyboard = wasActive || mdi_->activeSubWindow() == sub || (focus && sub->isAncestorOf(focus));
   QPointer<ChildWindow> previous = hadKeyboard ? LastActivated(w) : nullptr;
   handingOver_ = true;
   if (w->exitBehaviour() == ChildWindow::ExitBehaviour::Hide) {
@@ -624,6 +624,11 @@ void frmTop::ExitChild(ChildWindow* w) {
   if (active_ == w) active_ = nullptr;
   if (pendingActive_ == w) pendingActive_ = nullptr;
   RebuildWindowsMenu();
+  if (wasActive) {
+    w->onDeactivated();
+    // It came back by itself (the data worksheet with a rebuild to finish): it keeps the keyboard.
+    if (w->isShown()) return;
+  }
   if (!hadKeyboard) return;
   if (previous && previous->isShown()) {
     BringForward(previous);
