@@ -609,6 +609,10 @@ void frmTop::ExitChild(ChildWindow* w) {
   const bool wasActive = active_ == w;
   const bool hadKeyboard = wasActive || mdi_->activeSubWindow() == sub || (focus && sub->isAncestorOf(focus));
   QPointer<ChildWindow> previous = hadKeyboard ? LastActivated(w) : nullptr;
+  QList<QPointer<QMdiSubWindow>> stack;  // the other windows shown, the bottom one first
+  if (hadKeyboard)
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::StackingOrder))
+      if (s != sub && s->isVisible()) stack.append(s);
   handingOver_ = true;
   if (w->exitBehaviour() == ChildWindow::ExitBehaviour::Hide) {
     sub->hide();
@@ -636,6 +640,12 @@ void frmTop::ExitChild(ChildWindow* w) {
     active_ = nullptr;
     KeyboardAwayFrom(w);
   }
+  // The area brought up windows of its own choosing on the way (the next in its own order as
+  // the active one went, then that one again as it lost the activation): every window goes
+  // back to its place, with the active one in front.
+  for (const auto& s : stack)
+    if (s && s->isVisible()) s->raise();
+  if (ChildWindow* now = activeChild()) now->subWindow()->raise();
 }
 
 QList<ChildWindow*> frmTop::loadedWindows() const {

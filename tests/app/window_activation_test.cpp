@@ -362,8 +362,10 @@ class CloseWindowTest : public ActiveWindowTest {
         // The window the user came from: the one it is opened from; for the windows of the
         // main window's commands, the summary statistics of Z (whose text takes no typing),
         // clicked between opening the window and going back to it.
+        // The data worksheet stays open behind, as it does for a user.
         for (ChildWindow* c : top->loadedWindows())
-          if (c->isShown()) c->exitWindow();
+          if (c->isShown() && c != data) c->exitWindow();
+        data->ShowWindow();
         const QString before = kind.form == "frmMain" ? "ID_SummaryStatisticsZ2" : "ID_SummaryStatisticsZ";
         top->ExecuteToolCommand(before);
         Pump();
@@ -390,6 +392,14 @@ class CloseWindowTest : public ActiveWindowTest {
         ASSERT_EQ(top->activeChild(), w);
         const QString form = w->formName(), tag = w->tag();
         QPointer<ChildWindow> going = w;
+        // The windows shown behind it, the bottom one first: they keep their order.
+        auto stack = [this](const QMdiSubWindow* except) {
+          std::vector<std::string> out;
+          for (QMdiSubWindow* sw : top->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+            if (sw->isVisible() && sw != except) out.push_back(sw->objectName().toStdString());
+          return out;
+        };
+        std::vector<std::string> stackBefore = stack(w->subWindow());
         bool closed = true;
         switch (way) {
           case CloseBox: w->subWindow()->close(); break;
@@ -417,7 +427,13 @@ class CloseWindowTest : public ActiveWindowTest {
         ASSERT_NE(top->activeChild(), nullptr) << "no window is active";
         EXPECT_EQ(top->activeChild()->formName().toStdString(), previous->formName().toStdString());
         EXPECT_EQ(top->activeChild(), previous);
+        EXPECT_EQ(top->mdiArea()->activeSubWindow(), previous->subWindow());
         EXPECT_EQ(FocusForm().toStdString(), previous->formName().toStdString());
+        // It is the window in front, and the others behind it kept their order: the data
+        // worksheet did not come up over them.
+        std::erase(stackBefore, previous->subWindow()->objectName().toStdString());
+        stackBefore.push_back(previous->subWindow()->objectName().toStdString());
+        EXPECT_EQ(stack(nullptr), stackBefore);
         std::map<ChildWindow*, std::map<QString, QString>> hidden;
         for (ChildWindow* c : top->loadedWindows())
           if (!c->isShown()) hidden[c] = Controls(*c);
