@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Takes the program along its main path as a new user would, under a virtual display with a
 # window manager (Xvfb and openbox), driven by xdotool: the sample project, the data summary,
-# the frequency chart, the variogram with Calculate, the model window, the interpolation
-# window with the grid dialog and a kriging run that draws its map, the map window and one of
-# its variate boxes, cross-validation and Save. After each step a digit and Enter are typed,
-# as a user typing into the window just acted on would, and the screen is photographed.
+# the frequency chart, the variogram with Calculate, the expanded variogram and its values
+# list (each closed by its close box), the model window, the interpolation window with the
+# grid dialog and a kriging run that draws its map, the map window (left by its Exit and
+# opened again) and one of its variate boxes, cross-validation, Save, and nonuniform lag
+# classes typed into their worksheet. After each step a digit (and mostly Enter) is typed, as
+# a user typing into the window just acted on would, and the screen is photographed.
 #
 # Usage: scripts/trial_main_path.sh [build folder]      (default: build)
 # The pictures go to <build>/trial/shots/NN-step.png; the project is a copy of the sample in
-# <build>/trial/work. At the end the saved project is checked for the sample's data title: a
-# keystroke that reached the data worksheet would have changed it. Look at the pictures: the
-# window named in each picture's file name is the one in front with a highlighted title bar.
+# <build>/trial/work. At the end the saved project is checked for the sample's data title and
+# the map file name, the data worksheet is exported and compared with the sample file, and
+# the lag-class worksheet is exported and must hold every typed entry: a keystroke that
+# reached the data worksheet or a hidden window, or an entry the sheet dropped, fails the
+# trial. Look at the pictures: the window named in each picture's file name is the one in
+# front with a highlighted title bar.
 #
 # Needs xvfb-run, openbox, xdotool and ImageMagick's import (scripts/packages-test.txt). The
 # clicks assume the windows' default places on a 1366 x 768 screen with a fresh settings
@@ -71,6 +76,24 @@ step() {
   look "$name" 0.5 true
 }
 
+# typed NAME SECONDS COMMAND...: a digit typed after the command (no Enter: the window
+# that comes back may have a default button), then the picture.
+typed() {
+  local name="$1" wait="$2"
+  shift 2
+  "$@"
+  sleep "$wait"
+  xdotool type 7
+  look "$name" 0.5 true
+}
+# export_sheet FILE: Data > Export Data > Export Worksheet of the active window, saved as FILE
+# in the work folder.
+export_sheet() {
+  xdotool key alt+d; sleep 0.5; xdotool key e; sleep 0.5; xdotool key Return; sleep 2
+  xdotool type "$1"; xdotool key Return; sleep 2
+}
+list_values() { xdotool key alt+d; sleep 0.7; click 296 291; }
+
 # Tool positions on the main window's tool band at its default place.
 band=122
 tool_summary_z=543 tool_frequency_z=608 tool_variogram_z=774 tool_krig=952 tool_map=1085
@@ -81,6 +104,10 @@ step summary-frmMain 2 click $tool_summary_z $band
 step frequency-frmFreqZ 2 click $tool_frequency_z $band
 step variogram-frmAutocor 3 click $tool_variogram_z $band
 step calculate-frmAutocor 6 click 1168 621
+look expand-frmAutocorgraph 2 click 214 506
+look values-list-frmAutocorWS 2 list_values
+typed list-closed-frmAutocorgraph 2 click 861 247  # the list's close box
+typed expanded-closed-frmAutocor 2 click 912 154   # the expanded window's close box
 look model-window 2 click 300 506  # Model... of the isotropic chart (modal)
 step model-ok-frmAutocor 2 click 498 533
 step krig-frmKrig 2 click $tool_krig $band
@@ -89,6 +116,9 @@ step grid-ok-frmKrig 2 click 929 420
 step kriging-run-frmMapGraphKL 10 click 961 181
 # The map window takes the keyboard in its file name box: nothing is typed there.
 look map-window-frmMap 2 click $tool_map $band
+# Exit hides the map window: the 7 and Enter typed next must not reach its file name box.
+step map-exit-frmMapGraphKL 2 click 1013 637
+look map-window-again-frmMap 2 click $tool_map $band
 step posting-box-frmMapGraphKL 4 click 318 368
 look window-map-frmMap 2 menu_window m
 step draw-frmMapGraphKL 4 click 927 637
@@ -96,11 +126,55 @@ step window-interpolation-frmKrig 2 menu_window i
 step cross-validation-frmXValid 10 click 961 285
 look saved-frmXValid 3 xdotool key ctrl+s
 look window-data-worksheet-frmDataWS 2 menu_window w
+look data-exported-frmDataWS 0 export_sheet data.txt
+# Nonuniform lag classes: the option, Define.., the first cell, then entries typed with Enter
+# and with Down.
+look variogram-again-frmAutocor 2 click $tool_variogram_z $band
+click 305 637
+look intervals-frmSemIntervalsWS 2 click 495 637
+click 665 319
+sleep 0.5
+for v in 10 20 30; do xdotool type $v; xdotool key Return; done
+for v in 40 50; do xdotool type $v; xdotool key Down; done
+look intervals-typed-frmSemIntervalsWS 1 true
+look intervals-exported-frmSemIntervalsWS 0 export_sheet intervals.txt
 
+failed=0
 title="Walker Lake sample data (Isaaks and Srivastava 1989): V and U in ppm"
 if [[ walker.par -nt walker.txt ]] && grep -aqF "$title" walker.par; then
-  echo "saved project keeps the data title; pictures in $shots"
+  echo "saved project keeps the data title"
 else
-  echo "the saved project lost the data title or was not saved; pictures in $shots" >&2
-  exit 1
+  echo "the saved project lost the data title or was not saved" >&2
+  failed=1
 fi
+if grep -aqF "walker.krg" walker.par && ! grep -aqE "(work/7|walker\.krg7|7walker\.krg)" walker.par; then
+  echo "saved project keeps the map file name"
+else
+  echo "the map file name of the saved project changed: a keystroke reached the hidden map window" >&2
+  failed=1
+fi
+# The exported data worksheet (three header rows, then X, Y, V, U, ID) against the sample.
+if /usr/bin/python3 - walker.txt data.txt <<'PY'
+import sys
+def value(text):  # the sample's missing value -99 shows as an empty cell
+    return float(text) if text.strip() else -99.0
+sample = [l.split("\t") for l in open(sys.argv[1]).read().splitlines()[1:] if l.strip()]
+sheet = [l.split("\t") for l in open(sys.argv[2]).read().splitlines()[3:] if l.strip()]
+same = len(sample) == len(sheet) and all(
+    len(a) == len(b) and all(value(x) == value(y) for x, y in zip(a, b)) for a, b in zip(sample, sheet))
+sys.exit(0 if same else 1)
+PY
+then
+  echo "the data worksheet holds the sample unchanged"
+else
+  echo "the data worksheet differs from the sample: a keystroke reached it" >&2
+  failed=1
+fi
+if [[ -f intervals.txt ]] && [[ "$(tail -n +2 intervals.txt | tr -d '\r' | paste -sd ' ')" == "10 20 30 40 50" ]]; then
+  echo "the lag-class worksheet kept every typed entry"
+else
+  echo "the lag-class worksheet dropped an entry: $(tr '\n' ' ' <intervals.txt 2>/dev/null)" >&2
+  failed=1
+fi
+echo "pictures in $shots"
+exit $failed
