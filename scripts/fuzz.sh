@@ -40,12 +40,16 @@ if [[ -z "$cxx" || -z "$cc" ]]; then
   exit 77
 fi
 mkdir -p "$work"
-probe="$work/probe.cpp"
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
-if ! "$cxx" -fsanitize=fuzzer,address "$probe" -o "$work/probe" 2>/dev/null; then
+# A probe of this run's own: the tests of the targets start side by side, and one writing the
+# probe while another compiles it read as libFuzzer missing (the test skipped).
+probe="$work/probe.$$"
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe.cpp"
+if ! "$cxx" -fsanitize=fuzzer,address "$probe.cpp" -o "$probe" 2>/dev/null; then
+  rm -f "$probe" "$probe.cpp"
   echo "libFuzzer not available with $cxx: fuzzing skipped"
   exit 77
 fi
+rm -f "$probe" "$probe.cpp"
 
 build() {
   # One build at a time: the tests of the targets run in parallel and each asks for it.

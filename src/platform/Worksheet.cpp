@@ -511,7 +511,7 @@ void Worksheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
                                               Qt::NoModifier));
   if (!next.isValid()) return;
   selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
-  if (next.isValid() && (next.flags() & Qt::ItemIsEditable)) edit(next);
+  if (next.flags() & Qt::ItemIsEditable) edit(next);
 }
 
 namespace {

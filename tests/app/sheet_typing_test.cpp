@@ -8,9 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
@@ -60,27 +58,7 @@ class SheetTypingTest : public AppTest {
 
   // Walker Lake's samples where U was measured: V as Z and U as the covariate Z2, built.
   void LoadWalkerWithCovariate() {
-    std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
-    std::ostringstream kept;
-    std::string line;
-    for (int n = 0; std::getline(in, line); ++n) {
-      std::istringstream fields(line);
-      std::string x, y, v, u;
-      fields >> x >> y >> v >> u;  // columns X, Y, V, U, ID
-      if (n == 0 || u != "-99") kept << line << "\n";
-    }
-    const std::string path = Write("walker_vu.txt", kept.str());
-    Preferences& p = State().preferences;
-    p.wsDefaultSIDField = 5;
-    p.wsDefaultXField = 1;
-    p.wsDefaultYField = 2;
-    p.wsDefaultZField = 3;
-    p.wsDefaultZ2Field = 4;
-    p.wsDefaultRebuildOnImport = false;
-    top->ExecuteToolCommand("ID_Worksheet");
-    ASSERT_TRUE(ws()->LoadTextFile(path));
-    ws()->cmdRecalc_Click();
-    ASSERT_TRUE(State().covariateBuilt);
+    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true, 0, (dir_ / "walker_vu.txt").string()));
     top->RefreshAllTools();
   }
 

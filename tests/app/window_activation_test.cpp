@@ -463,10 +463,7 @@ class CloseWindowTest : public ActiveWindowTest {
 TEST_F(CloseWindowTest, ClosingAWindowInAnyWayGivesTheKeyboardBackToTheWindowBefore) {
   // The sample with U as the covariate, its semivariances and a kriged map: every window has
   // something to show.
-  State().preferences.wsDefaultZ2Field = 4;
-  services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than primary: go on
-  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
-  ASSERT_TRUE(State().covariateBuilt);
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true, 0, (dir_ / "walker_vu.txt").string()));
   ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
   InitializeKrigingParameters("PARTIAL");
   State().krgOutputFile = (dir_ / "walker.krg").string();

@@ -31,6 +31,7 @@
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
+#include "support/walker_sample.h"
 #include "variogram_graphs/autocor_hooks.h"
 #include "worksheet/frmDataWS.h"
 #include "worksheet/frmDuplicateQuery.h"
@@ -123,18 +124,7 @@ class AutocorWindowTest : public ServicesTest {
   void LoadWalkerCovariate() {
     // One file per test program: ctest runs the tests of this program side by side.
     const std::string path = ::testing::TempDir() + "walker_vu_" + std::to_string(::getpid()) + ".txt";
-    {
-      std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
-      std::ofstream out(path);
-      std::string line;
-      for (int n = 0; std::getline(in, line); ++n) {
-        // Columns X, Y, V, U, ID: U is the fourth field.
-        std::istringstream fields(line);
-        std::string x, y, v, u;
-        fields >> x >> y >> v >> u;
-        if (n == 0 || u != "-99") out << line << "\n";
-      }
-    }
+    WriteWalkerWithCovariate(path);
     auto& p = State().preferences;
     p.wsDefaultSIDField = 5;
     p.wsDefaultXField = 1;

@@ -28,4 +28,20 @@ inline std::vector<std::array<double, 5>> WalkerRecords() {
   return out;
 }
 
+// Writes to `path` the samples where U was measured (275) with the file's header: imported
+// with U as the covariate Z2, every record has both values (the whole file has fewer U than V
+// values, which the data build asks about).
+inline void WriteWalkerWithCovariate(const std::string& path) {
+  std::ifstream in(WalkerPath());
+  std::ofstream out(path);
+  std::string line;
+  for (int n = 0; std::getline(in, line); ++n) {
+    // Columns X, Y, V, U, ID: U is the fourth field.
+    std::istringstream fields(line);
+    std::string x, y, v, u;
+    fields >> x >> y >> v >> u;
+    if (n == 0 || u != "-99") out << line << "\n";
+  }
+}
+
 }  // namespace zq::test

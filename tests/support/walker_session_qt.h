@@ -24,8 +24,10 @@ namespace zq::test {
 // The sample imported through the Data Worksheet with the default columns set to its fields
 // (walker.txt holds X, Y, V, U, ID) and the data arrays built; `autoDrawMap` is the preference
 // that has a finished run draw its map, `driftField` the column assigned as the samples' drift
-// (0 none).
-inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap, int driftField = 0) {
+// (0 none). With `covariatePath` (a file of WriteWalkerWithCovariate) the samples where U was
+// measured are imported instead, with U as the covariate Z2.
+inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap, int driftField = 0,
+                                 const std::string& covariatePath = {}) {
   top.ExecuteToolCommand("ID_Worksheet");
   frmDataWS* ws = frmDataWS::Existing();
   ASSERT_NE(ws, nullptr);
@@ -34,12 +36,17 @@ inline void ImportAndBuildWalker(frmTop& top, bool autoDrawMap, int driftField =
   p.wsDefaultXField = 1;
   p.wsDefaultYField = 2;
   p.wsDefaultZField = 3;
+  if (!covariatePath.empty()) p.wsDefaultZ2Field = 4;
   p.wsDefaultDriftField = driftField;
   p.wsDefaultRebuildOnImport = false;
   p.autoDrawMap = autoDrawMap;
-  ASSERT_TRUE(ws->LoadTextFile(WalkerPath()));
+  if (!covariatePath.empty()) WriteWalkerWithCovariate(covariatePath);
+  ASSERT_TRUE(ws->LoadTextFile(covariatePath.empty() ? WalkerPath() : covariatePath));
   ws->cmdRecalc_Click();
   ASSERT_TRUE(State().dataBuilt);
+  if (!covariatePath.empty()) {
+    ASSERT_TRUE(State().covariateBuilt);
+  }
 }
 
 // The semivariance of Z calculated, with its model fitted.

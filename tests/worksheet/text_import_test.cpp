@@ -43,13 +43,15 @@ TEST(TextImport, GeoEasFileGivesTitleNamesAndFields) {
   EXPECT_EQ(p.records.records[1], (Fields{"8", "30", "224.4"}));
 }
 
+// A file, how it is read, and the field names it must give.
+struct NamesCase {
+  const char* file;
+  int recordFormat, nameFormat;
+  Fields names;
+};
+
 TEST(TextImport, NamesRecordFormats) {
-  struct Case {
-    const char* file;
-    int recordFormat, nameFormat;
-    Fields names;
-  };
-  const Case cases[] = {
+  const NamesCase cases[] = {
       {"\"Easting\",\"Northing\",\"Z\"\n1,2,3\n", kRecordComma, 2, {"Easting", "Northing", "Z"}},
       {"<X> <Y> <Z>\n1 2 3\n", kRecordBlank, 3, {"X  ", "Y  ", "Z"}},
       {"X,Y,Z\n1,2,3\n", kRecordComma, 4, {"X", "Y", "Z"}},
@@ -121,14 +123,9 @@ TEST(TextImport, QuotedFieldsUnderEveryDelimiter) {
 }
 
 TEST(TextImport, QuotedNamesAndQuotedNumbers) {
-  struct Case {
-    const char* file;
-    int recordFormat, nameFormat;
-    Fields names;
-  };
   // R's write.csv of the meuse data read with the comma defaults: names without quotes, and the
   // header found because a record of numbers, quoted or not, is a data record.
-  const Case cases[] = {
+  const NamesCase cases[] = {
       {"\"x\",\"y\",\"zinc\",\"copper\"\n181072,333611,1022,85\n", kRecordComma, 4, {"x", "y", "zinc", "copper"}},
       {"\"\",\"x\",\"zinc\"\n\"1\",181072,1022\n", kRecordComma, 1, {"", "x", "zinc"}},
       {"\"Zinc, ppm\",\"Cu \"\"total\"\"\"\n1,2\n", kRecordComma, 4, {"Zinc, ppm", "Cu \"total\""}},
