@@ -24,6 +24,7 @@
 #include "core/text_utils.h"
 #include "core/window_text.h"
 #include "platform/Worksheet.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
@@ -42,15 +43,10 @@ std::array<QPointer<frmSemIntervalsWS>, 3>& Windows() {
   return windows;
 }
 
-// Typed characters that cannot belong to a number are dropped (digits, ".", ",", "-", "E"
-// and "e" pass); keys without text (arrows, Tab, Delete) and Ctrl shortcuts always pass.
+// Typed characters that cannot belong to a number are dropped; editing keys and Ctrl
+// shortcuts pass.
 bool DropsKey(QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const QString text = key->text();
-  if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 126) return false;
-  return FilterNumericKey(text.at(0).unicode()) == 0;
+  return event->type() == QEvent::KeyPress && NumberBoxDropsKey(*static_cast<QKeyEvent*>(event), EntryKeys::Real);
 }
 
 }  // namespace

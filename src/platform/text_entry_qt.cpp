@@ -129,13 +129,7 @@ class TextEntryFilter : public QObject {
       Leave(false);
       return false;  // a dialog's default button still gets Enter
     }
-    if (rules_.keys == EntryKeys::Any || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-      return false;
-    const QString t = k->text();
-    if (t.size() != 1 || t[0].unicode() < 32) return false;
-    const int code = t[0].unicode();
-    const int kept = rules_.keys == EntryKeys::Real ? FilterNumericKey(code) : FilterNumericKeyNoComma(code);
-    return kept == 0;
+    return NumberBoxDropsKey(*k, rules_.keys);
   }
 
   QWidget* box_;
@@ -154,6 +148,23 @@ TextEntryFilter* FilterOf(QWidget* box) {
 }
 
 }  // namespace
+
+bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
+  if (keys == EntryKeys::Any || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return false;
+  switch (key.key()) {
+    case Qt::Key_Delete: case Qt::Key_Backspace: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+    case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Tab: case Qt::Key_Backtab:
+      return false;
+    default:
+      break;
+  }
+  const QString t = key.text();
+  if (t.size() != 1 || !t[0].isPrint()) return false;
+  const int code = t[0].unicode();
+  return (keys == EntryKeys::Real ? FilterNumericKey(code) : FilterNumericKeyNoComma(code)) == 0;
+}
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
   delete FilterOf(box);

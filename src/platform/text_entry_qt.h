@@ -19,6 +19,7 @@
 
 #include "core/services.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -45,6 +46,13 @@ enum class EntryKeys {
   Real,   // the characters of a real number: digits , . - E e (FilterNumericKey)
   Whole,  // the same without "," (FilterNumericKeyNoComma)
 };
+
+// Whether a number box drops a key: a typed character that cannot belong to a number (Real:
+// FilterNumericKey, Whole: FilterNumericKeyNoComma). Only typed characters are filtered: the
+// editing keys (Del, Backspace, the arrows, Home, End, Enter, Tab) and keys held with Ctrl, Alt
+// or Meta type none and always pass, whatever text the platform gives them (Del comes with
+// character 127).
+bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
 
 struct TextEntryRules {
   // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its
