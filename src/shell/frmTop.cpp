@@ -152,7 +152,11 @@ frmTop::~frmTop() {
 
 void frmTop::BuildTools() {
   for (const ToolDef& t : ToolTable()) {
-    auto* a = new QAction(QString::fromUtf8(t.caption), this);
+    // A caption that ends in a tab leaves the text after it to the command's key, which the
+    // menu then shows there ("&Delete" and Del).
+    QString caption = QString::fromUtf8(t.caption);
+    if (caption.endsWith('\t')) caption.chop(1);
+    auto* a = new QAction(caption, this);
     a->setObjectName(t.id);
     a->setProperty("category", t.category);
     if (*t.description) a->setStatusTip(QString::fromUtf8(t.description).trimmed());

@@ -40,6 +40,7 @@
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include "shell/commands.h"
 #include "shell/dlgToolbar.h"
 #include "shell/frmAbout.h"
@@ -229,6 +230,35 @@ TEST_F(ShellWindowTest, MenusHoldTheirFixedEntries) {
     if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction() == top->tool("ID_SummaryStatisticsZ2"))
       ++z2Buttons;
   EXPECT_EQ(z2Buttons, 2);
+}
+
+// What a menu draws for an entry: its label, then after a tab the key shown beside it.
+class MenuLook : public QMenu {
+ public:
+  static QString Drawn(const QMenu* menu, const QAction* entry) {
+    QStyleOptionMenuItem option;
+    (menu->*(&MenuLook::initStyleOption))(&option, entry);
+    return option.text;
+  }
+};
+
+TEST_F(ShellWindowTest, TheEditMenuShowsTheKeysTheRightClickMenuShows) {
+  const QMenu* edit = top->menu("ID_mnuEdit");
+  ASSERT_NE(edit, nullptr);
+  struct Pair {
+    const char* tool;
+    const char* item;
+    const char* key;
+  };
+  for (const Pair& p : {Pair{"ID_Cut", "mnuRCCut", "Ctrl+X"}, Pair{"ID_Copy", "mnuRCCopy", "Ctrl+C"},
+                        Pair{"ID_Paste", "mnuRCPaste", "Ctrl+V"}, Pair{"ID_Delete", "mnuRCDelete", "Del"}}) {
+    SCOPED_TRACE(p.tool);
+    const QString inEdit = MenuLook::Drawn(edit, top->tool(p.tool));
+    const QString inRightClick = MenuLook::Drawn(top->rightClickMenu(), top->rightClickItem(p.item));
+    EXPECT_EQ(inEdit.section('\t', 1).toStdString(), p.key);
+    EXPECT_EQ(inRightClick.section('\t', 1).toStdString(), p.key);
+  }
+  EXPECT_EQ(MenuLook::Drawn(edit, top->tool("ID_Delete")).section('\t', 0, 0), "&Delete");
 }
 
 TEST_F(ShellWindowTest, DispatcherIgnoresCaseMenusAndUnknownIds) {
