@@ -855,9 +855,20 @@ bool frmTop::RestoreFormPosition(QWidget* w, const QString& name, const QString&
   const int top = static_cast<int>(std::lround(pos->top / TwipsPerPixelY()));
   const int width = static_cast<int>(std::lround(pos->width / TwipsPerPixelX()));
   const int height = static_cast<int>(std::lround(pos->height / TwipsPerPixelY()));
+  const bool sized = sizable || name.compare("frmTop", Qt::CaseInsensitive) == 0;
   w->setWindowState(Qt::WindowNoState);
-  w->move(left, top);
-  if (sizable || name.compare("frmTop", Qt::CaseInsensitive) == 0) w->resize(width, height);
+  if (w->isWindow()) {
+    // A window (the main window, a dialog) is placed by its client area, as it is saved: its
+    // frame is not known until the window manager has framed it, so a place given with the
+    // frame (move) lands a window that is not yet shown off by the frame's height.
+    const bool designedSize = !w->testAttribute(Qt::WA_Resized);
+    w->setGeometry(QRect(QPoint(left, top), sized ? QSize(width, height) : w->size()));
+    // A fixed-size window keeps the size its layout gives it when it is shown.
+    if (!sized && designedSize) w->setAttribute(Qt::WA_Resized, false);
+  } else {
+    w->move(left, top);
+    if (sized) w->resize(width, height);
+  }
   if (pos->state == 1) w->setWindowState(Qt::WindowMinimized);
   else if (pos->state == 2) w->setWindowState(Qt::WindowMaximized);
   return true;
@@ -866,10 +877,11 @@ bool frmTop::RestoreFormPosition(QWidget* w, const QString& name, const QString&
 void frmTop::SaveFormPosition(QWidget* w, const QString& name, const QString& tag) {
   if (!w) return;
   FormPosition p;
-  // A minimised or maximised window keeps the place and size it has in the normal state.
-  const QRect r = (w->isWindow() && (w->isMinimized() || w->isMaximized())) ? w->normalGeometry()
+  // A minimised or maximised window keeps the place and size it has in the normal state. A
+  // window's place is its client area's (see RestoreFormPosition); a child window's is its
+  // frame's within the main window's area.
+  const QRect g = (w->isWindow() && (w->isMinimized() || w->isMaximized())) ? w->normalGeometry()
                                                                             : w->geometry();
-  const QRect g = w->isWindow() ? QRect(w->frameGeometry().topLeft(), r.size()) : r;
   p.left = static_cast<int>(std::lround(g.x() * TwipsPerPixelX()));
   p.top = static_cast<int>(std::lround(g.y() * TwipsPerPixelY()));
   p.width = static_cast<int>(std::lround(g.width() * TwipsPerPixelX()));
