@@ -372,7 +372,9 @@ void frmMap::BuildControls() {
 void frmMap::InstallEntries() {
   TextEntryRules file;
   file.check = [this](const QString& text) {
-    txtMapInputFile->setText(ToQt(MapInputFileEntered(FromQt(text))));
+    const auto shown = MapInputFileEntered(FromQt(text));
+    if (!shown) return EntryVerdict::Refuse();  // told by the check or the loading; the map stays
+    txtMapInputFile->setText(ToQt(*shown));
     SetWindowCaption();
     return EntryVerdict::Accept();
   };

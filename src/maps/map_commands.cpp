@@ -26,6 +26,27 @@ namespace {
 
 ContourDetails& Contours() { return State().mapContourDetails; }
 
+// The map input as loaded: the map state with its header, simulation and graph records.
+struct LoadedMap {
+  MapState map;
+  InterpolationSettings info;
+  SimulationSettings sim;
+  GraphDetails graph;
+  ChartStyle style;
+};
+
+LoadedMap KeepLoadedMap(const AnalysisState& s) {
+  return {static_cast<const MapState&>(s), s.mapGridInfo, s.mapSimSettings, s.graphMap, s.graphMapStyle};
+}
+
+void PutBackLoadedMap(AnalysisState& s, const LoadedMap& kept) {
+  static_cast<MapState&>(s) = kept.map;
+  s.mapGridInfo = kept.info;
+  s.mapSimSettings = kept.sim;
+  s.graphMap = kept.graph;
+  s.graphMapStyle = kept.style;
+}
+
 void Warn(const char* text) { MsgBox(text, titles::Alert, MsgButtons::OK, MsgIcon::Warning); }
 
 bool AnyVariate(const ContourDetails& c) { return c.showZ || c.showError || c.showPosting; }
@@ -321,21 +342,24 @@ void LegendTypeChosen(int index) {
   Contours().legendContinuous = index == 0;
 }
 
-std::string MapInputFileEntered(const std::string& text) {
+std::optional<std::string> MapInputFileEntered(const std::string& text) {
   AnalysisState& s = State();
   if (!CSNull(text)) {
     s.parametersChanged = true;
     std::string path = QPTrim(text);
-    s.mapInputFile = QualifyFileName(path);
+    QualifyFileName(path);
+    // The map loaded may live only in the project file: a name is checked before that map is
+    // let go, and a file that does not load as a map gives it back.
+    if (!ValidateFileName(path, kValidateRead, "NULL", "NOSUPPRESS")) return std::nullopt;
+    const LoadedMap kept = KeepLoadedMap(s);
+    s.mapInputFile = path;
     LoadMapInputFile(true);
-    if (MapImageShown() || TransectShown()) {
-      if (s.mapLoaded()) {
-        DrawClicked();
-      } else {
-        CloseMapImage();
-        CloseTransect();
-      }
+    if (!s.mapLoaded()) {
+      PutBackLoadedMap(s, kept);
+      CallHook(MapHooks().refreshMapWindow, MapDisplayOfState());
+      return std::nullopt;
     }
+    if (MapImageShown() || TransectShown()) DrawClicked();
   }
   s.parametersChanged = true;
   return AbbreviatePath(s.mapInputFile, 48);

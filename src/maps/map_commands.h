@@ -60,9 +60,11 @@ void ContoursDefineClicked();
 // input 2-d and 3-d); a shown map of that kind is redrawn.
 int MapTypeChosen(int index);
 void LegendTypeChosen(int index);  // 0 continuous, 1 stepped
-// The file-name box left with a typed path: it becomes the map input; shown image windows
-// draw it (or close when it did not load). Returns the box's text afterwards.
-std::string MapInputFileEntered(const std::string& text);
+// The file-name box left with a typed path: it becomes the map input and shown image windows
+// draw it; the box's text afterwards. A name that names no file, or a file that does not load
+// as a map, is refused (nullopt) after its message: the map loaded, its name and the image
+// windows stay as they were.
+std::optional<std::string> MapInputFileEntered(const std::string& text);
 
 // The band count box left: nullopt when the text is not a number (the box then puts back
 // its text from before the edit and leaves again); otherwise the text it shows. Counts

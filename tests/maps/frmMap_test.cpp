@@ -332,9 +332,13 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   map->chkDrawZSD->click();
   EXPECT_FALSE(map->chkDrawZSD->isChecked());
   EXPECT_EQ(map->lblNZ->text(), "6 (0)");
+  // A name of no file is refused: the map, its name and the drawing stay.
   Type(map->txtMapInputFile, QString::fromStdString((dir / "none.grd").string()));
-  EXPECT_FALSE(State().mapLoaded());
-  EXPECT_FALSE(image->isShown());
+  EXPECT_TRUE(services.messages.Saw("Sorry, file " + (dir / "none.grd").string() + " is not available."));
+  EXPECT_TRUE(State().mapLoaded());
+  EXPECT_EQ(State().mapInputFile, grd);
+  EXPECT_EQ(map->windowTitle(), "Map (g.grd)");
+  EXPECT_TRUE(image->isShown());
 }
 
 // Inverse distance weighting writes no error column: its grid in the map window offers no

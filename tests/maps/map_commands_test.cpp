@@ -3,6 +3,8 @@
 // the hooks the map installs for the resets.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/analysis_hooks.h"
 #include "core/file_names.h"
 #include "maps/map_commands.h"
@@ -176,9 +178,21 @@ TEST_F(Commands, ATypedPathBecomesTheInputAndIsDrawnInTheShownWindow) {
   EXPECT_EQ(s.mapInputFile, Path("t.grd"));
   EXPECT_TRUE(image.shown);
   EXPECT_EQ(image.charts[1].grid.columnCount, 2);
-  MapInputFileEntered(Path("missing.grd"));
-  EXPECT_FALSE(s.mapLoaded());
-  EXPECT_FALSE(image.shown);
+  // A name of no file, and a file that holds no grid, are refused and cost the map nothing.
+  const std::vector<double> grid = s.mapGridZ;
+  const int nx = s.mapGridInfo.nx;
+  std::ofstream(Path("notes.grd")) << "no grid here\n";
+  for (const char* name : {"missing.grd", "notes.grd"}) {
+    SCOPED_TRACE(name);
+    services.messages.shown.clear();
+    EXPECT_EQ(MapInputFileEntered(Path(name)), std::nullopt);
+    EXPECT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_TRUE(s.mapLoaded());
+    EXPECT_EQ(s.mapInputFile, Path("t.grd"));
+    EXPECT_EQ(s.mapGridZ, grid);
+    EXPECT_EQ(s.mapGridInfo.nx, nx);
+    EXPECT_TRUE(image.shown);
+  }
 }
 
 TEST_F(Commands, TheContourCommandWorksOnCopiesThroughItsDialog) {
