@@ -323,15 +323,16 @@ void Worksheet::NotifyChanged(int row1, int col1, int row2, int col2) {
 
 // ---- sorting
 
-void Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
+MovedRows Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
   const int lastCol = std::max(sheet_->LastDataColumn(), 1);
-  sheet_->SortRows(row1, row2, 1, lastCol, first, second);
+  MovedRows moved = sheet_->SortRows(row1, row2, 1, lastCol, first, second);
   if (HasFormulas(*sheet_)) {
     RecalculateFormulas(*sheet_);
     RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
-    return;
+    return moved;
   }
   RefreshCells(std::min(row1, row2), 1, std::max(row1, row2), lastCol);
+  return moved;
 }
 
 void Worksheet::SetSortIndicator(int col, bool ascending) {

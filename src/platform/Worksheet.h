@@ -153,7 +153,7 @@ class Worksheet : public QTableView {
   // sort; the set-ups preset it to descending so that the first sort is ascending.
   bool FirstKeyDescending() const { return firstKeyDescending_; }
   void SetFirstKeyDescending(bool descending) { firstKeyDescending_ = descending; }
-  void SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second);
+  MovedRows SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second);
   void SetSortIndicator(int col, bool ascending);
   int SortIndicatorColumn() const { return sortColumn_; }
   bool SortIndicatorAscending() const { return sortAscending_; }

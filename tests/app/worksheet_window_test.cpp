@@ -1,16 +1,27 @@
 // The data worksheet in the running program: the bundled sample under the default settings,
-// commands after the window was closed and opened again, menus opened from the keyboard, and
-// the keys of the title box.
+// commands after the window was closed and opened again, menus opened from the keyboard, the
+// keys of the title box, sorting with the analysis made, the labels, Exit, and the worksheet
+// tools when the sheet loses the keyboard.
 #include <QAction>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "app_fixture.h"
+#include "cloud/cloud_pairs.h"
+#include "cloud/frmCloudSampleDetails.h"
+#include "interpolation_window/frmKrig.h"
 #include "platform/Worksheet.h"
+#include "shell/frmVBView.h"
+#include "statistics/frmMain.h"
+#include "support/walker_session_qt.h"
+#include "variogram_window/frmAutocorWS.h"
 
 namespace zq::test {
 namespace {
@@ -119,6 +130,144 @@ TEST_F(AppTest, TabLeavesTheTitleBox) {
   Pump();
   EXPECT_EQ(w->txtHeader->toPlainText(), "Walker Lake");
   EXPECT_FALSE(w->txtHeader->hasFocus());
+}
+
+// A click in the first header row (the column numbers) above a column, as the user makes it.
+void ClickColumnNumber(Worksheet* sheet, int col) {
+  SheetHeaderView* header = sheet->columnHeader();
+  const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+  const QPoint at(x, header->LineHeight() / 2);
+  ASSERT_EQ(header->HeaderRowAt(at.y()), 0);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The order of a sort: each sort on the data worksheet reverses the one before, and the
+// first is ascending.
+bool Sorted(const Sheet& sh, int col, bool ascending) {
+  for (int r = 2; r <= sh.LastDataRow(); ++r)
+    if (ascending ? sh.Value(r, col) < sh.Value(r - 1, col) : sh.Value(r, col) > sh.Value(r - 1, col)) return false;
+  return true;
+}
+
+// A sort reorders the rows and marks the project changed, nothing more: the data arrays, the
+// statistics, the semivariances, the fitted model, the cloud pairs and the cross-validation
+// stay as they were, and every worksheet row they name (the data records, the cloud pairs'
+// records, the cross-validation's Record) still holds the same sample, as its ID shows. A
+// sample of the cloud masked after the sorts is the one the pair named before them.
+TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));  // X, Y, V, U, ID
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  AnalysisState& s = State();
+  frmDataWS* w = ws();
+  const Sheet& sh = w->ssData->sheet();
+  constexpr int kIdColumn = 5;
+  s.cloudVariable = 1, s.cloudLagClass = 3, s.cloudDirection = -1;
+  CollectCloudPairs(AnalysisVariable::Z, 3, -1, s.cloudPairs, [](double) { return false; });
+  ASSERT_GT(s.cloudPairs.pairCount, 100);
+  top->ExecuteToolCommand("ID_Krig");
+  ASSERT_NE(frmKrig::Existing(), nullptr);
+  s.krgOutputFile = (dir_ / "walker.krg").string();
+  frmKrig::Existing()->cmdValidate->click();
+  Pump();
+  ASSERT_EQ(s.xvalCount, 470) << (services.messages.shown.empty() ? "" : services.messages.shown.back().text);
+  ASSERT_TRUE(s.xvalHasSampleIds);
+
+  struct Made {
+    std::vector<double> dataX, dataY, dataZ;
+    std::vector<std::string> dataSampleId;
+    std::vector<long> dataRecordRow;
+    StatisticsRecord statsZOriginal;
+    SemivarianceResults semResultsZ;
+    VariogramModel semModelIsoZ;
+    CloudPairList cloudPairs;
+    std::vector<double> xvalEstimated;
+  };
+  const Made made{s.dataX,          s.dataY,       s.dataZ,        s.dataSampleId,  s.dataRecordRow,
+                  s.statsZOriginal, s.semResultsZ, s.semModelIsoZ, s.cloudPairs,    s.xvalEstimated};
+  // The sample that the head of cloud pair 1 names, by its ID.
+  const std::string headId = sh.Text(s.cloudPairs.headRecord[0], kIdColumn);
+  ASSERT_FALSE(headId.empty());
+  auto namesTheSameSamples = [&](const std::string& how) {
+    for (size_t i = 0; i < s.dataX.size(); ++i) {
+      const int row = static_cast<int>(s.dataRecordRow[i]);
+      ASSERT_EQ(sh.Text(row, kIdColumn), s.dataSampleId[i]) << how << ", record " << i + 1;
+      ASSERT_EQ(sh.Value(row, 1), s.dataX[i]) << how;
+      ASSERT_EQ(sh.Value(row, 3), s.dataZ[i]) << how;
+    }
+    for (int k = 0; k < s.cloudPairs.pairCount; ++k) {
+      ASSERT_EQ(sh.Value(s.cloudPairs.headRecord[k], 3), s.cloudPairs.headValue[k]) << how << ", pair " << k + 1;
+      ASSERT_EQ(sh.Value(s.cloudPairs.tailRecord[k], 3), s.cloudPairs.tailValue[k]) << how << ", pair " << k + 1;
+    }
+    for (size_t k = 0; k < s.xvalRecord.size(); ++k) {
+      const int row = static_cast<int>(s.xvalRecord[k]);
+      ASSERT_EQ(sh.Text(row, kIdColumn), s.xvalSampleId[k]) << how << ", validated sample " << k + 1;
+      ASSERT_EQ(sh.Value(row, 1), s.xvalX[k]) << how;
+      ASSERT_EQ(sh.Value(row, 3), s.xvalActual[k]) << how;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(namesTheSameSamples("before sorting"));
+
+  struct SortCase {
+    const char* how;
+    std::function<void()> sort;
+    int column;
+    bool ascending;
+  };
+  const SortCase sorts[] = {
+      {"a click on the column number of V", [&] { ClickColumnNumber(w->ssData, 3); }, 3, true},
+      {"Sort on Y",
+       [&] {
+         top->ExecuteToolCommand("ID_Worksheet");
+         Pump();
+         w->ssData->setFocus(Qt::OtherFocusReason);
+         w->ssData->SetActiveCell(7, 2);
+         ASSERT_TRUE(top->tool("ID_Sort")->isEnabled());
+         top->tool("ID_Sort")->trigger();
+       },
+       2, false},
+  };
+  for (const SortCase& c : sorts) {
+    s.parametersChanged = false;
+    c.sort();
+    Pump();
+    ASSERT_TRUE(Sorted(sh, c.column, c.ascending)) << c.how;
+    EXPECT_TRUE(s.parametersChanged) << c.how;
+    EXPECT_TRUE(s.dataBuilt) << c.how;
+    EXPECT_FALSE(s.wsRebuildNeeded) << c.how;
+    EXPECT_FALSE(w->RebuildLooksOutOfDate()) << c.how;
+    EXPECT_EQ(s.dataX, made.dataX) << c.how;
+    EXPECT_EQ(s.dataY, made.dataY) << c.how;
+    EXPECT_EQ(s.dataZ, made.dataZ) << c.how;
+    EXPECT_EQ(s.dataSampleId, made.dataSampleId) << c.how;
+    EXPECT_TRUE(s.statsZOriginal == made.statsZOriginal) << c.how;
+    EXPECT_TRUE(s.semCalculatedZ()) << c.how;
+    EXPECT_TRUE(s.semResultsZ == made.semResultsZ) << c.how;
+    EXPECT_TRUE(s.semModelIsoZ == made.semModelIsoZ) << c.how;
+    EXPECT_EQ(s.cloudPairs.pairCount, made.cloudPairs.pairCount) << c.how;
+    EXPECT_EQ(s.xvalEstimated, made.xvalEstimated) << c.how;
+    ASSERT_NO_FATAL_FAILURE(namesTheSameSamples(std::string("after ") + c.how));
+  }
+  EXPECT_NE(s.dataRecordRow, made.dataRecordRow) << "the samples have other rows now";
+
+  // The mask of the head of pair 1 marks the sample the pair named before the sorts; the
+  // rebuild that follows takes the rows in their new order.
+  CloudMaskWarningOff() = true;
+  s.clickedPointIndex = 1;
+  MaskCloudPairSample("Head");
+  CloudMaskWarningOff() = false;
+  Pump();
+  ASSERT_TRUE(s.dataBuilt);
+  ASSERT_EQ(s.dataX.size(), 469u);
+  EXPECT_EQ(std::count(s.dataSampleId.begin(), s.dataSampleId.end(), headId), 0);
+  int masked = 0;
+  for (int r = 1; r <= sh.LastDataRow(); ++r)
+    if (sh.Missing(r, 3)) {
+      ++masked;
+      EXPECT_EQ(sh.Text(r, kIdColumn), headId);
+    }
+  EXPECT_EQ(masked, 1);
+  for (size_t i = 0; i < s.dataX.size(); ++i)
+    ASSERT_EQ(sh.Text(static_cast<int>(s.dataRecordRow[i]), kIdColumn), s.dataSampleId[i]) << "record " << i + 1;
 }
 
 }  // namespace
