@@ -270,5 +270,33 @@ TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
     ASSERT_EQ(sh.Text(static_cast<int>(s.dataRecordRow[i]), kIdColumn), s.dataSampleId[i]) << "record " << i + 1;
 }
 
+// An import writes the assignment labels in blue, as the worksheet shows them from the start.
+TEST_F(AppTest, AssignmentLabelsAreBlueAfterAnImport) {
+  Import(kWalker);
+  ASSERT_TRUE(State().dataBuilt);
+  frmDataWS* w = ws();
+  Pump();
+  const Sheet& sh = w->ssData->sheet();
+  const int labels = Sheet::kFirstHeaderRow + 1;
+  const char* expected[] = {"X Coord", "Y Coord", "Z"};
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(sh.Text(labels, c), expected[c - 1]);
+    EXPECT_EQ(sh.Color(labels, c), 0xFF0000u) << "column " << c;  // RGB(0, 0, 255)
+  }
+  // As shown: blue strokes in the label row above column 1.
+  SheetHeaderView* header = w->ssData->columnHeader();
+  const QImage shown = header->viewport()->grab().toImage();
+  const int line = header->LineHeight();
+  const double ratio = shown.devicePixelRatio();
+  int blue = 0;
+  for (int y = line; y < 3 * line; ++y)
+    for (int x = header->sectionViewportPosition(0); x < header->sectionViewportPosition(1); ++x) {
+      const QColor p = shown.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+      blue += p.blue() > 200 && p.red() < 80 && p.green() < 80;
+    }
+  EXPECT_GT(blue, 5) << "the label X Coord is drawn blue";
+  SaveScreenshot(w, "data_worksheet_blue_labels");
+}
+
 }  // namespace
 }  // namespace zq::test
