@@ -298,5 +298,30 @@ TEST_F(AppTest, AssignmentLabelsAreBlueAfterAnImport) {
   SaveScreenshot(w, "data_worksheet_blue_labels");
 }
 
+// Exit with nothing changed and no rebuild pending hides the worksheet, unloads the file
+// viewer and brings the Data Summary window of Z to the front, also without data.
+TEST_F(AppTest, ExitOfAnEmptyWorksheetBringsTheDataSummaryOfZ) {
+  top->ExecuteToolCommand("ID_Worksheet");
+  Pump();
+  frmDataWS* w = ws();
+  ASSERT_TRUE(w->isShown());
+  ASSERT_TRUE(frmVBView::ShowFile(QString::fromStdString(Write("notes.txt", "some text\n"))));
+  Pump();
+  ASSERT_TRUE(frmVBView::Instance()->isShown());
+  top->ExecuteToolCommand("ID_Worksheet");
+  Pump();
+  ASSERT_EQ(top->activeChild(), w);
+  w->close();  // the close box presses Exit
+  Pump();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_TRUE(!frmVBView::Instance() || !frmVBView::Instance()->isLoaded()) << "Exit unloads the file viewer";
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->isShown());
+  EXPECT_EQ(top->activeChild(), summary);
+}
+
 }  // namespace
 }  // namespace zq::test
