@@ -132,6 +132,12 @@ TEST_F(AppTest, TabLeavesTheTitleBox) {
   EXPECT_FALSE(w->txtHeader->hasFocus());
 }
 
+// The worksheet tools of an editable sheet, as the toolbar and menus offer them.
+constexpr const char* kWorksheetTools[] = {"ID_Copy",      "ID_Cut",          "ID_Delete",    "ID_Paste",
+                                           "ID_DeleteRow", "ID_InsertRow",    "ID_SelectRow", "ID_SelectColumn",
+                                           "ID_SelectAll", "ID_Sort",         "ID_DecreaseDecimals",
+                                           "ID_IncreaseDecimals"};
+
 // A click in the first header row (the column numbers) above a column, as the user makes it.
 void ClickColumnNumber(Worksheet* sheet, int col) {
   SheetHeaderView* header = sheet->columnHeader();
@@ -321,6 +327,99 @@ TEST_F(AppTest, ExitOfAnEmptyWorksheetBringsTheDataSummaryOfZ) {
   ASSERT_NE(summary, nullptr);
   EXPECT_TRUE(summary->isShown());
   EXPECT_EQ(top->activeChild(), summary);
+}
+
+// The worksheet tools follow the keyboard: on while a sheet has it, off once it has gone,
+// however it went: to another control, with the window's Exit, or to the menus, whose
+// command then closed the window or gave the keyboard to another control. They come back
+// when the sheet gets the keyboard back.
+TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  frmDataWS* w = ws();
+  top->activateWindow();
+  QApplication::setActiveWindow(top.get());
+  // The tools no window rule but the sheet's own sets (the clipboard tools also follow text
+  // boxes and the window shown).
+  const char* sheetOnly[] = {"ID_DeleteRow",    "ID_InsertRow", "ID_SelectRow",        "ID_SelectColumn",
+                             "ID_SelectAll",    "ID_Sort",      "ID_DecreaseDecimals", "ID_IncreaseDecimals"};
+  auto expectSheetTools = [&](bool on, const std::string& when) {
+    for (const char* id : sheetOnly) EXPECT_EQ(ToolEnabled(id), on) << id << " " << when;
+  };
+  auto giveKeyboard = [&](ChildWindow* window, QWidget* control) {
+    window->ShowWindow();
+    Pump();
+    control->setFocus(Qt::MouseFocusReason);
+    Pump();
+    ASSERT_TRUE(control->hasFocus());
+  };
+  auto toMenuBar = [&] {
+    // F10 or Alt: the menu bar takes the keyboard for its menus, and the tools stay.
+    top->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    Pump();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard in the sheet";
+  w->txtHeader->setFocus(Qt::TabFocusReason);
+  Pump();
+  expectSheetTools(false, "with the keyboard in the description");
+  for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
+    EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box";
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  w->close();  // the close box: Exit hides the worksheet
+  Pump();
+  ASSERT_FALSE(w->isShown());
+  expectSheetTools(false, "after the worksheet's Exit");
+
+  // The Edit menu opened over the sheet keeps its commands; one that closes the worksheet
+  // takes them away.
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  QMenu* edit = top->menu("ID_mnuEdit");
+  edit->popup(top->mapToGlobal(QPoint(40, 40)));
+  Pump();
+  expectSheetTools(true, "while the Edit menu is open");
+  w->close();
+  edit->close();
+  Pump();
+  expectSheetTools(false, "after a menu command closed the worksheet");
+
+  // From the menu bar: to the description box.
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  toMenuBar();
+  expectSheetTools(true, "with the menu bar taking the keyboard");
+  w->txtHeader->setFocus(Qt::OtherFocusReason);
+  Pump();
+  expectSheetTools(false, "after the menu bar gave the keyboard to the description");
+  for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
+    EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box, after the menu bar";
+
+  // From the menu bar: the worksheet's Exit, and the Exit of a values list (a read-only sheet).
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  toMenuBar();
+  w->close();
+  Pump();
+  expectSheetTools(false, "after the worksheet closed under the menu bar");
+  top->setFocus(Qt::OtherFocusReason);
+  Pump();
+  expectSheetTools(false, "after the menu bar let the keyboard go");
+
+  frmAutocorWS* values = frmAutocorWS::Open(AnalysisVariable::Z, 1);
+  ASSERT_NE(values, nullptr);
+  Worksheet* list = values->findChild<Worksheet*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(values, list));
+  EXPECT_TRUE(ToolEnabled("ID_Sort"));
+  EXPECT_FALSE(ToolEnabled("ID_InsertRow")) << "a read-only sheet";
+  toMenuBar();
+  values->exitWindow();
+  Pump();
+  for (const char* id : {"ID_SelectColumn", "ID_SelectAll", "ID_Sort", "ID_DecreaseDecimals", "ID_IncreaseDecimals"})
+    EXPECT_FALSE(ToolEnabled(id)) << id << " after the values list closed under the menu bar";
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard back in the sheet";
 }
 
 }  // namespace
