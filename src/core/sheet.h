@@ -24,6 +24,20 @@ inline constexpr std::uint32_t kSelectionColor = 0xC0C0C0;
 // Horizontal alignment of a column's cells.
 enum class CellAlign : std::uint8_t { Left = 0, Right = 1, Center = 2 };
 
+// Where a sort moved the rows: the row that was `first + i` before the sort is
+// `first + to[i]` after it; rows outside the sorted range stay where they are. Empty when
+// nothing was sorted.
+struct MovedRows {
+  int first = 1;
+  std::vector<int> to;
+  bool empty() const { return to.empty(); }
+  // The row a row number names after the sort.
+  long RowAfter(long row) const {
+    const long i = row - first;
+    return i >= 0 && i < static_cast<long>(to.size()) ? first + to[static_cast<std::size_t>(i)] : row;
+  }
+};
+
 class Sheet {
  public:
   static constexpr int kMaxColumns = 64;
@@ -147,11 +161,12 @@ class Sheet {
   // numbers; empty cells go last in either order. Ties of the first key are broken by the
   // second key, then by the original order. Cells move with their type, text, colour,
   // decimals and missing mark; back colours and the row-header column stay in place.
+  // Returns where the rows went.
   struct SortKey {
     int column = 1;
     bool ascending = true;
   };
-  void SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second);
+  MovedRows SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second);
 
  private:
   struct Column {

@@ -102,7 +102,7 @@ void PermuteMap(M& m, int row1, int row2, const std::vector<int>& newRowOfOld) {
 
 }  // namespace
 
-void Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second) {
+MovedRows Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second) {
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
   row1 = std::max(row1, 1);
@@ -110,8 +110,8 @@ void Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, Sort
   col1 = std::max(col1, 1);
   col2 = std::min(col2, ColumnCount());
   const int n = row2 - row1 + 1;
-  if (n < 2 || col1 > col2) return;
-  if (first.column < 1 || first.column > ColumnCount()) return;
+  if (n < 2 || col1 > col2) return {};
+  if (first.column < 1 || first.column > ColumnCount()) return {};
   const bool useSecond =
       second.column >= 1 && second.column <= ColumnCount() && second.column != first.column;
 
@@ -156,6 +156,7 @@ void Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first, Sort
     PermuteMap(col.color, row1, row2, newRowOfOld);
     PermuteMap(col.decimals, row1, row2, newRowOfOld);
   }
+  return {row1, std::move(newRowOfOld)};
 }
 
 }  // namespace zq

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "core/services.h"
 #include "core/sheet_block.h"
@@ -323,15 +324,16 @@ void Worksheet::NotifyChanged(int row1, int col1, int row2, int col2) {
 
 // ---- sorting
 
-void Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
+MovedRows Worksheet::SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second) {
   const int lastCol = std::max(sheet_->LastDataColumn(), 1);
-  sheet_->SortRows(row1, row2, 1, lastCol, first, second);
+  MovedRows moved = sheet_->SortRows(row1, row2, 1, lastCol, first, second);
   if (HasFormulas(*sheet_)) {
     RecalculateFormulas(*sheet_);
     RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
-    return;
+    return moved;
   }
   RefreshCells(std::min(row1, row2), 1, std::max(row1, row2), lastCol);
+  return moved;
 }
 
 void Worksheet::SetSortIndicator(int col, bool ascending) {
@@ -552,33 +554,106 @@ void Worksheet::ReportFocus(bool in) {
   emit focusChanged(in);
 }
 
-void Worksheet::focusInEvent(QFocusEvent* e) {
-  QTableView::focusInEvent(e);
-  ReportFocus(true);
-}
-
 namespace {
+
 // A menu opened from the menu bar or the keyboard (Alt+E, F10) takes the focus only while it
 // is open: the sheet's commands must stay offered in it.
 bool MenuTookFocus(const QFocusEvent* e, const QWidget* now) {
   if (e && (e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason)) return true;
   return now && (qobject_cast<const QMenuBar*>(now) || qobject_cast<const QMenu*>(now));
 }
+
+// Watches where the keyboard goes while the menus hold it for a sheet. A control that takes it
+// is seen before it hears of it, so the sheet's tools go off before that control sets its own.
+class MenuKeyboardWatch : public QObject {
+ public:
+  MenuKeyboardWatch(Worksheet* sheet, std::function<void()> lost)
+      : QObject(sheet), sheet_(sheet), lost_(std::move(lost)) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (!now) Lost();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
+    auto* now = static_cast<QWidget*>(watched);
+    if (MenuTookFocus(nullptr, now)) return false;
+    if (now == sheet_ || sheet_->isAncestorOf(now)) {
+      qApp->removeEventFilter(this);
+      deleteLater();
+      return false;
+    }
+    Lost();
+    return false;
+  }
+
+ private:
+  void Lost() {
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    deleteLater();
+    lost_();
+  }
+  Worksheet* sheet_;
+  std::function<void()> lost_;
+};
+
 }  // namespace
+
+void Worksheet::WatchKeyboardInMenus() {
+  if (menuWatch_) return;
+  auto* watch = new MenuKeyboardWatch(this, [this] {
+    menuWatch_ = nullptr;
+    ReportFocus(false);
+  });
+  menuWatch_ = watch;
+  connect(watch, &QObject::destroyed, this, [this, watch] {
+    if (menuWatch_ == watch) menuWatch_ = nullptr;
+  });
+}
+
+void Worksheet::StopWatchingMenus() {
+  if (!menuWatch_) return;
+  qApp->removeEventFilter(menuWatch_);
+  delete menuWatch_;
+  menuWatch_ = nullptr;
+}
+
+void Worksheet::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  StopWatchingMenus();
+  ReportFocus(true);
+}
 
 void Worksheet::focusOutEvent(QFocusEvent* e) {
   QTableView::focusOutEvent(e);
   // The cell editor taking the focus does not count as leaving the sheet.
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
-  if (MenuTookFocus(e, now)) return;
+  if (MenuTookFocus(e, now)) {
+    WatchKeyboardInMenus();
+    return;
+  }
   ReportFocus(false);
 }
 
 void Worksheet::OnEditorFocusOut() {
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
-  if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) return;
+  if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) {
+    WatchKeyboardInMenus();
+    return;
+  }
+  ReportFocus(false);
+}
+
+// A hidden sheet has no keyboard, whoever holds it now (a menu whose command closed the
+// window).
+void Worksheet::hideEvent(QHideEvent* e) {
+  QTableView::hideEvent(e);
+  StopWatchingMenus();
   ReportFocus(false);
 }
 

@@ -153,7 +153,7 @@ class Worksheet : public QTableView {
   // sort; the set-ups preset it to descending so that the first sort is ascending.
   bool FirstKeyDescending() const { return firstKeyDescending_; }
   void SetFirstKeyDescending(bool descending) { firstKeyDescending_ = descending; }
-  void SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second);
+  MovedRows SortRows(int row1, int row2, Sheet::SortKey first, Sheet::SortKey second);
   void SetSortIndicator(int col, bool ascending);
   int SortIndicatorColumn() const { return sortColumn_; }
   bool SortIndicatorAscending() const { return sortAscending_; }
@@ -220,6 +220,7 @@ class Worksheet : public QTableView {
   bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -235,6 +236,11 @@ class Worksheet : public QTableView {
   void ReportCellEdit(const CellEdit& edit);
   void ReportPendingEdit();
   void ReportFocus(bool in);
+  // The keyboard went to a menu, which gives it back or passes it on: the sheet's loss is
+  // reported when another control takes it (before that control hears of it) or it goes
+  // nowhere.
+  void WatchKeyboardInMenus();
+  void StopWatchingMenus();
   void OnHeaderCellClicked(int col, int headerRow);
   void OnSectionResized(int logicalIndex, int oldSize, int newSize);
   void UpdateRowHeader();
@@ -256,6 +262,7 @@ class Worksheet : public QTableView {
   bool changedByUser_ = false;
   bool applyingWidths_ = false;
   bool focusReported_ = false;
+  QObject* menuWatch_ = nullptr;
   bool committingEditor_ = false;
   std::optional<CellEdit> pendingEdit_;
   int sortColumn_ = 0;

@@ -222,18 +222,18 @@ bool ChangeSelectedColumnDecimals(Worksheet& ws, int change) {
   return true;
 }
 
-void SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet) {
+MovedRows SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet) {
   SetBusy(true);
   const int row = ws.ActiveRow(), col = ws.ActiveCol();
   const int firstRow = ws.FirstVisibleRow(), firstCol = ws.FirstVisibleCol();
   if (!SelectionOk(ws)) {
     SetBusy(false);
-    return;
+    return {};
   }
   Sheet& s = ws.sheet();
   if (keyColumn < 1 || keyColumn > s.ColumnCount()) {
     SetBusy(false);
-    return;
+    return {};
   }
   const int second = s.ColumnCount() == 2 ? (keyColumn == 1 ? 2 : 1) : keyColumn;
   int row1 = 1, row2 = s.LastDataRow();
@@ -246,7 +246,7 @@ void SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet) {
   const bool descending = !ws.FirstKeyDescending();
   ws.SetFirstKeyDescending(descending);
   ws.SetSortIndicator(keyColumn, !descending);
-  ws.SortRows(row1, row2, {keyColumn, !descending}, {second, !descending});
+  MovedRows moved = ws.SortRows(row1, row2, {keyColumn, !descending}, {second, !descending});
   if (ws.IsReadOnly() && s.LastDataColumn() > 1) {
     s.SetBackColor(1, keyColumn, kSelectionColor);
     ws.RefreshCells(1, keyColumn, 1, keyColumn);
@@ -256,6 +256,7 @@ void SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet) {
   ws.SetFirstVisible(firstRow, firstCol);
   State().parametersChanged = true;
   SetBusy(false);
+  return moved;
 }
 
 void HighlightWorksheetColumn(Worksheet& ws, int col, int row) {

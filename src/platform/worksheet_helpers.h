@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "core/sheet.h"
+
 namespace zq {
 
 class Worksheet;
@@ -49,8 +51,9 @@ bool SetColumnDecimals(Worksheet& ws, int col, int decimals);
 // false after the selection message or at a column without a number cell.
 bool ChangeSelectedColumnDecimals(Worksheet& ws, int change);
 // Sorts the data rows on a key column, ascending and descending in turn; the second key is
-// the other column of a two-column sheet, otherwise the key column again.
-void SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet);
+// the other column of a two-column sheet, otherwise the key column again. Returns where the
+// rows went (empty when nothing was sorted).
+MovedRows SortWorksheet(Worksheet& ws, int keyColumn, bool wholeSheet);
 // A click in a result sheet: toggles the highlight of a column (row >= 1), or clears the
 // highlight (row 0, the header area).
 void HighlightWorksheetColumn(Worksheet& ws, int col, int row);

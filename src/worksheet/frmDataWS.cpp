@@ -35,6 +35,7 @@
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
+#include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/text_entry_qt.h"
@@ -438,9 +439,12 @@ void frmDataWS::cmdExit_Click() {
   SetBusy(true);
   bool ok = true;
   if (ssData->ChangedByUser() || s.wsRebuildNeeded) ok = RunBuild();
+  // The file viewer goes with the worksheet (the import's dialogs are modal and gone by now).
+  if (frmVBView* viewer = frmVBView::Instance(); viewer && viewer->isLoaded()) viewer->exitWindow();
   if (ok) {
+    // Hidden, the worksheet hands over to the Data Summary window of Z, with data or without.
     exitWindow();
-    if (s.dataBuilt) RunRegisteredCommand("ID_SummaryStatisticsZ");
+    RunRegisteredCommand("ID_SummaryStatisticsZ");
   } else if (frmTop* top = frmTop::Instance()) {
     top->RebuildWindowsMenu();
   }

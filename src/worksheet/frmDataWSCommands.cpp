@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/analysis_hooks.h"
@@ -28,6 +30,7 @@
 #include "statistics/statistics_reset.h"
 #include "worksheet/frmDataWS.h"
 #include "worksheet/frmFilter.h"
+#include "worksheet/sorted_rows.h"
 #include "worksheet/text_import.h"
 #include "worksheet/worksheet_commands.h"
 
@@ -162,13 +165,26 @@ void frmDataWS::EditPaste() {
 
 // ---------------------------------------------------------------- sorting, rows, columns
 
+// A sort reorders the rows and marks the project changed; the data set is the same, so the
+// data arrays keep their order and every result stays. The worksheet rows the results name
+// move with their samples.
 void frmDataWS::SortOnColumn(int col) {
   if (ssData->sheet().LastDataRow() < 1) return;
-  SortWorksheet(*ssData, col, true);
-  ssData->ClearChangedByUser();
-  emit ssData->cellsChanged(1, 1, ssData->sheet().LastDataRow(), ssData->sheet().LastDataColumn());
-  // The rows of the data arrays follow the sheet's order: a sort makes them out of date.
-  AfterSheetChange({1, 0, 1, 0}, true);
+  // A formula that refers to other cells by their place computes again after the sort.
+  std::optional<Sheet> before;
+  if (HasFormulas(ssData->sheet())) before = ssData->sheet();
+  const MovedRows moved = SortWorksheet(*ssData, col, true);
+  if (moved.empty()) return;
+  const auto listings = FollowSortedDataRows(State(), moved);
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* sheet = qobject_cast<Worksheet*>(w); sheet && sheet != ssData)
+      if (std::find(listings.begin(), listings.end(), sheet->sharedSheet()) != listings.end()) sheet->Refresh();
+  emit ssData->cellsChanged(moved.first, 1, moved.first + static_cast<int>(moved.to.size()) - 1,
+                            ssData->sheet().LastDataColumn());
+  std::vector<int> assigned;
+  for (DataRole role : kDataRoles)
+    if (const int c = RoleColumn(State(), role); c >= 1) assigned.push_back(c);
+  if (before && SortChangedCells(*before, ssData->sheet(), moved, assigned)) DataChanged(false);
 }
 
 void frmDataWS::InsertRows() {

@@ -264,6 +264,9 @@ Sheet StagingCopy(const Sheet& current, int appendMode, std::array<int, 64>& col
   columnDecimals = State().wsColumnDecimals;
   if (appendMode == kAppendReplace) {
     s.Clear();
+    for (int h = 0; h < s.HeaderRowCount(); ++h)
+      for (int c = 0; c <= s.ColumnCount(); ++c)
+        s.SetColor(Sheet::kFirstHeaderRow + h, c, current.Color(Sheet::kFirstHeaderRow + h, c));
     s.SetRowCount(0);
     const int d = std::clamp(State().preferences.wsDefaultDataDecimals, 0, Sheet::kMaxDecimals);
     columnDecimals.fill(d);

@@ -86,7 +86,8 @@ struct StagedImport {
 };
 
 // The staging copy of the data worksheet for an append mode: under replace the data, names and
-// labels are emptied and the columns take the default decimals of the preferences.
+// labels are emptied (the header rows keep their colours: the labels stay blue) and the
+// columns take the default decimals of the preferences.
 Sheet StagingCopy(const Sheet& current, int appendMode, std::array<int, 64>& columnDecimals);
 
 // Reads a text file with `settings` into `staged` (a staging copy made by StagingCopy), then

@@ -1,16 +1,27 @@
 // The data worksheet in the running program: the bundled sample under the default settings,
-// commands after the window was closed and opened again, menus opened from the keyboard, and
-// the keys of the title box.
+// commands after the window was closed and opened again, menus opened from the keyboard, the
+// keys of the title box, sorting with the analysis made, the labels, Exit, and the worksheet
+// tools when the sheet loses the keyboard.
 #include <QAction>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "app_fixture.h"
+#include "cloud/cloud_pairs.h"
+#include "cloud/frmCloudSampleDetails.h"
+#include "interpolation_window/frmKrig.h"
 #include "platform/Worksheet.h"
+#include "shell/frmVBView.h"
+#include "statistics/frmMain.h"
+#include "support/walker_session_qt.h"
+#include "variogram_window/frmAutocorWS.h"
 
 namespace zq::test {
 namespace {
@@ -119,6 +130,296 @@ TEST_F(AppTest, TabLeavesTheTitleBox) {
   Pump();
   EXPECT_EQ(w->txtHeader->toPlainText(), "Walker Lake");
   EXPECT_FALSE(w->txtHeader->hasFocus());
+}
+
+// The worksheet tools of an editable sheet, as the toolbar and menus offer them.
+constexpr const char* kWorksheetTools[] = {"ID_Copy",      "ID_Cut",          "ID_Delete",    "ID_Paste",
+                                           "ID_DeleteRow", "ID_InsertRow",    "ID_SelectRow", "ID_SelectColumn",
+                                           "ID_SelectAll", "ID_Sort",         "ID_DecreaseDecimals",
+                                           "ID_IncreaseDecimals"};
+
+// A click in the first header row (the column numbers) above a column, as the user makes it.
+void ClickColumnNumber(Worksheet* sheet, int col) {
+  SheetHeaderView* header = sheet->columnHeader();
+  const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+  const QPoint at(x, header->LineHeight() / 2);
+  ASSERT_EQ(header->HeaderRowAt(at.y()), 0);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The order of a sort: each sort on the data worksheet reverses the one before, and the
+// first is ascending.
+bool Sorted(const Sheet& sh, int col, bool ascending) {
+  for (int r = 2; r <= sh.LastDataRow(); ++r)
+    if (ascending ? sh.Value(r, col) < sh.Value(r - 1, col) : sh.Value(r, col) > sh.Value(r - 1, col)) return false;
+  return true;
+}
+
+// A sort reorders the rows and marks the project changed, nothing more: the data arrays, the
+// statistics, the semivariances, the fitted model, the cloud pairs and the cross-validation
+// stay as they were, and every worksheet row they name (the data records, the cloud pairs'
+// records, the cross-validation's Record) still holds the same sample, as its ID shows. A
+// sample of the cloud masked after the sorts is the one the pair named before them.
+TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));  // X, Y, V, U, ID
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  AnalysisState& s = State();
+  frmDataWS* w = ws();
+  const Sheet& sh = w->ssData->sheet();
+  constexpr int kIdColumn = 5;
+  s.cloudVariable = 1, s.cloudLagClass = 3, s.cloudDirection = -1;
+  CollectCloudPairs(AnalysisVariable::Z, 3, -1, s.cloudPairs, [](double) { return false; });
+  ASSERT_GT(s.cloudPairs.pairCount, 100);
+  top->ExecuteToolCommand("ID_Krig");
+  ASSERT_NE(frmKrig::Existing(), nullptr);
+  s.krgOutputFile = (dir_ / "walker.krg").string();
+  frmKrig::Existing()->cmdValidate->click();
+  Pump();
+  ASSERT_EQ(s.xvalCount, 470) << (services.messages.shown.empty() ? "" : services.messages.shown.back().text);
+  ASSERT_TRUE(s.xvalHasSampleIds);
+
+  struct Made {
+    std::vector<double> dataX, dataY, dataZ;
+    std::vector<std::string> dataSampleId;
+    std::vector<long> dataRecordRow;
+    StatisticsRecord statsZOriginal;
+    SemivarianceResults semResultsZ;
+    VariogramModel semModelIsoZ;
+    CloudPairList cloudPairs;
+    std::vector<double> xvalEstimated;
+  };
+  const Made made{s.dataX,          s.dataY,       s.dataZ,        s.dataSampleId,  s.dataRecordRow,
+                  s.statsZOriginal, s.semResultsZ, s.semModelIsoZ, s.cloudPairs,    s.xvalEstimated};
+  // The sample that the head of cloud pair 1 names, by its ID.
+  const std::string headId = sh.Text(s.cloudPairs.headRecord[0], kIdColumn);
+  ASSERT_FALSE(headId.empty());
+  auto namesTheSameSamples = [&](const std::string& how) {
+    for (size_t i = 0; i < s.dataX.size(); ++i) {
+      const int row = static_cast<int>(s.dataRecordRow[i]);
+      ASSERT_EQ(sh.Text(row, kIdColumn), s.dataSampleId[i]) << how << ", record " << i + 1;
+      ASSERT_EQ(sh.Value(row, 1), s.dataX[i]) << how;
+      ASSERT_EQ(sh.Value(row, 3), s.dataZ[i]) << how;
+    }
+    for (int k = 0; k < s.cloudPairs.pairCount; ++k) {
+      ASSERT_EQ(sh.Value(s.cloudPairs.headRecord[k], 3), s.cloudPairs.headValue[k]) << how << ", pair " << k + 1;
+      ASSERT_EQ(sh.Value(s.cloudPairs.tailRecord[k], 3), s.cloudPairs.tailValue[k]) << how << ", pair " << k + 1;
+    }
+    for (size_t k = 0; k < s.xvalRecord.size(); ++k) {
+      const int row = static_cast<int>(s.xvalRecord[k]);
+      ASSERT_EQ(sh.Text(row, kIdColumn), s.xvalSampleId[k]) << how << ", validated sample " << k + 1;
+      ASSERT_EQ(sh.Value(row, 1), s.xvalX[k]) << how;
+      ASSERT_EQ(sh.Value(row, 3), s.xvalActual[k]) << how;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(namesTheSameSamples("before sorting"));
+
+  struct SortCase {
+    const char* how;
+    std::function<void()> sort;
+    int column;
+    bool ascending;
+  };
+  const SortCase sorts[] = {
+      {"a click on the column number of V", [&] { ClickColumnNumber(w->ssData, 3); }, 3, true},
+      {"Sort on Y",
+       [&] {
+         top->ExecuteToolCommand("ID_Worksheet");
+         Pump();
+         w->ssData->setFocus(Qt::OtherFocusReason);
+         w->ssData->SetActiveCell(7, 2);
+         ASSERT_TRUE(top->tool("ID_Sort")->isEnabled());
+         top->tool("ID_Sort")->trigger();
+       },
+       2, false},
+  };
+  for (const SortCase& c : sorts) {
+    s.parametersChanged = false;
+    c.sort();
+    Pump();
+    ASSERT_TRUE(Sorted(sh, c.column, c.ascending)) << c.how;
+    EXPECT_TRUE(s.parametersChanged) << c.how;
+    EXPECT_TRUE(s.dataBuilt) << c.how;
+    EXPECT_FALSE(s.wsRebuildNeeded) << c.how;
+    EXPECT_FALSE(w->RebuildLooksOutOfDate()) << c.how;
+    EXPECT_EQ(s.dataX, made.dataX) << c.how;
+    EXPECT_EQ(s.dataY, made.dataY) << c.how;
+    EXPECT_EQ(s.dataZ, made.dataZ) << c.how;
+    EXPECT_EQ(s.dataSampleId, made.dataSampleId) << c.how;
+    EXPECT_TRUE(s.statsZOriginal == made.statsZOriginal) << c.how;
+    EXPECT_TRUE(s.semCalculatedZ()) << c.how;
+    EXPECT_TRUE(s.semResultsZ == made.semResultsZ) << c.how;
+    EXPECT_TRUE(s.semModelIsoZ == made.semModelIsoZ) << c.how;
+    EXPECT_EQ(s.cloudPairs.pairCount, made.cloudPairs.pairCount) << c.how;
+    EXPECT_EQ(s.xvalEstimated, made.xvalEstimated) << c.how;
+    ASSERT_NO_FATAL_FAILURE(namesTheSameSamples(std::string("after ") + c.how));
+  }
+  EXPECT_NE(s.dataRecordRow, made.dataRecordRow) << "the samples have other rows now";
+
+  // The mask of the head of pair 1 marks the sample the pair named before the sorts; the
+  // rebuild that follows takes the rows in their new order.
+  CloudMaskWarningOff() = true;
+  s.clickedPointIndex = 1;
+  MaskCloudPairSample("Head");
+  CloudMaskWarningOff() = false;
+  Pump();
+  ASSERT_TRUE(s.dataBuilt);
+  ASSERT_EQ(s.dataX.size(), 469u);
+  EXPECT_EQ(std::count(s.dataSampleId.begin(), s.dataSampleId.end(), headId), 0);
+  int masked = 0;
+  for (int r = 1; r <= sh.LastDataRow(); ++r)
+    if (sh.Missing(r, 3)) {
+      ++masked;
+      EXPECT_EQ(sh.Text(r, kIdColumn), headId);
+    }
+  EXPECT_EQ(masked, 1);
+  for (size_t i = 0; i < s.dataX.size(); ++i)
+    ASSERT_EQ(sh.Text(static_cast<int>(s.dataRecordRow[i]), kIdColumn), s.dataSampleId[i]) << "record " << i + 1;
+}
+
+// An import writes the assignment labels in blue, as the worksheet shows them from the start.
+TEST_F(AppTest, AssignmentLabelsAreBlueAfterAnImport) {
+  Import(kWalker);
+  ASSERT_TRUE(State().dataBuilt);
+  frmDataWS* w = ws();
+  Pump();
+  const Sheet& sh = w->ssData->sheet();
+  const int labels = Sheet::kFirstHeaderRow + 1;
+  const char* expected[] = {"X Coord", "Y Coord", "Z"};
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(sh.Text(labels, c), expected[c - 1]);
+    EXPECT_EQ(sh.Color(labels, c), 0xFF0000u) << "column " << c;  // RGB(0, 0, 255)
+  }
+  // As shown: blue strokes in the label row above column 1.
+  SheetHeaderView* header = w->ssData->columnHeader();
+  const QImage shown = header->viewport()->grab().toImage();
+  const int line = header->LineHeight();
+  const double ratio = shown.devicePixelRatio();
+  int blue = 0;
+  for (int y = line; y < 3 * line; ++y)
+    for (int x = header->sectionViewportPosition(0); x < header->sectionViewportPosition(1); ++x) {
+      const QColor p = shown.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+      blue += p.blue() > 200 && p.red() < 80 && p.green() < 80;
+    }
+  EXPECT_GT(blue, 5) << "the label X Coord is drawn blue";
+  SaveScreenshot(w, "data_worksheet_blue_labels");
+}
+
+// Exit with nothing changed and no rebuild pending hides the worksheet, unloads the file
+// viewer and brings the Data Summary window of Z to the front, also without data.
+TEST_F(AppTest, ExitOfAnEmptyWorksheetBringsTheDataSummaryOfZ) {
+  top->ExecuteToolCommand("ID_Worksheet");
+  Pump();
+  frmDataWS* w = ws();
+  ASSERT_TRUE(w->isShown());
+  ASSERT_TRUE(frmVBView::ShowFile(QString::fromStdString(Write("notes.txt", "some text\n"))));
+  Pump();
+  ASSERT_TRUE(frmVBView::Instance()->isShown());
+  top->ExecuteToolCommand("ID_Worksheet");
+  Pump();
+  ASSERT_EQ(top->activeChild(), w);
+  w->close();  // the close box presses Exit
+  Pump();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_TRUE(!frmVBView::Instance() || !frmVBView::Instance()->isLoaded()) << "Exit unloads the file viewer";
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->isShown());
+  EXPECT_EQ(top->activeChild(), summary);
+}
+
+// The worksheet tools follow the keyboard: on while a sheet has it, off once it has gone,
+// however it went: to another control, with the window's Exit, or to the menus, whose
+// command then closed the window or gave the keyboard to another control. They come back
+// when the sheet gets the keyboard back.
+TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  frmDataWS* w = ws();
+  top->activateWindow();
+  QApplication::setActiveWindow(top.get());
+  // The tools no window rule but the sheet's own sets (the clipboard tools also follow text
+  // boxes and the window shown).
+  const char* sheetOnly[] = {"ID_DeleteRow",    "ID_InsertRow", "ID_SelectRow",        "ID_SelectColumn",
+                             "ID_SelectAll",    "ID_Sort",      "ID_DecreaseDecimals", "ID_IncreaseDecimals"};
+  auto expectSheetTools = [&](bool on, const std::string& when) {
+    for (const char* id : sheetOnly) EXPECT_EQ(ToolEnabled(id), on) << id << " " << when;
+  };
+  auto giveKeyboard = [&](ChildWindow* window, QWidget* control) {
+    window->ShowWindow();
+    Pump();
+    control->setFocus(Qt::MouseFocusReason);
+    Pump();
+    ASSERT_TRUE(control->hasFocus());
+  };
+  auto toMenuBar = [&] {
+    // F10 or Alt: the menu bar takes the keyboard for its menus, and the tools stay.
+    top->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    Pump();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard in the sheet";
+  w->txtHeader->setFocus(Qt::TabFocusReason);
+  Pump();
+  expectSheetTools(false, "with the keyboard in the description");
+  for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
+    EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box";
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  w->close();  // the close box: Exit hides the worksheet
+  Pump();
+  ASSERT_FALSE(w->isShown());
+  expectSheetTools(false, "after the worksheet's Exit");
+
+  // The Edit menu opened over the sheet keeps its commands; one that closes the worksheet
+  // takes them away.
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  QMenu* edit = top->menu("ID_mnuEdit");
+  edit->popup(top->mapToGlobal(QPoint(40, 40)));
+  Pump();
+  expectSheetTools(true, "while the Edit menu is open");
+  w->close();
+  edit->close();
+  Pump();
+  expectSheetTools(false, "after a menu command closed the worksheet");
+
+  // From the menu bar: to the description box.
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  toMenuBar();
+  expectSheetTools(true, "with the menu bar taking the keyboard");
+  w->txtHeader->setFocus(Qt::OtherFocusReason);
+  Pump();
+  expectSheetTools(false, "after the menu bar gave the keyboard to the description");
+  for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
+    EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box, after the menu bar";
+
+  // From the menu bar: the worksheet's Exit, and the Exit of a values list (a read-only sheet).
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  toMenuBar();
+  w->close();
+  Pump();
+  expectSheetTools(false, "after the worksheet closed under the menu bar");
+  top->setFocus(Qt::OtherFocusReason);
+  Pump();
+  expectSheetTools(false, "after the menu bar let the keyboard go");
+
+  frmAutocorWS* values = frmAutocorWS::Open(AnalysisVariable::Z, 1);
+  ASSERT_NE(values, nullptr);
+  Worksheet* list = values->findChild<Worksheet*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(values, list));
+  EXPECT_TRUE(ToolEnabled("ID_Sort"));
+  EXPECT_FALSE(ToolEnabled("ID_InsertRow")) << "a read-only sheet";
+  toMenuBar();
+  values->exitWindow();
+  Pump();
+  for (const char* id : {"ID_SelectColumn", "ID_SelectAll", "ID_Sort", "ID_DecreaseDecimals", "ID_IncreaseDecimals"})
+    EXPECT_FALSE(ToolEnabled(id)) << id << " after the values list closed under the menu bar";
+
+  ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
+  for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard back in the sheet";
 }
 
 }  // namespace

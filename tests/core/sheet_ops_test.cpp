@@ -65,10 +65,14 @@ TEST(SheetSort, OnlyTheRangeMovesAndTheRowHeaderStays) {
     s.SetNumber(r, 3, r);
     s.SetText(r, 0, "h" + std::to_string(r));
   }
-  s.SortRows(2, 4, 1, 2, {1, true}, {1, true});
+  const MovedRows moved = s.SortRows(2, 4, 1, 2, {1, true}, {1, true});
   EXPECT_EQ(ColumnTexts(s, 1, 4), (std::vector<std::string>{"4", "1", "2", "3"}));
   EXPECT_EQ(ColumnTexts(s, 3, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(s.RowHeaderText(2), "h2");
+  // Where the rows went: 3 (row 2) last, 1 (row 4) first; rows outside the range stay.
+  const long rowAfter[] = {0, 1, 4, 3, 2, 5};
+  for (long r = 0; r <= 5; ++r) EXPECT_EQ(moved.RowAfter(r), rowAfter[r]) << "row " << r;
+  EXPECT_TRUE(s.SortRows(3, 3, 1, 2, {1, true}, {1, true}).empty()) << "one row sorts nothing";
 }
 
 TEST(SheetEntry, TypedTextBecomesNumberFormulaOrText) {

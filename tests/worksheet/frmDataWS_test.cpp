@@ -416,19 +416,39 @@ namespace {
 
 using test::DataWorksheetTest;
 
-TEST_F(DataWorksheetTest, HeaderClicksSortTheRowsAndMarkTheArraysOutOfDate) {
+// A sort reorders the rows and marks the project changed; the data set is the same, so the
+// arrays stay up to date and nothing is reset.
+TEST_F(DataWorksheetTest, HeaderClicksSortTheRowsAndMarkTheProjectChanged) {
   const double z[] = {3, 1, 2};
   for (int r = 1; r <= 3; ++r) {
     sheet().SetNumber(r, 3, z[r - 1]);
     sheet().SetNumber(r, 1, r);
   }
+  State().parametersChanged = false;
   w->ssData_Click(3, 0);
   EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 1);
   EXPECT_DOUBLE_EQ(sheet().Value(1, 1), 2);  // whole rows move
-  EXPECT_TRUE(State().wsRebuildNeeded);
-  EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(State().parametersChanged);
+  EXPECT_FALSE(State().wsRebuildNeeded);
+  EXPECT_EQ(resets, 0);
   w->ssData_Click(3, 0);
   EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 3);
+}
+
+// A Z given by a formula that refers to a cell by its place computes again after the rows
+// moved: there the sort did change the data, and the arrays are out of date.
+TEST_F(DataWorksheetTest, SortThatChangesAFormulaValueMarksTheArraysOutOfDate) {
+  const double x[] = {3, 1, 2};
+  for (int r = 1; r <= 3; ++r) sheet().SetNumber(r, 1, x[r - 1]);
+  sheet().SetFormula(1, 3, "=A1*2", 6);
+  sheet().SetNumber(2, 3, 5);
+  sheet().SetNumber(3, 3, 7);
+  ASSERT_FALSE(State().wsRebuildNeeded);
+  w->ssData_Click(1, 0);
+  EXPECT_DOUBLE_EQ(sheet().Value(3, 3), 2) << "the formula went with its row and doubles the new A1";
+  EXPECT_TRUE(State().wsRebuildNeeded);
+  EXPECT_TRUE(w->RebuildLooksOutOfDate());
+  EXPECT_EQ(resets, 1);
 }
 
 TEST_F(DataWorksheetTest, DescriptionGivesTheTitleAndEscPutsTheTextBack) {

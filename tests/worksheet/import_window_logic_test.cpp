@@ -147,6 +147,8 @@ TEST_F(ImportStagingTest, TablesStageLikeTextAndAppendBelowTheLastRow) {
   current.SetHeaderRowCount(3);
   for (int r = 1; r <= 120; ++r) current.SetNumber(r, 1, r);
   current.SetText(Sheet::kFirstHeaderRow + 2, 1, "old");
+  current.SetText(Sheet::kFirstHeaderRow + 1, 1, "X Coord");
+  current.SetColor(Sheet::kFirstHeaderRow + 1, 1, 0xFF0000);  // the blue of the assignment labels
   Table t;
   t.fieldNames = {"X", "Y", "Z", "Name"};
   t.rows = {{TableCell::Num(1), TableCell::Num(2), TableCell::Num(-99), TableCell::Str("a")},
@@ -173,6 +175,9 @@ TEST_F(ImportStagingTest, TablesStageLikeTextAndAppendBelowTheLastRow) {
   EXPECT_EQ(replace.sheet.LastDataRow(), 2);
   EXPECT_EQ(replace.sheet.Text(Sheet::kFirstHeaderRow + 2, 4), "Name");
   EXPECT_EQ(replace.fieldCount, 4);
+  // Replaced, the header rows lose their texts and keep their look.
+  EXPECT_EQ(replace.sheet.Text(Sheet::kFirstHeaderRow + 1, 1), "");
+  EXPECT_EQ(replace.sheet.Color(Sheet::kFirstHeaderRow + 1, 1), 0xFF0000u);
 
   // An assignment beyond the table's fields refuses the import with the entry warning.
   s.wsZField = 5;
