@@ -116,8 +116,9 @@ bool MenuSaveAs() {
   // without a folder from now on is taken beside the project.
   QDir::setCurrent(QFileInfo(ToQt(name)).absolutePath());
   SetBusy(true);
-  // A name without any dot gets the extension.
-  if (name.find('.') == std::string::npos) s.parameterFilePath += ".par";
+  // A name without any dot gets the extension, and so does one ending in a dot (which has
+  // none), in the dot's place.
+  if (name.find('.') == std::string::npos || EndsInDot(name)) s.parameterFilePath = AddExtension(name, ".par");
   // The output name the program made from the project's name goes with the project; a name
   // the user typed stays where the user put it.
   const std::string previousOutput = s.krgOutputFile;
