@@ -75,7 +75,11 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
     if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
     w->restoreLastTab(w->tabAutocor);
     w->loaded_ = true;
+    // Drawing what the project holds changes nothing in it: a project just opened or saved
+    // stays unmodified when its autocorrelation window is first shown.
+    const bool changed = State().parametersChanged;
     w->LoadAutocorWindow("All");
+    State().parametersChanged = changed;
   }
   w->SelectKind(kind);
   w->ShowWindow();

@@ -103,8 +103,10 @@ struct DataState {
 struct GraphOutputSettings {
   double printSize = 100;
   int graphOutputMode = 0;  // 0 print, 1 export, 2 copy
+  // The last graph file's name, which the project reset sets; it does not choose the type.
   std::string graphFileName = "ZQGraph.wmf";
-  int graphExportType = 4;  // 0 emf, 1 bmp, 2 jpg, 3 png, 4 wmf
+  // 0 emf, 1 bmp, 2 jpg, 3 png, 4 wmf: a run's first export offers an enhanced metafile.
+  int graphExportType = 0;
   bool landscape = false;
   int firstPage = 0, lastPage = 0;
   int copies = 1;  // of the last worksheet print dialog

@@ -181,6 +181,16 @@ std::string StripExtension(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
+std::string AddExtension(std::string_view path, std::string_view extension) {
+  const auto slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t end = path.size();
+  while (end > nameStart && path[end - 1] == '.') --end;
+  return std::string(path.substr(0, end)) + std::string(extension);
+}
+
+bool EndsInDot(std::string_view path) { return !path.empty() && path.back() == '.'; }
+
 bool IsCommaDelimited(std::istream& file, int headerLines) {
   file.clear();
   file.seekg(0);

@@ -61,6 +61,14 @@ bool IsNumericText(std::string& text);
 // name is never taken ("/my.data/site" stays), nor the leading dot of a hidden file name.
 std::string StripExtension(std::string_view path);
 
+// The path with `extension` (with its dot: ".png") added to its file name. The dots the
+// name ends in go first: a name ending in a dot has no extension, and "meuseMap." gives
+// "meuseMap.png", not "meuseMap..png". Every save that completes a name uses this.
+std::string AddExtension(std::string_view path, std::string_view extension);
+// Whether the file-name part ends in a dot (".", "site.", "/data/site.."), the case where a
+// save's extension rule finds a dot but no extension.
+bool EndsInDot(std::string_view path);
+
 // Skips headerLines lines, then sums the 1-based positions of the first comma of up to 10
 // lines (0 for a line without one); true when the sum is above 1. The stream is back at its
 // start (and its error state cleared) afterwards.

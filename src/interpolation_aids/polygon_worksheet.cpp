@@ -15,6 +15,7 @@ Sheet NewPolygonSheet(int decimals) {
   Sheet sh(2, 100);
   sh.SetShowColumnNumbers(false);
   sh.SetHeaderRowHeight(0, 2);
+  sh.SetText(Sheet::kFirstHeaderRow, 0, "Pair");
   sh.SetText(Sheet::kFirstHeaderRow, 1, "X-Coordinate");
   sh.SetText(Sheet::kFirstHeaderRow, 2, "Y-Coordinate");
   sh.SetColumnWidth(0, 6);
@@ -56,11 +57,6 @@ std::string CheckPolygonEntry(Sheet& sheet, int row, int col) {
   if (sheet.RowCount() < row + 25) sheet.SetRowCount(row + 25);
   if (sheet.Type(row, col) == CellType::Number) return {};
   const std::string typed = sheet.Type(row, col) == CellType::Empty ? std::string() : sheet.RawText(row, col);
-  // Clearing a cell by editing it empty is no entry to refuse.
-  if (typed.empty()) {
-    sheet.ClearCell(row, col);
-    return {};
-  }
   std::string head = typed.substr(0, 2);
   for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (col == 1 && head == "IN") {

@@ -10,8 +10,9 @@
 
 namespace zq {
 
-// A new sheet: two columns "X-Coordinate" and "Y-Coordinate" (width 10; row numbers 6) under
-// a header twice as high as a row, 100 empty rows showing `decimals`.
+// A new sheet: two columns "X-Coordinate" and "Y-Coordinate" (width 10) beside the row
+// numbers titled "Pair" (width 6), under a header twice as high as a row, 100 empty rows
+// showing `decimals`.
 Sheet NewPolygonSheet(int decimals);
 
 // Clear: every cell emptied; the columns show `decimals`; rows stay.
@@ -19,8 +20,8 @@ void ClearPolygonSheet(Sheet& sheet, int decimals);
 
 // A typed cell has been committed. A number stays a number cell at full precision; a text
 // whose first two characters (upper-cased, leading blanks counting) are "IN" in column 1
-// becomes "Include", "EX" in column 1 "Exclude", "PO" in row 1, column 1 "Polygon"; an empty
-// entry leaves the cell empty. Any other text is refused: the cell is emptied and the
+// becomes "Include", "EX" in column 1 "Exclude", "PO" in row 1, column 1 "Polygon". Any other
+// text, an empty one included (a cell edited empty), is refused: the cell is emptied and the
 // refusal message is returned (empty when the entry was accepted). The sheet keeps at least
 // 25 rows below the edited one.
 std::string CheckPolygonEntry(Sheet& sheet, int row, int col);

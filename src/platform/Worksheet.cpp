@@ -2,12 +2,14 @@
 // (its model, column header and cell editor in worksheet_parts.cpp).
 #include "platform/Worksheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <array>
@@ -81,6 +83,8 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
     const int section = vh->logicalIndexAt(pos);
     if (section >= 0) emit cellRightClicked(0, section + 1, vh->viewport()->mapToGlobal(pos));
   });
+  corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (corner_) corner_->installEventFilter(this);
   sheet_->SetColumnCount(4);
   sheet_->SetRowCount(100);
   Refresh();
@@ -127,6 +131,7 @@ void Worksheet::Refresh() {
   ApplyColumnWidths();
   updateGeometries();
   header_->viewport()->update();
+  if (corner_) corner_->update();
 }
 
 void Worksheet::RefreshCells(int row1, int col1, int row2, int col2) {
@@ -173,6 +178,25 @@ QString Worksheet::DisplayText(int row, int col) const {
     default:
       return {};
   }
+}
+
+bool Worksheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == corner_ && event->type() == QEvent::Paint) {
+    // Drawn as a cell of the column header: the button face, the grid lines, the title
+    // centred and wrapped over the header's lines.
+    QPainter p(corner_);
+    const QRect r = corner_->rect();
+    p.fillRect(r, palette().color(QPalette::Button));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.setFont(header_->font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap,
+               ToQt(sheet_->Text(Sheet::kFirstHeaderRow, 0)));
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
 }
 
 // ---- selection

@@ -224,6 +224,7 @@ class Worksheet : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected slots:
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -252,6 +253,9 @@ class Worksheet : public QTableView {
   std::function<std::shared_ptr<Sheet>&()> slot_;
   SheetModel* model_;
   SheetHeaderView* header_;
+  // The view's corner button above the row numbers, which shows the title of the row-header
+  // column (its cell in the first header row).
+  QWidget* corner_ = nullptr;
   Kind kind_ = Kind::Plain;
   bool readOnly_ = false;
   bool clipboardKeys_ = true;

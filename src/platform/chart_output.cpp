@@ -173,7 +173,7 @@ GraphExportTarget ExportTargetOf(const std::string& chosenName, int filterIndex,
   const std::string ext = QFileInfo(QString::fromStdString(chosenName)).suffix().toStdString();
   if (ext.empty()) {
     if (filterIndex >= 1 && filterIndex <= 5) target.exportType = filterIndex - 1;
-    target.fileName += ExportExtension(target.exportType);
+    target.fileName = AddExtension(chosenName, ExportExtension(target.exportType));
   } else if (const int t = ExportTypeOfExtension(ext); t >= 0) {
     target.exportType = t;
   }

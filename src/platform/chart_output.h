@@ -24,7 +24,8 @@ int ExportTypeOfExtension(const std::string& extension);
 
 // The file Export Graph writes for the name the dialog returned and the type chosen in its
 // list (filterIndex 1 to 5, in the order of GraphExportType), and the export type it is
-// written as. A name without an extension takes the extension of the chosen type, which
+// written as. A name without an extension (a name ending in a dot has none) takes the
+// extension of the chosen type in place of its trailing dots, and the chosen type
 // becomes the export type (any other index: the current type's); a name with a known
 // extension, in any case, is written as that type; any other extension keeps the name and
 // the current type.

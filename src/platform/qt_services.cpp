@@ -14,7 +14,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <filesystem>
+#include <system_error>
 
+#include "core/file_names.h"
 #include "platform/dialog_runner_qt.h"
 
 namespace zq {
@@ -224,6 +227,17 @@ std::optional<FileDialogResult> RunDialog(const FileDialogRequest& r, bool save)
   res.fileName = FromQt(dlg.selectedFiles().front());
   res.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
   if (res.filterIndex < 1) res.filterIndex = 1;
+  // The dialog gives the default extension to a name without any dot. A name ending in a dot
+  // has no extension either: it gets it in the dot's place. That is another file than the
+  // one the dialog asked about, so an existing one is replaced only after the same question.
+  if (save && !r.defaultExt.empty() && EndsInDot(res.fileName)) {
+    const std::string completed = AddExtension(res.fileName, "." + r.defaultExt);
+    std::error_code ec;
+    if (r.overwritePrompt && std::filesystem::exists(completed, ec) &&
+        !ValidateFileName(completed, kValidateWrite, "CONFIRMOVERWRITE", "NOSUPPRESS"))
+      return std::nullopt;
+    res.fileName = completed;
+  }
   return res;
 }
 }  // namespace

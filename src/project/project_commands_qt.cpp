@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 #include "core/analysis_hooks.h"
+#include "core/data_build.h"
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
@@ -116,8 +117,9 @@ bool MenuSaveAs() {
   // without a folder from now on is taken beside the project.
   QDir::setCurrent(QFileInfo(ToQt(name)).absolutePath());
   SetBusy(true);
-  // A name without any dot gets the extension.
-  if (name.find('.') == std::string::npos) s.parameterFilePath += ".par";
+  // A name without any dot gets the extension, and so does one ending in a dot (which has
+  // none), in the dot's place.
+  if (name.find('.') == std::string::npos || EndsInDot(name)) s.parameterFilePath = AddExtension(name, ".par");
   // The output name the program made from the project's name goes with the project; a name
   // the user typed stays where the user put it.
   const std::string previousOutput = s.krgOutputFile;
@@ -134,6 +136,14 @@ bool MenuSaveAs() {
 void RefreshWindowsAfterRead(bool readMapInput) {
   auto& s = State();
   auto& sem = SemivarianceHooks();
+  // The data worksheet first: it reads the columns' decimals back from the restored sheet.
+  // The project keeps those decimals, not the number formats that follow from them while
+  // they are automatic (those live with the preferences, which a new run reads from the
+  // settings store): they are derived again here, as the build and the decimals tools derive
+  // them, before any window shows a number, so that every window shows the digits it showed
+  // when the project was saved (and the model window does not round the model afresh).
+  if (frmDataWS* ws = frmDataWS::Existing()) ws->ReformatDataWorksheet();
+  UpdateAutoNumberFormats();
   CallHook(sem.loadAutocorWindow, AnalysisVariable::Z);
   if (s.covariateAssigned) {
     CallHook(sem.loadAutocorWindow, AnalysisVariable::Z2);
@@ -145,7 +155,6 @@ void RefreshWindowsAfterRead(bool readMapInput) {
   CallHook(EngineHooks().loadKrigingWindow);
   CallHook(Hooks().buildSummaryStatistics, 0);
   if (s.covariateAssigned) CallHook(Hooks().buildCovariateSummaryStatistics, 0);
-  if (frmDataWS* ws = frmDataWS::Existing()) ws->ReformatDataWorksheet();
   // Worksheets over a state sheet follow the sheets the project restored.
   for (QWidget* w : QApplication::allWidgets())
     if (auto* sheet = qobject_cast<Worksheet*>(w)) sheet->Refresh();

@@ -106,8 +106,6 @@ const std::vector<ToolDef> kTools = {
     {"ID_Map", "&Map", "Map", "Map of the interpolation output", "Map "},
     // Window
     {"ID_Cascade", "&Cascade", "Window", "Cascade windows", ""},
-    {"ID_Tile", "&Tile", "Window", "Tile windows", ""},
-    {"ID_ArrangeIcons", "&Arrange Icons", "Window", "Arrange minimised windows", ""},
     {"ID_WindowDataWorksheet", "Data &Worksheet", "Window", "Data worksheet", ""},
     {"ID_WindowDataSummaryZ", "&Primary Variate (Z)", "Window", "Data summary of Z", ""},
     {"ID_WindowDataSummaryZ2", "S&econdary Variate (Z2)", "Window", "Data summary of Z2", ""},
@@ -170,7 +168,7 @@ const std::vector<MenuDef> kMenus = {
     {"ID_mnuInterpolate", "&Interpolate", {"ID_Krig", "ID_CoKrig", "ID_IDW", "ID_Simulate"}},
     {"ID_mnuMap", "&Map", {"ID_3dMap", "ID_2dMap", "ID_1dTransect"}},
     {"ID_mnuWindow", "&Window",
-     {"ID_Cascade", "ID_Tile", "ID_ArrangeIcons", kSeparator, "ID_WindowDataWorksheet",
+     {"ID_Cascade", kSeparator, "ID_WindowDataWorksheet",
       "ID_mnuWindowData &Summary", "ID_mnuWindowAutocorrelation", "ID_WindowInterpolation",
       "ID_WindowMap"}},
     {"ID_mnuWindowData &Summary", "Data Summary", {"ID_WindowDataSummaryZ", "ID_WindowDataSummaryZ2"}},

@@ -756,17 +756,6 @@ void frmTop::RearrangeWindows() {
   activeW->subWindow()->raise();
 }
 
-void frmTop::ArrangeIcons() {
-  // Minimised windows in a row along the bottom of the area.
-  int x = 0;
-  for (ChildWindow* w : loadedWindows()) {
-    QMdiSubWindow* sub = w->subWindow();
-    if (!sub->isVisible() || !sub->isMinimized()) continue;
-    sub->move(x, mdi_->viewport()->height() - sub->height());
-    x += sub->width();
-  }
-}
-
 void frmTop::UpdateRecentFiles(const QString& newFile) {
   const std::vector<std::string> files = UpdateRecentFilesList(FromQt(newFile));
   QMenu* m = menu("ID_mnuFile");

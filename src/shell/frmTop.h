@@ -134,7 +134,6 @@ class frmTop : public QMainWindow {
   void RunUpdateCheck();
   void ShowAbout();
   void CustomizeToolbar();
-  void ArrangeIcons();
   bool RunChildCommand(const QString& id);
   // Whether the key is the shortcut of an enabled tool that a focused control must not keep.
   bool IsEnabledCommandKey(const QKeySequence& key) const;

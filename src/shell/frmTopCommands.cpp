@@ -119,8 +119,6 @@ void frmTop::BuildBuiltins() {
 
   // Window arrangement.
   simple("ID_Cascade", [this] { RearrangeWindows(); });
-  simple("ID_Tile", [this] { mdi_->tileSubWindows(); });
-  simple("ID_ArrangeIcons", [this] { ArrangeIcons(); });
 
   // Help.
   simple("ID_Help", [this] { ShowHelp(1); });

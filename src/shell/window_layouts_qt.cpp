@@ -110,8 +110,11 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
   for (int c = 0; c <= cols; ++c) {
     const int twips = shared[static_cast<size_t>(c)];
     if (twips == widths[static_cast<size_t>(c)] || (c == 0 && widths[0] == 0)) continue;
-    const double chars = sheet.PixelsToChars(Px(twips));
-    sheet.SetColumnWidthChars(c, std::max(3.0, std::round(chars * 100) / 100));
+    // Down to whole pixels and hundredths of a character: rounded up, the shares would pass
+    // the sheet's width by a pixel or two, and the last column would need a scroll.
+    const int pixels = static_cast<int>(twips / frmTop::TwipsPerPixelX());
+    const double chars = std::floor(sheet.PixelsToChars(pixels) * 100) / 100;
+    sheet.SetColumnWidthChars(c, std::max(3.0, chars));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -66,6 +67,9 @@ frmAutocorWS::frmAutocorWS(AnalysisVariable v, int kind) : ChildWindow("frmAutoc
     ws->Refresh();
     ws->SetActiveCell(1, 1);
     WireListingWorksheet(this, ws, {}, [this] { sortedOnLastColumn_ = true; });
+    // The columns share the sheet's width as the sheet has it once laid out: a page is laid
+    // out when its tab is first shown, after the listing.
+    ws->installEventFilter(this);
     sheets_[i] = ws;
     auto* page = new QWidget;
     page->setObjectName(kTabKeys[i]);
@@ -78,6 +82,17 @@ frmAutocorWS::frmAutocorWS(AnalysisVariable v, int kind) : ChildWindow("frmAutoc
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabss);
   setMinimumSize(380, 320);
+  // The design size, wider where the font needs more room for the four columns at their
+  // set widths beside the scroll bar.
+  Worksheet* first = sheets_[0];
+  int columns = 0;
+  for (int c = 1; c <= first->sheet().ColumnCount(); ++c) columns += first->CharsToPixels(first->ColumnWidthChars(c));
+  const int sheetWidth = columns + 2 * first->frameWidth() +
+                         first->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, first);
+  for (Worksheet* ws : sheets_) ws->setMinimumWidth(sheetWidth);
+  const int fitting = sizeHint().width();
+  for (Worksheet* ws : sheets_) ws->setMinimumWidth(0);
+  resize(std::max(TwipsToPixels(this, 4845), fitting), TwipsToPixels(this, 5580));
   installEventFilter(this);
   SetWindowCaption();
 }
@@ -147,6 +162,9 @@ void frmAutocorWS::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmAutocorWS::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize)
+    for (Worksheet* ws : sheets_)
+      if (ws && watched == ws) ResizeWorksheetWindow(this, *ws);
   const bool overSheet = std::any_of(sheets_.begin(), sheets_.end(),
                                      [watched](Worksheet* ws) { return ws && watched == ws->viewport(); });
   if (overSheet) {

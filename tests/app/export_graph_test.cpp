@@ -1,6 +1,7 @@
-// Export Graph as the program runs it, on the Walker Lake posting map: the file is of the
-// type chosen in the save dialog's list, and a file the dialog did not ask about is not
-// replaced without the question.
+// Export Graph as the program runs it, on the Walker Lake posting map: the first export of a
+// run is an enhanced metafile, the file is of the type chosen in the save dialog's list, a
+// name ending in a dot takes the extension in place of the dot, and a file the dialog did not
+// ask about is not replaced without the question.
 #include <fstream>
 #include <iterator>
 
@@ -55,7 +56,7 @@ class ExportGraphTest : public AppTest {
 
 TEST_F(ExportGraphTest, TheFileIsOfTheTypeChosenInTheList) {
   auto& out = State().graphOutput;
-  // Each entry differs from the type of the export before it (the first from WMF, the type
+  // Each entry differs from the type of the export before it (the first from EMF, the type
   // of the program's start).
   struct Case {
     const char* typed;
@@ -87,6 +88,55 @@ TEST_F(ExportGraphTest, TheFileIsOfTheTypeChosenInTheList) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "meuseMap"));
   EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
+}
+
+TEST_F(ExportGraphTest, TheFirstExportOfARunIsAnEnhancedMetafile) {
+  auto& out = State().graphOutput;
+  // Start-up has reset the project, which names the last graph file ZQGraph.wmf: the name
+  // does not choose the type.
+  ASSERT_EQ(std::filesystem::path(out.graphFileName).filename(), "ZQGraph.wmf");
+  services.dialogs.Choose((dir_ / "firstMap").string(), ScriptedFileDialogs::kOfferedEntry);
+  top->ExecuteToolCommand("ID_ExportGraph");
+  QApplication::processEvents();
+  ASSERT_EQ(services.dialogs.requests.size(), 1u);
+  EXPECT_EQ(services.dialogs.requests[0].filterIndex, 1) << "the dialog opens on Enhanced metafiles";
+  EXPECT_TRUE(IsOfType(Bytes(dir_ / "firstMap.emf"), kExportEmf));
+  EXPECT_EQ(out.graphFileName, (dir_ / "firstMap.emf").string());
+  EXPECT_EQ(out.graphExportType, kExportEmf);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "firstMap.wmf"));
+}
+
+TEST_F(ExportGraphTest, ANameEndingInADotTakesTheExtensionInPlaceOfTheDot) {
+  auto& out = State().graphOutput;
+  struct Case {
+    const char* typed;
+    int listEntry;
+    const char* written;
+    int type;
+  } cases[] = {
+      {"meuseMap.", 4, "meuseMap.png", kExportPng},
+      {"meuseMap..", 2, "meuseMap.bmp", kExportBmp},
+      {"site.map.", 3, "site.map.jpg", kExportJpg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Export(c.typed, c.listEntry);
+    EXPECT_TRUE(IsOfType(Bytes(dir_ / c.written), c.type)) << c.written;
+    EXPECT_EQ(out.graphFileName, (dir_ / c.written).string());
+    EXPECT_EQ(out.graphExportType, c.type);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".."), std::string::npos) << entry.path();
+  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
+
+  // The name written is another file than the one the dialog asked about: an existing one
+  // is replaced only after the question.
+  std::ofstream(dir_ / "meuseMap.png", std::ios::binary) << "an earlier picture";
+  services.messages.Answer(MsgAnswer::No);
+  Export("meuseMap.", 4);
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, "Overwrite existing file?");
+  EXPECT_EQ(Bytes(dir_ / "meuseMap.png"), "an earlier picture");
 }
 
 TEST_F(ExportGraphTest, AFileTheDialogDidNotAskAboutIsReplacedOnlyAfterTheQuestion) {

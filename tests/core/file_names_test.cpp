@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/atomic_file.h"
 #include "support/scripted_services.h"
@@ -162,6 +163,17 @@ TEST(Paths, FolderQualifyStripAndNumericText) {
   EXPECT_EQ(StripExtension("/data/.hidden"), "/data/.hidden");
   EXPECT_EQ(StripExtension("site"), "site");
   EXPECT_EQ(StripExtension(""), "");
+
+  // A name ending in dots has no extension: the extension takes the dots' place.
+  const std::pair<const char*, const char*> completed[] = {
+      {"meuseMap", "meuseMap.png"},         {"meuseMap.", "meuseMap.png"},
+      {"meuseMap..", "meuseMap.png"},       {"site.map.", "site.map.png"},
+      {"/my.data/site", "/my.data/site.png"}, {"/my.data./site.", "/my.data./site.png"},
+      {"/data/", "/data/.png"}};
+  for (const auto& [name, with] : completed) EXPECT_EQ(AddExtension(name, ".png"), with) << name;
+  EXPECT_TRUE(EndsInDot("site."));
+  EXPECT_FALSE(EndsInDot("site.png"));
+  EXPECT_FALSE(EndsInDot(""));
 
   std::string t = "  -12.5 ";
   EXPECT_TRUE(IsNumericText(t));

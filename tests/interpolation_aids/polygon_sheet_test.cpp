@@ -42,6 +42,7 @@ TEST(PolygonEntry, KeywordsNumbersAndRefusals) {
       {3, 1, "inside", "Include", false}, {3, 1, "IN", "Include", false},   {4, 1, "exclude me", "Exclude", false},
       {1, 1, "poly", "Polygon", false},   {2, 1, "Polygon", "", true},      {1, 2, "polygon", "", true},
       {3, 2, "Include", "", true},        {3, 1, " Include", "", true},     {5, 1, "abc", "", true},
+      {6, 1, "", "", true},  // a cell edited empty
   };
   for (const Case& c : cases) {
     Sheet sh = NewPolygonSheet(2);
@@ -63,9 +64,6 @@ TEST(PolygonEntry, KeywordsNumbersAndRefusals) {
   sh.SetNumber(10, 2, 1500);  // typed as 1.5E+03
   EXPECT_EQ(CheckPolygonEntry(sh, 10, 2), "");
   EXPECT_EQ(sh.RowCount(), 115);
-  // A cell edited empty is simply empty.
-  sh.SetText(11, 1, "");
-  EXPECT_EQ(CheckPolygonEntry(sh, 11, 1), "");
 }
 
 TEST(PolygonEntry, RefusalMessageShowsTheExample) {

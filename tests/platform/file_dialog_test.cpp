@@ -1,6 +1,6 @@
 // The program's file dialog: it opens on the file type the request names and reports the
 // type the user chose in its list, also for filters whose patterns end in "; " (those of
-// Export Graph).
+// Export Graph); a name ending in a dot gets the default extension in the dot's place.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <fstream>
 
 #include "platform/qt_services.h"
 #include "support/dialog_answers_qt.h"
@@ -64,6 +65,61 @@ TEST(FileDialogTest, OpensOnTheRequestedTypeAndReportsTheChosenOne) {
   EXPECT_EQ(chosen->fileName, (dir.path() + "/meuseMap").toStdString());
   EXPECT_EQ(chosen->filterIndex, 4);
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// Saves with a default extension (level files, projects): the dialog completes a name
+// without any dot itself; one ending in a dot gets the extension in place of the dot, and
+// replaces an existing file of that name only after the question.
+TEST(FileDialogTest, ANameEndingInADotTakesTheDefaultExtension) {
+  test::TestServices services;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FileDialogRequest req;
+  req.filter = "Zequira interval files (*.lvl) |*.lvl;|All files (*.*) |*.*";
+  req.initialDir = dir.path().toStdString();
+  req.defaultExt = "lvl";
+  req.overwritePrompt = true;
+  const auto typeAndSave = [](const QString& typed) {
+    return [typed](QDialog& d) {
+      auto* dialog = qobject_cast<QFileDialog*>(&d);
+      ASSERT_NE(dialog, nullptr);
+      d.show();
+      QApplication::processEvents();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->clear();
+      test::Type(name, typed, false);
+      dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    };
+  };
+  QtFileDialogService dialogs;
+  const std::string levels = (dir.path() + "/levels.lvl").toStdString();
+  for (const char* typed : {"levels", "levels."}) {
+    SCOPED_TRACE(typed);
+    test::DialogAnswers answers;
+    answers.ThenDrive(typeAndSave(typed));
+    const auto chosen = dialogs.SaveFile(req);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->fileName, levels);
+  }
+  EXPECT_TRUE(services.messages.shown.empty());
+
+  // levels.lvl exists now; the dialog asked about "levels.", which does not.
+  std::ofstream(levels) << "2\n";
+  services.messages.Answer(MsgAnswer::No);
+  {
+    test::DialogAnswers answers;
+    answers.ThenDrive(typeAndSave("levels."));
+    EXPECT_FALSE(dialogs.SaveFile(req).has_value()) << "No is a cancel";
+  }
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, "Overwrite existing file?");
+  services.messages.Answer(MsgAnswer::Yes);
+  test::DialogAnswers answers;
+  answers.ThenDrive(typeAndSave("levels."));
+  const auto chosen = dialogs.SaveFile(req);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->fileName, levels);
 }
 
 }  // namespace

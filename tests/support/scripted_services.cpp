@@ -48,6 +48,7 @@ std::optional<FileDialogResult> ScriptedFileDialogs::OpenFile(const FileDialogRe
   }
   auto a = answers.front();
   answers.pop_front();
+  if (a && a->filterIndex == kOfferedEntry) a->filterIndex = request.filterIndex;
   return a;
 }
 

@@ -61,7 +61,9 @@ class ScriptedFileDialogs : public FileDialogService {
  public:
   std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
   std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
-  // Queue a chosen file ("" = the user cancels).
+  // Queue a chosen file ("" = the user cancels), with the entry of the dialog's type list
+  // that is chosen (kOfferedEntry: the one the dialog opened on, left as it was).
+  static constexpr int kOfferedEntry = 0;
   void Choose(std::string path, int filterIndex = 1);
   std::deque<std::optional<FileDialogResult>> answers;
   std::vector<FileDialogRequest> requests;
