@@ -42,7 +42,8 @@ void DeriveDefaultGrid() {
   k.requestedXMax = s.dataBounds[1];
   k.requestedYMin = s.dataBounds[2];
   k.requestedYMax = s.dataBounds[3];
-  const double xr = k.requestedXMax - k.requestedXMin, yr = k.requestedYMax - k.requestedYMin;
+  const double xr = DecimalDifference(k.requestedXMax, k.requestedXMin);
+  const double yr = DecimalDifference(k.requestedYMax, k.requestedYMin);
   const NodeCounts c = OptimizedNodeCounts(xr, yr, k.twoD);
   k.nx = c.nx;
   k.xInterval = FitGridInterval(xr, k.nx, static_cast<int>(DecimalsInFormat(s.preferences.fmtX)));
