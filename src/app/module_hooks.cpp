@@ -32,6 +32,7 @@ void InstallModuleHooks() {
 
   // Interpolation: the settings that follow from the data (grid, search radius, bounds).
   h.initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
+  h.transformationChangedZ = [] { SimpleKrigingMeanAfterTransformation(); };
 
   // Main window: the covariate tools that follow the data, and the captions that name the columns.
   h.enableCovariateTools = [](bool enabled) { EnableCovariateTools(enabled); };

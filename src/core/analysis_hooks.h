@@ -40,6 +40,9 @@ struct AnalysisHooks {
   std::function<void(const std::string& scope)> initializeCrossSemivarianceParameters;
   std::function<void(const std::string& scope)> initializeMapParameters;
   std::function<void(const std::string& scope)> initializeKrigingParameters;
+  // Z was transformed anew (another transformation or offset) while the data stay built: the
+  // interpolation settings taken from the transformed values (the simple-kriging mean) follow.
+  std::function<void()> transformationChangedZ;
   std::function<void(bool data2D)> adjustMapType;  // 2-D: 0 or 1 becomes 3; 1-D: 1
   // The fitted models a new build invalidates: variable 1 (Z) and 2 (Z2): the anisotropic
   // model unfitted; the isotropic one unfitted, type 0, every type's parameters and the

@@ -105,12 +105,25 @@ double FromDecimal(const Decimal& d, bool negative) {
   return v;
 }
 
+// Significant digits of the decimal form of a double (ToDecimal).
+constexpr int kDecimalDigits = 15;
+
 double RoundDecimals(double value, int decimals, Tie tie) {
   if (!std::isfinite(value) || value == 0) return value;
   Decimal d = ToDecimal(std::fabs(value));
   const int n = d.exp + decimals + 1;
-  if (n >= d.count) return value;  // nothing to round away
+  // A place beyond the decimal form's digits: nothing to round, the value stays as it is.
+  if (n > kDecimalDigits) return value;
+  // Otherwise the result is the decimal that the rounded digits spell, also when no digit is
+  // rounded away: 85.99999999999999 is 86.0000000000000 to 15 digits, and so 86 to none.
   RoundDigits(d, n, tie);
+  return FromDecimal(d, value < 0);
+}
+
+double RoundToDigits(double value, int digits) {
+  if (!std::isfinite(value) || value == 0) return value;
+  Decimal d = ToDecimal(std::fabs(value));
+  RoundDigits(d, digits, Tie::ToEven);
   return FromDecimal(d, value < 0);
 }
 
@@ -565,23 +578,44 @@ double RoundHalfAwayDecimals(double value, int decimals) {
   return RoundDecimals(value, decimals, Tie::AwayFromZero);
 }
 
+double RoundSignificant(double value, int digits) { return RoundToDigits(value, digits); }
+
+double DecimalDifference(double a, double b) {
+  const double r = a - b;
+  if (!std::isfinite(r) || r == 0) return r;
+  const double larger = std::max(std::fabs(a), std::fabs(b));
+  return RoundDecimals(r, kDecimalDigits - 1 - ToDecimal(larger).exp, Tie::ToEven);
+}
+
+double DecimalSum(double a, double b) { return DecimalDifference(a, -b); }
+
+double DecimalQuotient(double numerator, double denominator) {
+  return RoundToDigits(numerator / denominator, kQuotientDigits);
+}
+
+namespace {
+
+// The whole steps of a centred grid over minimum..maximum and what is left over.
+struct CentredSteps {
+  double steps, leftover;
+};
+CentredSteps CentreSteps(double minimum, double maximum, double step) {
+  const double extent = DecimalDifference(maximum, minimum);
+  const double n = RoundHalfEven(DecimalQuotient(extent, step), 0);
+  return {n, DecimalDifference(extent, n * step)};
+}
+
+}  // namespace
+
 double CenteredGridMin(double minimum, double maximum, double step, int decimals) {
   double r = minimum;
-  if (step != 0) {
-    const double n = RoundHalfEven((maximum - minimum) / step, 0);
-    const double leftover = maximum - (minimum + n * step);
-    r = minimum + leftover / 2;
-  }
+  if (step != 0) r = minimum + CentreSteps(minimum, maximum, step).leftover / 2;
   return RoundHalfEven(r, decimals);
 }
 
 double CenteredGridMax(double minimum, double maximum, double step, int decimals) {
   double r = maximum;
-  if (step != 0) {
-    const double n = RoundHalfEven((maximum - minimum) / step, 0);
-    const double leftover = maximum - (minimum + n * step);
-    r = maximum - leftover / 2;
-  }
+  if (step != 0) r = maximum - CentreSteps(minimum, maximum, step).leftover / 2;
   return RoundHalfEven(r, decimals);
 }
 

@@ -79,11 +79,39 @@ double SpinStepForFormat(std::string_view pattern);
 // range of long; NaN gives 0.
 long RoundHalfAway(double value);
 // The value rounded to `decimals` decimals (negative: to tens, hundreds, ...), halves to
-// even. Ties are judged on the value's 15-significant-digit decimal form, so 0.125 -> 0.12
-// and 0.375 -> 0.38 at two decimals, and 3.5 -> 4, 2.5 -> 2 at none.
+// even. The value's 15-significant-digit decimal form is rounded, so ties are judged on it
+// (0.125 -> 0.12 and 0.375 -> 0.38 at two decimals, and 3.5 -> 4, 2.5 -> 2 at none) and a
+// binary remainder beyond the 15th digit goes (85.99999999999999 -> 86 at none, 0.1 + 0.2 ->
+// 0.3 at two). A place beyond the 15th digit leaves the value as it is.
 double RoundHalfEven(double value, int decimals);
 // The same with halves away from zero, the rounding FormatNumber shows.
 double RoundHalfAwayDecimals(double value, int decimals);
+
+// Arithmetic on decimal entries. A number the user typed or the data hold is a decimal of at
+// most 15 significant digits; the double that holds it, and a difference or quotient of such
+// doubles, is off by a few units in the 16th digit ((4.92 - 0.62) / 0.05 gives
+// 85.99999999999999, 0.95 / 0.1 gives 9.499999999999998). A count of nodes, classes or steps
+// taken from such a quotient, by truncating or rounding it, is taken from these instead, so
+// that it comes out as decimal arithmetic gives it.
+//
+// a - b rounded at the place of the 15th significant digit of the larger of the two: the
+// digits the entries have, and no binary remainder (4.92 - 0.62 is 4.3, and 654399.87 -
+// 654321.12 is 78.75 where the doubles give 78.75000000011642).
+double DecimalDifference(double a, double b);
+// a + b, likewise.
+double DecimalSum(double a, double b);
+// numerator / denominator rounded to kQuotientDigits significant digits. The division of two
+// such entries errs by a few units in the 16th digit: rounding at the 12th takes that error
+// away with a margin of a thousand, and two quotients that decimal arithmetic tells apart by a
+// unit in the 12th digit or more stay apart. So a quotient that decimal arithmetic makes
+// whole, or a whole number and a half, is exactly that before it is truncated or rounded.
+// Differences of entries go through DecimalDifference first: the subtraction of two large
+// coordinates magnifies their binary error beyond what the 12 digits absorb.
+inline constexpr int kQuotientDigits = 12;
+double DecimalQuotient(double numerator, double denominator);
+// The value rounded to `digits` significant digits, halves to even (its 15-digit decimal form
+// is rounded).
+double RoundSignificant(double value, int digits);
 
 // First and last coordinate of a grid of the given step placed symmetrically over the
 // extent minimum..maximum, rounded (halves to even) to the decimals of the X format

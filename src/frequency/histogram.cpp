@@ -20,11 +20,14 @@ HistogramClasses CountClasses(const double* values, std::size_t n, double lo, do
   h.centres.resize(k);
   h.upperEdges.resize(k);
   h.counts.assign(k, 0.0);
+  // Edges as decimal arithmetic places them: with classes 0.2 wide from 0.2, the upper edge
+  // of class 10 is 2.1, where the doubles give 2.0999999999999996 and a value of 2.1, which
+  // belongs to class 10, would count in class 11.
   for (int i = 0; i < k; ++i) {
     h.centres[i] = lo + i * h.width;
-    h.upperEdges[i] = h.centres[i] + h.width / 2;
+    h.upperEdges[i] = DecimalSum(lo, (i + 0.5) * h.width);
   }
-  const double lowerEdge = lo - h.width / 2;
+  const double lowerEdge = DecimalDifference(lo, h.width / 2);
   for (std::size_t i = 0; i < n; ++i) {
     const double v = values[i];
     if (v < lowerEdge) {

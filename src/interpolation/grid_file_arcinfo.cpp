@@ -17,9 +17,9 @@ void WriteArcInfoHeader(std::ostream& out, const InterpolationSettings& h, const
   const std::string xp = HeaderPatterns::Plus(p.x), yp = HeaderPatterns::Plus(p.y);
   PutLine(out, "NCOLS " + FormatGeneral(h.nx));
   PutLine(out, "NROWS " + FormatGeneral(h.ny));
-  PutLine(out, "XLLCORNER " + FormatNumber(h.gridXMin - h.xInterval * 0.5, xp));
-  PutLine(out, "YLLCORNER " + FormatNumber(h.gridYMin - h.yInterval * 0.5, yp));
-  PutLine(out, "CELLSIZE " + FormatNumber(h.xInterval, xp));
+  PutLine(out, "XLLCORNER " + GridNumber(DecimalDifference(h.gridXMin, h.xInterval * 0.5), xp));
+  PutLine(out, "YLLCORNER " + GridNumber(DecimalDifference(h.gridYMin, h.yInterval * 0.5), yp));
+  PutLine(out, "CELLSIZE " + GridNumber(h.xInterval, xp));
   PutLine(out, "NODATA_VALUE " + FormatGeneral(h.missingValue));
 }
 

@@ -18,9 +18,9 @@ void WriteGSLibHeader(std::ostream& out, const InterpolationSettings& h, const S
   const bool idw = State().krgRunType == kRunDistanceWeighting;
   // The Y values of the title line use the X pattern.
   PutLine(out, MethodTitle(h, sim, true) + "; GSLib format: nx=" + FormatGeneral(h.nx) + "; xmin=" +
-                   FormatNumber(h.gridXMin, xp) + "; xsiz=" + FormatNumber(h.xInterval, xp) + "; ny=" +
-                   FormatGeneral(h.ny) + "; ymin=" + FormatNumber(h.gridYMin, xp) + "; ysiz=" +
-                   FormatNumber(h.yInterval, xp));
+                   GridNumber(h.gridXMin, xp) + "; xsiz=" + GridNumber(h.xInterval, xp) + "; ny=" +
+                   FormatGeneral(h.ny) + "; ymin=" + GridNumber(h.gridYMin, xp) + "; ysiz=" +
+                   GridNumber(h.yInterval, xp));
   PutLine(out, idw ? "1" : "3");
   PutLine(out, "Z-Estimate");
   if (!idw) {

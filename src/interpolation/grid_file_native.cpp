@@ -27,6 +27,11 @@ std::string RangeLine(double a, double b, const std::string& pattern) {
   return "   range: " + FormatNumber(a, pattern) + " - " + FormatNumber(b, pattern);
 }
 
+// The range of the grid's nodes: every digit of the first and last node.
+std::string GridRangeLine(double a, double b, const std::string& pattern) {
+  return "   range: " + GridNumber(a, pattern) + " - " + GridNumber(b, pattern);
+}
+
 // The two numbers of "...: a - b" (after the first ":" at or after `from`, 0-based).
 bool ReadRange(std::string_view line, double& lo, double& hi, std::size_t from = 0) {
   const std::size_t colon = line.find(':', from);
@@ -69,17 +74,17 @@ void WriteNativeHeader(std::ostream& out, const InterpolationSettings& h, const 
                    IntervalSource(h.runMode));
   if (h.runMode == kModeGrid) {
     if (twoD)
-      PutLine(out, "Interpolation interval (x; y): " + FormatNumber(h.xInterval, xp) + "; " + FormatNumber(h.yInterval, yp));
+      PutLine(out, "Interpolation interval (x; y): " + GridNumber(h.xInterval, xp) + "; " + GridNumber(h.yInterval, yp));
     else
-      PutLine(out, "Interpolation interval (x): " + FormatNumber(h.xInterval, xp));
+      PutLine(out, "Interpolation interval (x): " + GridNumber(h.xInterval, xp));
   } else if (h.runMode == kModeSpecifiedPoints) {
     PutLine(out, "   File: " + Trim(h.pointsFile));
   }
   PutLine(out, "X-coor: " + Trim(h.xTitle));
-  PutLine(out, RangeLine(h.gridXMin, h.gridXMax, xp));
+  PutLine(out, GridRangeLine(h.gridXMin, h.gridXMax, xp));
   if (twoD) {
     PutLine(out, "Y-coor: " + h.yTitle);
-    PutLine(out, RangeLine(h.gridYMin, h.gridYMax, yp));
+    PutLine(out, GridRangeLine(h.gridYMin, h.gridYMax, yp));
   }
   PutLine(out, "Z-est:  " + Trim(h.zTitle));
   PutLine(out, RangeLine(h.zEstimateMin, h.zEstimateMax, p.z));
@@ -279,7 +284,7 @@ ReadOutcome ReadNativeHeader(ReadContext& c, std::string& errorText) {
 
   if (h.runMode == kModeGrid) {
     auto count = [](double lo, double hi, double step) -> std::optional<long long> {
-      const double n = RoundHalfEven((hi - lo) / step, 0) + 1;
+      const double n = RoundHalfEven(DecimalQuotient(DecimalDifference(hi, lo), step), 0) + 1;
       if (!std::isfinite(n) || n < 1 || n > 2e9) return std::nullopt;
       return static_cast<long long>(n);
     };

@@ -17,8 +17,8 @@ void WriteSurferHeader(std::ostream& out, const InterpolationSettings& h, const 
   const std::string xp = HeaderPatterns::Plus(p.x), yp = HeaderPatterns::Plus(p.y);
   PutLine(out, "DSAA");
   PutLine(out, FormatGeneral(h.nx) + "\t" + FormatGeneral(h.ny));
-  PutLine(out, FormatNumber(h.gridXMin, xp) + "\t" + FormatNumber(h.gridXMax, xp));
-  PutLine(out, FormatNumber(h.gridYMin, yp) + "\t" + FormatNumber(h.gridYMax, yp));
+  PutLine(out, GridNumber(h.gridXMin, xp) + "\t" + GridNumber(h.gridXMax, xp));
+  PutLine(out, GridNumber(h.gridYMin, yp) + "\t" + GridNumber(h.gridYMax, yp));
   PutLine(out, FormatNumber(h.zEstimateMin, p.e) + "\t" + FormatNumber(h.zEstimateMax, p.e));
 }
 
@@ -27,7 +27,7 @@ namespace {
 // The grid interval from a range and a node count, rounded to the decimals of the pattern
 // plus two; an interval that rounds to 0 keeps three significant digits.
 double SurferInterval(double lo, double hi, long long n, const std::string& pattern) {
-  const double q = (hi - lo) / static_cast<double>(n - 1);
+  const double q = DecimalDifference(hi, lo) / static_cast<double>(n - 1);
   const double r = RoundHalfEven(q, static_cast<int>(DecimalsInFormat(pattern)) + 2);
   if (r != 0) return r;
   auto back = Number(FormatNumber(q, "0.00E+00"));

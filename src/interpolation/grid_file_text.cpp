@@ -99,6 +99,21 @@ void PutLine(std::ostream& out, std::string_view line) {
   out.write("\r\n", 2);
 }
 
+std::string GridNumber(double value, const std::string& pattern) {
+  std::string text = FormatNumber(value, pattern);
+  // Only a plain pattern of digits and a point is widened; any other shows what it shows.
+  if (pattern.find_first_not_of("#0.,") != std::string::npos || !std::isfinite(value)) return text;
+  const double exact = RoundSignificant(value, 15);
+  std::string widened = pattern;
+  for (int extra = 0; extra < 15; ++extra) {
+    const auto shown = TextToNumber(text);
+    if (!shown || *shown == exact) break;
+    widened = AddFormatDecimal(widened);
+    text = FormatNumber(value, widened);
+  }
+  return text;
+}
+
 std::string PlainPattern(std::string_view pattern) {
   std::string out;
   out.reserve(pattern.size());

@@ -59,6 +59,13 @@ std::string_view From(std::string_view line, std::size_t from);
 // One line and its CR LF.
 void PutLine(std::ostream& out, std::string_view line);
 
+// A number of a header's grid (a node, an interval, a corner) by its pattern, with as many more
+// decimals as it takes to show it whole: the header states the grid its nodes lie on, also
+// where the pattern is shorter than the value (half an interval of 2.1429 before the first
+// node, an interval of 4.3E-05 under "#0.0000"). Patterns other than plain digits and a point
+// are used as they are.
+std::string GridNumber(double value, const std::string& pattern);
+
 // A pattern without thousands grouping (a "," followed by a digit placeholder), for the
 // layouts other programs read.
 std::string PlainPattern(std::string_view pattern);

@@ -12,7 +12,7 @@ namespace zq {
 
 int GridNodeCount(double first, double last, double interval) {
   if (!(interval > 0)) return 1;
-  const double n = RoundHalfEven((last - first) / interval, 0) + 1;
+  const double n = RoundHalfEven(DecimalQuotient(DecimalDifference(last, first), interval), 0) + 1;
   // Beyond any allowed grid; kept within int so the product nx * ny stays meaningful.
   return n < 1 ? 1 : static_cast<int>(std::min(n, 2e9));
 }
@@ -22,6 +22,9 @@ GridAxis LayOutGridAxis(double requestedMin, double requestedMax, double interva
   a.first = CenteredGridMin(requestedMin, requestedMax, interval, decimals);
   a.last = CenteredGridMax(requestedMin, requestedMax, interval, decimals);
   a.nodes = GridNodeCount(a.first, a.last, interval);
+  // The last node itself: limits rounded to the decimals of the format can lie a fraction of an
+  // interval apart from the nodes between them, and a grid file's header spans its nodes.
+  if (interval > 0) a.last = DecimalSum(a.first, (a.nodes - 1) * interval);
   return a;
 }
 
@@ -68,8 +71,10 @@ NodeCounts OptimizedNodeCounts(double xr, double yr, bool twoD) {
     c.nx = 101;
     return c;
   }
-  // The quotient first, then the share of 188, so equal ranges split 94 / 94.
-  c.nx = xr + yr > 0 ? std::max(2, static_cast<int>(std::floor(xr / (xr + yr) * 188))) : 101;
+  // The share of 188 as decimal arithmetic gives it: 0.3 / 0.4 x 188 is 141, not
+  // 140.99999999999997, and equal ranges split 94 / 94.
+  const double sum = DecimalSum(xr, yr);
+  c.nx = sum > 0 ? std::max(2, static_cast<int>(std::floor(DecimalQuotient(xr * 188, sum)))) : 101;
   c.ny = std::max(2, 188 - c.nx);
   return c;
 }

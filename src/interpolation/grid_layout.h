@@ -16,11 +16,13 @@ struct Preferences;
 inline constexpr long long kMaxGridNodes = 25'000'000;
 
 // Node count along one axis of a centred grid: the number of whole intervals nearest to the
-// extent, plus one; a zero or negative interval gives one node.
+// extent as decimal arithmetic gives it (core/number_format.h), plus one; a zero or negative
+// interval gives one node.
 int GridNodeCount(double first, double last, double interval);
 
-// One axis of a grid laid over the requested range: the first and last node (placed
-// symmetrically over the range and rounded to `decimals`) and the node count.
+// One axis of a grid laid over the requested range: the first node (placed symmetrically
+// over the range and rounded to `decimals`), the node count, and the last node, that many
+// intervals on from the first.
 struct GridAxis {
   double first = 0, last = 0;
   int nodes = 1;

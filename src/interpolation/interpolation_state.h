@@ -259,6 +259,12 @@ struct InterpolationState {
 
   std::string krgPolygonImportFile;
   std::string krgPostingFile;
+  // Where krgSettings.skMean comes from. Derived (krgSkMeanTyped false), it is the mean of
+  // the transformed Z and is derived again after every change of the data, of Z or of its
+  // transformation; typed, it stays while Z and its transformation are those it was typed for
+  // (krgSkMeanBasis, SimpleKrigingMeanBasis of kriging_settings.h).
+  bool krgSkMeanTyped = false;
+  std::string krgSkMeanBasis;
   // True for a node that the polygon mask excludes; grid node (ix, iy) (1-based) at element
   // (ix - 1) * ny + iy - 1.
   std::vector<bool> krgPolygonMask;

@@ -33,7 +33,51 @@ void UnloadSecondary(int purpose) {
   if (EngineHooks().unloadSecondaryDataWindow) EngineHooks().unloadSecondaryDataWindow(purpose);
 }
 
+double DerivedSimpleKrigingMean(const AnalysisState& s) {
+  return RoundHalfEven(s.statsZTransformed.mean, static_cast<int>(DecimalsInFormat(s.preferences.fmtZOriginal)));
+}
+
 }  // namespace
+
+std::string SimpleKrigingMeanBasis(const AnalysisState& s) {
+  std::string basis = std::to_string(s.wsZField) + "\t" + s.wsZName + "\t" + std::to_string(s.transformTypeZ);
+  if (s.transformTypeZ == kTransformLog) basis += "\t" + NumberToText(s.logOffsetZ);
+  if (s.transformTypeZ == kTransformSqrt) basis += "\t" + NumberToText(s.sqrtOffsetZ);
+  return basis;
+}
+
+void RefreshSimpleKrigingMean() {
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  if (!s.dataBuilt) {
+    if (!s.krgSkMeanTyped) k.skMean = missingMarker;
+    return;
+  }
+  const std::string basis = SimpleKrigingMeanBasis(s);
+  if (s.krgSkMeanTyped && k.skMean != missingMarker && s.krgSkMeanBasis == basis) return;
+  k.skMean = DerivedSimpleKrigingMean(s);
+  s.krgSkMeanTyped = false;
+  s.krgSkMeanBasis = basis;
+}
+
+void SimpleKrigingMeanAfterTransformation() {
+  RefreshSimpleKrigingMean();
+  if (EngineHooks().loadKrigingWindow) EngineHooks().loadKrigingWindow();
+}
+
+void TypeSimpleKrigingMean(double mean) {
+  AnalysisState& s = State();
+  s.krgSettings.skMean = mean;
+  s.krgSkMeanTyped = true;
+  s.krgSkMeanBasis = SimpleKrigingMeanBasis(s);
+}
+
+void AdoptSimpleKrigingMean() {
+  AnalysisState& s = State();
+  const double mean = s.krgSettings.skMean;
+  s.krgSkMeanTyped = s.dataBuilt && mean != missingMarker && mean != DerivedSimpleKrigingMean(s);
+  s.krgSkMeanBasis = s.dataBuilt ? SimpleKrigingMeanBasis(s) : std::string();
+}
 
 void DeriveDefaultGrid() {
   AnalysisState& s = State();
@@ -42,7 +86,8 @@ void DeriveDefaultGrid() {
   k.requestedXMax = s.dataBounds[1];
   k.requestedYMin = s.dataBounds[2];
   k.requestedYMax = s.dataBounds[3];
-  const double xr = k.requestedXMax - k.requestedXMin, yr = k.requestedYMax - k.requestedYMin;
+  const double xr = DecimalDifference(k.requestedXMax, k.requestedXMin);
+  const double yr = DecimalDifference(k.requestedYMax, k.requestedYMin);
   const NodeCounts c = OptimizedNodeCounts(xr, yr, k.twoD);
   k.nx = c.nx;
   k.xInterval = FitGridInterval(xr, k.nx, static_cast<int>(DecimalsInFormat(s.preferences.fmtX)));
@@ -93,6 +138,8 @@ void InitializeKrigingParameters(std::string_view scope) {
     k.anisotropicModel = 0;
     k.requestedXMin = missingMarker;
     k.skMean = missingMarker;
+    s.krgSkMeanTyped = false;
+    s.krgSkMeanBasis.clear();
     k.krigingType = kKrigOrdinary;
     k.indicatorKriging = false;
     k.cutoffCount = 1;
@@ -138,6 +185,9 @@ void InitializeKrigingParameters(std::string_view scope) {
   }
 
   k.twoD = s.data2D;
+  // A change of the data that resets the cutoff and the bounds below derives the mean again
+  // too, as does a change of Z; a typed mean of the same Z and transformation stays.
+  RefreshSimpleKrigingMean();
 
   if (s.dataBuilt) {
     const int dx = static_cast<int>(DecimalsInFormat(p.fmtX));
@@ -147,7 +197,6 @@ void InitializeKrigingParameters(std::string_view scope) {
     if (k.searchWidth == missingMarker) k.searchWidth = RoundDistance(k.searchRadius / 2, dx);
     if (k.searchAngle == missingMarker) k.searchAngle = PrincipalAxisZ(s);
     if (k.cutoffs[0] == missingMarker) k.cutoffs[0] = RoundHalfEven(0.75 * s.statsZOriginal.maximum, dz);
-    if (k.skMean == missingMarker) k.skMean = RoundHalfEven(s.statsZTransformed.mean, dz);
     if (k.requestedXMin == missingMarker) DeriveDefaultGrid();
     if (k.zEstMin == missingMarker) k.zEstMin = s.statsZOriginal.minimum;
     if (k.zEstMax == missingMarker) k.zEstMax = s.statsZOriginal.maximum;

@@ -701,6 +701,7 @@ void RegisterInterpolationWindowCommands() {
   // The interpolation settings follow every change of the data.
   if (!Hooks().initializeKrigingParameters)
     Hooks().initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
+  if (!Hooks().transformationChangedZ) Hooks().transformationChangedZ = [] { SimpleKrigingMeanAfterTransformation(); };
   // The data gate builds the data arrays through the data worksheet's Rebuild.
   KrigWindowHooks().canRebuildData = [] {
     frmDataWS* d = frmDataWS::Existing();

@@ -14,6 +14,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/window_text.h"
+#include "interpolation/kriging_settings.h"
 #include "interpolation_window/field_rules.h"
 #include "interpolation_window/frmKrig.h"
 #include "interpolation_window/output_file.h"
@@ -238,7 +239,7 @@ void frmKrig::InstallBoxes() {
                                auto v = ReadReal(text);
                                if (!v) return false;
                                const double old = K().skMean;
-                               K().skMean = *v;
+                               if (*v != old) TypeSimpleKrigingMean(*v);
                                txtSimpleKrigingMean->setText(ToQt(ZText(K().skMean)));
                                if (K().skMean != old) CloseAndMark();
                                return true;
@@ -349,7 +350,7 @@ void frmKrig::ConnectSpins() {
   auto c = [](double v) { return [v] { return v; }; };
   auto wholeText = [](double v) { return Whole(static_cast<long>(v)); };
 
-  hook(updSimpleKrigingMean, stepper(txtSimpleKrigingMean, [] { return K().skMean; }, [](double v) { K().skMean = v; },
+  hook(updSimpleKrigingMean, stepper(txtSimpleKrigingMean, [] { return K().skMean; }, [](double v) { TypeSimpleKrigingMean(v); },
                                      zStep, c(-kNoLimit), c(kNoLimit), ZText, true));
   hook(updKrigCutoff, stepper(txtKrigCutoff, [] { return K().cutoffs[0]; }, [](double v) { K().cutoffs[0] = v; },
                               zStep, [] { return S().statsZOriginal.minimum; },

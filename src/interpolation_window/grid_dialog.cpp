@@ -14,7 +14,7 @@ struct UniformGridModel::Axis {
   std::int32_t n = 0;
   int decimals = 2;
   std::string pattern;
-  double range() const { return max - min; }
+  double range() const { return DecimalDifference(max, min); }
   std::int32_t Count(double lo, double hi, double step) const { return LayOutGridAxis(lo, hi, step, decimals).nodes; }
 };
 
@@ -109,8 +109,8 @@ void UniformGridModel::Optimize() {
   const InterpolationSettings& k = s.krgSettings;
   // The data ranges as the labels show them.
   auto shown = [&](double v, const std::string& pattern) { return TextToNumber(FormatNumber(v, pattern)).value_or(v); };
-  const double xr = shown(s.dataBounds[1], s.preferences.fmtX) - shown(s.dataBounds[0], s.preferences.fmtX);
-  const double yr = shown(s.dataBounds[3], s.preferences.fmtY) - shown(s.dataBounds[2], s.preferences.fmtY);
+  const double xr = DecimalDifference(shown(s.dataBounds[1], s.preferences.fmtX), shown(s.dataBounds[0], s.preferences.fmtX));
+  const double yr = DecimalDifference(shown(s.dataBounds[3], s.preferences.fmtY), shown(s.dataBounds[2], s.preferences.fmtY));
   const NodeCounts c = OptimizedNodeCounts(xr, yr, k.twoD);
   for (GridAxisId a : {GridAxisId::X, GridAxisId::Y}) {
     if (a == GridAxisId::Y && !k.twoD) break;
@@ -148,7 +148,7 @@ void UniformGridModel::Cancel() {
 
 GridEntry UniformGridModel::RangeFollowUp(GridAxisId a, double min, double max) {
   const Axis x = AxisOf(a);
-  const double range = max - min;
+  const double range = DecimalDifference(max, min);
   double interval = x.interval;
   std::int32_t n;
   if (interval > range) interval = range;

@@ -232,9 +232,11 @@ void SetMap2DGraphRecords() {
   axis(g.xAxis, h.xName, h.gridXMin, h.gridXMax, h.xFormat);
   axis(g.yAxis, h.yName, h.gridYMin, h.gridYMax, h.yFormat);
   // Tick counts in proportion to the extents, so that the longer side gets the ticks.
-  const double rx = g.xAxis.axisMax - g.xAxis.axisMin, ry = g.yAxis.axisMax - g.yAxis.axisMin;
-  if (rx < ry) g.xAxis.majorTicks = static_cast<int32_t>(std::floor(5 * rx / ry)) + 1;
-  else if (ry < rx) g.yAxis.majorTicks = static_cast<int32_t>(std::floor(5 * ry / rx)) + 1;
+  // Counted as decimal arithmetic counts them (0.3 / 0.5 of 5 ticks is 3).
+  const double rx = DecimalDifference(g.xAxis.axisMax, g.xAxis.axisMin);
+  const double ry = DecimalDifference(g.yAxis.axisMax, g.yAxis.axisMin);
+  if (rx < ry) g.xAxis.majorTicks = static_cast<int32_t>(std::floor(DecimalQuotient(5 * rx, ry))) + 1;
+  else if (ry < rx) g.yAxis.majorTicks = static_cast<int32_t>(std::floor(DecimalQuotient(5 * ry, rx))) + 1;
   axis(g.zAxis, h.zName, h.zEstimateMin, h.zEstimateMax, h.zFormat);
   g.zAxis.majorTicks = g.xAxis.majorTicks;
   g.zAxis.minorTicks = g.xAxis.minorTicks;

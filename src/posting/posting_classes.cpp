@@ -32,8 +32,10 @@ BreaksResult ComputeBreaks(PostingLevels& lv, const ClassInputs& in) {
     }
     r.legendTitle = prefix + QuantileLegendWord(L);
   } else {
-    const double width = (in.maximum - in.minimum) / L;
-    for (int k = 1; k < L; ++k) lv.breakValues[k - 1] = in.minimum + k * width;
+    // Breaks as decimal arithmetic places them (0 to 0.3 in thirds breaks at 0.1, where the
+    // doubles give 0.09999999999999999), so a value on a break falls in that break's class.
+    const double width = DecimalDifference(in.maximum, in.minimum) / L;
+    for (int k = 1; k < L; ++k) lv.breakValues[k - 1] = DecimalSum(in.minimum, k * width);
     r.legendTitle = prefix + "Upper Thresholds";
   }
   lv.breakValues[L - 1] = in.maximum;

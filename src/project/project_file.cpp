@@ -19,6 +19,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "core/configuration.h"
+#include "interpolation/kriging_settings.h"
 #include "project/legacy_conversion.h"
 #include "project/parameter_file.h"
 #include "project/project_upgrade.h"
@@ -231,6 +232,8 @@ bool ReadParameterFile(const std::string& path) {
     }
   }
   if (ok) {
+    // The simple-kriging mean read stays the user's where it is not the one the data give.
+    AdoptSimpleKrigingMean();
     // The windows that show the restored state; a failing refresh does not undo the read.
     try {
       SetStatusText("Completing file read; please wait....");

@@ -291,6 +291,11 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
     StoreFit(model, modelType, p, fit.c0, fit.c, A, fit.rss);
     model.minorRange[slot] = B;
   };
+  // The search keeps to major ranges at least as long as the minor ones (B <= A): the model
+  // windows hold the ranges in that order, so a fit outside it would be changed by the first
+  // edit of a range. Where the classes would rather have the minor range longer, the best
+  // model of this order is the one found (at its edge, the isotropic one, A = B); a principal
+  // axis turned by 90 degrees describes them better.
   if (modelType == kModelLinear || modelType == kModelLinearSill) {
     // Only C / A and C / B show in the model: keep the major range, fit the minor one.
     if (!(major > 0) || !std::isfinite(major)) major = activeLag > 0 ? activeLag : 1;
@@ -298,14 +303,15 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
       Shapes(modelType, p, major, B, true, f);
       return NonNegativeFit(p, f).rss;
     };
-    const double B = Minimise1D(profile, major * 1e-3, major * 1e3, 241, minor > 0 ? minor : 0);
-    store(major, B);
+    const double B = Minimise1D(profile, major * 1e-3, major, 241, minor > 0 && minor <= major ? minor : 0);
+    store(major, std::min(B, major));
     return;
   }
   auto profile = [&](const std::array<double, 2>& l) {
     const double A = std::exp(l[0]), B = std::exp(l[1]);
     if (!(A >= span.lo * 0.999 && A <= span.hi * 1.001 && B >= span.lo * 0.999 &&
-          B <= span.hi * 1.001))
+          B <= span.hi * 1.001) ||
+        l[1] > l[0])
       return std::numeric_limits<double>::infinity();
     Shapes(modelType, p, A, B, true, f);
     return NonNegativeFit(p, f).rss;
@@ -331,9 +337,15 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
                       3 * (lhi - llo) / (steps - 1));
     if (!near) starts.push_back(grid[i].second);
   }
-  if (major > 0 && minor > 0 && std::isfinite(major) && std::isfinite(minor))
-    starts.push_back({std::log(std::clamp(major, span.lo, span.hi)),
-                      std::log(std::clamp(minor, span.lo, span.hi))});
+  if (major > 0 && minor > 0 && std::isfinite(major) && std::isfinite(minor)) {
+    const double A = std::clamp(major, span.lo, span.hi);
+    starts.push_back({std::log(A), std::log(std::min(std::clamp(minor, span.lo, span.hi), A))});
+  }
+  // The edge of the search, where the two ranges are equal, searched along itself: the
+  // simplex only creeps up to it.
+  auto equalRanges = [&](double A) { return profile({std::log(A), std::log(A)}); };
+  const double onEdge = Minimise1D(equalRanges, span.lo, span.hi, 241, 0);
+  starts.push_back({std::log(onEdge), std::log(onEdge)});
   std::array<double, 2> best = starts.front();
   double bestV = profile(best);
   const double step = (lhi - llo) / (steps - 1);
@@ -346,7 +358,8 @@ void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, doubl
       best = r;
     }
   }
-  store(std::exp(best[0]), std::exp(best[1]));
+  const double A = std::exp(best[0]);
+  store(A, std::min(std::exp(best[1]), A));
   (void)principalAxis;  // the directions are taken about the principal axis already
 }
 

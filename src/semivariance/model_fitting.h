@@ -37,7 +37,8 @@ void BRUTEISOF(int modelType, VariogramModel& model, int nActiveClasses, double 
 // the principal axis); the range in a direction is AnisotropicRange(major, minor, angle).
 // Writes slot modelType of nugget, partialSill, minorRange, majorRange, r2 and rss. Types 3
 // to 5 search both ranges (a coarse grid refined by Nelder-Mead in the logarithms); the
-// linear type keeps its major range and fits the minor one with the nugget and C.
+// linear type keeps its major range and fits the minor one with the nugget and C. Only
+// minor ranges up to the major one are searched, the order the model windows keep.
 void BRUTEANISOF(int modelType, VariogramModel& model, int nActiveClasses, double activeLag,
                  double principalAxis, const std::array<const LagClassSeries*, 4>& directions);
 

@@ -208,8 +208,9 @@ CalcOutcome UniformIntervals(AnalysisVariable v, LagSettings& lag, SemivarianceR
     failed = true;
     return CalcOutcome::Failed;
   }
-  const double qAll = std::floor(lag.maxDistance / lag.lagInterval + 0.5);
-  const double qActive = std::floor(lag.activeLag / lag.lagInterval + 0.5);
+  // Halves round up as decimal arithmetic has them: 0.95 / 0.1 is 9.5, not 9.499999999999998.
+  const double qAll = std::floor(DecimalQuotient(lag.maxDistance, lag.lagInterval) + 0.5);
+  const double qActive = std::floor(DecimalQuotient(lag.activeLag, lag.lagInterval) + 0.5);
   if (qActive > kMaxClasses &&
       MsgBox("Alert: Active lag will be truncated due to small step size.", titles::Alert,
              MsgButtons::OKCancel, MsgIcon::Warning) == MsgAnswer::Cancel) {

@@ -62,6 +62,7 @@ void AfterTransform(AnalysisVariable v, const std::string& semivarianceScope) {
   }
   DescriptiveStatistics(s.dataZTransformed, s.statsZTransformed);
   BackTransformStatistics(s.statsZTransformed);
+  CallHook(h.transformationChangedZ);
   ClearFrequencyRecords(v, true);
   s.graphRegressX.initialized = false;
   CallHook(h.initializeSemivarianceParameters, semivarianceScope);

@@ -330,7 +330,35 @@ TEST(Rounding, RoundHalfEvenOnTheDecimalValue) {
   EXPECT_EQ(RoundHalfAwayDecimals(-0.125, 2), -0.13);
 }
 
+// Differences and quotients of decimal entries as decimal arithmetic has them, so that the
+// counts taken from them are not one short.
+TEST(Rounding, DecimalArithmeticOfEntries) {
+  EXPECT_EQ(RoundHalfEven((4.92 - 0.62) / 0.05, 0), 86);  // 85.99999999999999
+  EXPECT_EQ(RoundHalfEven(0.1 + 0.2, 2), 0.3);             // not 0.30000000000000004
+  EXPECT_EQ(RoundHalfEven(1.2345678901234567, 20), 1.2345678901234567);  // beyond 15 digits: kept
+  const struct {
+    double a, b, difference;
+  } differences[] = {{4.92, 0.62, 4.3}, {654399.87, 654321.12, 78.75}, {0.3, 0.1, 0.2}, {-2.5, -2.5000000000000004, 0},
+                     {1e-20, 3e-21, 7e-21}, {5, 5, 0}};
+  for (const auto& c : differences) EXPECT_EQ(DecimalDifference(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  EXPECT_EQ(DecimalSum(0.1, 0.2), 0.3);
+  const struct {
+    double n, d, quotient;
+  } quotients[] = {{4.3, 0.05, 86}, {0.95, 0.1, 9.5}, {0.3, 0.1, 3}, {0.3, 0.03, 10}, {1, 3, 0.333333333333},
+                   {56.4, 0.4, 141}};
+  for (const auto& c : quotients) EXPECT_EQ(DecimalQuotient(c.n, c.d), c.quotient) << c.n << " / " << c.d;
+}
+
 using CenteredGrid = test::ServicesTest;
+
+// Large coordinates: 654321.17 - 654321.12 is 0.05000000004656613 in binary, 2.5 intervals of
+// 0.02 (which halves to even, 2) rather than a little more (3).
+TEST_F(CenteredGrid, CountsTheIntervalsOfLargeCoordinatesAsDecimals) {
+  EXPECT_DOUBLE_EQ(CenteredGridMin(654321.12, 654321.17, 0.02, 3), 654321.125);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(654321.12, 654321.17, 0.02, 3), 654321.165);
+  EXPECT_DOUBLE_EQ(CenteredGridMin(0.62, 4.92, 0.05, 2), 0.62);
+  EXPECT_DOUBLE_EQ(CenteredGridMax(0.62, 4.92, 0.05, 2), 4.92);
+}
 
 TEST_F(CenteredGrid, UsesTheDecimalsOfTheXFormat) {
   EXPECT_DOUBLE_EQ(CenteredGridMin(0, 10, 3), 0.5);

@@ -70,6 +70,15 @@ TEST_F(Builders, HistogramOfTwoToForty) {
   const auto h = CountClasses(z.data(), z.size(), 2, 40, 20);
   EXPECT_DOUBLE_EQ(h.upperEdges.front(), 3);
   EXPECT_DOUBLE_EQ(h.upperEdges.back(), 41);
+  // The same classes a tenth as wide: a value on an edge still counts in the class below it,
+  // as decimal arithmetic places the edge (the 10th edge is 2.0999999999999996 in binary).
+  const double tenths[] = {0.3, 2.1, 1.05, 4.0};
+  const auto t = CountClasses(tenths, 4, 0.2, 4.0, 20);
+  EXPECT_EQ(t.counts[0], 1);
+  EXPECT_EQ(t.counts[4], 1);  // 1.05 lies inside class 5 (0.9 to 1.1)
+  EXPECT_EQ(t.counts[9], 1);  // 2.1 is the upper edge of class 10
+  EXPECT_EQ(t.counts[10], 0);
+  EXPECT_EQ(t.counts[19], 1);
 
   EXPECT_EQ(chart.chartType, chart::kBar);
   EXPECT_NEAR(chart.xAxis.min, 0.1, 1e-12);

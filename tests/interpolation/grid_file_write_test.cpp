@@ -88,6 +88,25 @@ TEST_F(GridFileTest, PatternWithoutPointGivesThreeIntegerDigits) {
   EXPECT_NE(ReadAll(Path("a.krg")).find("   range: 001 - 005\r\n"), std::string::npos);
 }
 
+// A header states its grid whole where the pattern ("#0.0000" here) would round it: the
+// ArcInfo corner half an interval of 0.0125 before the first node, an interval of 4.3E-05.
+TEST_F(GridFileTest, HeaderGridNumbersShowEveryDigit) {
+  InterpolationSettings& k = State().krgSettings;
+  k.xInterval = k.yInterval = 0.0125;
+  k.gridXMax = 1.025;
+  k.gridYMax = 10.0125;
+  ASSERT_TRUE(WriteGrid(kGridArcInfo, Path("a.asc"), Nodes(), {3, 2, 1, 0.0125, 10, 0.0125}));
+  const std::string asc = ReadAll(Path("a.asc"));
+  EXPECT_NE(asc.find("XLLCORNER 0.99375\r\nYLLCORNER 9.99375\r\nCELLSIZE 0.0125\r\n"), std::string::npos) << asc;
+  k.xInterval = k.yInterval = 4.3e-5;
+  k.gridXMax = 1.000086;
+  k.gridYMax = 10.000043;
+  ASSERT_TRUE(WriteGrid(kGridNative, Path("a.krg"), Nodes(), {3, 2, 1, 4.3e-5, 10, 4.3e-5}));
+  const std::string krg = ReadAll(Path("a.krg"));
+  EXPECT_NE(krg.find("Interpolation interval (x; y): 0.000043; 0.000043\r\n"), std::string::npos) << krg;
+  EXPECT_NE(krg.find("   range: 1.0000 - 1.000086\r\n"), std::string::npos) << krg;
+}
+
 TEST_F(GridFileTest, OtherProgramsLayoutsCarryNoGrouping) {
   State().preferences.fmtX = "#,##0.00";
   State().krgSettings.gridXMin = 1234.5;

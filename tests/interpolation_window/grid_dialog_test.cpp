@@ -40,7 +40,7 @@ TEST_F(GridDialogTest, OptimizeSplits188NodesInProportionToTheDataRanges) {
     double xr, yr;
     bool twoD;
     int nx, ny;
-  } cases[] = {{300, 100, true, 141, 47}, {100, 100, true, 94, 94}, {0, 50, true, 2, 186},
+  } cases[] = {{300, 100, true, 141, 47}, {0.3, 0.1, true, 141, 47}, {100, 100, true, 94, 94}, {0, 50, true, 2, 186},
                {0, 0, true, 101, 87}, {100, 0, false, 101, 0}};
   for (const Case& c : cases) {
     const NodeCounts n = OptimizedNodeCounts(c.xr, c.yr, c.twoD);

@@ -200,6 +200,80 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
   EXPECT_NEAR(after.rss[t - 1], fitted.rss[t - 1], 1e-9 * std::fabs(fitted.rss[t - 1]));
 }
 
+// The anisotropic fits of Walker Lake's V, U (as the covariate Z2) and V x U keep the major
+// range at least the minor one in every fitted type, so the window's own rule (the major
+// effective range never below the minor) finds nothing to change: OK leaves the model as
+// fitted, and a longer major range is taken as typed. (U's gaussian fit had a major range of
+// 472 and a minor one of 2934; the first range entry lifted the major range to 2934.)
+TEST_F(ModelWindowTest, AnisotropicFitsKeepTheMajorRangeAtLeastTheMinor) {
+  LoadWalkerCovariate();
+  const struct {
+    const char* tool;
+    AnalysisVariable v;
+    const VariogramModel* model;
+  } variables[] = {{"ID_VariogramZ", AnalysisVariable::Z, &State().semModelAnisoZ},
+                   {"ID_VariogramZ2", AnalysisVariable::Z2, &State().semModelAnisoZ2},
+                   {"ID_VariogramX", AnalysisVariable::X, &State().semModelAnisoX}};
+  for (const auto& v : variables) {
+    SCOPED_TRACE(v.tool);
+    top->ExecuteToolCommand(v.tool);
+    Settle();
+    frmAutocor* w = frmAutocor::Existing(v.v);
+    ASSERT_NE(w, nullptr);
+    w->cmdCalculate->click();
+    Settle();
+    ASSERT_TRUE(v.model->fitted);
+    for (int t : {kModelLinear, kModelSpherical, kModelExponential, kModelGaussian}) {
+      SCOPED_TRACE(ModelTypeName(t));
+      EXPECT_GE(v.model->majorRange[t - 1], v.model->minorRange[t - 1]);
+      EXPECT_GE(v.model->effectiveRange[t - 1], v.model->effectiveMinorRange[t - 1]);
+    }
+    EXPECT_GE(v.model->bestFit.effectiveRange, v.model->bestFit.effectiveMinorRange);
+  }
+
+  frmAutocor* w = frmAutocor::Existing(AnalysisVariable::Z2);
+  const VariogramModel fitted = State().semModelAnisoZ2;
+  const int t = fitted.modelType;
+  ASSERT_GE(t, 1);
+  std::string distanceFormat;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->objectName(), "frmModelAniso");
+    distanceFormat = m->editor().distanceFormat;
+    m->cmdExit->click();
+  });
+  w->cmdAnisoModel->click();
+  // OK unchanged: the model as fitted, to the digits the window shows.
+  const VariogramModel& after = State().semModelAnisoZ2;
+  EXPECT_EQ(after.modelType, t);
+  EXPECT_EQ(after.bestFit, fitted.bestFit);
+  for (auto field : {&VariogramModel::effectiveRange, &VariogramModel::effectiveMinorRange}) {
+    EXPECT_EQ(FormatNumber((after.*field)[t - 1], distanceFormat), FormatNumber((fitted.*field)[t - 1], distanceFormat));
+  }
+  EXPECT_GE(after.effectiveRange[t - 1], after.effectiveMinorRange[t - 1]);
+  EXPECT_NEAR(after.r2[t - 1], fitted.r2[t - 1], 1e-9);
+
+  // A major range typed a little longer is taken as typed; the minor one stays.
+  answers.ThenDrive([&](QDialog& d) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    ASSERT_NE(m, nullptr);
+    m->show();
+    const VariogramModel& now = State().semModelAnisoZ2;
+    const double minor = now.effectiveMinorRange[t - 1];
+    const double longer = now.effectiveRange[t - 1] + 1;
+    TypeInto(m->txtRangeMajor, QString::fromStdString(FormatGeneral(longer)));
+    EXPECT_EQ(m->txtRangeMajor->text().toStdString(), FormatNumber(longer, distanceFormat));
+    EXPECT_DOUBLE_EQ(now.effectiveRange[t - 1], longer);
+    EXPECT_DOUBLE_EQ(now.effectiveMinorRange[t - 1], minor);
+    // One metre more barely changes the fit (the window's rule lifting the major range to the
+    // minor one took U's r2 from 0.143 to -0.085).
+    EXPECT_NEAR(now.r2[t - 1], fitted.r2[t - 1], 0.01);
+    m->cmdCancel->click();
+  });
+  w->cmdAnisoModel->click();
+}
+
 TEST_F(ModelWindowTest, HintsFollowThePointer) {
   LoadWalker();
   frmAutocor* w = OpenWindow();

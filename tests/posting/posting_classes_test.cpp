@@ -107,6 +107,14 @@ TEST(PostingClasses, ValueOnABreakBelongsToThatBreaksClass) {
   EXPECT_EQ(ClassOf(lv, 10), 4);
   // A value above the last break (breaks of other data) still lands in a drawn class.
   EXPECT_EQ(ClassOf(lv, 50), 4);
+  // Equal intervals of 0 to 0.3 break at 0.1 and 0.2 as decimal arithmetic has them.
+  Data tenths{{0, 0.1, 0.2, 0.3}, {0, 1, 2, 3}};
+  lv.breakType = kBreakIntervals;
+  lv.numberOfBreaks = 3;
+  ComputeBreaks(lv, tenths.In());
+  EXPECT_EQ(ClassOf(lv, 0.1), 1);
+  EXPECT_EQ(ClassOf(lv, 0.2), 2);
+  EXPECT_EQ(ClassOf(lv, 0.3), 3);
 }
 
 TEST(PostingClasses, ShrinkingTheClassesKeepsTheBreaksAbove) {

@@ -163,8 +163,15 @@ TEST_F(DriverTest, DefaultIntervalIsStoredAndClassCountsRoundHalfUp) {
     ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
     EXPECT_DOUBLE_EQ(State().semLagSettingsZ.lagInterval, c.expected);
   }
-  for (auto [maxDistance, expected] : {std::pair{95.0, 10}, std::pair{94.9, 9}}) {
-    lag.lagInterval = 10;
+  // A quotient of one half rounds up as decimal arithmetic has it: 0.95 / 0.1 and 0.35 / 0.1
+  // are 9.499999999999998 and 3.4999999999999996 in binary.
+  const struct {
+    double maxDistance, lagInterval;
+    int expected;
+  } counts[] = {{95, 10, 10}, {94.9, 10, 9}, {0.95, 0.1, 10}, {0.35, 0.1, 4}, {0.34, 0.1, 3}};
+  for (auto [maxDistance, lagInterval, expected] : counts) {
+    SCOPED_TRACE(std::to_string(maxDistance) + " / " + std::to_string(lagInterval));
+    lag.lagInterval = lagInterval;
     lag.maxDistance = maxDistance;
     lag.activeLag = maxDistance;
     bool failed = false;
