@@ -78,6 +78,10 @@ class SettingsStore {
   virtual void DeleteSection(std::string_view app, std::string_view section) = 0;
   // Whether the section holds any key at all.
   virtual bool HasSection(std::string_view app, std::string_view section) = 0;
+  // A save the user asked for (the preferences' Save/Exit): what is pending is written now, and
+  // a store whose writes can fail says why every time, where its own saves of the program's
+  // bookkeeping (recent files, window positions) may say it once. True when all is saved.
+  virtual bool SaveNow() { return true; }
   // Where a user sets a key by hand, for messages ("add <this>"): the store's own words.
   virtual std::string WhereToSet(std::string_view app, std::string_view section, std::string_view key) const {
     (void)app;

@@ -139,15 +139,20 @@ QtSettingsStore::~QtSettingsStore() { Sync(); }
 
 QString QtSettingsStore::FileName() const { return ToQt(file_->path()); }
 
-bool QtSettingsStore::Sync() {
+bool QtSettingsStore::Sync() { return Save(false); }
+
+bool QtSettingsStore::SaveNow() { return Save(true); }
+
+bool QtSettingsStore::Save(bool sayEveryFailure) {
   saveScheduled_ = false;
   std::error_code error;
   if (file_->Save(error)) {
     failureShown_ = false;
     return true;
   }
-  // Once until a save succeeds again: every later change would otherwise say it anew.
-  if (!failureShown_) {
+  // The program's own saves say it once until a save succeeds again: every later change
+  // would otherwise say it anew. A save the user asked for is never passed over in silence.
+  if (!failureShown_ || sayEveryFailure) {
     failureShown_ = true;
     MsgBox(SettingsNotSavedMessage(file_->path(), error), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
   }

@@ -56,14 +56,18 @@ class QtProgressService : public ProgressService {
 // settings for the application "ZQWin"). Section and key names compare without regard to
 // case: they are stored in lower case. Changes are saved when the program is next idle, at
 // Sync and when the store goes; a save that fails keeps the old file whole and says once
-// that the settings could not be saved (again after a save that succeeded).
+// that the settings could not be saved (again after a save that succeeded). A save the user
+// asked for (SaveNow) says it every time it fails.
 class QtSettingsStore : public SettingsStore {
  public:
   // An empty path uses the per-user location.
   explicit QtSettingsStore(const QString& iniPath = {});
   ~QtSettingsStore() override;
-  // Saves the changes now; false, after saying so, when they could not be saved.
+  // Saves the changes now; false, after saying so (once until a save succeeds), when they
+  // could not be saved.
   bool Sync();
+  // The same, saying every failure.
+  bool SaveNow() override;
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
   void Set(std::string_view app, std::string_view section, std::string_view key,
@@ -77,6 +81,7 @@ class QtSettingsStore : public SettingsStore {
 
  private:
   void SaveSoon();
+  bool Save(bool sayEveryFailure);
 
   std::unique_ptr<SettingsFile> file_;
   std::unique_ptr<QObject> saveContext_;  // the pending save goes with it

@@ -8,6 +8,7 @@
 #include "core/configuration.h"
 #include "core/data_build.h"
 #include "core/number_format.h"
+#include "core/services.h"
 #include "core/status.h"
 #include "graph_settings/graph_editor_rules.h"
 #include "semivariance/semivariance_calc.h"
@@ -234,6 +235,8 @@ void StorePreferenceForm(const PreferenceForm& f, const PreferenceEffects& effec
   ConfigurationSettings("SAVE", "GENERAL");
   ConfigurationSettings("SAVE", "IMPORT");
   ConfigurationSettings("SAVE", "ANALYSES");
+  // The user asked for this save: a failure is told whatever was told before.
+  Services::Settings().SaveNow();
   SetBusy(false);
 }
 

@@ -68,7 +68,8 @@ struct PreferenceEffects {
 // number leaves its field; the counts, decimals, columns, power and smoothing within the
 // ranges their boxes keep), applies the import preset, carries out the consequences (captions,
 // background colours, the lag offset and the subsampling with the semivariance results they
-// invalidate, the automatic formats) and saves the General, Import and Analyses groups.
+// invalidate, the automatic formats) and saves the General, Import and Analyses groups at once,
+// a failure told every time (SettingsStore::SaveNow).
 void StorePreferenceForm(const PreferenceForm& f, const PreferenceEffects& effects);
 
 // The preferences and import settings as the dialog found them; Cancel puts them back (the

@@ -98,6 +98,7 @@ bool WriteParameterFile() {
       ok = out.ok() && out.Commit();
       const std::error_code e = out.error();
       std::error_code ignored;
+      if (!ok) failure = ParameterFileNotSavedMessage(s.parameterFilePath, e);
       if (!ok && std::filesystem::exists(s.parameterFilePath, ignored) &&
           (e == std::errc::permission_denied || e == std::errc::operation_not_permitted ||
            e == std::errc::read_only_file_system))
@@ -119,6 +120,11 @@ bool WriteParameterFile() {
   }
   SetBusy(false);
   return ok;
+}
+
+std::string ParameterFileNotSavedMessage(const std::string& path, std::error_code error) {
+  if (!error) return kWriteErrorMessage;
+  return "File error while writing parameter file " + path + " (" + FileErrorReason(error) + "); file not saved.";
 }
 
 void ReplaceFolder(std::string& path, const std::string& folder) {

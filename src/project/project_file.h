@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/analysis_state.h"
 #include "core/sheet.h"
@@ -32,8 +33,8 @@ ProjectFileHooks& ProjectFileHook();
 
 // WriteParameterFile: writes the whole state to State().parameterFilePath. True when the
 // file was written completely. A refused name returns false at once (the check reported
-// it). Any other failure shows "File error while writing parameter file; file not saved."
-// (or the cannot-replace message), keeps the old file as it was and empties the path.
+// it). Any other failure shows ParameterFileNotSavedMessage (or the cannot-replace message),
+// keeps the old file as it was and empties the path.
 bool WriteParameterFile();
 
 // How a save puts a worksheet block into the file: a block above kLargeWorksheetBlock bytes
@@ -62,6 +63,11 @@ std::string ForeignFileMessage(const std::string& path);
 std::string LaterVersionMessage(double fileVersion);
 inline constexpr const char* kReadErrorMessage = "File error while reading parameter input file.";
 inline constexpr const char* kWriteErrorMessage = "File error while writing parameter file; file not saved.";
+// A save that failed: "File error while writing parameter file <path> (<reason>); file not
+// saved." with the cause of a failed write (a full disk, a file-size limit, a read-only file
+// system, in the words of FileErrorReason); kWriteErrorMessage when nothing was written or
+// the save was stopped (no error).
+std::string ParameterFileNotSavedMessage(const std::string& path, std::error_code error);
 
 // The state part of a new project (everything the reset owns that no initialiser resets):
 // flags, file names, graph output settings and data arrays. The window parts and the

@@ -287,12 +287,19 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
                           : firstLine.find(',') != std::string::npos ? kRecordComma
                                                                      : kRecordBlank;
   TextImportHeader header;
-  if (ReadTextImportHeader(text, settings, dec, header) != TextImportError::None) {
-    MsgBox("File error while reading import file " + path + ".", titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+  if (const TextImportError e = ReadTextImportHeader(text, settings, dec, header); e != TextImportError::None) {
+    MsgBox(e == TextImportError::OpenQuote ? OpenQuoteMessage(header.openQuoteLine)
+                                           : "File error while reading import file " + path + ".",
+           titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
     return false;
   }
   TextImportRecords records;
-  if (ReadTextImportRecords(text, header, settings, records) != TextImportError::None || records.records.empty()) {
+  const TextImportError e = ReadTextImportRecords(text, header, settings, records);
+  // The records before a quote that is never closed are loaded, after the warning.
+  if (records.openQuoteLine > 0)
+    MsgBox(OpenQuoteMessage(records.openQuoteLine), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+  if (e == TextImportError::OpenQuote) return false;
+  if (e != TextImportError::None || records.records.empty()) {
     MsgBox(NoRecordsMessage(header, settings, dec), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
     return false;
   }

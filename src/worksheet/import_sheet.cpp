@@ -227,7 +227,14 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     if (r == ReadResult::Read) {
       text = NormalizeImportText(bytes);
       std::string().swap(bytes);  // the file's bytes are not needed beside its text
-      if (ReadTextImportHeader(text, settings, decimalSeparator, outcome.header) == TextImportError::None) break;
+      const TextImportError e = ReadTextImportHeader(text, settings, decimalSeparator, outcome.header);
+      if (e == TextImportError::None) break;
+      if (e == TextImportError::OpenQuote) {
+        // Reading the file again finds the same quote.
+        finish(false);
+        MsgBox(OpenQuoteMessage(outcome.header.openQuoteLine), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+        return false;
+      }
     }
     finish(false);
     if (!RetryRead()) return false;
@@ -251,6 +258,13 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   };
   // Each record goes straight into its cells as it is read.
   TextImportRecordReader reader(text, outcome.header, settings);
+  if (reader.OpenQuoteLine() > 0) {
+    // Said before the records go in (the progress window, if any, comes back for them); the
+    // records before the quote are imported.
+    finish(true);
+    MsgBox(OpenQuoteMessage(reader.OpenQuoteLine()), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    if (reader.Count() == 0) return false;
+  }
   if (reader.Count() == 0) {
     finish(false);
     MsgBox(NoRecordsMessage(outcome.header, settings, decimalSeparator), titles::FileAlert, MsgButtons::OK,

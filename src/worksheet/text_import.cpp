@@ -29,27 +29,81 @@ struct Line {
   std::string_view text;
 };
 
-// The lines of a text, split only as far as they are asked for: the header of a file of
-// millions of records is found without splitting all of it.
-class LazyLines {
+constexpr char kQuote = '"';
+constexpr size_t kNone = std::string_view::npos;
+
+// Where the record that begins at `pos` ends: at the line end after it, or at the text's end.
+// A line end inside a quoted field (the rule of ReadField below) belongs to the field, so a
+// record may span lines. When the text ends inside a quoted field, `openQuote` receives the
+// position of the quote that opened it and the text's size is returned.
+size_t RecordEnd(std::string_view text, size_t pos, char delimiter, size_t& openQuote) {
+  const size_t n = text.size();
+  size_t lineEnd = text.find('\n', pos);
+  if (lineEnd == kNone) lineEnd = n;
+  // Most lines hold no quote at all: they are records as they stand.
+  if (delimiter == kQuote || text.substr(pos, lineEnd - pos).find(kQuote) == kNone) return lineEnd;
+  const bool free = delimiter == ' ';
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto endsField = [&](char c) { return free ? blank(c) : c == delimiter; };
+  size_t i = pos;
+  while (true) {
+    // The field's first character other than blanks (blanks that are not its delimiter).
+    while (i < n && blank(text[i]) && (free || text[i] != delimiter)) ++i;
+    if (i < n && text[i] == kQuote) {
+      size_t close = i + 1;
+      while (true) {
+        close = text.find(kQuote, close);
+        if (close == kNone) {
+          openQuote = i;
+          return n;
+        }
+        if (close + 1 < n && text[close + 1] == kQuote) {
+          close += 2;  // a doubled quote
+          continue;
+        }
+        break;
+      }
+      i = close + 1;
+    }
+    while (i < n && text[i] != '\n' && !endsField(text[i])) ++i;
+    if (i >= n || text[i] == '\n') return i;
+    ++i;
+  }
+}
+
+// The records of a text, split only as far as they are asked for: the header of a file of
+// millions of records is found without splitting all of it. A record ends at a line end that
+// is not inside a quoted field.
+class LazyRecords {
  public:
-  explicit LazyLines(std::string_view text) : text_(text) {}
-  // Line i, or null past the last line.
+  LazyRecords(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  // Record i, or null past the last record (or from a record whose quote is never closed).
   const Line* At(size_t i) {
-    while (lines_.size() <= i && start_ < text_.size()) {
-      size_t end = text_.find('\n', start_);
-      if (end == std::string_view::npos) end = text_.size();
-      lines_.push_back({start_, text_.substr(start_, end - start_)});
+    while (records_.size() <= i && start_ < text_.size() && openQuote_ == kNone) {
+      const size_t end = RecordEnd(text_, start_, delimiter_, openQuote_);
+      if (openQuote_ != kNone) break;
+      records_.push_back({start_, text_.substr(start_, end - start_)});
       start_ = end + 1;
     }
-    return i < lines_.size() ? &lines_[i] : nullptr;
+    return i < records_.size() ? &records_[i] : nullptr;
   }
+  // Where the quote is that the text ends inside (found by the records asked for so far).
+  size_t OpenQuote() const { return openQuote_; }
+  // Where the first record not split yet begins (the one holding that quote).
+  size_t Unsplit() const { return start_; }
 
  private:
   std::string_view text_;
-  std::vector<Line> lines_;
+  char delimiter_;
+  std::vector<Line> records_;
   size_t start_ = 0;
+  size_t openQuote_ = kNone;
 };
+
+// The 1-based line of the text on which `position` lies.
+size_t LineOf(std::string_view text, size_t position) {
+  return static_cast<size_t>(std::count(text.begin(), text.begin() + std::min(position, text.size()), '\n')) + 1;
+}
 
 std::string JoinTabs(const std::vector<std::string>& parts) {
   std::string s;
@@ -71,8 +125,6 @@ std::vector<std::string> SplitTabs(std::string_view s) {
   }
   return out;
 }
-
-constexpr char kQuote = '"';
 
 // Where the field that begins at `start` ends: the next delimiter, or the next blank or tab
 // when blanks delimit; the record's size when there is none.
@@ -299,14 +351,20 @@ bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimal
 TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& s,
                                      char decimalSeparator, TextImportHeader& h) {
   h = TextImportHeader{};
-  LazyLines lines(text);
+  LazyRecords lines(text, ImportDelimiter(s));
+  // A record the header needs lies beyond a quote that is never closed.
+  auto missing = [&] {
+    if (lines.OpenQuote() == kNone) return TextImportError::ReadError;
+    h.openQuoteLine = LineOf(text, lines.OpenQuote());
+    return TextImportError::OpenQuote;
+  };
   std::vector<std::string_view> headerRecords;
-  size_t next = 0;  // index of the first line after the header
+  size_t next = 0;  // index of the first record after the header
   switch (s.HeaderFormat) {
     case kHeaderNone: break;
     case kHeaderFixed: {
       const int n = std::clamp(s.HeaderNumFixed, 0, 64);
-      if (n > 0 && !lines.At(n - 1)) return TextImportError::ReadError;
+      if (n > 0 && !lines.At(n - 1)) return missing();
       for (int i = 0; i < n; ++i) {
         headerRecords.push_back(lines.At(i)->text);
         h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
@@ -315,12 +373,12 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
       break;
     }
     case kHeaderOnRecord2: {
-      if (!lines.At(1)) return TextImportError::ReadError;
+      if (!lines.At(1)) return missing();
       const auto count = ParseImportNumber(lines.At(1)->text, decimalSeparator);
       if (!count || *count < 0 || *count != std::floor(*count) || *count > 1e6)
         return TextImportError::ReadError;
       const size_t n = static_cast<size_t>(*count);
-      if (!lines.At(2 + n - 1)) return TextImportError::ReadError;
+      if (!lines.At(2 + n - 1)) return missing();
       for (size_t i = 0; i < 2 + n; ++i) {
         headerRecords.push_back(lines.At(i)->text);
         h.descriptionLines.emplace_back(TrimBlanks(lines.At(i)->text));
@@ -348,6 +406,8 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
       }
       // Empty lines between the last header record and the data belong to neither.
       while (!h.descriptionLines.empty() && h.descriptionLines.back().empty()) h.descriptionLines.pop_back();
+      // No data record before a quote that is never closed: nothing is left to import.
+      if (next == std::string_view::npos && lines.OpenQuote() != kNone) return missing();
       break;
     }
   }
@@ -355,6 +415,8 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
   const Line* first = next == std::string_view::npos ? nullptr : lines.At(next);
   const bool dataFound = first != nullptr;
   h.dataOffset = dataFound ? first->offset : text.size();
+  // The data begin with a record whose quote is never closed: the reader tells it.
+  if (!dataFound && next != std::string_view::npos && lines.OpenQuote() != kNone) h.dataOffset = lines.Unsplit();
 
   if (h.headerCount > 0 && s.FieldNameFormat > 0) {
     std::string names;
@@ -403,6 +465,11 @@ std::string NoRecordsMessage(const TextImportHeader& h, const ImportSettings& s,
   return m;
 }
 
+std::string OpenQuoteMessage(size_t line) {
+  return "The double quote that opens a field on line " + std::to_string(line) +
+         " of this file is never closed; that record and the rest of the file will be ignored.";
+}
+
 TextImportRecordReader::TextImportRecordReader(std::string_view text, const TextImportHeader& h,
                                                const ImportSettings& s)
     : data_(text.substr(std::min(h.dataOffset, text.size()))),
@@ -415,13 +482,25 @@ TextImportRecordReader::TextImportRecordReader(std::string_view text, const Text
   if (end == 0) return;
   const size_t lineEnd = data_.find('\n', end);
   data_ = data_.substr(0, lineEnd == std::string_view::npos ? data_.size() : lineEnd);
-  count_ = static_cast<size_t>(std::count(data_.begin(), data_.end(), '\n')) + 1;
+  // Counted record by record: a quoted field may hold line ends. The records before a quote
+  // that is never closed are read; the one holding it and the rest are not.
+  for (size_t pos = 0;;) {
+    size_t openQuote = kNone;
+    const size_t recordEnd = RecordEnd(data_, pos, delimiter_, openQuote);
+    if (openQuote != kNone) {
+      openQuoteLine_ = LineOf(text, static_cast<size_t>(data_.data() - text.data()) + openQuote);
+      break;
+    }
+    ++count_;
+    if (recordEnd >= data_.size()) break;
+    pos = recordEnd + 1;
+  }
 }
 
 bool TextImportRecordReader::Next(std::vector<std::string_view>& fields) {
   if (done_ >= count_) return false;
-  size_t end = data_.find('\n', pos_);
-  if (end == std::string_view::npos) end = data_.size();
+  size_t openQuote = kNone;
+  const size_t end = RecordEnd(data_, pos_, delimiter_, openQuote);
   SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_, fields, scratch_);
   pos_ = end + 1;
   ++done_;
@@ -444,8 +523,9 @@ TextImportError ReadTextImportRecords(std::string_view text, const TextImportHea
                                       const std::function<bool(size_t, size_t)>& cancelled) {
   out = TextImportRecords{};
   TextImportRecordReader reader(text, h, s);
+  out.openQuoteLine = reader.OpenQuoteLine();
   const size_t last = reader.Count();
-  if (last == 0) return TextImportError::NoRecords;
+  if (last == 0) return out.openQuoteLine ? TextImportError::OpenQuote : TextImportError::NoRecords;
   out.records.reserve(last);
   std::vector<std::string_view> fields;
   for (size_t i = 0; i < last; ++i) {

@@ -57,29 +57,41 @@ struct TextImportHeader {
   // The header lines as the data worksheet's description keeps them (trimmed).
   std::vector<std::string> descriptionLines;
   std::vector<std::string> fieldNames;
+  // With OpenQuote: the line of the file holding the quote that is never closed.
+  size_t openQuoteLine = 0;
 };
 
 struct TextImportRecords {
   std::vector<std::vector<std::string>> records;  // fields per record, missing marks applied
   int fieldCount = 0;
+  size_t openQuoteLine = 0;  // the reader's OpenQuoteLine
 };
 
 enum class TextImportError {
   None,
   ReadError,        // "File error while reading import file"
   NoRecords,        // the messages of an empty data part
+  OpenQuote,        // a quote never closed before any record to import (OpenQuoteMessage)
   Cancelled,
 };
 
-// Finds the header records and field names of `text` (normalised).
+// Finds the header records and field names of `text` (normalised). A record is a line, or
+// more than one where a quoted field holds line ends (SplitImportRecord's quoting, under the
+// delimiter of the data records); header records and names records alike.
 // Returns ReadError for a header the settings say exists but the file lacks, a record 2 that
-// is not a number (header format 3), or bad quoting of quoted names.
+// is not a number (header format 3), or bad quoting of quoted names; OpenQuote (with
+// `openQuoteLine`) when the file ends inside a quoted field before the header's last record
+// or, when the header is detected, before the first data record.
 TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings& settings,
                                      char decimalSeparator, TextImportHeader& header);
 
 // The text of the "no records" message for the header found.
 std::string NoRecordsMessage(const TextImportHeader& header, const ImportSettings& settings,
                              char decimalSeparator);
+
+// The warning of a file that ends inside a quoted field: the quote opened on `line` of the
+// file, and what is not imported.
+std::string OpenQuoteMessage(size_t line);
 
 // The data records of `text` (normalised) one after the other, split into fields with the
 // missing-value fields marked: MissingType 2 marks a lone "." between two other fields;
@@ -91,14 +103,18 @@ std::string NoRecordsMessage(const TextImportHeader& header, const ImportSetting
 class TextImportRecordReader {
  public:
   TextImportRecordReader(std::string_view text, const TextImportHeader& header, const ImportSettings& settings);
-  // Number of data records: every line up to the last one that is not blank.
+  // Number of data records: every record up to the last line that is not blank. A record is a
+  // line, or more than one where a quoted field holds line ends. When the file ends inside a
+  // quoted field, the records before the one holding its quote.
   size_t Count() const { return count_; }
+  // The line of the file holding a quote that is never closed; 0 when every quote is closed.
+  size_t OpenQuoteLine() const { return openQuoteLine_; }
   // The next record's fields; false after the last record.
   bool Next(std::vector<std::string_view>& fields);
 
  private:
   std::string_view data_;
-  size_t pos_ = 0, count_ = 0, done_ = 0;
+  size_t pos_ = 0, count_ = 0, done_ = 0, openQuoteLine_ = 0;
   char delimiter_;
   std::string scratch_;  // the quoted fields of the record that needed a change
   int missingType_;
@@ -106,7 +122,9 @@ class TextImportRecordReader {
 };
 
 // Splits the data part into records and fields, with the missing-value fields marked as the
-// reader marks them. `cancelled` is asked every 1,000 records.
+// reader marks them. `cancelled` is asked every 1,000 records. Returns OpenQuote when a quote
+// that is never closed leaves no record to import; with records before it, None and
+// `openQuoteLine` set.
 TextImportError ReadTextImportRecords(std::string_view text, const TextImportHeader& header,
                                       const ImportSettings& settings, TextImportRecords& out,
                                       const std::function<bool(size_t done, size_t total)>& cancelled = {});

@@ -10,10 +10,17 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 
 #include "app/app_fixture.h"
+#include "core/settings_file.h"
+#include "platform/qt_services.h"
+#include "support/fault_injection.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "platform/chart_renderer.h"
 #include "preferences/frmPreferences.h"
@@ -245,6 +252,90 @@ TEST_F(PreferencesWindowTest, OkKeepsTheDialogOpenOnColumnsThatMeet) {
     w.cmdExit->click();
   });
   EXPECT_EQ(State().preferences.wsDefaultDriftField, 0);
+}
+
+// The settings file where it cannot be written (a full disk, a file-size limit): the program's
+// own saves (the dialog's position) say so once, and every Save/Exit says so again, never a
+// preference lost without a word. Once the file can be written, the next save keeps them.
+TEST_F(PreferencesWindowTest, EverySaveExitThatFailsSaysWhy) {
+  namespace fs = std::filesystem;
+  struct Fault {
+    const char* folder;
+    const char* cause;
+    // Runs `work` under the fault; false when the fault cannot be had here.
+    std::function<bool(const fs::path& folder, const std::function<void()>& work)> run;
+  };
+  const Fault cases[] = {
+      {"full", "Disk full",
+       [](const fs::path& folder, const std::function<void()>& work) {
+         if (!test::faults::MountSmall(folder)) return false;
+         {
+           std::ofstream filler(folder / "filler", std::ios::binary);
+           const std::string block(4096, 'f');
+           while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+           }
+         }
+         work();
+         test::faults::Unmount(folder);
+         return true;
+       }},
+      {"limit", "File too large",
+       [](const fs::path&, const std::function<void()>& work) {
+         return test::faults::WithFileSizeLimit(16, [&] {
+           work();
+           return true;
+         });
+       }},
+  };
+  for (const Fault& f : cases) {
+    SCOPED_TRACE(f.folder);
+    const fs::path folder = dir_ / f.folder;
+    fs::create_directories(folder);
+    const std::string ini = (folder / "ZQWin.ini").string();
+    const std::string message = "File error while writing settings file " + ini + " (" + f.cause +
+                                "); settings not saved.";
+    auto told = [&] {
+      return std::count_if(services.messages.shown.begin(), services.messages.shown.end(),
+                           [&](const test::ShownMessage& m) { return m.text == message && m.title == titles::FileAlert; });
+    };
+    services.messages.shown.clear();
+    {
+      QtSettingsStore store(QString::fromStdString(ini));
+      Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+      const bool faulted = f.run(folder, [&] {
+        // Opened and cancelled twice: the dialog's position is saved when the program is idle,
+        // and the failure is told the first time only.
+        for (int i = 0; i < 2; ++i) {
+          Preferences([](frmPreferences& w) { w.cmdCancel->click(); });
+          for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        }
+        EXPECT_EQ(told(), 1);
+        // Every Save/Exit that fails says so.
+        for (const char* missing : {"-1", "-2"}) {
+          const auto before = told();
+          Preferences([&](frmPreferences& w) {
+            Type(w.txtMissingValueIndicator, missing);
+            w.cmdExit->click();
+          });
+          EXPECT_EQ(told(), before + 1) << "Save/Exit with the missing-value indicator " << missing;
+          EXPECT_EQ(State().preferences.MissingValue, std::stod(missing));
+        }
+        for (int k = 0; k < 3; ++k) QApplication::processEvents();
+      });
+      if (faulted) {
+        // The disk has room again: what was not saved is saved now.
+        EXPECT_TRUE(store.Sync());
+      }
+      Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
+      if (!faulted) {
+        std::cout << "[ NOTE     ] no case \"" << f.folder << "\" here: it needs the right to mount\n";
+        continue;
+      }
+    }
+    EXPECT_EQ(told(), 3);
+    QtSettingsStore later(QString::fromStdString(ini));
+    EXPECT_EQ(later.Get("ZQWin", "General", "MissingValue"), "-2");
+  }
 }
 
 TEST_F(PreferencesWindowTest, VariogramNotesAskOnlyWhenVariogramsExist) {

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@
 #include "shell/frmProgress.h"
 #include "shell/frmTop.h"
 #include "support/dialog_answers_qt.h"
+#include "support/fault_injection.h"
 #include "support/scripted_services.h"
 #include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
@@ -360,6 +362,77 @@ TEST_F(SaveOpenWindows, LargeWorksheetIsSavedWithProgressAndEscOrCancelStopsTheS
     for (const auto& entry : fs::directory_iterator(dir))  // no temporary file left behind
       EXPECT_EQ(entry.path().extension().string().find("tmp"), std::string::npos) << entry.path();
     State().parameterFilePath = large.string();
+  }
+}
+
+// A save that fails names its cause and the file, as the settings file's message does: a full
+// disk, a file-size limit, a file system mounted read-only. Nothing is left where the file
+// would have been.
+TEST_F(SaveOpenWindows, AFailedSaveNamesItsCause) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  struct Fault {
+    const char* folder;
+    const char* cause;
+    // Runs the save under the fault; false when the fault cannot be had here.
+    std::function<bool(const fs::path& folder, const std::function<void()>& save)> run;
+  };
+  const Fault cases[] = {
+      {"full", "Disk full",
+       [](const fs::path& folder, const std::function<void()>& save) {
+         if (!faults::MountSmall(folder)) return false;
+         {
+           std::ofstream filler(folder / "filler", std::ios::binary);
+           const std::string block(4096, 'f');
+           while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+           }
+         }
+         save();
+         faults::Unmount(folder);
+         return true;
+       }},
+      {"limit", "File too large",
+       [](const fs::path&, const std::function<void()>& save) {
+         return faults::WithFileSizeLimit(4096, [&] {
+           save();
+           return true;
+         });
+       }},
+      // As root a file system remounted read-only; as anyone else a folder without write
+      // permission, which is a cause of its own.
+      {"readonly", ::geteuid() == 0 ? "Read-only file system" : "Permission for access denied",
+       [](const fs::path& folder, const std::function<void()>& save) {
+         faults::ReadOnlyFolder readOnly(folder);
+         if (!readOnly.ok()) return false;
+         save();
+         return true;
+       }},
+  };
+  for (const Fault& f : cases) {
+    SCOPED_TRACE(f.folder);
+    const fs::path folder = dir / f.folder;
+    fs::create_directories(folder);
+    const fs::path target = folder / "site.par";
+    services.messages.shown.clear();
+    const bool faulted = f.run(folder, [&] {
+      services.dialogs.Choose(target.string());
+      services.dialogs.Choose("");  // a Save As that follows the failure, cancelled
+      top->ExecuteToolCommand("ID_SaveFileAs");
+    });
+    services.dialogs.answers.clear();
+    if (!faulted) {
+      std::cout << "[ NOTE     ] no case \"" << f.folder << "\" here: it needs the right to mount\n";
+      continue;
+    }
+    EXPECT_TRUE(services.messages.Saw("File error while writing parameter file " + target.string() + " (" +
+                                          f.cause + "); file not saved.",
+                                      "Zequira File Alert"))
+        << (services.messages.shown.empty() ? "no message" : services.messages.shown.back().text);
+    EXPECT_TRUE(State().parameterFilePath.empty());
+    EXPECT_EQ(Caption(), "Zequira");
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(folder))  // no temporary file left behind
+      EXPECT_EQ(entry.path().extension().string().find("tmp"), std::string::npos) << entry.path();
   }
 }
 

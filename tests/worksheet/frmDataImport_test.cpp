@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -279,6 +280,95 @@ TEST_F(ImportWindowTest, AFileWrittenByRsWriteCsvImportsWithoutItsQuotes) {
     EXPECT_EQ(State().dataY[r], numbers[r][1]);
     EXPECT_EQ(State().dataZ[r], numbers[r][2]);
   }
+}
+
+// A value as R's read.csv read it (tests/data/worksheet/quoted_fields.R): a text in double
+// quotes with R's escapes, or a number.
+struct RValue {
+  bool text = false;
+  std::string value;
+};
+
+std::vector<std::vector<RValue>> ReadByR(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::vector<RValue>> rows;
+  for (std::string line; std::getline(in, line);) {
+    auto& row = rows.emplace_back();
+    std::stringstream fields(line);
+    for (std::string f; std::getline(fields, f, '\t');) {
+      RValue v;
+      v.text = f.size() >= 2 && f.front() == '"' && f.back() == '"';
+      if (!v.text) {
+        v.value = f;
+      } else {
+        for (size_t i = 1; i + 1 < f.size(); ++i) {
+          if (f[i] != '\\') {
+            v.value += f[i];
+            continue;
+          }
+          const char e = f[++i];
+          v.value += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+        }
+      }
+      row.push_back(v);
+    }
+  }
+  return rows;
+}
+
+// R's write.csv of texts holding a comma, a line break, a tab and doubled quotes, and of a name
+// holding a line break, read with one header record: every record and name as R reads them.
+TEST_F(ImportWindowTest, QuotedLineBreaksAndTabsStayInTheirFieldsAsRReadsThem) {
+  DriveDialogs([](QDialog& d) {
+    if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
+      p->boxNumberofHeaderRecords->setCurrentIndex(kHeaderFixed);
+      emit p->boxNumberofHeaderRecords->activated(kHeaderFixed);
+      test::Type(p->txtFixedNumber, "1");
+      p->boxFieldNameSeparator->setCurrentIndex(1);
+      emit p->boxFieldNameSeparator->activated(1);  // "Same as for data records"
+      p->cmdOK->click();
+    } else if (qobject_cast<frmDataImportAppend*>(&d)) {
+      d.findChild<QPushButton*>("cmdReplace")->click();
+    } else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) {
+      const int cols[6] = {0, 1, 2, 4, 0, 0};  // X x, Y y, Z zinc
+      for (int i = 0; i < 6; ++i) {
+        as->chk[i]->setChecked(cols[i] > 0);
+        if (cols[i] > 0) as->txt[i]->setText(QString::number(cols[i]));
+      }
+      as->cmdExit->click();
+    }
+    return d.result();
+  });
+  const fs::path data = fs::path(ZQ_TEST_DATA_DIR) / "worksheet";
+  auto imp = Open(data / "quoted_fields.csv", 3);
+  ASSERT_TRUE(imp->loaded());
+  // The preview shows the file's lines as they stand.
+  EXPECT_TRUE(imp->previewText().startsWith("\"x\",\"y\",\"site\nnote\",\"zinc\"\n10,20,"));
+  imp->cmdProperties->click();
+  imp->cmdChange->click();
+  imp->cmdOK->click();
+  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
+  ASSERT_FALSE(State().cancelFlag);
+
+  const auto r = ReadByR(data / "quoted_fields_read_by_R.txt");
+  ASSERT_EQ(r.size(), 4u);  // the names and three records
+  EXPECT_EQ(sheet().LastDataRow(), 3);
+  EXPECT_EQ(sheet().LastDataColumn(), 4);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, c), r[0][c - 1].value);
+  for (int row = 1; row <= 3; ++row)
+    for (int c = 1; c <= 4; ++c) {
+      SCOPED_TRACE(testing::Message() << "row " << row << ", column " << c);
+      const RValue& v = r[row][c - 1];
+      if (v.text) {
+        EXPECT_EQ(sheet().Text(row, c), v.value);
+      } else {
+        ASSERT_TRUE(sheet().IsNumberCell(row, c));
+        EXPECT_EQ(sheet().Value(row, c), std::stod(v.value));
+      }
+    }
+  // The one header record, two lines of the file, is the description.
+  EXPECT_EQ(FromQt(w->txtHeader->toPlainText()), "\"x\",\"y\",\"site\nnote\",\"zinc\"");
+  EXPECT_EQ(State().wsZField, 4);
 }
 
 TEST_F(ImportWindowTest, AppendAtTheEndOfA120RowSheetStartsAtRow121) {

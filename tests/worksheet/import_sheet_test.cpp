@@ -180,6 +180,49 @@ TEST_F(ServicesTest, MalformedFilesLeaveTheSheetAlone) {
   EXPECT_TRUE(services.messages.Saw("File error while reading import file"));
 }
 
+// A file that ends inside a quoted field: one warning naming the quote's line; the records
+// before it are imported, or, with none before it (in the names record, in the first record),
+// nothing is and the sheet stays as it was.
+TEST_F(ServicesTest, AQuoteNeverClosedIsToldAndTheRecordsBeforeItImported) {
+  ImportSettings s = TabWithNames();
+  s.RecordFormat = kRecordComma;
+  s.CharacterSeparator = ',';
+  s.FieldNameFormat = 1;
+  s.HeaderFormat = kHeaderFixed;  // the records hold texts
+  s.HeaderNumFixed = 1;
+  struct Case {
+    const char* file;
+    int line;
+    int rows;  // imported; 0: the import stops
+  };
+  const Case cases[] = {
+      {"X,Y,Note\n1,2,\"a\nb\"\n3,4,c\n5,6,\"open\n7,8,d\n", 5, 2},
+      {"X,Y,\"Note\n1,2,a\n", 1, 0},
+      {"X,Y,Note\n1,2,\"open\n", 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Sheet sheet = DataSheet();
+    sheet.SetNumber(1, 1, 42);
+    const Sheet before = sheet;
+    TextImportOutcome out;
+    services.messages.shown.clear();
+    EXPECT_EQ(ImportTextFileToSheet(WriteTemp("open.csv", c.file), s, '.', sheet, kAppendReplace, Decimals(2), out),
+              c.rows > 0);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].text, OpenQuoteMessage(c.line));
+    EXPECT_EQ(services.messages.shown[0].title, titles::FileAlert);
+    if (c.rows == 0) {
+      EXPECT_TRUE(sheet == before);
+      continue;
+    }
+    EXPECT_EQ(out.recordCount, c.rows);
+    EXPECT_EQ(sheet.LastDataRow(), c.rows);
+    EXPECT_EQ(sheet.RawText(1, 3), "a\nb");
+    EXPECT_EQ(sheet.Value(2, 1), 3);
+  }
+}
+
 TEST_F(ServicesTest, ColumnAssignmentChecksAndSummary) {
   auto& st = State();
   EXPECT_EQ(ColumnAssignmentSummary(st), "None");

@@ -65,8 +65,9 @@ TEST(TextImport, NamesRecordFormats) {
     EXPECT_EQ(p.header.fieldNames, c.names) << c.file;
     EXPECT_EQ(p.header.fieldCount, static_cast<int>(c.names.size()));
   }
-  // A quoted names record without its closing quote is a read error.
-  EXPECT_EQ(Parse("\"X\",\"Y\n1,2\n", Settings(kRecordComma, kHeaderVaries, 2)).error, TextImportError::ReadError);
+  // A quoted names record whose last quote has no partner is a read error (a quote that opens
+  // a field and is never closed is another matter: AQuoteNeverClosedIsReported...).
+  EXPECT_EQ(Parse("\"X\",Y\"\n1,2\n", Settings(kRecordComma, kHeaderVaries, 2)).error, TextImportError::ReadError);
 }
 
 TEST(TextImport, RecordDelimiters) {
@@ -96,7 +97,6 @@ TEST(TextImport, QuotedFieldsUnderEveryDelimiter) {
       {kRecordComma, 0, "\"\",3,\"\"", {"", "3", ""}},
       {kRecordComma, 0, " \"x\" , 4", {"x", " 4"}},              // blanks around the quotes go
       {kRecordComma, 0, "12\",5,a\"b\"", {"12\"", "5", "a\"b\""}},  // quotes not at the start stay
-      {kRecordComma, 0, "\"open,6", {"\"open", "6"}},             // never closed: as it stands
       {kRecordComma, 0, "\"ab\"cd,7", {"abcd", "7"}},
       {kRecordComma, 0, "\"1.5\",\"-2\"", {"1.5", "-2"}},
       {kRecordTab, 0, "\"a\tb\"\t\"c d\"\t1", {"a\tb", "c d", "1"}},
@@ -120,6 +120,97 @@ TEST(TextImport, QuotedFieldsUnderEveryDelimiter) {
     EXPECT_EQ(p.records.records[0], c.fields);
     EXPECT_EQ(p.header.fieldCount, static_cast<int>(c.fields.size()));  // counted without names
   }
+}
+
+// A line end or a tab inside double quotes belongs to the field, so a record (data, header or
+// names) may span lines, under every delimiter; the records and names come out as R's read.csv
+// (and Python's csv module) read them.
+TEST(TextImport, QuotedFieldsHoldLineEndsAndTabs) {
+  struct Case {
+    int recordFormat;
+    char character;  // the user's delimiter of record format 3
+    int headerFormat, nameFormat;
+    const char* file;
+    int headerCount;
+    Fields names;
+    std::vector<Fields> records;
+  };
+  const Case cases[] = {
+      {kRecordComma, 0, kHeaderNone, 0, "1,\"two\nlines\",2\n3,\"a\tb\",4\n", 0,
+       {}, {{"1", "two\nlines", "2"}, {"3", "a\tb", "4"}}},
+      // Line ends of every kind inside the quotes read as one "\n", as outside them.
+      {kRecordComma, 0, kHeaderNone, 0, "1,\"a\r\nb\rc\"\r\n2,d\r\n", 0, {}, {{"1", "a\nb\nc"}, {"2", "d"}}},
+      // Empty lines and a doubled quote inside, and a quoted field ending a record.
+      {kRecordComma, 0, kHeaderNone, 0, "\"\n\n\"\"x\"\"\n\",5\n6,\"\n\"", 0, {}, {{"\n\n\"x\"\n", "5"}, {"6", "\n"}}},
+      {kRecordTab, 0, kHeaderNone, 0, "\"a\nb\"\t1\n\"c\td\"\t2\n", 0, {}, {{"a\nb", "1"}, {"c\td", "2"}}},
+      {kRecordBlank, 0, kHeaderNone, 0, "  \"New\nYork\"  3\n\"a\tb\" 4\n", 0, {}, {{"New\nYork", "3"}, {"a\tb", "4"}}},
+      {kRecordCharacter, ';', kHeaderNone, 0, "\"1;\n5\";2\n3;4\n", 0, {}, {{"1;\n5", "2"}, {"3", "4"}}},
+      // A quote that does not begin a field quotes nothing: its line is a record of its own.
+      {kRecordComma, 0, kHeaderNone, 0, "12\",5\n6,7\"\n", 0, {}, {{"12\"", "5"}, {"6", "7\""}}},
+      // A names record across two lines: one header record, found by the fixed count, by
+      // detection, and with names in quotes.
+      {kRecordComma, 0, kHeaderFixed, 1, "\"x\",\"site\nnote\"\n1,\"a\nb\"\n", 1,
+       {"x", "site\nnote"}, {{"1", "a\nb"}}},
+      {kRecordComma, 0, kHeaderVaries, 4, "\"x\",\"site\nnote\"\n1,2\n", 1, {"x", "site\nnote"}, {{"1", "2"}}},
+      {kRecordComma, 0, kHeaderVaries, 2, "\"x\",\"y\nm\"\n1,2\n", 1, {"x", "y\nm"}, {{"1", "2"}}},
+      {kRecordBlank, 0, kHeaderVaries, 6, "\"Easting\nm\" Z\n1 2\n", 1, {"Easting\nm", "Z"}, {{"1", "2"}}},
+      // Under detection a record whose quoted text spans lines is one header record.
+      {kRecordComma, 0, kHeaderVaries, 4, "\"title\n1,2\"\nX,Y\n3,4\n", 2, {"X", "Y"}, {{"3", "4"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto s = Settings(c.recordFormat, c.headerFormat, c.nameFormat);
+    if (c.recordFormat == kRecordCharacter) s.CharacterSeparator = c.character;
+    s.HeaderNumFixed = 1;
+    const auto p = Parse(c.file, s);
+    ASSERT_EQ(p.error, TextImportError::None);
+    EXPECT_EQ(p.header.headerCount, c.headerCount);
+    EXPECT_EQ(p.header.fieldNames, c.names);
+    EXPECT_EQ(p.records.records, c.records);
+    EXPECT_EQ(p.records.openQuoteLine, 0u);
+    TextImportRecordReader reader(NormalizeImportText(c.file), p.header, s);
+    EXPECT_EQ(reader.Count(), c.records.size());
+  }
+}
+
+// A file that ends inside a quoted field: the line of the quote is told, the records before it
+// are read, and the one holding it and the rest are not.
+TEST(TextImport, AQuoteNeverClosedIsReportedAndTheRecordsBeforeItKept) {
+  struct Case {
+    int recordFormat, headerFormat;
+    const char* file;
+    TextImportError error;
+    size_t line;
+    std::vector<Fields> records;
+  };
+  const Case cases[] = {
+      {kRecordComma, kHeaderNone, "\"open,6", TextImportError::OpenQuote, 1, {}},
+      {kRecordComma, kHeaderNone, "1,2\n3,\"x\ny\"\n5,\"open\n7,8\n", TextImportError::None, 4,
+       {{"1", "2"}, {"3", "x\ny"}}},
+      // The quote of a record that began lines before it.
+      {kRecordComma, kHeaderNone, "1,2\n\"a\nb\",\"c\n", TextImportError::None, 3, {{"1", "2"}}},
+      {kRecordBlank, kHeaderNone, "1 2\r\n3 \"x\r\n", TextImportError::None, 2, {{"1", "2"}}},
+      {kRecordTab, kHeaderFixed, "X\tY\n1\t\"a\"\"\n", TextImportError::OpenQuote, 2, {}},
+      // In the header: the names record, and under detection a header record before any data.
+      {kRecordComma, kHeaderFixed, "\"X\",\"Y\n1,2\n", TextImportError::OpenQuote, 1, {}},
+      {kRecordComma, kHeaderVaries, "\"X\",\"Y\n1,2\n", TextImportError::OpenQuote, 1, {}},
+      {kRecordComma, kHeaderVaries, "title\n\"X,Y\n1,2\n", TextImportError::OpenQuote, 2, {}},
+      // Under detection a data record before the quote is kept.
+      {kRecordComma, kHeaderVaries, "X,Y\n1,2\n\"3\n", TextImportError::None, 3, {{"1", "2"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto s = Settings(c.recordFormat, c.headerFormat, c.headerFormat == kHeaderNone ? 0 : 1);
+    s.HeaderNumFixed = 1;
+    const auto p = Parse(c.file, s);
+    EXPECT_EQ(p.error, c.error);
+    // Told by the header when it needs the record, else by the records.
+    EXPECT_EQ(p.header.openQuoteLine ? p.header.openQuoteLine : p.records.openQuoteLine, c.line);
+    EXPECT_EQ(p.records.records, c.records);
+  }
+  EXPECT_EQ(OpenQuoteMessage(12),
+            "The double quote that opens a field on line 12 of this file is never closed; that record and the "
+            "rest of the file will be ignored.");
 }
 
 TEST(TextImport, QuotedNamesAndQuotedNumbers) {
