@@ -27,9 +27,10 @@
 // - Activation: the main window records it as the active child, rebuilds the Window menu and
 //   sets the thirteen context tools and the right-click menu from menuContent(); then
 //   onActivated() runs (tooltips and the like). The active window keeps the keyboard: a window
-//   brought forward while the program is busy becomes the active one when the busy state ends,
-//   with the focus on the control it had last; one that exits hands over to the window that
-//   was active before it.
+//   brought forward while the program is busy becomes the active one when the busy state ends;
+//   one that exits or is minimised hands over to the window that was active before it. Each
+//   window that becomes active again gets the keyboard on the control the user left in it,
+//   whatever the busy state or the area did with the keyboard meanwhile.
 // - Deactivation: when another window becomes the active one, onDeactivated() of the window
 //   active before runs first, before the new window sets the tools.
 // - Exit and close box: exitWindow() saves the position and then hides the window

@@ -2,6 +2,7 @@
 // The dispatcher's commands are in frmTopCommands.cpp.
 #include "shell/frmTop.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +78,14 @@ QColor ToColor(Rgb c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xF
 const QStringList kNeverListed = {"frmsplash", "frmdataws", "frmmain",  "frmmain2", "frmautocor",
                                   "frmautocorx", "frmautocor2", "frmkrig", "frmmap", "frmprogress"};
 
+// The control a window gets back for the one that has the keyboard now: a cell editor is
+// closed when the sheet is left, so the sheet stands for it.
+QWidget* ControlToRemember(QWidget* focus, const QWidget* window) {
+  for (QWidget* p = focus->parentWidget(); p && p != window; p = p->parentWidget())
+    if (auto* view = qobject_cast<QAbstractItemView*>(p)) return view->viewport()->isAncestorOf(focus) ? view : focus;
+  return focus;
+}
+
 constexpr quint32 kLayoutMagic = 0x5A51544C;  // "ZQTL"
 constexpr int kLayoutVersion = 1;
 
@@ -100,21 +109,33 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   mdi_->setBackground(ToColor(kDesktopColour));
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
-  // Each child window remembers the control that had the keyboard last: the busy state takes
-  // the focus away (its disabled controls lose it) and gives it back there.
+  // Each child window remembers the control that had the keyboard last, and gets it back
+  // whenever it becomes the active window again (FocusChild). Only what the user and the
+  // windows do counts: the program takes the keyboard away while it is busy (its disabled
+  // controls lose it), and Qt moves it along the focus chain when a window goes and puts it
+  // on a control of its own choosing when the area activates a window; none of those moves
+  // is remembered. A cell editor is remembered as its sheet, which outlives it.
   // A hidden window never keeps the keyboard: a control of it that takes the focus (a window
   // putting the cursor into one of its boxes after its Exit) hands it to the active window.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    for (QWidget* w = now; w; w = w->parentWidget())
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusArriving_ = nullptr;
+    // A dialog a window opens is a window of its own: its controls are not the window's.
+    for (QWidget* w = now; w; w = w->isWindow() ? nullptr : w->parentWidget())
       if (auto* child = qobject_cast<ChildWindow*>(w)) {
-        child->lastFocus_ = now;
-        // Not from inside the focus change: the area and its frames follow it too.
-        if (child->isLoaded() && !child->isShown())
+        if (child->isLoaded() && !child->isShown()) {
+          // Not from inside the focus change: the area and its frames follow it too.
           QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
             QWidget* f = QApplication::focusWidget();
             if (child && child->isLoaded() && !child->isShown() && f && child->isAncestorOf(f))
               KeyboardAwayFrom(child);
           }, Qt::QueuedConnection);
+        } else {
+          // Qt moves the keyboard off a control that is hidden or switched off (its window
+          // minimised, a button disabled while it runs): that is not the user's choice.
+          const bool movedOff = old && (!old->isVisible() || !old->isEnabled());
+          if (!handingOver_ && !movedOff && BusyDepth() == 0 && isEnabled())
+            child->lastFocus_ = ControlToRemember(now, child);
+        }
         return;
       }
   });
@@ -479,6 +500,16 @@ void frmTop::LoadChild(ChildWindow* w) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowIcon(AppIcon());
   w->sub_ = sub;
+  // Minimising the active window hands the activation and the keyboard on to the window
+  // activated before it, with its last control; the area would keep the icon active, and
+  // what is typed would go nowhere.
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this, w = QPointer<ChildWindow>(w)](Qt::WindowStates before, Qt::WindowStates now) {
+            if (!w || !(now & Qt::WindowMinimized) || (before & Qt::WindowMinimized) || handingOver_ ||
+                !mdi_->isEnabled() || (active_ != w && mdi_->activeSubWindow() != w->subWindow()))
+              return;
+            if (ChildWindow* next = LastActivated(w)) BringForward(next);
+          });
   // A window unloaded and loaded again before its old frame went is a loaded window again:
   // its close box must not close the new frame unasked.
   w->unloading_ = false;
@@ -514,6 +545,7 @@ void frmTop::BringForward(ChildWindow* w) {
 }
 
 bool frmTop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) focusArriving_ = QApplication::focusWidget();
   // F1 anywhere in the program (a window's Help button sends it too): the help topic found
   // from the control that has the key outwards.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
@@ -546,6 +578,10 @@ void frmTop::RestoreActiveChild() {
   // that was active, gets the activation and the keyboard back. Left alone, the focus would
   // go to the first control of the main window that takes it when the main window is next
   // activated: a control of the first window loaded, the data worksheet most often.
+  // A window that goes (and is busy on its way out) leaves that to the hand-over, which
+  // chooses after it has gone: activated here, the window before would get a control of the
+  // area's choosing for a moment.
+  if (handingOver_) return;
   ChildWindow* w = pendingActive_;
   pendingActive_ = nullptr;
   if (!w || !w->isShown()) w = activeChild();
@@ -556,16 +592,29 @@ void frmTop::RestoreActiveChild() {
 void frmTop::FocusChild(ChildWindow* w) {
   QMdiSubWindow* sub = w->subWindow();
   if (!sub || !sub->isVisible()) return;
+  if (!w->isVisible()) {
+    // The area activates a window it restores from an icon before it shows its controls.
+    QMetaObject::invokeMethod(this, [this, w = QPointer<ChildWindow>(w)] {
+      if (w && w == activeChild()) FocusChild(w);
+    }, Qt::QueuedConnection);
+    return;
+  }
   auto usable = [sub](QWidget* f) {
     return f && sub->isAncestorOf(f) && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
   };
-  // The main window's focus (kept while another top-level window, the progress window or a
-  // message, is active) is already in the window.
-  if (usable(focusWidget())) return;
-  QWidget* f = w->lastFocus_;
+  // The control the user left, whatever the area or the busy state did with the keyboard
+  // meanwhile. (The main window's focus, kept while another top-level window is active, is
+  // put there too: the window gets it when the main window is activated again.)
+  // A control of the window taking the keyboard right now stays: the user goes there.
+  QWidget* f = usable(focusArriving_) && focusArriving_ == QApplication::focusWidget() ? focusArriving_.data()
+                                                                                       : w->lastFocus_.data();
   if (!usable(f)) {
+    // A window the keyboard has not been in yet keeps the control it was given.
+    if (!f && usable(focusWidget())) return;
+    // The control is switched off or hidden: the next one that Tab would reach.
+    QWidget* from = f && sub->isAncestorOf(f) ? f : static_cast<QWidget*>(w);
     f = nullptr;
-    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+    for (QWidget* c = from->nextInFocusChain(); c && c != from; c = c->nextInFocusChain())
       if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
         f = c;
         break;
@@ -690,6 +739,11 @@ void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
   RebuildWindowsMenu();
   SetMenus(w);
   w->onActivated();
+  // Activated by the area (a click on its frame, another window going): it takes the keyboard
+  // back to the control it had. Left alone, the area would put it on a control of its own
+  // choosing, the window's first once the busy state has taken the keyboard away.
+  if (QWidget* f = QApplication::focusWidget(); w->lastFocus_ && mdi_->isEnabled() && !(f && w->isAncestorOf(f)))
+    FocusChild(w);
 }
 
 void frmTop::SetMenus(ChildWindow* w) {

@@ -172,6 +172,9 @@ class frmTop : public QMainWindow {
   QPointer<ChildWindow> pendingActive_;
   QList<QPointer<ChildWindow>> activationOrder_;  // most recently activated first
   bool handingOver_ = false;  // a window is going: the keyboard's new place is chosen after
+  // The control taking the keyboard while the one leaving it is told (its leave steps run and
+  // may bring their window forward): the control the user goes to.
+  QPointer<QWidget> focusArriving_;
   QPointer<frmSplash> splash_;
   bool quitOnExit_ = true;
   bool exiting_ = false;

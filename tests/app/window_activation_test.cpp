@@ -10,8 +10,10 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -27,6 +29,7 @@
 #include "interpolation_window/frmKrigUniformGrid.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
+#include "worksheet/frmDataWSAssign.h"
 #include "statistics/frmMain.h"
 #include "platform/Worksheet.h"
 #include "platform/dialog_runner_qt.h"
@@ -39,6 +42,18 @@
 
 namespace zq::test {
 namespace {
+
+// A control as the test's messages name it: its window, class and object name.
+std::string ControlName(const QWidget* c) {
+  if (!c) return "(none)";
+  std::string window = "no window";
+  for (const QWidget* w = c; w; w = w->parentWidget())
+    if (auto* child = qobject_cast<const ChildWindow*>(w)) {
+      window = child->formName().toStdString();
+      break;
+    }
+  return window + " " + c->metaObject()->className() + " " + c->objectName().toStdString();
+}
 
 class ActiveWindowTest : public AppTest {
  protected:
@@ -169,6 +184,81 @@ TEST_F(ActiveWindowTest, ClosingTheDataSummaryGivesTheWorksheetItsToolsBack) {
   EXPECT_EQ(top->activeChild(), data);
   EXPECT_EQ(FocusForm().toStdString(), "frmDataWS");
   EXPECT_TRUE(top->tool("ID_ImportData")->isEnabled()) << "the tools follow the window that became active";
+}
+
+// Minimising the active window hands the keyboard on: the window activated before it becomes
+// the active one with the control the user left in it, and the minimised window gets its own
+// control back when it is restored.
+TEST_F(ActiveWindowTest, MinimisingTheActiveWindowHandsTheKeyboardToTheWindowBefore) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
+  frmDataWS* data = ws();
+  auto clickCell = [this, data]() -> QWidget* {
+    data->ShowWindow();
+    WindowManagerActivates();
+    QTest::mouseClick(data->ssData->viewport(), Qt::LeftButton, {},
+                      data->ssData->visualRect(data->ssData->model()->index(4, 6)).center());
+    return data->ssData;
+  };
+  auto clickBox = [this](const char* command, std::function<QLineEdit*()> box) {
+    return [this, command, box]() -> QWidget* {
+      top->ExecuteToolCommand(command);
+      WindowManagerActivates();
+      QTest::mouseClick(box(), Qt::LeftButton);
+      return box();
+    };
+  };
+  auto outputBox = clickBox("ID_Krig", [] { return frmKrig::Existing()->txtKrgOutputFile; });
+  auto lagBox = clickBox("ID_VariogramZ", [] { return frmAutocor::Existing(AnalysisVariable::Z)->txtActiveLag; });
+  struct Case {
+    const char* path;
+    std::function<QWidget*()> before, minimised;  // each clicks its control and returns it
+  };
+  const Case cases[] = {
+      {"the interpolation window's output box, over a data cell", clickCell, outputBox},
+      {"a data cell, over the Active Lag Distance box", lagBox, clickCell},
+      {"the Active Lag Distance box, over the interpolation window's output box", outputBox, lagBox},
+  };
+  auto windowOf = [](QWidget* c) {
+    for (QWidget* w = c; w; w = w->parentWidget())
+      if (auto* child = qobject_cast<ChildWindow*>(w)) return child;
+    return static_cast<ChildWindow*>(nullptr);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (ChildWindow* w : top->loadedWindows())
+      if (w->isShown() && w != data) w->exitWindow();
+    QPointer<QWidget> before = c.before();
+    QPointer<QWidget> minimised = c.minimised();
+    ASSERT_TRUE(before && minimised);
+    ASSERT_EQ(ControlName(QApplication::focusWidget()), ControlName(minimised));
+    ChildWindow* going = windowOf(minimised);
+    going->subWindow()->showMinimized();
+    WindowManagerActivates();
+    EXPECT_NE(top->activeChild(), nullptr) << "the minimised window stays active";
+    EXPECT_EQ(top->activeChild(), windowOf(before));
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(before));
+    auto* sheet = qobject_cast<Worksheet*>(before.data());
+    EXPECT_EQ(top->tool("ID_Sort")->isEnabled(), sheet != nullptr) << "the sheet tools follow the control";
+    // A digit typed goes into the control (into the clicked cell of a sheet) and is taken back.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top.get(), Qt::Key_7);
+    if (sheet) {
+      QWidget* editor = QApplication::focusWidget();
+      EXPECT_EQ(sheet->ActiveRow(), 5);
+      EXPECT_EQ(sheet->ActiveCol(), 7);
+      if (editor && sheet->viewport()->isAncestorOf(editor)) QTest::keyClick(editor, Qt::Key_Escape);
+      else ADD_FAILURE() << "the digit went to " << ControlName(editor);
+    } else if (auto* box = qobject_cast<QLineEdit*>(before.data())) {
+      EXPECT_TRUE(box->text().contains('7')) << box->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+    // Restored, the minimised window is the active one again with its own control.
+    going->subWindow()->showNormal();
+    WindowManagerActivates();
+    if (top->activeChild() != going) going->ShowWindow();  // clicked, when restoring did not activate it
+    WindowManagerActivates();
+    EXPECT_EQ(top->activeChild(), going);
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(minimised));
+  }
 }
 
 // --- closing a window -------------------------------------------------------------------------
@@ -312,13 +402,21 @@ class CloseWindowTest : public ActiveWindowTest {
                   QAbstractButton* c = nth < all.size() ? all[nth] : nullptr;
                   if (!c || !c->isEnabled() || !c->isVisibleTo(p)) return;
                   if (choices && c->isChecked()) c->setChecked(false);  // chosen again, as a user would
+                  // Clicked: a control that takes the keyboard by a click takes it, and is the
+                  // one the window must give it back to.
+                  WindowManagerActivates();
+                  if (c->focusPolicy() & Qt::ClickFocus) c->setFocus(Qt::MouseFocusReason);
+                  userLeft_ = QApplication::focusWidget();
                   c->click();
                 },
                 &parent, choices);
       }
       if (!choices && (w->menuContent() == MenuContent::Chart2D || w->menuContent() == MenuContent::Chart3D))
         tryOpen(parent.how + " > ID_ListGraphValues", [this, parent] {
-          if (Show(parent)) top->ExecuteToolCommand("ID_ListGraphValues");
+          if (!Show(parent)) return;
+          WindowManagerActivates();
+          userLeft_ = QApplication::focusWidget();  // a tool takes no keyboard
+          top->ExecuteToolCommand("ID_ListGraphValues");
         }, &parent);
     };
     // The choices go last: they change the analysis (nonuniform lag classes clear the
@@ -369,6 +467,7 @@ class CloseWindowTest : public ActiveWindowTest {
         const QString before = kind.form == "frmMain" ? "ID_SummaryStatisticsZ2" : "ID_SummaryStatisticsZ";
         top->ExecuteToolCommand(before);
         Pump();
+        userLeft_ = nullptr;
         ChildWindow* w = Show(kind);
         if (!w) {
           std::string all;
@@ -383,11 +482,15 @@ class CloseWindowTest : public ActiveWindowTest {
           ASSERT_NE(previous, nullptr);
           previous->ShowWindow();
           WindowManagerActivates();
+          userLeft_ = QApplication::focusWidget();
           w->ShowWindow();
         } else {
           previous = FindShown(*top, kind.parentForm, kind.parentTag);
           ASSERT_NE(previous, nullptr);
         }
+        // The control that had the keyboard in the window the user came from.
+        QPointer<QWidget> left = userLeft_.data();
+        ASSERT_TRUE(left && previous->isAncestorOf(left)) << ControlName(left);
         WindowManagerActivates();
         ASSERT_EQ(top->activeChild(), w);
         const QString form = w->formName(), tag = w->tag();
@@ -429,6 +532,7 @@ class CloseWindowTest : public ActiveWindowTest {
         EXPECT_EQ(top->activeChild(), previous);
         EXPECT_EQ(top->mdiArea()->activeSubWindow(), previous->subWindow());
         EXPECT_EQ(FocusForm().toStdString(), previous->formName().toStdString());
+        EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(left)) << "the control the user left";
         // It is the window in front, and the others behind it kept their order: the data
         // worksheet did not come up over them.
         std::erase(stackBefore, previous->subWindow()->objectName().toStdString());
@@ -446,10 +550,16 @@ class CloseWindowTest : public ActiveWindowTest {
         for (auto& [c, controls] : hidden)
           EXPECT_TRUE(Controls(*c) == controls) << "a typed digit reached the hidden " << c->formName().toStdString();
         // The digits went into the window the user came back to: rubbed out again, as the user
-        // would, so that its settings (a map file name) stay as they were.
-        if (QApplication::focusWidget() == focus && sheetTyped == sheetBefore) {
-          QTest::keyClick(focus, Qt::Key_Backspace);
-          QTest::keyClick(focus, Qt::Key_Backspace);
+        // would, so that its settings (a map file name, a sheet's cells) stay as they were. In a
+        // sheet they opened a cell editor: Esc leaves the cell as it was.
+        if (sheetTyped == sheetBefore) {
+          QWidget* now = QApplication::focusWidget();
+          if (now && now != focus && focus->isAncestorOf(now)) {
+            QTest::keyClick(now, Qt::Key_Escape);
+          } else if (now == focus) {
+            QTest::keyClick(focus, Qt::Key_Backspace);
+            QTest::keyClick(focus, Qt::Key_Backspace);
+          }
           Pump();
         }
       }
@@ -458,6 +568,7 @@ class CloseWindowTest : public ActiveWindowTest {
 
   std::vector<WindowKind> kinds;
   DeclineEverything decline;
+  QPointer<QWidget> userLeft_;  // the control that had the keyboard when a window was opened
 };
 
 TEST_F(CloseWindowTest, ClosingAWindowInAnyWayGivesTheKeyboardBackToTheWindowBefore) {
@@ -482,6 +593,137 @@ TEST_F(CloseWindowTest, ClosingAWindowInAnyWayGivesTheKeyboardBackToTheWindowBef
   for (const WindowKind& k : kinds) names += k.form.toStdString() + (k.tag.isEmpty() ? "" : "/" + k.tag.toStdString()) + " ";
   std::fprintf(stderr, "windows: %s\n", names.c_str());
   SetDialogRunner({});
+}
+
+
+// The ways back, each after a command that runs busy: the window the user comes back
+// to has the keyboard on the control the user left, the tools follow that control, and a digit
+// typed goes there (into the clicked cell of a sheet).
+TEST_F(CloseWindowTest, AfterABusyCommandTheWindowComingBackHasTheControlTheUserLeft) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
+  ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
+  InitializeKrigingParameters("PARTIAL");
+  State().krgOutputFile = (dir_ / "walker.krg").string();
+  ASSERT_TRUE(RunInterpolation("krig"));
+  frmDataWS* data = ws();
+  // A data cell clicked (row 5, column 7).
+  auto clickCell = [this, data]() -> QWidget* {
+    data->ShowWindow();
+    WindowManagerActivates();
+    QTest::mouseClick(data->ssData->viewport(), Qt::LeftButton, {},
+                      data->ssData->visualRect(data->ssData->model()->index(4, 6)).center());
+    return data->ssData;
+  };
+  // A box clicked, or a button pressed (released by the next step) in the window a command opens.
+  auto inWindow = [this](const char* command, std::function<QWidget*()> control, bool press) {
+    return [this, command, control, press]() -> QWidget* {
+      top->ExecuteToolCommand(command);
+      WindowManagerActivates();
+      QWidget* c = control();
+      if (press) QTest::mousePress(c, Qt::LeftButton);
+      else QTest::mouseClick(c, Qt::LeftButton);
+      return c;
+    };
+  };
+  auto release = [](QWidget* c) { QTest::mouseRelease(c, Qt::LeftButton); };
+  auto frequencyZ = [this](QWidget*) { top->ExecuteToolCommand("ID_FrequencyZ"); };
+  struct WayBack {
+    const char* path;
+    std::function<QWidget*()> leave;    // the control the keyboard is put on
+    std::function<void(QWidget*)> act;  // what the user does next
+    const char* opened;                 // the window that opens, closed by its close box ("": none)
+    std::function<QWidget*()> back = {};  // the control that gets the keyboard back, when not the one left
+  };
+  const WayBack ways[] = {
+      {"a data cell, Frequency Z", clickCell, frequencyZ, "frmFreqZ"},
+      {"Active Lag Distance, Frequency Z",
+       inWindow("ID_VariogramZ", [] { return frmAutocor::Existing(AnalysisVariable::Z)->txtActiveLag; }, false),
+       frequencyZ, "frmFreqZ"},
+      {"Validate", inWindow("ID_Krig", [] { return frmKrig::Existing()->cmdValidate; }, true), release, "frmXValid"},
+      {"Draw", inWindow("ID_Map", [] { return frmMap::Existing()->cmdDraw; }, true), release, "frmMapGraphKL"},
+      // The run shows the map window and presses its Draw button: closing the image brings the
+      // map window back, with the control the user left in it.
+      {"Draw, the image closed, then a kriging run that draws its map",
+       [this, inWindow, release] {
+         QWidget* draw = inWindow("ID_Map", [] { return frmMap::Existing()->cmdDraw; }, true)();
+         release(draw);
+         WindowManagerActivates();
+         frmMapGraphKL::Existing()->subWindow()->close();
+         return inWindow("ID_Krig", [] { return frmKrig::Existing()->cmdCalculate; }, true)();
+       },
+       [this](QWidget* c) {
+         services.messages.Answer(MsgAnswer::Yes);  // the map of the first run is overwritten
+         QTest::mouseRelease(c, Qt::LeftButton);
+       },
+       "frmMapGraphKL", [] { return frmMap::Existing()->cmdDraw; }},
+      // Last: the rebuild with the covariate changes the analysis.
+      {"a data cell, a column assignment with a rebuild", clickCell,
+       [this, data](QWidget*) {
+         // The assignment dialog takes the keyboard, as it does on a desktop; then the build
+         // asks whether to go on with fewer covariate values (OK).
+         services.messages.Answer(MsgAnswer::OK);
+         DialogAnswers answers;
+         answers.ThenDrive([](QDialog& d) {
+           auto& a = static_cast<frmDataWSAssign&>(d);
+           d.show();
+           d.activateWindow();
+           QApplication::processEvents();
+           QTest::mouseClick(a.optColumnAssign[static_cast<int>(DataRole::Z2)], Qt::LeftButton, {}, QPoint(6, 6));
+           QTest::mouseClick(a.cmdExit, Qt::LeftButton);
+         });
+         QHeaderView* h = data->ssData->horizontalHeader();
+         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                           QPoint(h->sectionViewportPosition(3) + h->sectionSize(3) / 2, h->height() - 4));
+         EXPECT_EQ(State().wsZ2Field, 4);
+         EXPECT_TRUE(State().covariateBuilt);
+       },
+       ""},
+  };
+  for (const WayBack& way : ways) {
+    SCOPED_TRACE(way.path);
+    for (ChildWindow* c : top->loadedWindows())
+      if (c->isShown() && c != data) c->exitWindow();
+    Pump();
+    QPointer<QWidget> control = way.leave();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(ControlName(QApplication::focusWidget()), ControlName(control));
+    way.act(control);
+    WindowManagerActivates();
+    if (*way.opened) {
+      ASSERT_NE(top->activeChild(), nullptr);
+      ASSERT_EQ(top->activeChild()->formName().toStdString(), way.opened);
+      top->activeChild()->subWindow()->close();
+      Pump();
+      WindowManagerActivates();
+    }
+    if (way.back) control = way.back();
+    ASSERT_TRUE(control);
+    ChildWindow* window = nullptr;
+    for (QWidget* w = control; w && !window; w = w->parentWidget()) window = qobject_cast<ChildWindow*>(w);
+    ASSERT_NE(top->activeChild(), nullptr);
+    EXPECT_EQ(top->activeChild()->formName().toStdString(), window->formName().toStdString());
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(control));
+    auto* sheet = qobject_cast<Worksheet*>(control.data());
+    EXPECT_EQ(top->tool("ID_Sort")->isEnabled(), sheet != nullptr) << "the sheet tools follow the control";
+    EXPECT_EQ(top->tool("ID_IncreaseDecimals")->isEnabled(), sheet != nullptr);
+    if (sheet) {
+      // The digit opens the clicked cell; Esc leaves it as it was.
+      const Sheet before = sheet->sheet();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+      EXPECT_EQ(sheet->ActiveRow(), 5);
+      EXPECT_EQ(sheet->ActiveCol(), 7);
+      QWidget* editor = QApplication::focusWidget();
+      if (editor && sheet->viewport()->isAncestorOf(editor)) QTest::keyClick(editor, Qt::Key_Escape);
+      else ADD_FAILURE() << "the digit went to " << ControlName(editor);
+      EXPECT_TRUE(sheet->sheet() == before);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control.data())) {
+      const QString before = box->text();
+      QTest::keyClick(box, Qt::Key_7);
+      EXPECT_TRUE(box->text().contains('7')) << box->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(box->text().toStdString(), before.toStdString());
+    }
+  }
 }
 
 }  // namespace
