@@ -133,7 +133,19 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
           // Qt moves the keyboard off a control that is hidden or switched off (its window
           // minimised, a button disabled while it runs): that is not the user's choice.
           const bool movedOff = old && (!old->isVisible() || !old->isEnabled());
-          if (!handingOver_ && !movedOff && BusyDepth() == 0 && isEnabled())
+          // The window's frame passes the keyboard on to a control of Qt's choosing once it
+          // took it (a click on the title bar or on what takes no keyboard, a label or a
+          // chart): the window gets the control the user left instead. A control pressed is
+          // the user's choice.
+          const bool pressed = pressTarget_ && now &&
+                               (now == pressTarget_ || now->isAncestorOf(pressTarget_) || pressTarget_->isAncestorOf(now));
+          if (old && old == child->subWindow() && now != child->lastFocus_ && child->lastFocus_ && !pressed) {
+            QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
+              if (child && child == activeChild() && mdi_->isEnabled() && child->lastFocus_ &&
+                  child->lastFocus_ != QApplication::focusWidget())
+                FocusChild(child);
+            }, Qt::QueuedConnection);
+          } else if (!handingOver_ && !movedOff && BusyDepth() == 0 && isEnabled())
             child->lastFocus_ = ControlToRemember(now, child);
         }
         return;
@@ -546,6 +558,13 @@ void frmTop::BringForward(ChildWindow* w) {
 
 bool frmTop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) focusArriving_ = QApplication::focusWidget();
+  // The widget pressed, until the press is released: the focus it takes is the user's choice.
+  // (A press a widget passes on reaches its parents here too.)
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+      !(pressTarget_ && static_cast<QWidget*>(watched)->isAncestorOf(pressTarget_)))
+    pressTarget_ = static_cast<QWidget*>(watched);
+  else if (event->type() == QEvent::MouseButtonRelease)
+    pressTarget_ = nullptr;
   // F1 anywhere in the program (a window's Help button sends it too): the help topic found
   // from the control that has the key outwards.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&

@@ -175,6 +175,8 @@ class frmTop : public QMainWindow {
   // The control taking the keyboard while the one leaving it is told (its leave steps run and
   // may bring their window forward): the control the user goes to.
   QPointer<QWidget> focusArriving_;
+  // The widget of the mouse press not yet released (see eventFilter).
+  QPointer<QWidget> pressTarget_;
   QPointer<frmSplash> splash_;
   bool quitOnExit_ = true;
   bool exiting_ = false;

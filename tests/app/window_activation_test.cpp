@@ -2,6 +2,7 @@
 // disabled while busy) and progress window: after each action the window the user acted on,
 // or the window the action opened or drew, is the active one and has the keyboard, and a
 // digit typed next never reaches the data worksheet.
+#include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
@@ -724,6 +725,26 @@ TEST_F(CloseWindowTest, AfterABusyCommandTheWindowComingBackHasTheControlTheUser
       EXPECT_EQ(box->text().toStdString(), before.toStdString());
     }
   }
+}
+
+// A window left behind by a busy command and brought back by a click on one of its labels
+// (no control of its own) gets the keyboard on the control the user left, not on its first.
+TEST_F(CloseWindowTest, AClickOnALabelOfTheWindowBehindGivesItsControlBack) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, true));
+  frmDataWS* data = ws();
+  data->ShowWindow();
+  WindowManagerActivates();
+  QTest::mouseClick(data->ssData->viewport(), Qt::LeftButton, {},
+                    data->ssData->visualRect(data->ssData->model()->index(4, 6)).center());
+  ASSERT_EQ(QApplication::focusWidget(), data->ssData);
+  top->ExecuteToolCommand("ID_FrequencyZ");
+  WindowManagerActivates();
+  ASSERT_EQ(top->activeChild()->formName().toStdString(), "frmFreqZ");
+  QTest::mouseClick(static_cast<QWidget*>(data->lblDataTitle), Qt::LeftButton);
+  Pump();
+  ASSERT_EQ(top->activeChild(), data);
+  EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(data->ssData));
+  EXPECT_TRUE(top->tool("ID_Sort")->isEnabled());
 }
 
 }  // namespace
