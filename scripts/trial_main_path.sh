@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Takes the program along its main path as a new user would, under a virtual display with a
-# window manager (Xvfb and openbox), driven by xdotool: the sample project, the data summary,
+# window manager (Xvfb and openbox), driven by xdotool: the sample project, a data cell clicked
+# and the frequency chart opened and closed by its close box, the data summary,
 # the frequency chart, the variogram with Calculate, the expanded variogram and its values
 # list (each closed by its close box), the model window, the interpolation window with the
 # grid dialog and a kriging run that draws its map, the map window (left by its Exit and
-# opened again) and one of its variate boxes, cross-validation, Save, and nonuniform lag
+# opened again), one of its variate boxes and Draw with the image closed by its close box,
+# cross-validation, Save, and nonuniform lag
 # classes typed into their worksheet. After each step a digit (and mostly Enter) is typed, as
 # a user typing into the window just acted on would, and the screen is photographed.
 #
 # Usage: scripts/trial_main_path.sh [build folder]      (default: build)
 # The pictures go to <build>/trial/shots/NN-step.png; the project is a copy of the sample in
 # <build>/trial/work. At the end the saved project is checked for the sample's data title and
-# the map file name, the data worksheet is exported and compared with the sample file, and
+# the map file name and for the map itself, the data worksheet is exported and compared with
+# the sample file (only the clicked cell may hold the 7 typed after the frequency chart), and
 # the lag-class worksheet is exported and must hold every typed entry: a keystroke that
 # reached the data worksheet or a hidden window, or an entry the sheet dropped, fails the
 # trial. Look at the pictures: the window named in each picture's file name is the one in
@@ -100,6 +103,11 @@ tool_summary_z=543 tool_frequency_z=608 tool_variogram_z=774 tool_krig=952 tool_
 menu_window() { xdotool key alt+w; sleep 0.5; xdotool key "$1"; }
 
 shot project-opened-frmDataWS
+# A data cell (row 5, column 7), Frequency Z, the frequency window's close box: the keyboard
+# comes back to the clicked cell, so the 7 and Enter typed next land there or nowhere.
+click 725 485
+look frequency-first-frmFreqZ 2 click $tool_frequency_z $band
+step frequency-closed-frmDataWS 2 click 917 196
 step summary-frmMain 2 click $tool_summary_z $band
 step frequency-frmFreqZ 2 click $tool_frequency_z $band
 step variogram-frmAutocor 3 click $tool_variogram_z $band
@@ -122,6 +130,10 @@ look map-window-again-frmMap 2 click $tool_map $band
 step posting-box-frmMapGraphKL 4 click 318 368
 look window-map-frmMap 2 menu_window m
 step draw-frmMapGraphKL 4 click 927 637
+# The map image's close box: the map window comes back with the control it had (Draw), so the
+# 7 and Enter typed next never name a new map input file; if they reached the file name box,
+# the name of no file is refused and the map stays.
+step image-closed-frmMap 2 click 1145 154
 step window-interpolation-frmKrig 2 menu_window i
 step cross-validation-frmXValid 10 click 961 285
 look saved-frmXValid 3 xdotool key ctrl+s
@@ -160,14 +172,26 @@ def value(text):  # the sample's missing value -99 shows as an empty cell
     return float(text) if text.strip() else -99.0
 sample = [l.split("\t") for l in open(sys.argv[1]).read().splitlines()[1:] if l.strip()]
 sheet = [l.split("\t") for l in open(sys.argv[2]).read().splitlines()[3:] if l.strip()]
-same = len(sample) == len(sheet) and all(
-    len(a) == len(b) and all(value(x) == value(y) for x, y in zip(a, b)) for a, b in zip(sample, sheet))
-sys.exit(0 if same else 1)
+def same(a, b, row):
+    # Only the cell clicked before Frequency Z (row 5, column 7) may hold the 7 typed after it.
+    extra = [x.strip() for x in b[len(a):]]
+    if any(extra) and not (row == 4 and extra == ["", "7"]):
+        return False
+    return len(b) >= len(a) and all(value(x) == value(y) for x, y in zip(a, b))
+ok = len(sample) == len(sheet) and all(same(a, b, i) for i, (a, b) in enumerate(zip(sample, sheet)))
+sys.exit(0 if ok else 1)
 PY
 then
   echo "the data worksheet holds the sample unchanged"
 else
   echo "the data worksheet differs from the sample: a keystroke reached it" >&2
+  failed=1
+fi
+# The project holds the map's grid (about 150 KB): a refused map name must not let it go.
+if (($(stat -c %s walker.par) > 300000)); then
+  echo "saved project holds the map"
+else
+  echo "the saved project lost the map ($(stat -c %s walker.par) bytes)" >&2
   failed=1
 fi
 if [[ -f intervals.txt ]] && [[ "$(tail -n +2 intervals.txt | tr -d '\r' | paste -sd ' ')" == "10 20 30 40 50" ]]; then
