@@ -13,6 +13,7 @@
 #include "platform/Worksheet.h"
 #include "semivariance/semivariance_calc.h"
 #include "statistics/frmMain.h"
+#include "support/column_assign_qt.h"
 #include "support/typing_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 
@@ -43,18 +44,6 @@ double MeanOfLogU(const std::string& text) {
     ++n;
   }
   return sum / n;
-}
-
-void Assign(frmTop& top, int col, DataRole role) {
-  frmDataWS::Existing()->ssData->SetActiveCell(1, col);
-  DialogAnswers answers;
-  answers.ThenDrive([role](QDialog& d) {
-    auto* a = qobject_cast<frmDataWSAssign*>(&d);
-    ASSERT_NE(a, nullptr);
-    a->optColumnAssign[static_cast<int>(role)]->setChecked(true);
-    a->cmdExit->click();
-  });
-  top.ExecuteToolCommand("ID_AssignColumn");
 }
 
 class SimpleKrigingMeanTest : public AppTest {

@@ -15,6 +15,7 @@
 #include "app_fixture.h"
 #include "core/number_format.h"
 #include "platform/Worksheet.h"
+#include "support/column_assign_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 #include "worksheet/frmDuplicateQuery.h"
 #include "worksheet/worksheet_commands.h"
@@ -32,20 +33,6 @@ std::string Samples(double shift = 0) {
     out << x << '\t' << y << '\t' << v << '\t' << 2 * x + 1000 << '\t' << 0.5 * v + i % 3 << '\n';
   }
   return out.str();
-}
-
-// Assigns worksheet column `col` the role `role` through the column assignment dialog, as the
-// Assign Column command does (the build follows at once: rebuild on reassign is on).
-void Assign(frmTop& top, int col, DataRole role) {
-  frmDataWS::Existing()->ssData->SetActiveCell(1, col);
-  DialogAnswers answers;
-  answers.ThenDrive([role](QDialog& d) {
-    auto* a = qobject_cast<frmDataWSAssign*>(&d);
-    ASSERT_NE(a, nullptr);
-    a->optColumnAssign[static_cast<int>(role)]->setChecked(true);
-    a->cmdExit->click();
-  });
-  top.ExecuteToolCommand("ID_AssignColumn");
 }
 
 // Every item of the main window's menus, and every tool of its toolbar, has a command behind

@@ -10,22 +10,10 @@
 
 #include "interpolation/run_driver.h"
 #include "interpolation/run_fixture.h"
+#include "support/shell_output.h"
 
 namespace zq::test {
 namespace {
-
-bool HaveGdal() { return std::system("gdalinfo --version > /dev/null 2>&1") == 0; }
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
 
 struct GdalInfo {
   int sizeX = 0, sizeY = 0;

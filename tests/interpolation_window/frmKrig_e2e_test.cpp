@@ -24,21 +24,13 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/walker_session_qt.h"
+#include "support/shell_output.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+using test::Shell;
 
 class KrigEndToEnd : public ::testing::Test {
  protected:

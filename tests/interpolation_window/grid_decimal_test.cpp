@@ -26,6 +26,7 @@
 #include "interpolation_window/grid_dialog.h"
 #include "semivariance/model_functions.h"
 #include "support/scripted_services.h"
+#include "support/shell_output.h"
 
 namespace zq::test {
 namespace {
@@ -33,19 +34,6 @@ namespace {
 using krigwin::GridAxisId;
 using krigwin::GridEntry;
 using krigwin::UniformGridModel;
-
-bool HaveGdal() { return std::system("gdalinfo --version > /dev/null 2>&1") == 0; }
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
 
 // The grid a file describes: node counts, first node and interval along X and Y.
 struct Geometry {
