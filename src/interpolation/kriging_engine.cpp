@@ -296,7 +296,7 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
     for (int st = 0; st < model.nst; ++st) model.cc[st] /= sill;
   }
 
-  // Locations of the run (Part of the set-up that may refuse it).
+  // Locations of the run (part of the set-up that may refuse it).
   std::vector<double> actual;
   std::vector<long> records;
   std::vector<std::string> ids;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QThread>
@@ -137,18 +138,26 @@ TEST_F(WindowPlaceTest, TheMainWindowStartsWhereItWasLeft) {
 }
 
 TEST_F(WindowPlaceTest, AChildWindowOpensWhereItWasClosed) {
-  auto* w = new PlainChild;
-  w->ShowWindow();
-  QApplication::processEvents();
-  w->subWindow()->move(40, 30);
-  const QRect placed = w->subWindow()->geometry();
+  // A window that unloads on Exit: each round builds a new window object, which can only take
+  // its place from the store (a window that merely hides would keep its frame and prove nothing).
+  QRect placed;
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    w->exitWindow();
-    QApplication::processEvents();
+    QPointer<PlainChild> w = new PlainChild;
+    w->setExitBehaviour(ChildWindow::ExitBehaviour::Unload);
     w->ShowWindow();
+    Settle(top.get());
+    if (round == 0) {
+      ASSERT_NE(Text(w->subWindow()->geometry()).substr(0, 6), "40,30 ");
+      w->subWindow()->move(40, 30);
+      placed = w->subWindow()->geometry();
+    } else {
+      EXPECT_EQ(Text(w->subWindow()->geometry()), Text(placed));
+    }
+    w->exitWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    EXPECT_EQ(Text(w->subWindow()->geometry()), Text(placed));
+    ASSERT_TRUE(w.isNull()) << "the window should have been unloaded";
   }
 }
 
