@@ -229,8 +229,9 @@ void ZQSIM_KRIGE(const SimGrid& g, const SimModel& model, const Rotations& rot, 
     cstdev = std::sqrt(std::max(0.0, t.cbb));
     return;
   }
-  // Simple kriging about the node's mean (0, or the local mean); the drift and co-located
-  // systems carry their own unbiasedness.
+  // Simple kriging about the node's mean (the data mean, or the local mean), co-located
+  // cokriging about the data mean with a secondary of mean 0; the drift system carries its own
+  // unbiasedness and needs no mean.
   double var = t.cbb;
   for (int a = 0; a < neq; ++a) var -= w.s[a] * w.r[a];
   double est = 0;

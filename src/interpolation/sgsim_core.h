@@ -3,10 +3,15 @@
 // keeps in common blocks passed as arguments, the covariance lookup table of node offsets
 // and one realisation drawn node by node along a random path.
 //
-// Realisations are in normal-score space: a unit-sill model, simple kriging about 0.
+// Realisations are in the units of the data as given, not in normal scores: the model's own
+// nugget and partial sill, simple kriging about the data mean or a locally varying mean
+// (where sgsim's normal scores take 0), and a node without neighbours drawn from that mean
+// with the model's sill (where sgsim draws with 1).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -99,12 +104,15 @@ struct KrigeCode {
   double rho = 0;
 };
 // The conditional mean and standard deviation of the node at simulation index `node`
-// (x, y) from the found nodes; `mean` is the node's mean (simple kriging).
+// (x, y) from the found nodes; `mean` is the node's mean about which simple kriging (code 0)
+// and co-located cokriging (code 4) estimate, and for code 2 the node's local mean. The
+// co-located secondary of code 4 has mean 0 and the variance of the model's sill (Markov
+// model: cross-covariance rho * C(h)).
 void ZQSIM_KRIGE(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
                  const FoundNodes& found, double x, double y, double mean, KrigeWork& work, double& cmean,
                  double& cstdev, const KrigeCode& code = {}, std::size_t node = 0);
 
-// A datum: location and normal score.
+// A datum: location and value (in the units simulated).
 struct SimDatum {
   double x, y, value;
 };
@@ -114,6 +122,9 @@ struct RealisationSettings {
   int nMultigrids = 3;
   int octantMax = 0;
   int maxNodes = 16;
+  // The mean of simple kriging and of a node without neighbours (codes 0, 3 and 4); code 2
+  // takes the node's local mean instead.
+  double mean = 0;
   // Excluded nodes by simulation index (empty: none).
   std::vector<bool> excluded;
   KrigeCode code;
@@ -151,8 +162,9 @@ bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, c
     if (!rs.excluded.empty() && rs.excluded[i]) continue;
     const double x = grid.xmn + (ix - 1) * grid.xsiz, y = grid.ymn + (iy - 1) * grid.ysiz;
     const int n = ZQSIM_SRCHND(ix, iy, rs.octantMax, table, rs.maxNodes, grid, sim, found);
-    const double mean = rs.code.code == 2 && rs.code.secondary ? (*rs.code.secondary)[i] : 0.0;
-    double cmean = mean, cstdev = 1;
+    const double mean = rs.code.code == 2 && rs.code.secondary ? (*rs.code.secondary)[i] : rs.mean;
+    // Without neighbours the node is a draw of the prior: its mean and the model's sill.
+    double cmean = mean, cstdev = std::sqrt(std::max(0.0, table.cbb));
     if (n > 0) ZQSIM_KRIGE(grid, model, rot, table, found, x, y, mean, work, cmean, cstdev, rs.code, i);
     sim[i] = NormalDraw(rng) * cstdev + cmean;
     if (!onNode()) return false;

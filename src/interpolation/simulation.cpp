@@ -1,5 +1,5 @@
-// Conditional simulation engine: preconditions, grid, normal scores, seed, model, lookup
-// table, polygon mask, the realisation loop and the node summary.
+// Conditional simulation engine: preconditions, grid, data, seed, model, lookup table,
+// polygon mask, the realisation loop and the node summary.
 #include "interpolation/simulation.h"
 
 #include <algorithm>
@@ -24,47 +24,20 @@
 
 namespace zq {
 
-ScoreTable NormalScores(const std::vector<double>& data) {
-  ScoreTable t;
+std::vector<double> NormalScores(const std::vector<double>& data) {
   const std::size_t n = data.size();
   std::vector<std::size_t> idx(n);
   std::iota(idx.begin(), idx.end(), 0);
   std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return data[a] < data[b]; });
-  t.values.resize(n);
-  t.scores.resize(n);
-  t.scoreOf.resize(n);
+  std::vector<double> scores(n);
   double cp = 0, oldcp = 0;
   for (std::size_t i = 0; i < n; ++i) {
     cp += 1.0 / static_cast<double>(n);
     int ierr;
-    t.values[i] = data[idx[i]];
-    t.scores[i] = sim::ZQSIM_GAUINV((cp + oldcp) / 2, ierr);
-    t.scoreOf[idx[i]] = t.scores[i];
+    scores[idx[i]] = sim::ZQSIM_GAUINV((cp + oldcp) / 2, ierr);
     oldcp = cp;
   }
-  return t;
-}
-
-double ScoreTable::BackTransform(double score) const {
-  if (scores.empty()) return score;
-  if (score <= scores.front()) return values.front();
-  if (score >= scores.back()) return values.back();
-  const auto it = std::upper_bound(scores.begin(), scores.end(), score);
-  const std::size_t j = static_cast<std::size_t>(it - scores.begin());  // scores[j - 1] <= score < scores[j]
-  const double s0 = scores[j - 1], s1 = scores[j];
-  if (score == s0) return values[j - 1];
-  return values[j - 1] + (values[j] - values[j - 1]) * (score - s0) / (s1 - s0);
-}
-
-double ScoreTable::Forward(double value) const {
-  if (values.empty()) return value;
-  if (value <= values.front()) return scores.front();
-  if (value >= values.back()) return scores.back();
-  const auto it = std::upper_bound(values.begin(), values.end(), value);
-  const std::size_t j = static_cast<std::size_t>(it - values.begin());
-  const double v0 = values[j - 1], v1 = values[j];
-  if (value == v0 || v1 == v0) return scores[j - 1];
-  return scores[j - 1] + (scores[j] - scores[j - 1]) * (value - v0) / (v1 - v0);
+  return scores;
 }
 
 SimulationHooks& SimHooks() {
@@ -146,14 +119,16 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   sim::SimGrid grid{k.nx, k.ny, k.gridXMin, k.gridYMin, k.xInterval, k.yInterval};
   const std::size_t nodes = static_cast<std::size_t>(grid.nx) * grid.ny;
 
-  // Data, in normal scores.
+  // Data: Z as transformed for the analysis, simulated as it is, about the data mean.
   const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count),
                                              static_cast<long>(std::min(s.dataZTransformed.size(), s.dataX.size()))));
-  std::vector<double> z(s.dataZTransformed.begin(), s.dataZTransformed.begin() + n);
-  const ScoreTable table = NormalScores(z);
   std::vector<sim::SimDatum> data(n);
-  for (long i = 0; i < n; ++i)
-    data[i] = {s.dataX[i], twoD && i < static_cast<long>(s.dataY.size()) ? s.dataY[i] : 0.0, table.scoreOf[i]};
+  double dataMean = 0;
+  for (long i = 0; i < n; ++i) {
+    data[i] = {s.dataX[i], twoD && i < static_cast<long>(s.dataY.size()) ? s.dataY[i] : 0.0, s.dataZTransformed[i]};
+    dataMean += data[i].value;
+  }
+  if (n > 0) dataMean /= static_cast<double>(n);
 
   // Random generator.
   std::int64_t seed = 69069;
@@ -166,7 +141,7 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   sim::AcornState rng = sim::AcornSeed(seed);
   for (int i = 0; i < 1000; ++i) sim::ZQSIM_ACORNI(rng);
 
-  // Model of the normal scores: the shape of Z's model with a unit sill.
+  // The model of Z as fitted: its nugget, partial sill and range.
   const KrigingModel& rec = ss.zModel != 0 ? s.krgModelAnisoZ : s.krgModelIsoZ;
   const int t = rec.structures[0].modelType;
   if (t < 1 || t > 10 || rec.nugget[t - 1] == missingMarker || rec.structures[0].partialSill[t - 1] == missingMarker ||
@@ -177,10 +152,8 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   if (t == kModelLinear) return Stop(sim_messages::kLinearModel, titles::CalculationAlert);
   sim::SimModel model;
   model.type = t;
-  const double c0 = rec.nugget[t - 1], cc = rec.structures[0].partialSill[t - 1];
-  const double sill = c0 + cc;
-  model.c0 = sill > 0 ? c0 / sill : 0;
-  model.cc = sill > 0 ? cc / sill : 1;
+  model.c0 = rec.nugget[t - 1];
+  model.cc = rec.structures[0].partialSill[t - 1];
   model.aa = rec.structures[0].rangeMajor[t - 1];
   double angle = 0, ratio = 1;
   if (ss.zModel != 0) {
@@ -212,13 +185,15 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   if (kind != kSimSimple) {
     const int purpose = kind == kSimLocalMeans ? kSecLocalMeans : kind == kSimExternalDrift ? kSecSimDrift : kSecCovariate;
     if (!ReadSecondaryGrid(purpose, grid, twoD, secondary)) return false;
-    if (kind == kSimLocalMeans) {
-      // Local means in the units of the simulation: through the score table of the data.
-      for (double& v : secondary) v = table.Forward(v);
-    } else if (kind == kSimColocated) {
-      // Normal scores of the covariate grid, scaled by the variance reduction factor.
-      const ScoreTable cov = NormalScores(secondary);
-      for (std::size_t i = 0; i < secondary.size(); ++i) secondary[i] = cov.scoreOf[i] * ss.varianceReductionFactor;
+    if (kind == kSimColocated) {
+      // Normal scores of the covariate grid, scaled by the variance reduction factor and
+      // brought to the spread of the model's sill, which the co-located system assumes of
+      // the secondary as of Z (with unit-variance scores beside a sill of S the covariate
+      // would move a node by rho * score while the system takes rho^2 * S off its variance).
+      const std::vector<double> scores = NormalScores(secondary);
+      const double spread = std::sqrt(std::max(0.0, model.c0 + model.cc));
+      for (std::size_t i = 0; i < secondary.size(); ++i)
+        secondary[i] = scores[i] * ss.varianceReductionFactor * spread;
     }
   }
   const sim::LookupTable lookup = sim::BuildLookupTable(grid, model, rot, radius);
@@ -229,6 +204,7 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   rs.nMultigrids = ss.nMultigrids;
   rs.octantMax = k.useOctants ? std::max<int>(0, k.octantMax) : 0;
   rs.maxNodes = std::clamp<int>(k.maxNeighbors, 1, sim::kMaxNodes);
+  rs.mean = dataMean;
   rs.code.code = kind == kSimLocalMeans ? 2 : kind == kSimExternalDrift ? 3 : kind == kSimColocated ? 4 : 0;
   rs.code.secondary = kind == kSimSimple ? nullptr : &secondary;
   rs.code.rho = kind == kSimColocated ? ss.colocatedCorrelation : 0.0;
@@ -279,7 +255,7 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
     }
     for (std::size_t i = 0; i < nodes; ++i) {
       if (real[i] == sim::kUnsimulated) continue;
-      double v = table.BackTransform(real[i]);
+      double v = real[i];
       if (back) {
         double var = 0;
         BackTransformZEST(v, var);

@@ -1,6 +1,7 @@
-// The conditional simulation engine: realisations of Z on the regular grid by sequential
-// Gaussian simulation in normal-score space, summarised node by node as the mean and
-// variance of the realisations or as the fraction of them above a threshold.
+// The conditional simulation engine: realisations of Z (as transformed for the analysis) on
+// the regular grid by sequential Gaussian simulation with the fitted model, summarised node
+// by node as the mean and variance of the realisations or as the fraction of them above a
+// threshold.
 #pragma once
 
 #include <functional>
@@ -24,24 +25,18 @@ struct SimulationCall {
 // arrays before they are written.
 bool Simulate(const SimulationCall& call, NodeResults* nodes = nullptr);
 
-// Normal-score table of a data set: values ascending and their normal scores; ties keep
-// data order and get consecutive scores. scoreOf[d] is the score of datum d.
-struct ScoreTable {
-  std::vector<double> values, scores;
-  std::vector<double> scoreOf;
-  // Value of a normal score: linear between table entries, the minimum and maximum beyond.
-  double BackTransform(double score) const;
-  // Normal score of a value: linear between table entries, the extreme scores beyond.
-  double Forward(double value) const;
-};
-
 // Window work the engine asks for; an empty hook is skipped.
 struct SimulationHooks {
   // The secondary-data button of the simulation tab: opens the worksheet of the selected kind.
   std::function<void()> openSecondaryData;
 };
 SimulationHooks& SimHooks();
-ScoreTable NormalScores(const std::vector<double>& data);
+
+// Normal scores of a data set, element by element: the i-th smallest of n values gets the
+// standard normal quantile of (c(i - 1) + c(i)) / 2, c(i) being 1/n accumulated i times;
+// equal values keep their order and get consecutive scores. The co-located covariate goes
+// through it.
+std::vector<double> NormalScores(const std::vector<double>& data);
 
 namespace sim_messages {
 inline constexpr const char* kGridOnly =

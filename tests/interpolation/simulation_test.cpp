@@ -1,12 +1,13 @@
 // Sequential Gaussian simulation: the generator against the ACORN definition, the normal
 // quantile, normal scores, data nodes, repeatability, and realisations against simple
-// kriging and the data histogram.
+// kriging about the data mean with the model's sill.
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -67,27 +68,29 @@ TEST(SgsimCore, QuantilesNodeIndexAndLookupList) {
 
 TEST(SgsimCore, KrigingCodesAgainstADirectSolve) {
   // Node (6, 7) of a 12 x 12 grid from four simulated nodes, under a spherical model (nugget
-  // 0.1, sill 1, range 6), for the local-mean, external-drift and co-located codes; each
-  // system is set up again here from the model's covariance and solved by LU.
+  // 0.4, sill 4, range 6), for simple kriging about the mean 2.5 and the local-mean,
+  // external-drift and co-located codes; each system is set up again here from the model's
+  // covariance and solved by LU.
   const sim::SimGrid g{12, 12, 0, 0, 1, 1};
-  const sim::SimModel m{kModelSpherical, 0.1, 0.9, 6};
+  const sim::SimModel m{kModelSpherical, 0.4, 3.6, 6};
+  const double mean = 2.5;
   sim::Rotations rot{};
   sim::ZQSIM_SETROT(0, 0, 0, 1, 1, 1, rot);
   sim::ZQSIM_SETROT(0, 0, 0, 1, 1, 5, rot);
   const sim::LookupTable table = sim::BuildLookupTable(g, m, rot, 20);
   auto C = [](double h) {
-    if (h < 1e-12) return 1.0;
+    if (h < 1e-12) return 4.0;
     const double r = h / 6;
-    return h < 6 ? 0.9 * (1 - 1.5 * r + 0.5 * r * r * r) : 0.0;
+    return h < 6 ? 3.6 * (1 - 1.5 * r + 0.5 * r * r * r) : 0.0;
   };
   auto index = [](int ix, int iy) { return static_cast<std::size_t>((iy - 1) * 12 + ix - 1); };
   std::vector<double> secondary(144);
-  for (std::size_t i = 0; i < secondary.size(); ++i) secondary[i] = 0.5 + 0.1 * double(i % 12) - 0.07 * double(i / 12);
+  for (std::size_t i = 0; i < secondary.size(); ++i) secondary[i] = 2.0 + 0.1 * double(i % 12) - 0.07 * double(i / 12);
   const int ix0 = 6, iy0 = 7;
   const double x0 = ix0 - 1, y0 = iy0 - 1;
   const std::size_t node = index(ix0, iy0);
   const std::array<std::pair<int, int>, 4> offsets = {{{1, 0}, {0, 2}, {-2, -1}, {3, 3}}};
-  const std::array<double, 4> values = {0.4, -0.3, 1.1, 0.2};
+  const std::array<double, 4> values = {2.9, 1.2, 4.1, 2.7};
   sim::FoundNodes f;
   f.count = 4;
   for (int a = 0; a < 4; ++a) {
@@ -100,7 +103,7 @@ TEST(SgsimCore, KrigingCodesAgainstADirectSolve) {
   }
   auto dist = [&](int a, double x, double y) { return std::hypot(f.x[a] - x, f.y[a] - y); };
   const double rho = 0.6;
-  for (int code : {2, 3, 4}) {
+  for (int code : {0, 2, 3, 4}) {
     const int extra = code == 3 ? 2 : code == 4 ? 1 : 0, n = 4 + extra;
     Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n, n);
     Eigen::VectorXd r = Eigen::VectorXd::Zero(n);
@@ -114,16 +117,20 @@ TEST(SgsimCore, KrigingCodesAgainstADirectSolve) {
       if (code == 4) A(a, 4) = A(4, a) = rho * C(dist(a, x0, y0));
     }
     if (code == 3) r(4) = 1, r(5) = secondary[node];
-    if (code == 4) A(4, 4) = 1, r(4) = rho;
+    // The co-located secondary has mean 0 and the variance of the sill (Markov model).
+    if (code == 4) A(4, 4) = 4, r(4) = rho * 4;
     const Eigen::VectorXd w = A.fullPivLu().solve(r);
-    double estimate = code == 2 ? secondary[node] : 0.0;
-    for (int a = 0; a < 4; ++a) estimate += w(a) * (values[a] - (code == 2 ? secondary[f.index[a]] : 0.0));
+    // Simple kriging and cokriging about the mean, local means about themselves; the drift
+    // system's estimate is the weighted sum.
+    auto meanAt = [&](std::size_t i) { return code == 2 ? secondary[i] : code == 3 ? 0.0 : mean; };
+    double estimate = meanAt(node);
+    for (int a = 0; a < 4; ++a) estimate += w(a) * (values[a] - meanAt(f.index[a]));
     if (code == 4) estimate += w(4) * secondary[node];
-    const double variance = 1 - w.dot(r);
+    const double variance = 4 - w.dot(r);
 
     sim::KrigeWork work;
     double cmean = 0, cstdev = 0;
-    sim::ZQSIM_KRIGE(g, m, rot, table, f, x0, y0, code == 2 ? secondary[node] : 0.0, work, cmean, cstdev,
+    sim::ZQSIM_KRIGE(g, m, rot, table, f, x0, y0, code == 2 ? secondary[node] : mean, work, cmean, cstdev,
                      sim::KrigeCode{code, &secondary, rho}, node);
     EXPECT_NEAR(cmean, estimate, 1e-10) << "code " << code;
     EXPECT_NEAR(cstdev, std::sqrt(variance), 1e-10) << "code " << code;
@@ -143,21 +150,22 @@ TEST(SgsimCore, MultigridKeysLeadThePath) {
   for (std::size_t i : level1) EXPECT_TRUE((i % 20 + 1) % 4 == 0 && (i / 20 + 1) % 4 == 0) << i;
 }
 
-TEST(NormalScores, TiesAndBackTransform) {
-  const ScoreTable t = NormalScores({3, 1, 2, 2, 5});
+TEST(NormalScores, ClassMiddlesAndTies) {
+  const std::vector<double> t = NormalScores({3, 1, 2, 2, 5});
   int e;
-  EXPECT_DOUBLE_EQ(t.scoreOf[1], sim::ZQSIM_GAUINV(0.1, e));
-  EXPECT_DOUBLE_EQ(t.scoreOf[2], sim::ZQSIM_GAUINV(0.3, e));  // the first 2 in data order
-  EXPECT_DOUBLE_EQ(t.scoreOf[3], sim::ZQSIM_GAUINV(0.5, e));
-  EXPECT_EQ(t.BackTransform(t.scoreOf[0]), 3);
-  EXPECT_EQ(t.BackTransform(-5), 1);
-  EXPECT_EQ(t.BackTransform(5), 5);
-  EXPECT_DOUBLE_EQ(t.BackTransform((t.scoreOf[0] + t.scoreOf[4]) / 2), 4);
+  EXPECT_DOUBLE_EQ(t[1], sim::ZQSIM_GAUINV(0.1, e));
+  EXPECT_DOUBLE_EQ(t[2], sim::ZQSIM_GAUINV(0.3, e));  // the first 2 in data order
+  EXPECT_DOUBLE_EQ(t[3], sim::ZQSIM_GAUINV(0.5, e));
+  EXPECT_DOUBLE_EQ(t[0], sim::ZQSIM_GAUINV(0.7, e));
+  EXPECT_DOUBLE_EQ(t[4], sim::ZQSIM_GAUINV(0.9, e));
 }
 
-// Data on nodes of a 15 x 15 grid (interval 1), values from a skewed distribution.
+// Data on nodes of a 15 x 15 grid (interval 1), values from a skewed distribution (gamma,
+// mean 3, variance 4.5); a model whose sill (9) is twice the data's variance, so that a
+// simulation that followed the data's spread instead of the model's shows.
+const SphericalModel kSimModel{1.0, 8.0, 6};
 void FillSimulationData(int n, unsigned seed) {
-  SphericalModel model{0.1, 0.9, 6};
+  const SphericalModel model = kSimModel;
   FillKrigingData(1, model);
   AnalysisState& s = State();
   std::mt19937 rng(seed);
@@ -240,68 +248,93 @@ TEST(Simulate, SameSeedSameFileAndDataNodesKeepTheirData) {
   EXPECT_EQ(s.krgSettings.runMode, kModeCrossValidation);
 }
 
-TEST(Simulate, RealisationsFollowKrigingAndTheDataHistogram) {
+TEST(Simulate, DataHoldTheirNodesWhateverTheirValues) {
+  // The data are simulated as they are, so values about -1,500 (below the marker -999 of a
+  // node not yet simulated) still hold their nodes and condition the rest.
+  TestServices services;
+  FillSimulationData(40, 3);
+  AnalysisState& s = State();
+  for (double& v : s.dataZTransformed) v -= 1500;
+  s.dataZ = s.dataZTransformed;
+  const double mean = std::accumulate(s.dataZ.begin(), s.dataZ.end(), 0.0) / 40;
+  NodeResults nodes;
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &nodes));
+  const std::vector<bool> held = [&] {
+    std::vector<bool> h(225, false);
+    for (std::size_t d = 0; d < 40; ++d) {
+      const std::size_t i = std::size_t(s.dataY[d]) * 15 + std::size_t(s.dataX[d]);
+      h[i] = true;
+      // The datum itself, up to the rounding of 50 sums of squares of values about 1,500.
+      EXPECT_NEAR(nodes.zest[i], s.dataZ[d], 1e-12 * 1500) << d;
+      EXPECT_NEAR(nodes.zestvar[i], 0, 1e-14 * 1500 * 1500) << d;
+    }
+    return h;
+  }();
+  for (std::size_t i = 0; i < 225; ++i) {
+    EXPECT_EQ(nodes.znpairs[i], 50) << i;
+    // About the data mean, within 2 standard deviations of the sill.
+    if (!held[i]) {
+      EXPECT_NEAR(nodes.zest[i], mean, 2 * std::sqrt(kSimModel.Sill())) << i;
+    }
+  }
+}
+
+TEST(Simulate, RealisationsFollowSimpleKrigingAboutTheDataMean) {
+  // Over many realisations the values of a node without a datum have the mean and standard
+  // deviation of simple kriging about the data mean under the model as fitted (Gaussian
+  // theory of sequential simulation). The kriging is solved here from all 60 data at once;
+  // the simulation sees at most 64 data and simulated nodes, which screen the farther data.
   TestServices services;
   FillSimulationData(60, 9);
   AnalysisState& s = State();
-  s.simSettings.nSimulations = 1000;
+  const int nSim = 1000, n = 60;
+  s.simSettings.nSimulations = nSim;
   s.krgSettings.maxNeighbors = 64;
   std::vector<double> all;
   NodeResults nodes;
   ASSERT_TRUE(Simulate({false, nullptr, &all}, &nodes));
-  ASSERT_EQ(all.size(), 225u * 1000u);
+  ASSERT_EQ(all.size(), 225u * nSim);
 
-  // Simple kriging of the normal scores from every datum, unit-sill model of the same shape.
-  const ScoreTable table = NormalScores(s.dataZTransformed);
-  const double sill = 0.1 + 0.9;
-  auto cov = [&](double x1, double y1, double x2, double y2) {
-    const double h = std::hypot(x1 - x2, y1 - y2);
-    return h == 0 ? 1.0 : (0.9 - ModelSemivariance(kModelSpherical, 0, 0.9, 6, h)) / sill;
-  };
-  const int n = 60;
+  const double mean = std::accumulate(s.dataZTransformed.begin(), s.dataZTransformed.end(), 0.0) / n;
   Eigen::MatrixXd a(n, n);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) a(i, j) = cov(s.dataX[i], s.dataY[i], s.dataX[j], s.dataY[j]);
-  Eigen::VectorXd v(n);
-  for (int i = 0; i < n; ++i) v(i) = table.scoreOf[i];
+    for (int j = 0; j < n; ++j) a(i, j) = kSimModel.Cov(s.dataX[i], s.dataY[i], s.dataX[j], s.dataY[j]);
+  Eigen::VectorXd residual(n);
+  for (int i = 0; i < n; ++i) residual(i) = s.dataZTransformed[i] - mean;
   const auto lu = a.fullPivLu();
-  int checked = 0;
-  for (int node = 0; node < 225; node += 7) {
+  std::vector<bool> held(225, false);
+  for (int i = 0; i < n; ++i) held[std::size_t(s.dataY[i]) * 15 + std::size_t(s.dataX[i])] = true;
+  std::vector<double> ratios;
+  for (int node = 0; node < 225; ++node) {
+    if (held[node]) continue;
     const double x = node % 15, y = node / 15;
-    if (nodes.zestvar[node] < 1e-12) continue;  // a data node
     Eigen::VectorXd r(n);
-    for (int i = 0; i < n; ++i) r(i) = cov(x, y, s.dataX[i], s.dataY[i]);
+    for (int i = 0; i < n; ++i) r(i) = kSimModel.Cov(x, y, s.dataX[i], s.dataY[i]);
     const Eigen::VectorXd w = lu.solve(r);
-    const double skMean = w.dot(v), skSd = std::sqrt(std::max(0.0, 1 - w.dot(r)));
-    // Mean of the realisations in normal scores (the score table inverted by interpolation).
-    double sum = 0;
-    for (int rr = 0; rr < 1000; ++rr) {
-      const double val = all[std::size_t(rr) * 225 + node];
-      auto it = std::lower_bound(table.values.begin(), table.values.end(), val);
-      std::size_t j = std::min<std::size_t>(it - table.values.begin(), n - 1);
-      double sc = table.scores[j];
-      if (j > 0 && table.values[j] != table.values[j - 1] && val < table.values[j])
-        sc = table.scores[j - 1] + (table.scores[j] - table.scores[j - 1]) * (val - table.values[j - 1]) /
-                                       (table.values[j] - table.values[j - 1]);
-      sum += sc;
+    const double skMean = mean + w.dot(residual), skSd = std::sqrt(std::max(0.0, kSimModel.Sill() - w.dot(r)));
+    double sum = 0, sumSq = 0;
+    for (int rr = 0; rr < nSim; ++rr) {
+      const double v = all[std::size_t(rr) * 225 + node];
+      sum += v;
+      sumSq += v * v;
     }
-    // Within 0.1 standard deviations of the normal scores (which have unit variance).
-    EXPECT_NEAR(sum / 1000, skMean, 0.1) << node << " kriging SD " << skSd;
-    ++checked;
+    const double eType = sum / nSim, sd = std::sqrt(sumSq / nSim - eType * eType);
+    // The mean of 1,000 draws lies within 4 standard errors (4 skSd / sqrt(1,000) = 0.13
+    // skSd) of its expectation but at one node in 16,000; the 64 nodes the simulation sees
+    // screen the farther data, which may move the mean by a little more (0.05 skSd).
+    EXPECT_NEAR(eType, skMean, 4 * skSd / std::sqrt(double(nSim)) + 0.05 * skSd) << node;
+    ratios.push_back(sd / skSd);
   }
-  EXPECT_GT(checked, 20);
-
-  // Histogram: Kolmogorov-Smirnov distance of all realised values from the data's.
-  std::sort(all.begin(), all.end());
-  std::vector<double> d = s.dataZTransformed;
-  std::sort(d.begin(), d.end());
-  double ks = 0;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    const double fr = double(std::upper_bound(all.begin(), all.end(), d[i]) - all.begin()) / all.size();
-    const double frBelow = double(std::lower_bound(all.begin(), all.end(), d[i]) - all.begin()) / all.size();
-    ks = std::max({ks, std::abs(fr - double(i + 1) / d.size()), std::abs(frBelow - double(i) / d.size())});
-  }
-  EXPECT_LT(ks, 0.08);
+  ASSERT_EQ(ratios.size(), 165u);
+  // The standard deviation of 1,000 normal draws has a relative standard error of
+  // 1 / sqrt(2,000) = 2.2%: every node's ratio lies within 15% (6.7 standard errors) of 1,
+  // and their median, whose standard error is 1.25 x 2.2% / sqrt(165) = 0.2% for
+  // independent nodes, within 3% (neighbouring nodes share their realisations).
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  EXPECT_NEAR(ratios[ratios.size() / 2], 1.0, 0.03);
+  const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+  EXPECT_GT(*lo, 0.85);
+  EXPECT_LT(*hi, 1.15);
 }
 
 }  // namespace
@@ -412,6 +445,109 @@ TEST(Simulate, SecondaryDataKinds) {
                                     "(default value).  Calculations stopped.  Do you want to view the worksheet?"));
   EXPECT_TRUE(s.cancelFlag);
   SimHooks() = {};
+}
+
+// Pooled mean and population variance of the realised values at the nodes without a datum.
+struct Pooled {
+  double mean = 0, variance = 0;
+  long draws = 0;
+};
+Pooled PoolEmptyNodes(const std::vector<double>& all, const std::vector<bool>& held) {
+  const std::size_t nodes = held.size();
+  double sum = 0, sumSq = 0;
+  long draws = 0;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (held[k % nodes]) continue;
+    sum += all[k];
+    sumSq += all[k] * all[k];
+    ++draws;
+  }
+  const double mean = sum / double(draws);
+  return {mean, sumSq / double(draws) - mean * mean, draws};
+}
+
+std::vector<bool> HeldNodes(int n) {
+  std::vector<bool> held(225, false);
+  for (int d = 0; d < n; ++d) held[std::size_t(State().dataY[d]) * 15 + std::size_t(State().dataX[d])] = true;
+  return held;
+}
+
+TEST(Simulate, NodeWithoutNeighboursIsDrawnFromTheMeanWithTheModelsSill) {
+  // A search radius below the grid interval finds no node, so every node without a datum is
+  // an independent draw from its mean (the data mean; its local mean for locally varying
+  // means) with the variance of the model's sill, nugget + partial sill = 9, whatever the
+  // kriging kind. Over 185 nodes and 200 realisations (37,000 draws) the pooled mean has a
+  // standard error of sqrt(9 / 37,000) = 0.016 and the pooled variance one of
+  // 9 sqrt(2 / 37,000) = 0.066; the bounds are 5 standard errors.
+  const struct {
+    int kind;
+    int purpose;
+    double meanShift;  // the local mean above the data mean
+  } cases[] = {{kSimSimple, 0, 0}, {kSimLocalMeans, kSecLocalMeans, 2.5}, {kSimExternalDrift, kSecSimDrift, 0},
+               {kSimColocated, kSecCovariate, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TestServices services;
+    FillSimulationData(40, 4);
+    AnalysisState& s = State();
+    s.krgSettings.searchRadius = 0.5;
+    s.simSettings.nSimulations = 200;
+    s.simSettings.simKrigingType = c.kind;
+    s.simSettings.colocatedCorrelation = 0.7;
+    const double mean = std::accumulate(s.dataZTransformed.begin(), s.dataZTransformed.end(), 0.0) / 40;
+    if (c.purpose != 0)
+      s.krgSecondaryData[c.purpose - 1] = SecondarySheet(
+          [&](int ix, int iy) { return c.kind == kSimLocalMeans ? mean + c.meanShift : ix * 15.0 + iy; });
+    std::vector<double> all;
+    ASSERT_TRUE(Simulate({false, nullptr, &all}));
+    const Pooled p = PoolEmptyNodes(all, HeldNodes(40));
+    ASSERT_EQ(p.draws, 185L * 200);
+    EXPECT_NEAR(p.mean, mean + c.meanShift, 5 * std::sqrt(kSimModel.Sill() / p.draws));
+    EXPECT_NEAR(p.variance, kSimModel.Sill(), 5 * kSimModel.Sill() * std::sqrt(2.0 / p.draws));
+    s.krgSecondaryData = {};
+  }
+}
+
+TEST(Simulate, ColocatedCovariateActsInTheUnitsOfTheSill) {
+  // A range (0.5) below the grid interval leaves the nodes uncorrelated: the nodes found get
+  // no weight and a node's distribution is that of co-located cokriging on its covariate
+  // alone (Markov model): mean m + rho y and variance S (1 - rho^2), where S = 9 is the
+  // model's sill, m the data mean and y the covariate's normal score times the variance
+  // reduction factor, taken to the sill's spread (times sqrt(S)). The covariate 15 ix + iy
+  // takes every rank once, so its normal scores are the quantiles of (rank + 1/2) / 225.
+  TestServices services;
+  FillSimulationData(40, 4);
+  AnalysisState& s = State();
+  s.krgModelIsoZ.structures[0].rangeMajor[kModelSpherical - 1] = 0.5;
+  s.simSettings.simKrigingType = kSimColocated;
+  const double rho = 0.6, reduction = 0.8, sill = kSimModel.Sill();
+  s.simSettings.colocatedCorrelation = rho;
+  s.simSettings.varianceReductionFactor = reduction;
+  const int nSim = 400;
+  s.simSettings.nSimulations = nSim;
+  s.krgSecondaryData[kSecCovariate - 1] = SecondarySheet([](int ix, int iy) { return ix * 15.0 + iy; });
+  std::vector<double> all;
+  NodeResults nodes;
+  ASSERT_TRUE(Simulate({false, nullptr, &all}, &nodes));
+  const double mean = std::accumulate(s.dataZTransformed.begin(), s.dataZTransformed.end(), 0.0) / 40;
+  const std::vector<bool> held = HeldNodes(40);
+  const double conditionalVariance = sill * (1 - rho * rho);
+  double within = 0;
+  int empty = 0;
+  for (int i = 0; i < 225; ++i) {
+    if (held[i]) continue;
+    const int ix = i % 15, iy = i / 15, rank = ix * 15 + iy;
+    int e;
+    const double y = sim::ZQSIM_GAUINV((rank + 0.5) / 225, e) * reduction * std::sqrt(sill);
+    // The mean of 400 draws: standard error sqrt(5.76 / 400) = 0.12; 4.5 of them.
+    EXPECT_NEAR(nodes.zest[i], mean + rho * y, 4.5 * std::sqrt(conditionalVariance / nSim)) << i;
+    within += nodes.zestvar[i];
+    ++empty;
+  }
+  // The variance about each node's mean, pooled over 185 x 400 draws: standard error
+  // 5.76 sqrt(2 / 74,000) = 0.03; 5 of them.
+  EXPECT_NEAR(within / empty, conditionalVariance, 5 * conditionalVariance * std::sqrt(2.0 / (empty * nSim)));
+  s.krgSecondaryData = {};
 }
 
 }  // namespace
