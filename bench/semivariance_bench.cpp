@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <thread>
 #include <vector>
@@ -97,6 +98,50 @@ BENCHMARK(BM_PairAccumulation)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Gridded samples: a square grid of 0.1 spacing from (654321.1, 4321.1), classes 0.1 wide
+// with no offset, so that every pair along a grid line, and every pair at a whole number of
+// spacings (3-4-5 and the like), lies on a class edge and is classed by the decimal rule.
+// Counter "edge_pairs" is the share of those pairs; the speed is to set beside the random
+// samples' of the same count.
+void BM_PairAccumulationGrid(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
+  std::vector<double> x, y, z;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      x.push_back(654321.1 + 0.1 * i);
+      y.push_back(4321.1 + 0.1 * j);
+      z.push_back(10 + std::sin(i / 7.0) + std::cos(j / 5.0));
+    }
+  const long n = static_cast<long>(x.size());
+  zq::AccumulationJob job;
+  job.data = {x.data(), y.data(), z.data(), nullptr, n, 10, false};
+  job.rule.uniform = true;
+  job.rule.lagInterval = 0.1;
+  job.rule.offset = 0;
+  job.rule.nClasses = side;
+  job.cones = zq::DirectionCones::Make(0, 22.5, true);
+  job.threads = threads;
+  std::vector<double> sums;
+  for (auto _ : state) {
+    zq::AccumulatePairs(job, sums, {});
+    benchmark::DoNotOptimize(sums.data());
+  }
+  const double pairs = static_cast<double>(n) * (n - 1) / 2;
+  state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+  // Pairs on an edge: separations of a whole number of spacings within the classes.
+  double onEdge = 0;
+  for (int dx = 0; dx < side; ++dx)
+    for (int dy = 0; dy < side; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const int d2 = dx * dx + dy * dy, d = static_cast<int>(std::lround(std::sqrt(d2)));
+      if (d * d != d2 || d >= side) continue;
+      onEdge += static_cast<double>(side - dx) * (side - dy) * (dx > 0 && dy > 0 ? 2 : 1);
+    }
+  state.counters["edge_pairs"] = onEdge / pairs;
+}
+BENCHMARK(BM_PairAccumulationGrid)->Args({141, 1})->Args({141, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ScalingArgs(benchmark::internal::Benchmark* b) {
   for (int t : {1, 2, 4, 8}) b->Args({20000, t});

@@ -56,8 +56,8 @@ CloudClassBounds BoundsOf(const ClassRule& r, const LagSettings& lag, int k) {
   CloudClassBounds b;
   if (r.rule.uniform) {
     const double w = r.rule.lagInterval, offset = r.rule.offset;
-    b.lower = k == 1 ? 0 : (k - 1 - offset) * w;
-    b.upper = (k - offset) * w;
+    b.lower = k == 1 ? 0 : DecimalEdge(0, k - 1 - offset, w);
+    b.upper = DecimalEdge(0, k - offset, w);
   } else if (k >= 1 && k <= static_cast<int>(r.bounds.size())) {
     b.lower = k == 1 ? 0 : r.bounds[k - 2];
     b.upper = r.bounds[k - 1];
@@ -125,10 +125,11 @@ CloudCollection CollectCloudPairs(AnalysisVariable v, int lagClass, int directio
   }
 
   // The class test is the engine's; a test on the squared separation, a little wider than the
-  // class, only spares that test for the pairs far outside it.
+  // class (wider than the band in which the engine takes the decimal separation), only spares
+  // that test for the pairs far outside it.
   const double lower = std::max(0.0, bounds.lower), upper = bounds.upper;
-  const double lo2 = lower > 0 ? std::pow(lower * (1 - 1e-9), 2) : -1.0;
-  const double hi2 = std::pow(upper * (1 + 1e-9), 2);
+  const double lo2 = lower > 0 ? std::pow(lower * (1 - 1e-6), 2) : -1.0;
+  const double hi2 = std::pow(upper * (1 + 1e-6), 2);
   const int k0 = lagClass - 1;
   const unsigned dirBit = series > 0 ? 1u << (series - 1) : 0u;
   const DirectionCones cones = DirectionCones::Make(lag.principalAxis, lag.axisTolerance, st.data2D);
@@ -154,7 +155,7 @@ CloudCollection CollectCloudPairs(AnalysisVariable v, int lagClass, int directio
         const double h2 = dx * dx + dy * dy;
         if (h2 < lo2 || h2 > hi2) continue;
         if (cross && z[j] == missingMarker) continue;
-        const PairMembership m = ClassifyPair(rule, cones, dx, dy);
+        const PairMembership m = ClassifyPair(rule, cones, xi, yi, x[j], y[j]);
         if (m.lagClass != k0 || (dirBit && !(m.directions & dirBit))) continue;
         f.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), std::sqrt(h2),
                      FirstIsHead(headRule, xi, yi, x[j], y[j])});

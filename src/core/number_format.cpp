@@ -1,6 +1,7 @@
 // The number-format engine: pattern compiler and formatter, pattern builders, roundings.
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -583,7 +584,9 @@ double RoundSignificant(double value, int digits) { return RoundToDigits(value, 
 double DecimalDifference(double a, double b) {
   const double r = a - b;
   if (!std::isfinite(r) || r == 0) return r;
-  const double larger = std::max(std::fabs(a), std::fabs(b));
+  // The place of the 15th digit of the larger entry, or of the result when it carries into a
+  // further digit (0.7 + 0.6 is 1.2999999999999998 in binary: 1.3 at the 15th digit of 1.3).
+  const double larger = std::max({std::fabs(a), std::fabs(b), std::fabs(r)});
   return RoundDecimals(r, kDecimalDigits - 1 - ToDecimal(larger).exp, Tie::ToEven);
 }
 
@@ -591,6 +594,17 @@ double DecimalSum(double a, double b) { return DecimalDifference(a, -b); }
 
 double DecimalQuotient(double numerator, double denominator) {
   return RoundToDigits(numerator / denominator, kQuotientDigits);
+}
+
+double DecimalEdge(double first, double steps, double extent, double parts) {
+  const double offset = RoundToDigits(steps * extent / parts, kDecimalDigits);
+  return first == 0 ? offset : DecimalSum(first, offset);
+}
+
+double DecimalSeparation(double x1, double y1, double x2, double y2) {
+  const double dx = DecimalDifference(x1, x2), dy = DecimalDifference(y1, y2);
+  if (dx == 0 || dy == 0) return std::fabs(dx + dy);
+  return RoundToDigits(std::sqrt(dx * dx + dy * dy), kDecimalDigits);
 }
 
 namespace {

@@ -94,9 +94,10 @@ double RoundHalfAwayDecimals(double value, int decimals);
 // taken from such a quotient, by truncating or rounding it, is taken from these instead, so
 // that it comes out as decimal arithmetic gives it.
 //
-// a - b rounded at the place of the 15th significant digit of the larger of the two: the
-// digits the entries have, and no binary remainder (4.92 - 0.62 is 4.3, and 654399.87 -
-// 654321.12 is 78.75 where the doubles give 78.75000000011642).
+// a - b rounded at the place of the 15th significant digit of the larger of the two, or of
+// the result when it has a digit more: the digits the entries have, and no binary remainder
+// (4.92 - 0.62 is 4.3, 654399.87 - 654321.12 is 78.75 where the doubles give
+// 78.75000000011642, and -0.7 - 0.6 is -1.3).
 double DecimalDifference(double a, double b);
 // a + b, likewise.
 double DecimalSum(double a, double b);
@@ -112,6 +113,25 @@ double DecimalQuotient(double numerator, double denominator);
 // The value rounded to `digits` significant digits, halves to even (its 15-digit decimal form
 // is rounded).
 double RoundSignificant(double value, int digits);
+
+// Class edges. An edge that a value of the data is compared with is placed where decimal
+// arithmetic places it, so that a value the data hold on an edge is on it and not a unit of
+// the 16th digit to one side. Edges keep 15 significant digits, as the data do, where a
+// count keeps 12 (DecimalQuotient): a value that differs from an edge in its 13th digit
+// still lies on its own side of it.
+//
+// first + steps x extent / parts: the edge `steps` class widths of extent / parts above
+// first. The width is not taken first: a third of 1 is no decimal, but 1.5 of them is 0.5.
+// The product and the quotient of entries err by at most three units in the 53rd bit, which
+// the rounding to 15 digits takes away (half a unit of the 15th digit is at least 5e-16 of
+// the value); then first is added by DecimalSum. Extents are differences of entries taken by
+// DecimalDifference; parts 1 gives the multiple first + steps x extent.
+double DecimalEdge(double first, double steps, double extent, double parts = 1);
+// The distance between two points as decimal arithmetic gives it from their coordinates:
+// the coordinate differences by DecimalDifference, and the square root of the sum of their
+// squares to 15 digits (654321.12 and 654321.42 on one line are 0.3 apart, where the doubles
+// give 0.30000000004656613; (0, 0) and (0.3, 0.4) are 0.5 apart).
+double DecimalSeparation(double x1, double y1, double x2, double y2);
 
 // First and last coordinate of a grid of the given step placed symmetrically over the
 // extent minimum..maximum, rounded (halves to even) to the decimals of the X format

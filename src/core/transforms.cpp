@@ -78,6 +78,11 @@ void BackTransformWith(const TransformSettings& t, const StatisticsRecord& o, St
     case kTransformLog:
       if (option == kBackStandard) return set(std::exp(m) - t.logOffset, std::exp(v));
       if (option == kBackWeighted) {
+        // The variance is m*^2 (e^v - 1) = m*^2 e^v (1 - e^-v) with m* the lognormal mean
+        // before the offset is subtracted: the values are e^t - offset, and a shift does not
+        // change a variance. Squaring the mean after the offset is subtracted would scale the
+        // variance by ((m* - offset) / m*)^2: 323.12 where 392.68 is right for day01 of R
+        // gstat's sic2004 with an offset of 10.
         const double mean = std::exp(m + v / 2);
         return set(mean - t.logOffset, mean * mean * std::expm1(v));
       }

@@ -16,27 +16,35 @@ HistogramClasses CountClasses(const double* values, std::size_t n, double lo, do
                               int classes) {
   HistogramClasses h;
   const int k = std::max(classes, 2);
-  h.width = (hi - lo) / (k - 1);
+  // Centres and edges as decimal arithmetic places them: with 20 classes from 0.2 to 4, the
+  // upper edge of class 5 is 1.1, where lo + 4.5 w gives 1.0999999999999999 (w being
+  // 0.19999999999999998) and a value of 1.1, which belongs to class 5, would count in class 6.
+  const double extent = DecimalDifference(hi, lo);
+  h.width = DecimalEdge(0, 1, extent, k - 1);
   h.centres.resize(k);
   h.upperEdges.resize(k);
   h.counts.assign(k, 0.0);
-  // Edges as decimal arithmetic places them: with classes 0.2 wide from 0.2, the upper edge
-  // of class 10 is 2.1, where the doubles give 2.0999999999999996 and a value of 2.1, which
-  // belongs to class 10, would count in class 11.
   for (int i = 0; i < k; ++i) {
-    h.centres[i] = lo + i * h.width;
-    h.upperEdges[i] = DecimalSum(lo, (i + 0.5) * h.width);
+    h.centres[i] = DecimalEdge(lo, i, extent, k - 1);
+    h.upperEdges[i] = DecimalEdge(lo, i + 0.5, extent, k - 1);
   }
-  const double lowerEdge = DecimalDifference(lo, h.width / 2);
+  const double lowerEdge = DecimalEdge(lo, -0.5, extent, k - 1);
+  // A value that lies within 1e-14 of its size from an edge is on the edge when its 15-digit
+  // decimal form is: a transformed value such as the square root of 10.89 is
+  // 3.3000000000000003 in binary, 3.3 to 15 digits as in decimal arithmetic.
+  auto onEdge = [](double v, double edge) {
+    return std::fabs(v - edge) <= 1e-14 * std::fabs(v) && RoundSignificant(v, 15) == edge;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const double v = values[i];
-    if (v < lowerEdge) {
+    if (v < lowerEdge && !onEdge(v, lowerEdge)) {
       ++h.below;
       continue;
     }
     // The first class whose upper edge reaches the value: a value on an edge belongs to
     // the class below it.
-    const auto it = std::lower_bound(h.upperEdges.begin(), h.upperEdges.end(), v);
+    auto it = std::lower_bound(h.upperEdges.begin(), h.upperEdges.end(), v);
+    if (it != h.upperEdges.begin() && onEdge(v, *(it - 1))) --it;
     if (it == h.upperEdges.end()) {
       ++h.above;
       continue;

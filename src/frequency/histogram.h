@@ -16,7 +16,9 @@ namespace zq {
 // Classes of equal width w = (hi - lo) / (n - 1) centred on lo, lo + w, ..., hi. A value
 // goes to the first class whose upper edge (centre + w / 2) is at or above it; values below
 // the lower edge of the first class or above the upper edge of the last are left out and
-// counted apart, so that a user range narrower than the data treats both ends alike.
+// counted apart, so that a user range narrower than the data treats both ends alike. Centres
+// and edges are placed by decimal arithmetic (DecimalEdge), and a value is compared with an
+// edge as its 15-digit decimal form, so that a value on an edge counts in the class below it.
 struct HistogramClasses {
   double width = 0;
   std::vector<double> centres, upperEdges, counts;

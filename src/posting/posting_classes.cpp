@@ -34,8 +34,8 @@ BreaksResult ComputeBreaks(PostingLevels& lv, const ClassInputs& in) {
   } else {
     // Breaks as decimal arithmetic places them (0 to 0.3 in thirds breaks at 0.1, where the
     // doubles give 0.09999999999999999), so a value on a break falls in that break's class.
-    const double width = DecimalDifference(in.maximum, in.minimum) / L;
-    for (int k = 1; k < L; ++k) lv.breakValues[k - 1] = DecimalSum(in.minimum, k * width);
+    const double extent = DecimalDifference(in.maximum, in.minimum);
+    for (int k = 1; k < L; ++k) lv.breakValues[k - 1] = DecimalEdge(in.minimum, k, extent, L);
     r.legendTitle = prefix + "Upper Thresholds";
   }
   lv.breakValues[L - 1] = in.maximum;

@@ -65,11 +65,12 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
   const int stride = nc * kSlots;  // one series; five fit an int with up to 10^6 classes
   // Pairs in no class or no cone add into these, one per lane so that they make no chain.
   alignas(32) double trash[4][kSlots] = {};
-  // The class of a uniform rule by a multiplication; a quotient that lands this near a whole
-  // number is taken again by the division of LagClassOfRule, so that every pair is classed
-  // exactly as that rule classes it.
+  // The class of a uniform rule by a multiplication; a quotient that lands near a whole
+  // number (within twice the band of LagEdgeBand) is taken again by LagClassOfRule, so that
+  // every pair is classed exactly as that rule classes it.
   const double inverse = 1.0 / rule.lagInterval;
   const double ncD = static_cast<double>(nc);
+  const double bandI = 2e-15 * (std::fabs(xi) + std::fabs(yi)) * inverse;
   const TermVec zero{0, 0, 0, 0}, one{1, 1, 1, 1}, half{0.5, 0.5, 0.5, 0.5};
 
   // Partners j0 .. j0 + 3 and their separations; a lane past the end repeats sample i and is
@@ -117,25 +118,27 @@ __attribute__((always_inline)) inline void AccumulateRow(long i, const PairData&
     // Classes.
     ClassVec k;
     if constexpr (kUniform) {
-      TermVec q = h * inverse + rule.offset;
+      const TermVec q = h * inverse + rule.offset;
       TermMask in = q >= 0 && q < ncD;
-      TermVec qc = in ? q : half;
+      const TermVec qc = in ? q : half;
       ClassVec kq = __builtin_convertvector(qc, ClassVec);
       const TermVec frac = qc - __builtin_convertvector(kq, TermVec);
-      const TermVec tol = 1e-12 * (q > 1 ? q : one);
-      const TermMask near = (frac < tol) | (frac > 1 - tol) | ((q > ncD - tol) & (q < ncD + tol)) |
-                            ((q > -tol) & (q < tol));
+      const TermVec absJ = (xj < 0 ? -xj : xj) + (yj < 0 ? -yj : yj);
+      const TermVec band = 2e-12 * (q > 1 ? q : one) + bandI + 2e-15 * absJ * inverse;
+      const TermMask near = (frac < band) | (frac > 1 - band) | ((q > ncD - band) & (q < ncD + band));
       if (__builtin_expect((near[0] | near[1] | near[2] | near[3]) != 0, 0)) {
-        q = h / rule.lagInterval + rule.offset;
-        in = q >= 0 && q < ncD;
-        qc = in ? q : half;
-        kq = __builtin_convertvector(qc, ClassVec);
+        for (int l = 0; l < 4; ++l) {
+          if (!near[l]) continue;
+          const int c = LagClassOfRule<true>(rule, h[l], xi, yi, xj[l], yj[l]);
+          kq[l] = c < 0 ? 0 : c;
+          in[l] = c < 0 ? 0 : -1;
+        }
       }
       live &= in;
       k = kq;
     } else {
       for (int l = 0; l < 4; ++l) {
-        const int c = LagClassOfRule<false>(rule, h[l]);
+        const int c = LagClassOfRule<false>(rule, h[l], xi, yi, xj[l], yj[l]);
         k[l] = c < 0 ? 0 : c;
         if (c < 0) live[l] = 0;
       }

@@ -40,6 +40,12 @@
 // Class of a pair at separation h = sqrt(dx^2 + dy^2):
 //   uniform classes      k = floor(h / lagInterval + offset) + 1, counted while k <= nClasses
 //   user-defined         k with bound(k - 1) < h <= bound(k), bound(0) = 0; h = 0 in no class
+// The separation and the edges are those of decimal arithmetic (DecimalSeparation of the
+// coordinates; the uniform edges (k - offset) lagInterval by DecimalEdge, the user's bounds
+// as typed): samples 0.1 and 0.4 apart with classes 0.3 wide are 0.30000000000000004 apart in
+// binary, 0.3 by the coordinates as the data hold them, so their pair goes to class 2. The
+// binary separation decides wherever it lies clear of every edge; only a pair within the
+// binary error of an edge (LagEdgeBand) is classed again by the decimal rule.
 // Direction: a pair is in the cone of azimuth a (degrees from north, clockwise, the
 // principal axis plus 0, 45, 90 or 135) when |sin(a) dx + cos(a) dy| >= cos(tolerance) h,
 // the line through the two samples lying within the tolerance of the axis in either sense.
@@ -97,31 +103,57 @@ struct LagClassRule {
   const double* upperBounds = nullptr;  // user-defined: nClasses ascending bounds
 };
 
-// 0-based class of a pair at separation h, or -1 when it belongs to no class, for a rule
-// known to be uniform (kUniform) or user-defined.
+// Half-width, in the units of h, of the band about an edge within which the binary
+// separation h of two samples may lie on the other side of the edge than the decimal one:
+// the coordinates' own binary error (a unit of the 53rd bit of each, taken tenfold), and the
+// rounding of the decimal separation and of the edge to 15 digits (a unit of the 15th digit
+// of h, taken a hundredfold). coordinateSum is |xi| + |yi| + |xj| + |yj|.
+inline double LagEdgeBand(double h, double coordinateSum) { return 1e-12 * h + 1e-15 * coordinateSum; }
+
+// First of the n ascending bounds b that is >= h, n when none is (branch-light binary search).
+inline int FirstBoundAtOrAbove(const double* b, int n, double h) {
+  int lo = 0;
+  while (n > 0) {
+    const int half = n / 2;
+    const bool right = b[lo + half] < h;
+    lo = right ? lo + half + 1 : lo;
+    n = right ? n - half - 1 : half;
+  }
+  return lo;
+}
+
+// The decimal rule for a pair whose binary separation lies within LagEdgeBand of an edge:
+// uniform classes, the edge between 0-based classes edge - 1 and edge; user-defined classes,
+// the class of the decimal separation.
+int DecimalUniformLagClass(const LagClassRule& rule, int edge, double xi, double yi, double xj, double yj);
+int DecimalDefinedLagClass(const LagClassRule& rule, double xi, double yi, double xj, double yj);
+
+// 0-based class of the pair of samples (xi, yi) and (xj, yj) at binary separation h, or -1
+// when it belongs to no class, for a rule known to be uniform (kUniform) or user-defined.
 template <bool kUniform>
-inline int LagClassOfRule(const LagClassRule& rule, double h) {
+inline int LagClassOfRule(const LagClassRule& rule, double h, double xi, double yi, double xj, double yj) {
+  const double band = LagEdgeBand(h, std::fabs(xi) + std::fabs(yi) + std::fabs(xj) + std::fabs(yj));
   if constexpr (kUniform) {
     const double q = h / rule.lagInterval + rule.offset;
-    if (!(q >= 0 && q < static_cast<double>(rule.nClasses))) return -1;  // also NaN
-    return static_cast<int>(q);  // the floor, q being >= 0
+    if (!(q >= 0 && q < static_cast<double>(rule.nClasses) + 1)) return -1;  // also NaN
+    // The nearest edge above the first class: the decimal rule when h lies in its band.
+    const double edge = std::floor(q + 0.5);
+    if (edge >= 1 && std::fabs(q - edge) * rule.lagInterval <= band)
+      return DecimalUniformLagClass(rule, static_cast<int>(edge), xi, yi, xj, yj);
+    return q < static_cast<double>(rule.nClasses) ? static_cast<int>(q) : -1;  // the floor, q being >= 0
   } else {
     if (!(h > 0)) return -1;
-    // First bound >= h (branch-light binary search).
     const double* b = rule.upperBounds;
-    int lo = 0, n = rule.nClasses;
-    while (n > 0) {
-      const int half = n / 2;
-      const bool right = b[lo + half] < h;
-      lo = right ? lo + half + 1 : lo;
-      n = right ? n - half - 1 : half;
-    }
-    return lo < rule.nClasses ? lo : -1;
+    const int k = FirstBoundAtOrAbove(b, rule.nClasses, h);
+    if ((k < rule.nClasses && b[k] - h <= band) || (k > 0 && h - b[k - 1] <= band))
+      return DecimalDefinedLagClass(rule, xi, yi, xj, yj);
+    return k < rule.nClasses ? k : -1;
   }
 }
 
-inline int LagClassOf(const LagClassRule& rule, double h) {
-  return rule.uniform ? LagClassOfRule<true>(rule, h) : LagClassOfRule<false>(rule, h);
+inline int LagClassOf(const LagClassRule& rule, double h, double xi, double yi, double xj, double yj) {
+  return rule.uniform ? LagClassOfRule<true>(rule, h, xi, yi, xj, yj)
+                      : LagClassOfRule<false>(rule, h, xi, yi, xj, yj);
 }
 
 // Four doubles: four slots of a class, a value for each of the four cones, or a value for
@@ -168,12 +200,13 @@ struct PairMembership {
   unsigned directions = 0;  // bit d: cone d
 };
 
-// The one class and direction test of a pair with coordinate differences dx, dy.
+// The one class and direction test of the pair of samples (xi, yi) and (xj, yj).
 inline PairMembership ClassifyPair(const LagClassRule& rule, const DirectionCones& cones,
-                                   double dx, double dy) {
+                                   double xi, double yi, double xj, double yj) {
+  const double dx = xi - xj, dy = yi - yj;
   const double h2 = dx * dx + dy * dy;
   PairMembership m;
-  m.lagClass = LagClassOf(rule, std::sqrt(h2));
+  m.lagClass = LagClassOf(rule, std::sqrt(h2), xi, yi, xj, yj);
   if (m.lagClass >= 0) m.directions = DirectionMask(cones, dx, dy, h2);
   return m;
 }

@@ -11,9 +11,10 @@ namespace zq {
 // Cell convention: cell (i, j), i and j from -n to n, is centred on the separation
 // (i cellSize, j cellSize) and holds the pairs whose separation (dx, dy) rounds to it:
 // i = round(dx / cellSize), j = round(dy / cellSize). A separation on a cell edge (half way
-// between two centres, as whole-metre coordinates give with cell sizes such as 100) goes to
-// the cell farther from the origin on that axis: 150 with cells of 100 to cell 2, -150 to
-// cell -2. Every pair is entered in its cell (i, j) and in the mirror cell (-i, -j), so the
+// between two centres, as whole-metre coordinates give with cell sizes such as 100, the edge
+// and the separation taken as decimal arithmetic gives them) goes to the cell farther from
+// the origin on that axis: 150 with cells of 100 to cell 2, -150 to cell -2, and 0.15 with
+// cells of 0.1 to cell 2. Every pair is entered in its cell (i, j) and in the mirror cell (-i, -j), so the
 // surface is symmetric about the origin whatever the order of the two records.
 //
 // Off the edges this is the cell rule of gstat's variogram map (variogram(..., map = TRUE,

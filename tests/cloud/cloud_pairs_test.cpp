@@ -13,6 +13,7 @@
 #include "cloud/cloud_pairs.h"
 #include "core/sheet.h"
 #include "semivariance/semivariance_fixture.h"
+#include "support/decimal_sets.h"
 
 namespace zq {
 namespace {
@@ -78,6 +79,43 @@ TEST_F(ServicesTest, CloudCountsEqualEngineCounts) {
       ASSERT_EQ(CalculateVariable(v, "fromSemivar", failed), CalcOutcome::Completed) << c.what;
       ExpectCountsMatch(v, c.what);
     }
+  }
+}
+
+// Samples whose separations lie on class edges: the cloud of each class holds the pairs that
+// decimal arithmetic puts in it (counted here in whole numbers), and its bounds are the
+// decimal edges.
+TEST_F(ServicesTest, CloudPairsOnDecimalClassEdges) {
+  for (const test::PairLayout& l : test::PairLayouts()) {
+    const std::vector<long long> d2 = test::SquaredSeparations(l);
+    for (long long w : l.widths)
+      for (bool half : {false, true}) {
+        SCOPED_TRACE(l.name + ", classes " + std::to_string(w) + " units wide, offset " + (half ? "0.5" : "0"));
+        ResetAnalysisState();
+        const std::vector<double> x = test::Positions(l.x, l.exponent), y = test::Positions(l.y, l.exponent);
+        test::SetPrimary(x, y, std::vector<double>(x.size(), 1.0), l.twoD);
+        State().semLagOffset = half ? 0.5 : 0;
+        LagSettings& lag = State().semLagSettingsZ;
+        lag.activeLag = lag.maxDistance = test::DecimalValue(l.reach, l.exponent);
+        lag.lagInterval = test::DecimalValue(w, l.exponent);
+        lag.showModel = false;
+        bool failed = false;
+        ASSERT_EQ(CalculateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
+        const int classes = static_cast<int>((2 * l.reach + w) / (2 * w));
+        std::vector<int> expected(classes, 0), got(classes, 0);
+        for (long long q : d2) {
+          const long long c = test::UniformLagClass(q, w, half);
+          if (c < classes) ++expected[c];
+        }
+        for (int k = 1; k <= classes; ++k) {
+          CloudPairList list;
+          ASSERT_EQ(CollectCloudPairs(AnalysisVariable::Z, k, -1, list, {}, 2), CloudCollection::Collected);
+          got[k - 1] = list.pairCount;
+          // The upper bound (k - offset) w, in tenths of the units.
+          EXPECT_EQ(list.classUpper, test::DecimalValue(5 * (2 * k - (half ? 1 : 0)) * w, l.exponent - 1)) << k;
+        }
+        EXPECT_EQ(got, expected);
+      }
   }
 }
 

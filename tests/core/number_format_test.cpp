@@ -349,6 +349,60 @@ TEST(Rounding, DecimalArithmeticOfEntries) {
   for (const auto& c : quotients) EXPECT_EQ(DecimalQuotient(c.n, c.d), c.quotient) << c.n << " / " << c.d;
 }
 
+// A sum that carries into a further digit is rounded at the 15th digit of the result: the
+// place of the entries' 15th digit would leave its binary remainder.
+TEST(Rounding, DecimalSumsThatCarry) {
+  const struct {
+    double a, b, sum;
+  } sums[] = {{0.7, 0.6, 1.3}, {0.2, 0.8999999999999999, 1.1}, {-0.7, -0.6, -1.3}, {0.95, 0.1, 1.05},
+              {9.95, 0.07, 10.02}, {99999.99, 0.02, 100000.01}};
+  for (const auto& c : sums) {
+    EXPECT_EQ(DecimalSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(DecimalDifference(c.a, -c.b), c.sum) << c.a << " - " << -c.b;
+  }
+}
+
+// Edges first + steps x extent / parts, as decimal arithmetic gives them; hand-worked.
+TEST(Rounding, DecimalEdges) {
+  const struct {
+    double first, steps, extent, parts, edge;
+  } edges[] = {
+      {0.2, 4.5, 3.8, 19, 1.1},              // 0.2 + 4.5 x 0.2: the doubles give 1.0999999999999999
+      {0.2, -0.5, 3.8, 19, 0.1},             // half a class below the first centre
+      {-4.0, 4.5, 3.8, 19, -3.1},            // the same classes below 0
+      {1000.2, 4.5, 3.8, 19, 1001.1},        // far from 0
+      {0.0002, 4.5, 0.0038, 19, 0.0011},     // scaled by 10^-3
+      {200, 4.5, 3800, 19, 1100},            // and by 10^3
+      {0, 1.5, 1, 3, 0.5},                   // 1.5 thirds of 1, though a third is no decimal
+      {0, 3.5, 0.1, 1, 0.35},                // 3.5 x 0.1 is 0.35000000000000003 in binary
+      {654321.12, 3, 0.1, 1, 654321.42},     // large coordinates
+      {0, 1, 1.0000000000001, 1, 1.0000000000001},  // 14 digits are kept, not rounded to 12
+      {0.7, 1, 0.6, 1, 1.3},                 // a sum that carries
+  };
+  for (const auto& c : edges)
+    EXPECT_EQ(DecimalEdge(c.first, c.steps, c.extent, c.parts), c.edge)
+        << c.first << " + " << c.steps << " x " << c.extent << " / " << c.parts;
+}
+
+// Separations of points given by decimal coordinates; hand-worked.
+TEST(Rounding, DecimalSeparations) {
+  const struct {
+    double x1, y1, x2, y2, h;
+  } cases[] = {
+      {654321.12, 0, 654321.42, 0, 0.3},  // the doubles give 0.30000000004656613
+      {0.1, 0, 0.4, 0, 0.3},              // 0.30000000000000004
+      {-1000.1, 5, -1000.4, 5, 0.3},
+      {0, 0, 0.3, 0.4, 0.5},
+      {100.1, 200.2, 100.4, 200.6, 0.5},
+      {0.0001, 0.0002, 0.0004, 0.0006, 0.0005},
+      {1, 1, 2, 2, 1.4142135623731},      // the square root of 2 to 15 digits
+      {3, 4, 3, 4, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecimalSeparation(c.x1, c.y1, c.x2, c.y2), c.h) << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2
+                                                              << ", " << c.y2 << ")";
+}
+
 using CenteredGrid = test::ServicesTest;
 
 // Large coordinates: 654321.17 - 654321.12 is 0.05000000004656613 in binary, 2.5 intervals of

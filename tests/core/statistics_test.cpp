@@ -275,6 +275,32 @@ TEST_F(Transforms, CovariateRowOneTakesTransformedValuesInOrder) {
             (std::vector<double>{1, missingMarker, 2, 3, missingMarker, 4}));
 }
 
+// The weighted log back-transform with an offset: the mean is taken back and the offset
+// subtracted, the variance is that of the values before the offset is subtracted, as a shift
+// leaves a variance unchanged. Independent values from R 4 (Rscript): with t = log(z + 10),
+// m = mean(t) = 2.83480310639437 and v = var(t) = 0.210794680291348, the mean and variance of
+// exp(X) - 10 for X ~ N(m, v) by integrate() over m +- 40 sd (rel.tol 1e-13), no closed form:
+//   mean 8.91963830823382, variance 83.9967647250228
+// (the variance of exp(X) alone is the same 83.9967647250228; the lognormal variance with the
+// offset subtracted from the mean first would be 18.6694441467499).
+TEST_F(Transforms, WeightedLogBackTransformWithAnOffset) {
+  SetData({0.5, 1.2, 3.7, 8.1, 15.4, 22.9});
+  auto& s = State();
+  s.transformTypeZ = kTransformLog;
+  s.logOffsetZ = 10;
+  s.backTransformZ = {kBackWeighted, 1, 1};
+  bool failed = true;
+  TransformDataArray(s.dataZ, s.dataZTransformed, failed);
+  ASSERT_FALSE(failed);
+  DescriptiveStatistics(s.dataZTransformed, s.statsZTransformed);
+  EXPECT_NEAR(s.statsZTransformed.mean, 2.83480310639437, 1e-13);
+  EXPECT_NEAR(s.statsZTransformed.sampleVariance, 0.210794680291348, 1e-14);
+  BackTransformStatistics(s.statsZTransformed);
+  EXPECT_NEAR(s.statsZTransformed.backMean, 8.91963830823382, 1e-11);
+  EXPECT_NEAR(s.statsZTransformed.backVariance, 83.9967647250228, 1e-10);
+  EXPECT_NEAR(s.statsZTransformed.backStdDev, std::sqrt(83.9967647250228), 1e-11);
+}
+
 TEST_F(Transforms, BackTransformOptions) {
   auto& s = State();
   SetData({2, 4, 6, 10});

@@ -8,6 +8,7 @@
 
 #include "core/analysis_state.h"
 #include "core/program_defaults.h"
+#include "support/decimal_sets.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -115,6 +116,30 @@ TEST(PostingClasses, ValueOnABreakBelongsToThatBreaksClass) {
   EXPECT_EQ(ClassOf(lv, 0.1), 1);
   EXPECT_EQ(ClassOf(lv, 0.2), 2);
   EXPECT_EQ(ClassOf(lv, 0.3), 3);
+}
+
+// Equal intervals of decimal data sets with values on the breaks: each value falls in the
+// class the breaks of decimal arithmetic give it (worked out in whole numbers), for every
+// number of classes.
+TEST(PostingClasses, DecimalValuesOnEqualIntervalBreaks) {
+  for (const test::DecimalSet& set : test::DecimalSets()) {
+    Data d{test::Values(set), {}};
+    d.sortIndex.resize(d.values.size());
+    std::iota(d.sortIndex.begin(), d.sortIndex.end(), 0L);
+    for (int L = 1; L <= 10; ++L) {
+      SCOPED_TRACE(std::string(set.name) + ", " + std::to_string(L) + " classes");
+      PostingLevels lv;
+      lv.breakType = kBreakIntervals;
+      lv.numberOfBreaks = L;
+      ComputeBreaks(lv, d.In());
+      std::vector<int> got, expected;
+      for (std::size_t i = 0; i < set.m.size(); ++i) {
+        got.push_back(ClassOf(lv, d.values[i]));
+        expected.push_back(test::PostingClass(set.m[i], set.m.front(), set.m.back(), L));
+      }
+      EXPECT_EQ(got, expected);
+    }
+  }
 }
 
 TEST(PostingClasses, ShrinkingTheClassesKeepsTheBreaksAbove) {

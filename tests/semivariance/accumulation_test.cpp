@@ -215,13 +215,13 @@ TEST(PairMembership, BoundaryCases) {
   uniform.nClasses = 10;
   const double a = 22.5 * std::numbers::pi / 180;
   // A pair exactly at 22.5 degrees from north lies on the edge of both the 0 and 45 cones.
-  auto m = ClassifyPair(uniform, cones, 10 * std::sin(a), 10 * std::cos(a));
+  auto m = ClassifyPair(uniform, cones, 10 * std::sin(a), 10 * std::cos(a), 0, 0);
   EXPECT_EQ(m.directions, 0b0011u);
   // At 30 degrees: only the 45 cone; due north in either sense: only the 0 cone.
   const double b = 30 * std::numbers::pi / 180;
-  EXPECT_EQ(ClassifyPair(uniform, cones, 5 * std::sin(b), 5 * std::cos(b)).directions, 0b0010u);
-  EXPECT_EQ(ClassifyPair(uniform, cones, 0, -5).directions, 0b0001u);
-  EXPECT_EQ(ClassifyPair(uniform, cones, 5, 0).directions, 0b0100u);
+  EXPECT_EQ(ClassifyPair(uniform, cones, 5 * std::sin(b), 5 * std::cos(b), 0, 0).directions, 0b0010u);
+  EXPECT_EQ(ClassifyPair(uniform, cones, 0, -5, 0, 0).directions, 0b0001u);
+  EXPECT_EQ(ClassifyPair(uniform, cones, 5, 0, 0, 0).directions, 0b0100u);
 
   struct Case {
     double offset, h;
@@ -231,12 +231,12 @@ TEST(PairMembership, BoundaryCases) {
                         {0, 0, 1}, {0, 100, 0}, {0, 99.9, 10}};
   for (const Case& c : cases) {
     uniform.offset = c.offset;
-    const auto p = ClassifyPair(uniform, cones, c.h, 0);
+    const auto p = ClassifyPair(uniform, cones, c.h, 0, 0, 0);
     EXPECT_EQ(p.lagClass + 1, c.expected) << "offset " << c.offset << " h " << c.h;
   }
   // Separation 0 has no direction.
   uniform.offset = 0;
-  EXPECT_EQ(ClassifyPair(uniform, cones, 0, 0).directions, 0u);
+  EXPECT_EQ(ClassifyPair(uniform, cones, 0, 0, 0, 0).directions, 0u);
 
   const std::vector<double> bounds = {10, 20, 30, 35};
   LagClassRule defined;
@@ -246,7 +246,7 @@ TEST(PairMembership, BoundaryCases) {
   const Case definedCases[] = {{0, 20, 2}, {0, 20.0001, 3}, {0, 10, 1}, {0, 0, 0},
                                {0, 35, 4}, {0, 35.5, 0},    {0, 0.1, 1}};
   for (const Case& c : definedCases)
-    EXPECT_EQ(ClassifyPair(defined, cones, 0, c.h).lagClass + 1, c.expected) << "h " << c.h;
+    EXPECT_EQ(ClassifyPair(defined, cones, 0, c.h, 0, 0).lagClass + 1, c.expected) << "h " << c.h;
 }
 
 TEST_F(ServicesTest, CoincidentAndEdgePairsThroughTheDriver) {
