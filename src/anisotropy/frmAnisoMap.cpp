@@ -217,7 +217,7 @@ frmAnisoMap::frmAnisoMap(AnalysisVariable v) : ChildWindow(QString::fromStdStrin
                       return EntryVerdict::Accept();
                     },
                     {}, {}, EntryKeys::Real});
-  connect(txtAzimuth, &QLineEdit::textChanged, this, [] { State().parametersChanged = true; });
+  connect(txtAzimuth, &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   connect(updAzimuthUp, &QToolButton::clicked, this, [this] { updAzimuth_Click(true); });
   connect(updAzimuthDown, &QToolButton::clicked, this, [this] { updAzimuth_Click(false); });
   connect(cmd3d, &QPushButton::clicked, this, [this] { cmd3d_Click(); });

@@ -75,11 +75,7 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
     if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
     w->restoreLastTab(w->tabAutocor);
     w->loaded_ = true;
-    // Drawing what the project holds changes nothing in it: a project just opened or saved
-    // stays unmodified when its autocorrelation window is first shown.
-    const bool changed = State().parametersChanged;
     w->LoadAutocorWindow("All");
-    State().parametersChanged = changed;
   }
   w->SelectKind(kind);
   w->ShowWindow();
@@ -472,7 +468,8 @@ void frmAutocor::LoadAutocorWindow(const std::string& scope) {
   }
   SetStatusText("");
   SetBusy(false);
-  st.parametersChanged = true;
+  // Showing the settings and drawing the results changes nothing in the project: what
+  // changed them marked it modified already.
   LoadingFlag() = false;
   sv.redrawPending = false;
   if (isShown()) ShowWindow();
@@ -512,7 +509,7 @@ void frmAutocor::OnTabChanged(int index) {
   if (kind < 1 || kind > 11 || !loaded_) return;
   if (!VarsOf(State(), variable_).tabDrawn[kind - 1]) LoadAutocorWindow("TabOnly");
   SetCheckBoxesForTab(kind, false);
-  State().parametersChanged = true;
+  // The tab shown is the window's, kept with the settings store, not the project's.
 }
 
 void frmAutocor::SetWindowCaption() { SetAnalysisWindowCaption(this, AutocorTitle(variable_), VariableLetter(variable_)); }

@@ -169,7 +169,7 @@ frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
   connect(cmdScattergram, &QPushButton::clicked, this, [this] { cmdScattergram_Click(); });
   connect(updCloudLagUp, &QToolButton::clicked, this, &frmCloud::updCloudLag_UpClick);
   connect(updCloudLagDown, &QToolButton::clicked, this, &frmCloud::updCloudLag_DownClick);
-  connect(txtCloudLag, &QLineEdit::textChanged, this, [] { State().parametersChanged = true; });
+  connect(txtCloudLag, &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   // Our own filter first, so that the entry helper sees the box's keys before it.
   for (QWidget* w : {static_cast<QWidget*>(this), pnlCommands, picBottom, static_cast<QWidget*>(cmdCloud),
                      static_cast<QWidget*>(cmdScattergram), static_cast<QWidget*>(txtCloudLag)})

@@ -63,7 +63,7 @@ void InstallSettingBox(QLineEdit* box, double& setting, bool (*accept)(double), 
                            return EntryVerdict::Accept();
                          },
                          shown, [&setting] { return ToQt(Sheet::FormatStored(setting)); }, EntryKeys::Real});
-  QObject::connect(box, &QLineEdit::textChanged, box, [] { State().parametersChanged = true; });
+  QObject::connect(box, &QLineEdit::textEdited, box, [] { State().parametersChanged = true; });
 }
 
 // The purpose's sheet in the state, laid out anew when there is none (a project's is kept).

@@ -217,9 +217,11 @@ KrigingWindowView PrepareKrigingWindow() {
   v.simSecondaryDataEnabled = m.simKrigingType != kSimSimple;
   v.simOutput = m.probabilityOutput == 0 ? 0 : 1;
   if (m.probabilityThreshold == missingMarker) {
-    // Half the mean of the transformed Z, as the threshold box shows it.
+    // Half the mean of the transformed Z, as the threshold box shows it. Only of data built:
+    // a new project fills the window before its statistics are reset, and the threshold is
+    // then 0 as at start-up, not half the mean of the project given up.
     m.probabilityThreshold =
-        s.statsZTransformed.count > 0
+        s.dataBuilt && s.statsZTransformed.count > 0
             ? TextToNumber(FormatNumber(s.statsZTransformed.mean / 2, p.fmtZOriginal)).value_or(0.0)
             : 0.0;
     settled = true;

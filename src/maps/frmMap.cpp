@@ -520,6 +520,11 @@ void frmMap::optGraphType_Click(int index) {
   chkDrawZSD->setChecked(Contours().showError);
 }
 
+void frmMap::SelectGraphType(int index) {
+  if (index < 1 || index > 3 || optGraphType[index]->isChecked()) return;
+  optGraphType_Click(index);
+}
+
 void frmMap::optLegendType_Click(int index) { LegendTypeChosen(index); }
 
 void frmMap::cmdDraw_Click() { DrawClicked(); }

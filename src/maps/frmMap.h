@@ -40,6 +40,9 @@ class frmMap : public ChildWindow {
   void Refresh(const MapWindowDisplay& display);
   // The map type option chosen (as a click on it), and the controls it leaves usable.
   void optGraphType_Click(int index);
+  // A map type selected from code: runs the handler as a click does, unless its button is
+  // selected already (an option button selected again is no click).
+  void SelectGraphType(int index);
   void EnableForMapType(int mapType);
 
   // Handlers.

@@ -324,9 +324,12 @@ int MapTypeChosen(int index) {
   s.cancelFlag = false;
   const bool twoD = s.mapGridInfo.twoD;
   if ((index == kMapTransect && c.initialised && twoD) || (index != kMapTransect && !twoD)) index = c.projection;
+  const int typeBefore = c.projection;
+  const bool errorBefore = c.showError;
   c.projection = index;
   if (index != kMapTransect && c.showZ && c.showError) c.showError = false;
-  s.parametersChanged = true;
+  // The type chosen again (or refused) changes nothing in the project.
+  if (c.projection != typeBefore || c.showError != errorBefore) s.parametersChanged = true;
   if (index == kMapTransect) {
     if (TransectShown()) CallHook(MapHooks().drawTransect, std::string("INITIALIZE"));
   } else {

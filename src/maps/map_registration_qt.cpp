@@ -16,10 +16,10 @@ namespace zq {
 
 namespace {
 
-// The map window with a map type chosen (as a click on its option), shown.
+// The map window with a map type selected (0: as it is), shown.
 void ShowMapWindow(int mapType) {
   frmMap* w = frmMap::Instance();
-  if (mapType != 0) w->optGraphType_Click(mapType);
+  if (mapType != 0) w->SelectGraphType(mapType);
   w->ShowWindow();
 }
 

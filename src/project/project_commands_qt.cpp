@@ -18,7 +18,6 @@
 #include "maps/map_input.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
-#include "platform/window_helpers.h"
 #include "project/project_file.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
@@ -44,13 +43,21 @@ bool KeptOpen(const QString& name) {
   return false;
 }
 
+// Every analysis window goes, shown or hidden, and at once, not when the event loop next
+// runs: the variable that holds it is then empty, so that the initialisers that follow (and a
+// project read after them) load a fresh window and fill it, as at start-up. A window left to
+// go later would take their refresh with it, and the next command would load a new one that
+// shows its design texts.
 void UnloadAnalysisWindows() {
-  frmTop* top = frmTop::Instance();
-  if (!top) return;
-  for (ChildWindow* w : top->loadedWindows()) {
-    if (KeptOpen(w->formName())) continue;
-    QWidget* form = w;
-    UnloadFormAndRefreshMenu(form);
+  QList<QPointer<ChildWindow>> going;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* c = qobject_cast<ChildWindow*>(w); c && !KeptOpen(c->formName())) going.append(c);
+  for (const QPointer<ChildWindow>& c : going) {
+    if (!c) continue;  // it went with a window before it
+    QPointer<QMdiSubWindow> frame = c->subWindow();
+    UnloadChildWindow(c);  // keeps its place for next time; the Window menu follows
+    delete frame.data();
+    delete c.data();
   }
 }
 
@@ -64,10 +71,9 @@ void ResetProject() {
     SetToolEnabled("ID_ExportActiveData", false);
     ResetProjectState(s, FromQt(QDir::currentPath()));
     EnableCovariateTools(false);
-    InitializeAnalysesForNewProject();
-    // Every analysis window the initialisers left loaded (the interpolation window, the
-    // map windows, the secondary-data worksheets, the variogram graph windows, ...).
     UnloadAnalysisWindows();
+    // The windows the initialisers fill are loaded anew by them.
+    InitializeAnalysesForNewProject();
     frmDataWS* ws = frmDataWS::Instance();
     ws->InitializeDataWorksheet();
     if (frmTop* top = frmTop::Instance()) {

@@ -195,7 +195,7 @@ QWidget* frmMain::BuildStatisticsPage() {
   spin->addWidget(updDown);
   connect(updUp, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(1); });
   connect(updDown, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(-1); });
-  connect(txtZTransformOffset, &QLineEdit::textChanged, this, [] { State().parametersChanged = true; });
+  connect(txtZTransformOffset, &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   ol->addWidget(txtZTransformOffset, 1);
   ol->addLayout(spin);
   left->addWidget(fraZOffset);

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,6 +69,35 @@ class AppTest : public ServicesTest {
     SemivarianceHooks() = {};
     EngineHooks() = InterpolationHooks{};
     frmDataWS::ImportHandler() = {};
+  }
+
+  // Exit and a new run of the program, with `project` on its command line (none: a start
+  // without a project); the settings store is what the run before left in it.
+  void RestartWith(const std::string& project = {}) {
+    top.reset();
+    ClearModuleState();
+    ResetAnalysisState();
+    top = std::make_unique<frmTop>();
+    top->setQuitOnExit(false);
+    top->resize(1100, 760);
+    RegisterAppCommands();
+    top->RunStartup(QString::fromStdString(project));
+    // The program's event loop starts: what the start-up unloaded goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  // Runs `action` from the event loop, as a click or a menu command runs in the program: a
+  // window it unloads goes when the loop takes over again, not while the action runs, and is
+  // gone when this returns.
+  static void FromEventLoop(const std::function<void()>& action) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      action();
+      loop.quit();
+    });
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   frmDataWS* ws() { return frmDataWS::Existing(); }

@@ -49,20 +49,6 @@ class ModelReopenTest : public AppTest {
     EXPECT_EQ(answers.remaining(), 0);
     return shown;
   }
-
-  // Exit and a new run of the program with the project on its command line: the settings
-  // store is what the run before left in it.
-  void RestartWith(const std::string& project) {
-    top.reset();
-    ClearModuleState();
-    ResetAnalysisState();
-    top = std::make_unique<frmTop>();
-    top->setQuitOnExit(false);
-    top->resize(1100, 760);
-    RegisterAppCommands();
-    top->RunStartup(QString::fromStdString(project));
-    Pump();
-  }
 };
 
 TEST_F(ModelReopenTest, TheModelWindowShowsTheSameDigitsAfterTheProjectIsReopened) {

@@ -39,6 +39,7 @@
 #include "shell/frmChild.h"
 #include "shell/frmProgress.h"
 #include "support/typing_qt.h"
+#include "support/window_commands_qt.h"
 #include "support/walker_session_qt.h"
 
 namespace zq::test {
@@ -373,11 +374,6 @@ class CloseWindowTest : public ActiveWindowTest {
         }
       }
     };
-    static const QSet<QString> kNoWindowOfTheirOwn = {
-        "id_assigncolumn", "id_decreasedecimals", "id_increasedecimals", "id_deletecolumn",
-        "id_deleterow", "id_insertcolumn", "id_insertrow", "id_sort", "id_importdata",
-        "id_exportactivedata", "id_exportworksheet", "id_arrangeicons", "id_cascade", "id_tile",
-        "id_editgraph", "id_listgraphvalues"};
     static const QRegularExpression opener(
         "^(cmd(\\w*Expand|Surface|Cloud|Draw|Define\\w*|\\w*List|\\w*Enlarge|Scattergram|View\\w*|3d|Validate|"
         "SimKrigingSecondaryData)|optLagClassInterval1|chkPolygon)$");
@@ -426,15 +422,8 @@ class CloseWindowTest : public ActiveWindowTest {
     if (!choices) {
       for (ChildWindow* w : top->loadedWindows())
         if (w->isShown()) w->exitWindow();
-      for (const ToolDef& t : ToolTable()) {
-        const std::string category = t.category;
-        const QString id = QString(t.id).toLower();
-        if (IsMenuId(t.id) || category == "File" || category == "Edit" || category == "Help" ||
-            kNoWindowOfTheirOwn.contains(id) || !top->IsCommandAvailable(t.id) || !ToolEnabled(t.id))
-          continue;
-        const QString command = t.id;
-        tryOpen(t.id, [this, command] { top->ExecuteToolCommand(command); }, nullptr);
-      }
+      for (const QString& command : WindowCommands(*top))
+        tryOpen(command.toStdString(), [this, command] { top->ExecuteToolCommand(command); }, nullptr);
       from = 0;
     } else {
       const size_t before = kinds.size();
