@@ -314,8 +314,7 @@ void frmSemIntervalsWS::OnCellsChanged() {
   AnalysisState& st = State();
   if (VarsOf(st, variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
   st.parametersChanged = true;
-  // The reset has reloaded the autocorrelation window, which came forward: the sheet being
-  // edited goes back in front of it.
+  // The sheet being edited stays in front of the windows the reset reloaded.
   Refront();
 }
 
