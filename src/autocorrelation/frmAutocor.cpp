@@ -472,7 +472,10 @@ void frmAutocor::LoadAutocorWindow(const std::string& scope) {
   // changed them marked it modified already.
   LoadingFlag() = false;
   sv.redrawPending = false;
-  if (isShown()) ShowWindow();
+  // The load refreshes what the window shows and leaves the order of the windows alone: the
+  // loads that a reset or a data build run from another window brought this one, disabled
+  // while busy, in front of the window the user works in. What the user does in this window
+  // (opening it, Calculate, a tab) has it in front already.
 }
 
 void frmAutocor::DrawKind(int kind, int direction) {

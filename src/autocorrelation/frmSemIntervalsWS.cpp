@@ -170,9 +170,12 @@ void frmSemIntervalsWS::placeDefault() {
 
 // ---------------------------------------------------------------- the buttons
 
-void frmSemIntervalsWS::cmdExit_Click() {
+void frmSemIntervalsWS::cmdExit_Click() { CheckAndClose(false); }
+
+void frmSemIntervalsWS::CheckAndClose(bool cancelling) {
   AnalysisState& st = State();
   Sheet& s = ss->sheet();
+  const Sheet checked = s;
   if (s.LastDataRow() > 0) {
     if (!RowsWithoutNumbers(s).empty()) {
       if (MsgBox(BlankCellsNote(variable_), titles::Alert, MsgButtons::OKCancel, MsgIcon::Warning) ==
@@ -188,19 +191,27 @@ void frmSemIntervalsWS::cmdExit_Click() {
       return;
     }
     if (verdict.kind == IntervalVerdict::OutOfOrder) {
-      MsgBox(OutOfOrderMessage(verdict.refusedRow), titles::Alert, MsgButtons::OK, MsgIcon::Warning);
-      ss->SetActiveCell(verdict.refusedRow, 1);
-      st.cancelFlag = false;
-      return;
+      if (cancelling) {
+        // The sheet put back cannot be used as it is, and the user asked to leave without a
+        // question: it is emptied.
+        cmdClear_Click();
+      } else {
+        MsgBox(OutOfOrderMessage(verdict.refusedRow), titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+        ss->SetActiveCell(verdict.refusedRow, 1);
+        st.cancelFlag = false;
+        return;
+      }
     }
   }
   CloseSheet();
-  st.parametersChanged = true;
+  // Leaving with Cancel a sheet that the checks left as it was put back changes nothing.
+  if (!cancelling || !(ss->sheet() == checked)) st.parametersChanged = true;
   st.cancelFlag = false;
 }
 
 void frmSemIntervalsWS::cmdCancel_Click() {
-  // The sheet as it was opened, whatever it holds: no check, no question.
+  // The sheet as it was when the user last came to the window, then OK's checks on it.
+  State().cancelFlag = true;
   std::shared_ptr<Sheet> shown = ss->sharedSheet();
   if (snapshotTaken_ && snapshotOf_.lock() == shown && !(*shown == snapshot_)) {
     const Sheet before = *shown;
@@ -208,7 +219,7 @@ void frmSemIntervalsWS::cmdCancel_Click() {
     ss->Refresh();
     DiscardResultsIfChanged(before);
   }
-  CloseSheet();
+  CheckAndClose(true);
   State().cancelFlag = false;
 }
 
@@ -303,8 +314,7 @@ void frmSemIntervalsWS::OnCellsChanged() {
   AnalysisState& st = State();
   if (VarsOf(st, variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
   st.parametersChanged = true;
-  // The reset has reloaded the autocorrelation window, which came forward: the sheet being
-  // edited goes back in front of it.
+  // The sheet being edited stays in front of the windows the reset reloaded.
   Refront();
 }
 

@@ -39,7 +39,7 @@ class frmSemIntervalsWS : public ChildWindow {
 
   // The buttons, as their clicks run them.
   void cmdExit_Click();    // OK: checks the rows and closes
-  void cmdCancel_Click();  // puts the sheet back as it was opened and closes
+  void cmdCancel_Click();  // puts the sheet back as it was at the last return and closes through OK's checks
   void cmdClear_Click();
   void cmdImport_Click();
 
@@ -71,6 +71,8 @@ class frmSemIntervalsWS : public ChildWindow {
   // old bounds gave are discarded.
   void DiscardResultsIfChanged(const Sheet& before);
   void CloseSheet();
+  // OK's checks and the close; `cancelling` when Cancel runs them on the sheet it put back.
+  void CheckAndClose(bool cancelling);
   void SetTooltips();
   void TakeSnapshot();
   // Brings the window back in front after the reset that an edit started (the reset reloads

@@ -358,8 +358,11 @@ void frmTop::RunStartup(const QString& commandLineFile) {
   st.initializing = true;
   st.programVersion = ProgramVersionNumber();
 
-  // 4: tools of an empty project.
+  // 4: tools of an empty project. The worksheet tools act on the sheet that has the keyboard,
+  // and none has it yet: a sheet switches them on when it gets it (Sort and the decimals
+  // tools stayed on with no sheet to act on when the keyboard never reached one).
   SetStartupToolStates();
+  SetWorksheetToolsEnabled(false, false);
   RefreshAllTools();
 
   // 5: place.

@@ -225,7 +225,10 @@ TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
        [&] {
          top->ExecuteToolCommand("ID_Worksheet");
          Pump();
+         // The keyboard in the sheet (its main window active), which offers Sort.
+         QApplication::setActiveWindow(top.get());
          w->ssData->setFocus(Qt::OtherFocusReason);
+         Pump();
          w->ssData->SetActiveCell(7, 2);
          ASSERT_TRUE(top->tool("ID_Sort")->isEnabled());
          top->tool("ID_Sort")->trigger();
@@ -420,6 +423,50 @@ TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
 
   ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
   for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard back in the sheet";
+}
+
+// With no sheet holding the keyboard the worksheet tools are off, in the toolbar and in the
+// Data and Edit menus, also when no sheet has had it yet: at a start without a project, and
+// at a start with one whose data worksheet is closed by its close box before the user clicked
+// into it. (The clipboard tools also follow the active window: the data worksheet offers them
+// as it becomes active.)
+TEST_F(AppTest, WorksheetToolsAreOffWhileNoSheetHasTheKeyboard) {
+  const std::vector<const char*> all(std::begin(kWorksheetTools), std::end(kWorksheetTools));
+  const std::vector<const char*> sheetOnly(all.begin() + 4, all.end());
+  auto expectOff = [&](const std::vector<const char*>& tools, const std::string& when) {
+    for (const char* id : tools) {
+      EXPECT_FALSE(ToolEnabled(id)) << id << " " << when;
+      QAction* a = top->tool(id);
+      ASSERT_NE(a, nullptr) << id;
+      EXPECT_FALSE(a->isEnabled()) << id << " as the toolbar and menus offer it, " << when;
+    }
+  };
+  expectOff(sheetOnly, "at a start without a project");
+
+  // A new run with the sample project on its command line.
+  top.reset();
+  ClearModuleState();
+  ResetAnalysisState();
+  top = std::make_unique<frmTop>();
+  top->setQuitOnExit(false);
+  top->resize(1100, 760);
+  RegisterAppCommands();
+  top->RunStartup(QString::fromStdString(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par"));
+  Pump();
+  frmDataWS* w = ws();
+  ASSERT_TRUE(w && w->isShown());
+  ASSERT_FALSE(w->ssData->hasFocus());
+  expectOff(sheetOnly, "at a start with a project, the keyboard not yet in the sheet");
+  w->subWindow()->close();
+  Pump();
+  ASSERT_FALSE(w->isShown());
+  expectOff(all, "after the worksheet was closed by its close box");
+  // Data > Sort: nothing to sort.
+  QAction* sort = nullptr;
+  for (QAction* a : top->menu("ID_mnuData")->actions())
+    if (a->objectName() == "ID_Sort") sort = a;
+  ASSERT_NE(sort, nullptr);
+  EXPECT_FALSE(sort->isEnabled());
 }
 
 }  // namespace

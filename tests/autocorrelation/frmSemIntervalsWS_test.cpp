@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -52,6 +53,25 @@ class IntervalWindowTest : public test::AutocorWindowTest {
     return out;
   }
   bool FolderEmpty() const { return fs::is_empty(folder_); }
+
+  // A click in a cell, as the user makes it: the sheet takes the keyboard.
+  static void ClickCell(Worksheet* ss, int row, int col) {
+    const QModelIndex i = ss->model()->index(row - 1, col - 1);
+    ss->scrollTo(i);
+    QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
+  }
+  // An entry typed key by key where the keyboard is, ended by Enter (which moves down a row).
+  static void TypeEntry(const QString& text) {
+    for (QChar c : text) {
+      QWidget* f = QApplication::focusWidget();
+      ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+      QTest::keyClicks(f, QString(c));
+    }
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(f, Qt::Key_Return);
+    Settle();
+  }
 
   // The worksheet of a variable opened by its window's "Nonuniform intervals" option.
   frmSemIntervalsWS* OpenSheet(AnalysisVariable v) {
@@ -193,6 +213,139 @@ TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
   Type(w, 1, "10");
   w->cmdCancel->click();
   EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
+}
+
+// Cancel puts back the sheet of the user's last return to the window and closes through the
+// OK checks: a sheet put back with its values out of order is emptied without a message and
+// the window closes; one put back with a single value keeps the window open with the warning.
+// The entries are typed as the user types them, into the cell clicked, each ended by Enter.
+TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+  QApplication::setActiveWindow(top.get());
+  // The user goes to the autocorrelation window and back: what the sheet holds then is what
+  // Cancel puts back.
+  auto awayAndBack = [&] {
+    a->ShowWindow();
+    Settle();
+    ASSERT_EQ(top->activeChild(), a);
+    w->ShowWindow();
+    Settle();
+    ASSERT_EQ(top->activeChild(), w);
+  };
+  struct Case {
+    const char* name;
+    std::vector<const char*> keptAtReturn;  // typed into rows 1, 2, ... before the return
+    bool closes;
+    std::vector<double> after;
+    const char* message;  // the message Cancel shows ("" none)
+  };
+  const Case cases[] = {
+      {"out of order", {"10", "5"}, true, {}, ""},
+      {"one value", {"10"}, false, {10},
+       "Warning: Worksheet must contain at least 2 values in ascending order. Press OK to enter more values."},
+      {"in order", {"10", "20"}, true, {10, 20}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!w->isShown()) {
+      a->cmdDefineLagClassIntervals->click();
+      Settle();
+    }
+    ASSERT_TRUE(w->isShown());
+    w->cmdClear->click();
+    ClickCell(w->ss, 1, 1);
+    for (const char* entry : c.keptAtReturn) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
+    ASSERT_NO_FATAL_FAILURE(awayAndBack());
+    // Typed after the return, and not kept: Cancel discards it.
+    ClickCell(w->ss, 5, 1);
+    ASSERT_NO_FATAL_FAILURE(TypeEntry("90"));
+    ASSERT_EQ(Column(w).back(), 90);
+    const size_t messages = services.messages.shown.size();
+    if (*c.message) services.messages.Answer(MsgAnswer::OK);
+    w->cmdCancel->click();
+    Settle();
+    EXPECT_EQ(w->isShown(), !c.closes);
+    EXPECT_EQ(Column(w), c.after);
+    if (*c.message) {
+      ASSERT_EQ(services.messages.shown.size(), messages + 1);
+      EXPECT_EQ(services.messages.shown.back().text, c.message);
+    } else {
+      EXPECT_EQ(services.messages.shown.size(), messages) << services.messages.shown.back().text;
+    }
+    EXPECT_FALSE(State().cancelFlag);
+  }
+  // The bounds Calculate then reads are the accepted ones: it calculates with them.
+  a->cmdCalculate->click();
+  Settle();
+  EXPECT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_TRUE(FolderEmpty());
+}
+
+// The program's message box is a window of its own: while it is up the main window is not the
+// active one, and afterwards the window manager activates the main window again. Answered by
+// the script like any other message; the program's message service while it exists.
+class ModalMessages : public test::ScriptedMessages {
+ public:
+  ModalMessages(test::ScriptedMessages& usual, QWidget* main) : usual_(usual), main_(main) {
+    Services::Install(this, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~ModalMessages() override { Services::Install(&usual_, nullptr, nullptr, nullptr, nullptr, nullptr); }
+  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
+                 int defaultButton) override {
+    const MsgAnswer answer = [&] {
+      QWidget box;
+      auto* ok = new QPushButton("OK", &box);
+      box.show();
+      box.activateWindow();
+      QApplication::setActiveWindow(&box);
+      ok->setFocus();
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      return ScriptedMessages::Show(text, title, buttons, icon, defaultButton);
+    }();
+    QApplication::setActiveWindow(main_);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return answer;
+  }
+
+ private:
+  test::ScriptedMessages& usual_;
+  QWidget* main_;
+};
+
+// The close box is Cancel: the refused values typed since the window was opened go, and the
+// classes the user accepted before come back (the message of a refused OK is no return to the
+// window).
+TEST_F(IntervalWindowTest, CancelAfterARefusedOkPutsBackTheAcceptedClasses) {
+  ModalMessages messages(services.messages, top.get());
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  QApplication::setActiveWindow(top.get());
+  ClickCell(w->ss, 1, 1);
+  for (const char* entry : {"20", "40"}) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
+  w->cmdExit->click();
+  ASSERT_FALSE(w->isShown());
+
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    frmAutocor::Existing(AnalysisVariable::Z)->cmdDefineLagClassIntervals->click();
+    Settle();
+    ASSERT_TRUE(w->isShown());
+    w->cmdClear->click();
+    ClickCell(w->ss, 1, 1);
+    for (const char* entry : {"10", "5"}) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
+    w->cmdExit->click();
+    ASSERT_TRUE(w->isShown());
+    ASSERT_TRUE(messages.Saw("the value on row 2 is smaller than or equal to the value on row 1."));
+    if (closeBox) w->subWindow()->close();
+    else w->cmdCancel->click();
+    Settle();
+    EXPECT_FALSE(w->isShown());
+    EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+  }
 }
 
 TEST_F(IntervalWindowTest, HintsOfTheButtons) {

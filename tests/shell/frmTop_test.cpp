@@ -183,6 +183,10 @@ TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
   QSet<QString> off;
   for (const char* id : kStartupDisabledTools) off.insert(QString(id).toLower());
   for (const char* id : kCovariateTools) off.insert(QString(id).toLower());
+  // No sheet has the keyboard: the worksheet tools have nothing to act on.
+  for (const char* id : {"ID_DeleteRow", "ID_InsertRow", "ID_SelectRow", "ID_SelectColumn", "ID_SelectAll", "ID_Sort",
+                         "ID_DecreaseDecimals", "ID_IncreaseDecimals"})
+    off.insert(QString(id).toLower());
   for (const ToolDef& t : ToolTable()) {
     QAction* a = top->tool(t.id);
     ASSERT_NE(a, nullptr) << t.id;
