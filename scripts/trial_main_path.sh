@@ -6,9 +6,10 @@
 # list (each closed by its close box), the model window, the interpolation window with the
 # grid dialog and a kriging run that draws its map, the map window (left by its Exit and
 # opened again), one of its variate boxes and Draw with the image closed by its close box,
-# cross-validation, Save, and nonuniform lag
-# classes typed into their worksheet. After each step a digit (and mostly Enter) is typed, as
-# a user typing into the window just acted on would, and the screen is photographed.
+# cross-validation, Save, the map window left by its Exit, the saved project opened again and
+# the map window opened again, and nonuniform lag classes typed into their worksheet.
+# After each step a digit (and mostly Enter) is typed, as a user typing into the window just
+# acted on would, and the screen is photographed.
 #
 # Usage: scripts/trial_main_path.sh [build folder]      (default: build)
 # The pictures go to <build>/trial/shots/NN-step.png; the project is a copy of the sample in
@@ -17,8 +18,9 @@
 # the sample file (only the clicked cell may hold the 7 typed after the frequency chart), and
 # the lag-class worksheet is exported and must hold every typed entry: a keystroke that
 # reached the data worksheet or a hidden window, or an entry the sheet dropped, fails the
-# trial. Look at the pictures: the window named in each picture's file name is the one in
-# front with a highlighted title bar.
+# trial; so does a map window that shows other settings or grid summary after the project is
+# opened again than before. Look at the pictures: the window named in each picture's file name
+# is the one in front with a highlighted title bar.
 #
 # Needs xvfb-run, openbox, xdotool and ImageMagick's import (scripts/packages-test.txt). The
 # clicks assume the windows' default places on a 1366 x 768 screen with a fresh settings
@@ -139,6 +141,26 @@ step cross-validation-frmXValid 10 click 961 285
 look saved-frmXValid 3 xdotool key ctrl+s
 look window-data-worksheet-frmDataWS 2 menu_window w
 look data-exported-frmDataWS 0 export_sheet data.txt
+# The map window, its Exit, File > Open of the saved project, the map window again: it must show
+# what it showed before (format, variates, grid summary and appearance), not its design texts.
+# Nothing was changed since Save, so File > Open must not ask to save.
+look map-before-open-frmMap 2 click $tool_map $band
+click 1013 637
+sleep 1
+xdotool key ctrl+o
+sleep 2
+look open-question 0 true
+asked_to_save=0
+if xdotool search --onlyvisible --name '^Zequira Query$' >/dev/null; then asked_to_save=1; xdotool key n; fi
+sleep 2
+look open-dialog 0 true
+xdotool type "$trial/work/walker.par"
+xdotool key Return
+sleep 6
+look project-reopened 0 true
+look map-after-open-frmMap 2 click $tool_map $band
+click 1013 637
+sleep 1
 # Nonuniform lag classes: the option, Define.., the first cell, then entries typed with Enter
 # and with Down.
 look variogram-again-frmAutocor 2 click $tool_variogram_z $band
@@ -192,6 +214,21 @@ if (($(stat -c %s walker.par) > 300000)); then
   echo "saved project holds the map"
 else
   echo "the saved project lost the map ($(stat -c %s walker.par) bytes)" >&2
+  failed=1
+fi
+# The map window's panels below the file name box (its format, variates, grid summary and
+# appearance), before and after the project was opened again.
+before="$(ls "$shots"/*-map-before-open-frmMap.png)" after="$(ls "$shots"/*-map-after-open-frmMap.png)"
+convert "$before" -crop 753x390+300+228 +repage "$trial/map-before.png"
+convert "$after" -crop 753x390+300+228 +repage "$trial/map-after.png"
+if [[ "$(compare -metric AE "$trial/map-before.png" "$trial/map-after.png" null: 2>&1)" == "0" ]]; then
+  echo "the map window shows the reopened project's map settings"
+else
+  echo "the map window changed after the project was opened again: compare $trial/map-before.png and $trial/map-after.png" >&2
+  failed=1
+fi
+if ((asked_to_save)); then
+  echo "File > Open asked to save a project that was only looked at since Save" >&2
   failed=1
 fi
 if [[ -f intervals.txt ]] && [[ "$(tail -n +2 intervals.txt | tr -d '\r' | paste -sd ' ')" == "10 20 30 40 50" ]]; then
