@@ -18,6 +18,7 @@
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "shell/frmProgress.h"
+#include "support/modal_messages_qt.h"
 #include "support/walker_session_qt.h"
 #include "worksheet/frmDataWSAssign.h"
 
@@ -27,39 +28,6 @@ namespace {
 void Pump() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
-
-// The message box is a window of its own, activated while it is up; the window manager
-// activates the main window again when it goes. A check runs while it is up.
-class ModalMessages : public ScriptedMessages {
- public:
-  ModalMessages(ScriptedMessages& usual, QWidget* main) : usual_(usual), main_(main) {
-    Services::Install(this, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~ModalMessages() override { Services::Install(&usual_, nullptr, nullptr, nullptr, nullptr, nullptr); }
-  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
-                 int defaultButton) override {
-    MsgAnswer answer;
-    {
-      QWidget box;
-      auto* ok = new QPushButton("OK", &box);
-      box.show();
-      box.activateWindow();
-      QApplication::setActiveWindow(&box);
-      ok->setFocus();
-      Pump();
-      if (whileUp) whileUp(text);
-      answer = ScriptedMessages::Show(text, title, buttons, icon, defaultButton);
-    }
-    QApplication::setActiveWindow(main_);
-    Pump();
-    return answer;
-  }
-  std::function<void(std::string_view)> whileUp;
-
- private:
-  ScriptedMessages& usual_;
-  QWidget* main_;
-};
 
 class WindowOrderTest : public AppTest {
  protected:

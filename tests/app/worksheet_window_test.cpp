@@ -444,14 +444,7 @@ TEST_F(AppTest, WorksheetToolsAreOffWhileNoSheetHasTheKeyboard) {
   expectOff(sheetOnly, "at a start without a project");
 
   // A new run with the sample project on its command line.
-  top.reset();
-  ClearModuleState();
-  ResetAnalysisState();
-  top = std::make_unique<frmTop>();
-  top->setQuitOnExit(false);
-  top->resize(1100, 760);
-  RegisterAppCommands();
-  top->RunStartup(QString::fromStdString(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par"));
+  RestartWith(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par");
   Pump();
   frmDataWS* w = ws();
   ASSERT_TRUE(w && w->isShown());

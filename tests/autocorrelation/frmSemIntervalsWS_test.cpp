@@ -12,6 +12,7 @@
 #include "autocor_window_fixture.h"
 #include "autocorrelation/interval_sheet.h"
 #include "platform/Worksheet.h"
+#include "support/modal_messages_qt.h"
 #include "support/pointer_qt.h"
 
 namespace zq {
@@ -284,42 +285,11 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   EXPECT_TRUE(FolderEmpty());
 }
 
-// The program's message box is a window of its own: while it is up the main window is not the
-// active one, and afterwards the window manager activates the main window again. Answered by
-// the script like any other message; the program's message service while it exists.
-class ModalMessages : public test::ScriptedMessages {
- public:
-  ModalMessages(test::ScriptedMessages& usual, QWidget* main) : usual_(usual), main_(main) {
-    Services::Install(this, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~ModalMessages() override { Services::Install(&usual_, nullptr, nullptr, nullptr, nullptr, nullptr); }
-  MsgAnswer Show(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
-                 int defaultButton) override {
-    const MsgAnswer answer = [&] {
-      QWidget box;
-      auto* ok = new QPushButton("OK", &box);
-      box.show();
-      box.activateWindow();
-      QApplication::setActiveWindow(&box);
-      ok->setFocus();
-      for (int i = 0; i < 5; ++i) QApplication::processEvents();
-      return ScriptedMessages::Show(text, title, buttons, icon, defaultButton);
-    }();
-    QApplication::setActiveWindow(main_);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    return answer;
-  }
-
- private:
-  test::ScriptedMessages& usual_;
-  QWidget* main_;
-};
-
 // The close box is Cancel: the refused values typed since the window was opened go, and the
 // classes the user accepted before come back (the message of a refused OK is no return to the
 // window).
 TEST_F(IntervalWindowTest, CancelAfterARefusedOkPutsBackTheAcceptedClasses) {
-  ModalMessages messages(services.messages, top.get());
+  test::ModalMessages messages(services.messages, top.get());
   LoadWalker();
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
   ASSERT_NE(w, nullptr);
