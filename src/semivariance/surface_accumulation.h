@@ -14,8 +14,9 @@ namespace zq {
 // between two centres, as whole-metre coordinates give with cell sizes such as 100, the edge
 // and the separation taken as decimal arithmetic gives them) goes to the cell farther from
 // the origin on that axis: 150 with cells of 100 to cell 2, -150 to cell -2, and 0.15 with
-// cells of 0.1 to cell 2. Every pair is entered in its cell (i, j) and in the mirror cell (-i, -j), so the
-// surface is symmetric about the origin whatever the order of the two records.
+// cells of 0.1 to cell 2. Every pair is entered in its cell (i, j) and in the mirror cell
+// (-i, -j), so the surface is symmetric about the origin whatever the order of the two
+// records.
 //
 // Off the edges this is the cell rule of gstat's variogram map (variogram(..., map = TRUE,
 // cutoff = n cellSize, width = cellSize)): the same pair counts and values cell by cell.
