@@ -88,15 +88,8 @@ TEST(Idw, AgreesWithGstatIdw) {
   }
 }
 
-TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
-  TestServices services;
-  SphericalModel model;
-  FillKrigingData(1, model);
-  AnalysisState& s = State();
-  InterpolationSettings& k = s.krgSettings;
-  // One row of three nodes at x = 0, 10, 20 (y = 0); samples at distances 3 and 4 from
-  // node 0 and one sample on node 20.
-  SetSamples({{0, 3, 10}, {4, 0, 40}, {20, 0, 7}});
+// One row of three nodes at x = 0, 10, 20 (y = 0), searched within 5.
+void RowOfThreeNodes(InterpolationSettings& k) {
   k.requestedXMin = 0;
   k.requestedXMax = 20;
   k.requestedYMin = 0;
@@ -105,6 +98,17 @@ TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
   k.yInterval = 10;
   k.searchRadius = 5;
   k.maxNeighbors = 8;
+}
+
+TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
+  TestServices services;
+  SphericalModel model;
+  FillKrigingData(1, model);
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  // Samples at distances 3 and 4 from node 0 and one sample on node 20.
+  SetSamples({{0, 3, 10}, {4, 0, 40}, {20, 0, 7}});
+  RowOfThreeNodes(k);
   s.idwSettings.inverse = false;
   s.idwSettings.power = 2;
   s.idwSettings.smoothing = 1;
@@ -157,13 +161,7 @@ TEST(Idw, ASampleOnTheLocationIsWeightedAtTheMinimumDistance) {
   AnalysisState& s = State();
   InterpolationSettings& k = s.krgSettings;
   SetSamples({{0, 3, 10}, {0, 0, 5.5}, {4, 0, 40}});
-  k.requestedXMin = 0;
-  k.requestedXMax = 20;
-  k.requestedYMin = 0;
-  k.requestedYMax = 0;
-  k.yInterval = 10;
-  k.searchRadius = 5;
-  k.maxNeighbors = 8;
+  RowOfThreeNodes(k);
   // Weighted mean of 10, 5.5 and 40 with the weights given.
   auto mean = [](double wA, double wOn, double wC) { return (wA * 10 + wOn * 5.5 + wC * 40) / (wA + wOn + wC); };
   const struct Case {

@@ -347,9 +347,7 @@ TEST_F(MapWindows, AFileThatFailsToLoadStillShowsItsFormatAndView) {
   frmTop top;
   Start(top, false);
   const std::string bad = (dir / "bad.grd").string();
-  std::FILE* f = std::fopen(bad.c_str(), "w");
-  std::fputs("DSAA\nthree by two\n", f);
-  std::fclose(f);
+  WriteText(bad, "DSAA\nthree by two\n");
   top.ExecuteToolCommand("ID_WindowMap");
   frmMap* map = frmMap::Existing();
   ASSERT_NE(map, nullptr);
