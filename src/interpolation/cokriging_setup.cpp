@@ -79,7 +79,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   const bool twoD = k.twoD;
 
   // Grid.
-  LayOutRunGrid(k, s.preferences);
+  LayOutRunGrid(k, s.preferences, LineY::CopyX);
   run.nx = k.nx;
   run.ny = k.ny;
   run.xmn = k.gridXMin;

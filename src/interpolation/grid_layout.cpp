@@ -28,7 +28,7 @@ GridAxis LayOutGridAxis(double requestedMin, double requestedMax, double interva
   return a;
 }
 
-void LayOutRunGrid(InterpolationSettings& k, const Preferences& p) {
+void LayOutRunGrid(InterpolationSettings& k, const Preferences& p, LineY lineY) {
   const GridAxis x =
       LayOutGridAxis(k.requestedXMin, k.requestedXMax, k.xInterval, static_cast<int>(DecimalsInFormat(p.fmtX)));
   k.gridXMin = x.first;
@@ -40,6 +40,11 @@ void LayOutRunGrid(InterpolationSettings& k, const Preferences& p) {
     k.gridYMin = y.first;
     k.gridYMax = y.last;
     k.ny = y.nodes;
+  } else if (lineY == LineY::CopyX) {
+    k.gridYMin = k.gridXMin;
+    k.gridYMax = k.gridXMax;
+    k.yInterval = k.xInterval;
+    k.ny = 1;
   } else {
     k.gridYMin = k.gridYMax = 0;
     k.yInterval = 1;
@@ -79,9 +84,9 @@ NodeCounts OptimizedNodeCounts(double xr, double yr, bool twoD) {
   return c;
 }
 
-double FitGridInterval(double range, int count, int decimals) {
+double FitGridInterval(double range, int count, int decimals, std::optional<int> zeroTestDecimals) {
   const double interval = count > 1 ? range / (count - 1) : range;
-  if (RoundHalfEven(interval, decimals + 2) == 0) {
+  if (RoundHalfEven(interval, zeroTestDecimals.value_or(decimals + 2)) == 0) {
     auto v = TextToNumber(FormatNumber(interval, "Scientific"));
     return v ? *v : interval;
   }

@@ -4,6 +4,7 @@
 // uniform-grid dialog counts nodes with it, so the count a user sees is the count a run has.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zq {
@@ -29,11 +30,15 @@ struct GridAxis {
 };
 GridAxis LayOutGridAxis(double requestedMin, double requestedMax, double interval, int decimals);
 
+// What a one-dimensional grid (one row) keeps as its Y values: kriging and cokriging take
+// those of X (first node, last node and interval, so their samples and nodes lie on the line
+// Y = first X node), distance weighting and simulation the range 0 to 0 by 1 (every Y is 0).
+enum class LineY { CopyX, ZeroByOne };
+
 // Lays out the grid of a run in `k` from its requested range and intervals: gridXMin,
 // gridXMax, nx (decimals of fmtX) and, for a two-dimensional grid, gridYMin, gridYMax, ny
-// (decimals of fmtY). A one-dimensional grid has the Y header 0, 0 with interval 1 and one
-// row: Y means nothing along a line, and every engine and grid file says so the same way.
-void LayOutRunGrid(InterpolationSettings& k, const Preferences& p);
+// (decimals of fmtY); a one-dimensional grid gets one row and the Y values `lineY` says.
+void LayOutRunGrid(InterpolationSettings& k, const Preferences& p, LineY lineY = LineY::ZeroByOne);
 
 // Whether a grid of nx x ny nodes is within kMaxGridNodes.
 bool GridSizeAllowed(long long nx, long long ny);
@@ -52,8 +57,9 @@ struct NodeCounts {
 NodeCounts OptimizedNodeCounts(double xr, double yr, bool twoD);
 
 // The interval of `count` nodes over `range`, rounded to decimals + 2 places; one that would
-// round to 0 keeps three significant digits instead (4.3E-05), so a positive range never
-// gives a zero interval. A count of 1 or less gives the whole range.
-double FitGridInterval(double range, int count, int decimals);
+// round to 0 at `zeroTestDecimals` places (decimals + 2 when not given) keeps three
+// significant digits instead (4.3E-05), so a positive range never gives a zero interval. A
+// count of 1 or less gives the whole range.
+double FitGridInterval(double range, int count, int decimals, std::optional<int> zeroTestDecimals = std::nullopt);
 
 }  // namespace zq

@@ -119,34 +119,37 @@ IdwResult Estimate(const IdwRun& run, IdwWork& work, long m) {
   if (n == 1) {
     est = vals[0];
   } else {
-    // A sample on the location gives the location its value (the mean when several coincide).
-    double onSum = 0;
+    // A sample on the location is weighed at the minimum distance, with the smoothing and the
+    // power, like any other; only a weight that has no bound (a zero interval, so a minimum
+    // distance of 0, and no smoothing) gives the location the value of the samples on it, the
+    // limit the weighted mean tends to.
+    double sw = 0, swv = 0, onSum = 0;
     int on = 0;
-    for (int i = 0; i < n; ++i)
-      if (dxs[i] * dxs[i] + dys[i] * dys[i] == 0) {
+    // With no smoothing an even power of the distance is a power of its square: no root.
+    const bool squares = run.smoothing == 0 && run.power == std::floor(run.power) && std::abs(run.power) <= 64 &&
+                         std::fmod(run.power, 2.0) == 0;
+    for (int i = 0; i < n; ++i) {
+      double h2 = dxs[i] * dxs[i] + dys[i] * dys[i];
+      if (h2 == 0) h2 = run.minDistance * run.minDistance;
+      double w;
+      if (squares) {
+        const double t = RaiseTo(h2, run.power / 2);
+        w = run.inverse ? 1.0 / t : t;
+      } else {
+        w = DistanceWeight(run.inverse, std::sqrt(h2), run.smoothing, run.power);
+      }
+      if (std::isinf(w) && w > 0) {
         onSum += vals[i];
         ++on;
+        continue;
       }
+      if (!std::isfinite(w)) continue;  // a weight that cannot be computed leaves the sample out
+      sw += w;
+      swv += w * vals[i];
+    }
     if (on > 0) {
       est = onSum / on;
     } else {
-      double sw = 0, swv = 0;
-      // With no smoothing an even power of the distance is a power of its square: no root.
-      const bool squares = run.smoothing == 0 && run.power == std::floor(run.power) && std::abs(run.power) <= 64 &&
-                           std::fmod(run.power, 2.0) == 0;
-      for (int i = 0; i < n; ++i) {
-        const double h2 = dxs[i] * dxs[i] + dys[i] * dys[i];
-        double w;
-        if (squares) {
-          const double t = RaiseTo(h2, run.power / 2);
-          w = run.inverse ? 1.0 / t : t;
-        } else {
-          w = DistanceWeight(run.inverse, std::sqrt(h2), run.smoothing, run.power);
-        }
-        if (!std::isfinite(w)) continue;  // a weight that cannot be computed leaves the sample out
-        sw += w;
-        swv += w * vals[i];
-      }
       if (!(sw > 0)) return {run.missingValue, 0, false};
       est = swv / sw;
     }

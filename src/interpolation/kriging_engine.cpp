@@ -247,7 +247,7 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   const bool twoD = k.twoD;
 
   // Grid.
-  LayOutRunGrid(k, s.preferences);
+  LayOutRunGrid(k, s.preferences, LineY::CopyX);
   run.nx = k.nx;
   run.ny = k.ny;
   run.nxy = static_cast<long>(run.nx) * run.ny;

@@ -93,7 +93,9 @@ void DeriveDefaultGrid() {
   k.xInterval = FitGridInterval(xr, k.nx, static_cast<int>(DecimalsInFormat(s.preferences.fmtX)));
   if (k.twoD) {
     k.ny = c.ny;
-    k.yInterval = FitGridInterval(yr, k.ny, static_cast<int>(DecimalsInFormat(s.preferences.fmtY)));
+    // Y is tested for an interval of 0 at its own decimals, not two more as X is.
+    const int dy = static_cast<int>(DecimalsInFormat(s.preferences.fmtY));
+    k.yInterval = FitGridInterval(yr, k.ny, dy, dy);
   }
 }
 

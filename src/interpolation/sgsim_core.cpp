@@ -153,7 +153,7 @@ LookupTable BuildLookupTable(const SimGrid& g, const SimModel& model, const Rota
 }
 
 int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& t, int maxNodes, const SimGrid& g,
-                 const std::vector<double>& sim, FoundNodes& f) {
+                 const std::vector<double>& sim, const std::vector<unsigned char>& known, FoundNodes& f) {
   f.count = 0;
   maxNodes = std::clamp(maxNodes, 0, kMaxNodes);
   std::array<int, 8> octants{};
@@ -163,8 +163,9 @@ int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& t, int maxNod
     if (di == 0 && dj == 0) continue;
     const int i = ix + di, j = iy + dj;
     if (i < 1 || i > g.nx || j < 1 || j > g.ny) continue;
-    const double v = sim[static_cast<std::size_t>(j - 1) * g.nx + (i - 1)];
-    if (v == kUnsimulated) continue;
+    const std::size_t at = static_cast<std::size_t>(j - 1) * g.nx + (i - 1);
+    if (!known[at]) continue;
+    const double v = sim[at];
     if (octantMax > 0) {
       const int o = krig::Octant(di, dj, 0) - 1;
       if (o >= 0 && o < 8) {
@@ -178,7 +179,7 @@ int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& t, int maxNod
     f.x[k] = g.xmn + (i - 1) * g.xsiz;
     f.y[k] = g.ymn + (j - 1) * g.ysiz;
     f.v[k] = v;
-    f.index[k] = static_cast<std::size_t>(j - 1) * g.nx + (i - 1);
+    f.index[k] = at;
   }
   return f.count;
 }
@@ -273,9 +274,11 @@ std::vector<std::size_t> RandomPath(const SimGrid& g, bool useMultigrid, int nMu
   return path;
 }
 
-void AssignData(const SimGrid& g, const std::vector<SimDatum>& data, std::vector<double>& sim) {
+void AssignData(const SimGrid& g, const std::vector<SimDatum>& data, std::vector<double>& sim,
+                std::vector<unsigned char>& known) {
   const std::size_t nodes = static_cast<std::size_t>(g.nx) * g.ny;
   sim.assign(nodes, kUnsimulated);
+  known.assign(nodes, 0);
   std::vector<int> holder(nodes, -1);
   std::vector<double> dist(nodes, 0);
   for (std::size_t d = 0; d < data.size(); ++d) {
@@ -292,7 +295,10 @@ void AssignData(const SimGrid& g, const std::vector<SimDatum>& data, std::vector
     }
   }
   for (std::size_t i = 0; i < nodes; ++i)
-    if (holder[i] >= 0) sim[i] = data[holder[i]].value;
+    if (holder[i] >= 0) {
+      sim[i] = data[holder[i]].value;
+      known[i] = 1;
+    }
 }
 
 double NormalDraw(AcornState& rng) {

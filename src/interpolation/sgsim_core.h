@@ -80,7 +80,8 @@ struct SimGrid {
 LookupTable BuildLookupTable(const SimGrid& grid, const SimModel& model, const Rotations& rot, double radius);
 
 // Nodes found around node (ix, iy) (1-based) in the lookup order: node offsets (i, j), their
-// coordinates and values.
+// coordinates and values. A node is found when `known` says it holds a value (a datum or a
+// value simulated before); its value may be anything, -999 included.
 struct FoundNodes {
   int count = 0;
   std::array<int, kMaxNodes> di{}, dj{};
@@ -88,7 +89,7 @@ struct FoundNodes {
   std::array<std::size_t, kMaxNodes> index{};  // simulation index of the node
 };
 int ZQSIM_SRCHND(int ix, int iy, int octantMax, const LookupTable& table, int maxNodes, const SimGrid& grid,
-                 const std::vector<double>& sim, FoundNodes& found);
+                 const std::vector<double>& sim, const std::vector<unsigned char>& known, FoundNodes& found);
 
 // Work space of the kriging system.
 struct KrigeWork {
@@ -130,20 +131,24 @@ struct RealisationSettings {
   KrigeCode code;
 };
 
-// One realisation into `sim` (nodes by simulation index (iy - 1) * nx + ix - 1). `onNode`
-// is called after every simulated node and returns false to stop; returns false when
-// stopped.
+// One realisation into `sim` (nodes by simulation index (iy - 1) * nx + ix - 1), with
+// `known` set for every node that holds a value at the end (a datum or a simulated value; an
+// excluded node without a datum keeps kUnsimulated and is not known). `onNode` is called after
+// every simulated node and returns false to stop; returns false when stopped.
 template <class OnNode>
 bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
              const std::vector<SimDatum>& data, const RealisationSettings& rs, AcornState& rng,
-             std::vector<double>& sim, OnNode&& onNode);
+             std::vector<double>& sim, std::vector<unsigned char>& known, OnNode&& onNode);
 
 // Path of one realisation: the simulation indices (0-based) in visiting order.
 std::vector<std::size_t> RandomPath(const SimGrid& grid, bool useMultigrid, int nMultigrids, AcornState& rng);
 
 // Places each datum on its nearest node (the nearest datum by |dx| + |dy| holds a node; at
-// equal distance the later one); unheld nodes get kUnsimulated.
-void AssignData(const SimGrid& grid, const std::vector<SimDatum>& data, std::vector<double>& sim);
+// equal distance the later one) whatever its value: the data are simulated in their own units,
+// where -999 or less is a value like any other. Held nodes are marked in `known`; unheld
+// nodes get kUnsimulated.
+void AssignData(const SimGrid& grid, const std::vector<SimDatum>& data, std::vector<double>& sim,
+                std::vector<unsigned char>& known);
 
 // Uniform draw in the open interval (0, 1) and its standard normal quantile.
 double NormalDraw(AcornState& rng);
@@ -151,22 +156,23 @@ double NormalDraw(AcornState& rng);
 template <class OnNode>
 bool Realise(const SimGrid& grid, const SimModel& model, const Rotations& rot, const LookupTable& table,
              const std::vector<SimDatum>& data, const RealisationSettings& rs, AcornState& rng,
-             std::vector<double>& sim, OnNode&& onNode) {
+             std::vector<double>& sim, std::vector<unsigned char>& known, OnNode&& onNode) {
   const std::vector<std::size_t> path = RandomPath(grid, rs.useMultigrid, rs.nMultigrids, rng);
-  AssignData(grid, data, sim);
+  AssignData(grid, data, sim, known);
   FoundNodes found;
   KrigeWork work;
   for (const std::size_t i : path) {
-    if (sim[i] != kUnsimulated) continue;
+    if (known[i]) continue;
     const int iy = static_cast<int>(i / grid.nx) + 1, ix = static_cast<int>(i % grid.nx) + 1;
     if (!rs.excluded.empty() && rs.excluded[i]) continue;
     const double x = grid.xmn + (ix - 1) * grid.xsiz, y = grid.ymn + (iy - 1) * grid.ysiz;
-    const int n = ZQSIM_SRCHND(ix, iy, rs.octantMax, table, rs.maxNodes, grid, sim, found);
+    const int n = ZQSIM_SRCHND(ix, iy, rs.octantMax, table, rs.maxNodes, grid, sim, known, found);
     const double mean = rs.code.code == 2 && rs.code.secondary ? (*rs.code.secondary)[i] : rs.mean;
     // Without neighbours the node is a draw of the prior: its mean and the model's sill.
     double cmean = mean, cstdev = std::sqrt(std::max(0.0, table.cbb));
     if (n > 0) ZQSIM_KRIGE(grid, model, rot, table, found, x, y, mean, work, cmean, cstdev, rs.code, i);
     sim[i] = NormalDraw(rng) * cstdev + cmean;
+    known[i] = 1;
     if (!onNode()) return false;
   }
   return true;

@@ -236,6 +236,7 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   std::vector<double> sum(nodes, 0.0), sumSq(nodes, 0.0);
   std::vector<long> count(nodes, 0);
   std::vector<double> real;
+  std::vector<unsigned char> known;
   if (call.realisations) call.realisations->clear();
   const double total = static_cast<double>(nodes) * std::max(1, nSim);
   double done = 0;
@@ -248,13 +249,13 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
     return !(progress.CancelRequested() || s.cancelFlag);
   };
   for (int r = 0; r < nSim; ++r) {
-    if (progress.CancelRequested() || s.cancelFlag || !sim::Realise(grid, model, rot, lookup, data, rs, rng, real, onNode)) {
+    if (progress.CancelRequested() || s.cancelFlag || !sim::Realise(grid, model, rot, lookup, data, rs, rng, real, known, onNode)) {
       s.cancelFlag = true;
       s.krgPolygonMask.clear();
       return false;
     }
     for (std::size_t i = 0; i < nodes; ++i) {
-      if (real[i] == sim::kUnsimulated) continue;
+      if (!known[i]) continue;  // excluded by the polygon mask and holding no datum
       double v = real[i];
       if (back) {
         double var = 0;

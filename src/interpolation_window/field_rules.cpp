@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/records.h"
 #include "core/text_utils.h"
 
 namespace zq::krigwin {
@@ -73,10 +74,10 @@ double ApplyDistanceEntry(double stored, double entry, double maxDistance, int d
 }
 
 std::optional<double> DistanceSpin(double stored, double step, bool up, double maxDistance) {
+  if (stored == missingMarker) return std::nullopt;
   if (up) {
-    const double limit = maxDistance > 0 ? maxDistance : kNoLimit;
-    if (!(stored < limit)) return std::nullopt;
-    return std::min(stored + step, limit);
+    if (!(stored < maxDistance)) return std::nullopt;
+    return std::min(stored + step, maxDistance);
   }
   const double v = stored - step;
   if (!(v > 0)) return std::nullopt;

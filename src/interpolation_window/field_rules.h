@@ -44,7 +44,9 @@ double DistanceLimit(double maxDistance, int decimals);
 // stored value, 0 or less keeps it; the result is kept within DistanceLimit.
 double ApplyDistanceEntry(double stored, double entry, double maxDistance, int decimals);
 // Spin steps of a search distance: up towards the unrounded maxDistance (stopping at it),
-// down only while the result stays above 0. nullopt when the click does nothing.
+// down only while the result stays above 0. nullopt when the click does nothing, which is
+// always the case for an unset distance (-999): without built data the limit is unset as well
+// (-999), and nothing may be derived from the marker.
 std::optional<double> DistanceSpin(double stored, double step, bool up, double maxDistance);
 
 // A typed ellipse angle kept within 0..360 (fractions kept).

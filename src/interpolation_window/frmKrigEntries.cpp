@@ -350,11 +350,21 @@ void frmKrig::ConnectSpins() {
   auto c = [](double v) { return [v] { return v; }; };
   auto wholeText = [](double v) { return Whole(static_cast<long>(v)); };
 
-  hook(updSimpleKrigingMean, stepper(txtSimpleKrigingMean, [] { return K().skMean; }, [](double v) { TypeSimpleKrigingMean(v); },
-                                     zStep, c(-kNoLimit), c(kNoLimit), ZText, true));
-  hook(updKrigCutoff, stepper(txtKrigCutoff, [] { return K().cutoffs[0]; }, [](double v) { K().cutoffs[0] = v; },
-                              zStep, [] { return S().statsZOriginal.minimum; },
-                              [] { return S().statsZOriginal.maximum; }, ZText, false));
+  // The mean and the cutoff are unset (-999) and their boxes empty until the data are built,
+  // and the cutoff's limits are the data's: a step before then would store a value made from
+  // the marker, which the build would then keep instead of deriving the data's own.
+  auto withData = [](std::function<void(bool)> click) {
+    return [click](bool up) {
+      if (S().dataBuilt) click(up);
+    };
+  };
+  hook(updSimpleKrigingMean,
+       withData(stepper(txtSimpleKrigingMean, [] { return K().skMean; }, [](double v) { TypeSimpleKrigingMean(v); },
+                        zStep, c(-kNoLimit), c(kNoLimit), ZText, true)));
+  hook(updKrigCutoff, withData(stepper(txtKrigCutoff, [] { return K().cutoffs[0]; },
+                                       [](double v) { K().cutoffs[0] = v; }, zStep,
+                                       [] { return S().statsZOriginal.minimum; },
+                                       [] { return S().statsZOriginal.maximum; }, ZText, false)));
   auto disc = [&](QLineEdit* box, const SpinButtons& spin, std::function<std::int32_t&()> f) {
     hook(spin, stepper(box, [f] { return static_cast<double>(f()); },
                        [f](double v) { f() = static_cast<std::int32_t>(v); }, one, c(2), c(64), wholeText, true));

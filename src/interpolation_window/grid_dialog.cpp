@@ -185,15 +185,17 @@ GridEntry UniformGridModel::EnterMax(GridAxisId a, std::string_view text) {
 
 GridEntry UniformGridModel::EnterInterval(GridAxisId a, std::string_view text) {
   auto v = ReadReal(text);
-  if (!v || !(*v > 0)) return GridEntry::Refused;
+  if (!v) return GridEntry::Refused;
   const Axis x = AxisOf(a);
-  // An interval the rounding would make 0 keeps its value: the grid divides by it.
-  const double rounded = RoundHalfEven(*v, x.decimals + 2);
-  double interval = rounded > 0 ? rounded : *v;
+  double interval = RoundHalfEven(*v, x.decimals + 2);
   if (interval == x.interval) {
     Refresh();
     return GridEntry::Changed;
   }
+  // No interval at the decimals the dialog works to: the entry is refused, and the text of
+  // the box before the edit is tried once more (which, shown in scientific form, may be
+  // refused as well: the grid then stays as it was).
+  if (!(interval > 0)) return GridEntry::Refused;
   if (interval > x.range()) interval = x.range();
   const std::int32_t n = x.Count(x.min, x.max, interval);
   if (!Allowed(a, n)) return GridEntry::Refused;

@@ -428,11 +428,15 @@ QCheckBox* frmMap::AppearanceBox(MapAppearance which) const {
 
 void frmMap::SetWindowCaption() { setWindowTitle(ToQt(MapWindowCaption())); }
 
+void frmMap::ShowFileControls(int fileTypeEntry, bool viewEnabled) {
+  boxMapInputFileType->setCurrentIndex(fileTypeEntry);
+  cmdViewFile->setEnabled(viewEnabled);
+}
+
 void frmMap::Refresh(const MapWindowDisplay& d) {
   const AnalysisState& s = State();
   const ContourDetails& c = s.mapContourDetails;
-  boxMapInputFileType->setCurrentIndex(d.fileTypeEntry);
-  cmdViewFile->setEnabled(d.viewEnabled);
+  ShowFileControls(d.fileTypeEntry, d.viewEnabled);
   chkDrawZSD->setText(ToQt(d.sdCaption));
   lblZVariance->setText(ToQt(d.varianceLabel));
   if (!txtMapInputFile->hasFocus()) txtMapInputFile->setText(ToQt(d.inputFile));

@@ -38,6 +38,8 @@ class frmMap : public ChildWindow {
   // Shows the map state: the display of the map input loading and every check box, option
   // and box (without running their handlers).
   void Refresh(const MapWindowDisplay& display);
+  // The format list's entry and the View button alone.
+  void ShowFileControls(int fileTypeEntry, bool viewEnabled);
   // The map type option chosen (as a click on it), and the controls it leaves usable.
   void optGraphType_Click(int index);
   // A map type selected from code: runs the handler as a click does, unless its button is

@@ -45,6 +45,9 @@ class MapImageView {
 struct MapWindowHooks {
   // frmMap: show the display texts and the check boxes, options and boxes of the map state.
   std::function<void(const MapWindowDisplay&)> refreshMapWindow;
+  // frmMap: only the format list's entry and the View button, set before a read so that they
+  // stand also when the read fails.
+  std::function<void(int fileTypeEntry, bool viewEnabled)> refreshMapFileControls;
   // The map image window, loaded (hidden) when it is not yet; null when there is none.
   std::function<MapImageView*()> mapImage;
   // The transect window (1-D inputs): whether shown, draw ("INITIALIZE" / "NOINITIALIZE"),

@@ -302,7 +302,9 @@ MapWindowDisplay MapDisplayOfState() {
   d.sdEnabled = h.fileValidN > 0;
   if (d.sdEnabled) {
     d.errorMin = FormatLabelNumber(h.errorMin, g.errorNumberFormat);
-    d.errorMax = WithStar(FormatLabelNumber(h.errorMax, g.errorNumberFormat), g.errorAutoScale);
+    // Both value ranges carry the Z axis's mark: one flag tells the user whether the map's
+    // value axis keeps the file's range.
+    d.errorMax = WithStar(FormatLabelNumber(h.errorMax, g.errorNumberFormat), g.zAxis.autoScale);
     d.dash[3] = "-";
   }
   d.nz = FormatGeneral(h.validN) + " (" + FormatGeneral(h.missingN) + ")";
@@ -313,6 +315,9 @@ void LoadMapInputFile(bool readFile) {
   AnalysisState& s = State();
   MapWindowHooks& hooks = MapHooks();
   SetBusy(true);
+  // The format list and View follow the input before it is read: after a read that fails they
+  // show the format tried, and View opens the file that would not load.
+  CallHook(hooks.refreshMapFileControls, MapFileTypeEntry(s.mapFileType), !CSNull(s.mapInputFile));
   bool refresh = true;
   bool progressShown = false;
   if (readFile && !CSNull(s.mapInputFile)) {

@@ -29,6 +29,7 @@ void RegisterMapCommands() {
   InstallMapLogicHooks();
   MapWindowHooks& hooks = MapHooks();
   hooks.refreshMapWindow = [](const MapWindowDisplay& d) { frmMap::Instance()->Refresh(d); };
+  hooks.refreshMapFileControls = [](int entry, bool view) { frmMap::Instance()->ShowFileControls(entry, view); };
   hooks.mapImage = []() -> MapImageView* { return frmMapGraphKL::Instance(); };
   hooks.transectShown = [] {
     frmTransect* w = frmTransect::Existing();

@@ -286,9 +286,10 @@ TEST_F(RunTest, CokrigingRunWritesTheGrid) {
 namespace zq::test {
 namespace {
 
-// One header for a grid along a line, whatever the engine: Y from 0 to 0 by 1, one row (the
-// grid files hold no Y for such a grid, and their readers give it the range 0 to 0).
-TEST_F(RunTest, EveryEngineWritesTheSameOneDimensionalHeader) {
+// The header of a grid along a line: kriging and cokriging give Y the values of X (first node,
+// last node, interval), distance weighting and simulation Y from 0 to 0 by 1; one row each.
+// The grid files hold no Y for such a grid, and their readers give it the range 0 to 0.
+TEST_F(RunTest, EveryEngineWritesItsOneDimensionalHeader) {
   Lmc m;
   FillCokrigingData(m, 40, 25, 3);
   AnalysisState& s = State();
@@ -299,7 +300,12 @@ TEST_F(RunTest, EveryEngineWritesTheSameOneDimensionalHeader) {
   s.semLagSettingsZ2.calculated = true;
   s.semLagSettingsX.calculated = true;
   s.simSettings.nSimulations = 5;
-  for (const char* tab : {"krig", "idw", "simulate", "cokrig"}) {
+  const struct {
+    const char* tab;
+    double yMin, yMax, yInterval;
+  } cases[] = {{"krig", 0, 10, 2.5}, {"cokrig", 0, 10, 2.5}, {"idw", 0, 0, 1}, {"simulate", 0, 0, 1}};
+  for (const auto& c : cases) {
+    const char* tab = c.tab;
     s.data2D = false;
     s.krgSettings.twoD = false;
     s.krgSettings.requestedXMin = 0;
@@ -311,9 +317,9 @@ TEST_F(RunTest, EveryEngineWritesTheSameOneDimensionalHeader) {
     const InterpolationSettings& k = s.krgSettings;
     EXPECT_EQ(k.nx, 5) << tab;
     EXPECT_EQ(k.ny, 1) << tab;
-    EXPECT_EQ(k.gridYMin, 0) << tab;
-    EXPECT_EQ(k.gridYMax, 0) << tab;
-    EXPECT_EQ(k.yInterval, 1) << tab;
+    EXPECT_EQ(k.gridYMin, c.yMin) << tab;
+    EXPECT_EQ(k.gridYMax, c.yMax) << tab;
+    EXPECT_EQ(k.yInterval, c.yInterval) << tab;
     GridFileHandle file;
     InterpolationSettings header;
     SimulationSettings sim;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "interpolation/run_driver.h"
 #include "interpolation/run_fixture.h"
@@ -17,6 +19,7 @@ namespace {
 
 struct GdalInfo {
   int sizeX = 0, sizeY = 0;
+  bool placed = false;  // GDAL gives the grid a place (no place for a Surfer grid of one row)
   double originX = 0, cellX = 0, originY = 0, cellY = 0, noData = 0, minimum = 0, maximum = 0, mean = 0;
 };
 
@@ -24,12 +27,15 @@ struct GdalInfo {
 bool ReadGdalInfo(const std::string& path, GdalInfo& g) {
   const std::string text = Shell("gdalinfo -stats -json '" + path +
                                "' | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin); "
-                               "b=d['bands'][0]; t=d['geoTransform']; "
-                               "print(d['size'][0], d['size'][1], t[0], t[1], t[3], t[5], b['noDataValue'], "
+                               "b=d['bands'][0]; t=d.get('geoTransform'); p=t is not None; t=t or [0]*6; "
+                               "print(d['size'][0], d['size'][1], int(p), t[0], t[1], t[3], t[5], b['noDataValue'], "
                                "b['minimum'], b['maximum'], b['mean'])\"");
   std::istringstream in(text);
-  return static_cast<bool>(in >> g.sizeX >> g.sizeY >> g.originX >> g.cellX >> g.originY >> g.cellY >> g.noData >>
-                           g.minimum >> g.maximum >> g.mean);
+  int placed = 0;
+  const bool ok = static_cast<bool>(in >> g.sizeX >> g.sizeY >> placed >> g.originX >> g.cellX >> g.originY >>
+                                    g.cellY >> g.noData >> g.minimum >> g.maximum >> g.mean);
+  g.placed = placed != 0;
+  return ok;
 }
 
 class GdalTest : public RunTest {
@@ -72,6 +78,7 @@ TEST_F(GdalTest, GdalReadsOurSurferAndArcInfoGridsAsTheNativeHeaderDescribesThem
     RunInto(c.name, c.format);
     GdalInfo g;
     ASSERT_TRUE(ReadGdalInfo(Path(c.name), g));
+    ASSERT_TRUE(g.placed);
     EXPECT_EQ(g.sizeX, native.nx);
     EXPECT_EQ(g.sizeY, native.ny);
     // The corner is the first node minus half an interval; rows run from the top.
@@ -81,6 +88,66 @@ TEST_F(GdalTest, GdalReadsOurSurferAndArcInfoGridsAsTheNativeHeaderDescribesThem
     EXPECT_NEAR(g.cellY, -native.yInterval, 1e-4);
     EXPECT_NEAR(g.noData, c.noData, std::abs(c.noData) * 1e-6);
     // Values were written with two decimals.
+    EXPECT_NEAR(g.minimum, native.zEstimateMin, 0.005);
+    EXPECT_NEAR(g.maximum, native.zEstimateMax, 0.005);
+    EXPECT_NEAR(g.mean, native.zEstimateMean, 0.005);
+  }
+}
+
+// Kriging along a line (one-dimensional data): the grid's Y header copies X (first node,
+// last node, interval), and GDAL reads each grid of one row with the node values of the
+// native grid of the same run.
+TEST_F(GdalTest, OneDimensionalGridsCopyXIntoYAndGdalReadsThem) {
+  AnalysisState& s = State();
+  s.data2D = false;
+  s.krgSettings.twoD = false;
+  s.krgSettings.yInterval = 7;
+  const InterpolationSettings native = RunInto("line.krg", kGridNative);
+  ASSERT_EQ(native.ny, 1);
+  ASSERT_GT(native.nx, 2);
+  ASSERT_GT(native.validN, 0);
+  EXPECT_EQ(native.gridYMin, native.gridXMin);
+  EXPECT_EQ(native.gridYMax, native.gridXMax);
+  EXPECT_EQ(native.yInterval, native.xInterval);
+  // Each header writes Y as it writes X.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l.substr(0, l.find('\r')));
+    return out;
+  };
+  auto after = [](const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return std::string("(no " + key + ")");
+    const std::size_t from = at + key.size();
+    return line.substr(from, line.find(';', from) - from);
+  };
+  RunInto("line.grd", kGridSurfer);
+  const std::vector<std::string> surfer = lines(ReadAll(Path("line.grd")));
+  ASSERT_GE(surfer.size(), 4u);
+  EXPECT_EQ(surfer[1], std::to_string(native.nx) + "\t1");
+  EXPECT_EQ(surfer[3], surfer[2]);  // Y minimum and maximum as X's
+  RunInto("line.asc", kGridArcInfo);
+  const std::vector<std::string> arc = lines(ReadAll(Path("line.asc")));
+  ASSERT_GE(arc.size(), 4u);
+  EXPECT_EQ(after(arc[3], "YLLCORNER "), after(arc[2], "XLLCORNER "));
+  RunInto("line.out", kGridGSLib);
+  const std::vector<std::string> gslib = lines(ReadAll(Path("line.out")));
+  ASSERT_FALSE(gslib.empty());
+  EXPECT_EQ(after(gslib[0], "ymin="), after(gslib[0], "xmin="));
+  EXPECT_EQ(after(gslib[0], "ysiz="), after(gslib[0], "xsiz="));
+
+  for (const char* name : {"line.grd", "line.asc"}) {
+    SCOPED_TRACE(name);
+    GdalInfo g;
+    ASSERT_TRUE(ReadGdalInfo(Path(name), g));
+    EXPECT_EQ(g.sizeX, native.nx);
+    EXPECT_EQ(g.sizeY, 1);
+    if (g.placed) {  // the ArcInfo grid's row lies on the line of the grid's Y header
+      EXPECT_NEAR(g.originX, native.gridXMin - native.xInterval / 2, 1e-4);
+      EXPECT_NEAR(g.cellX, native.xInterval, 1e-4);
+      EXPECT_NEAR(g.originY, native.gridXMin + native.xInterval / 2, 1e-4);
+    }
     EXPECT_NEAR(g.minimum, native.zEstimateMin, 0.005);
     EXPECT_NEAR(g.maximum, native.zEstimateMax, 0.005);
     EXPECT_NEAR(g.mean, native.zEstimateMean, 0.005);

@@ -88,15 +88,8 @@ TEST(Idw, AgreesWithGstatIdw) {
   }
 }
 
-TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
-  TestServices services;
-  SphericalModel model;
-  FillKrigingData(1, model);
-  AnalysisState& s = State();
-  InterpolationSettings& k = s.krgSettings;
-  // One row of three nodes at x = 0, 10, 20 (y = 0); samples at distances 3 and 4 from
-  // node 0 and one sample on node 20.
-  SetSamples({{0, 3, 10}, {4, 0, 40}, {20, 0, 7}});
+// One row of three nodes at x = 0, 10, 20 (y = 0), searched within 5.
+void RowOfThreeNodes(InterpolationSettings& k) {
   k.requestedXMin = 0;
   k.requestedXMax = 20;
   k.requestedYMin = 0;
@@ -105,6 +98,17 @@ TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
   k.yInterval = 10;
   k.searchRadius = 5;
   k.maxNeighbors = 8;
+}
+
+TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
+  TestServices services;
+  SphericalModel model;
+  FillKrigingData(1, model);
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  // Samples at distances 3 and 4 from node 0 and one sample on node 20.
+  SetSamples({{0, 3, 10}, {4, 0, 40}, {20, 0, 7}});
+  RowOfThreeNodes(k);
   s.idwSettings.inverse = false;
   s.idwSettings.power = 2;
   s.idwSettings.smoothing = 1;
@@ -123,12 +127,14 @@ TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
   EXPECT_EQ(DistanceWeight(false, 4, 0, 1), 2 * DistanceWeight(false, 2, 0, 1));
   EXPECT_EQ(DistanceWeight(true, 3, 1, 2), 1.0 / 16);
 
-  // A sample exactly on a node gives the node its value among other neighbours too.
+  // A sample exactly on a node weighs in at the minimum distance 0.001: with inverse weights
+  // of power 2 and no smoothing it all but decides the node, (10 / 9 + 5.5E6 + 40 / 16) /
+  // (1 / 9 + 1E6 + 1 / 16) = 5.5000027.
   SetSamples({{0, 3, 10}, {0, 0, 5.5}, {4, 0, 40}});
   s.idwSettings.inverse = true;
   s.idwSettings.smoothing = 0;
   ASSERT_TRUE(IDWCalc({}, &nodes));
-  EXPECT_EQ(nodes.zest[0], 5.5);
+  EXPECT_NEAR(nodes.zest[0], 5.5000027, 5e-8);
   EXPECT_EQ(nodes.znpairs[0], 3);
 
   // Bounds after the estimate; fewer than minNeighbors leaves the node out with its count.
@@ -142,6 +148,55 @@ TEST(Idw, NormalWeightsSingleNeighbourAndSampleOnNode) {
   ASSERT_TRUE(IDWCalc({}, &nodes));
   EXPECT_EQ(nodes.zest[0], s.runMissingValue);
   EXPECT_EQ(nodes.znpairs[0], 3);
+}
+
+// A location on a sample weighs that sample like any other, at the minimum distance (0.0001 of
+// the X interval) with the smoothing and the power: a smoothing set against spikes at the
+// samples keeps them away. The sums are worked out here from the three distances of the
+// node at (0, 0): 3 to (0, 3), the minimum distance to the sample on it, 4 to (4, 0).
+TEST(Idw, ASampleOnTheLocationIsWeightedAtTheMinimumDistance) {
+  TestServices services;
+  SphericalModel model;
+  FillKrigingData(1, model);
+  AnalysisState& s = State();
+  InterpolationSettings& k = s.krgSettings;
+  SetSamples({{0, 3, 10}, {0, 0, 5.5}, {4, 0, 40}});
+  RowOfThreeNodes(k);
+  // Weighted mean of 10, 5.5 and 40 with the weights given.
+  auto mean = [](double wA, double wOn, double wC) { return (wA * 10 + wOn * 5.5 + wC * 40) / (wA + wOn + wC); };
+  const struct Case {
+    double xInterval;
+    bool inverse;
+    double power, smoothing, expected;
+  } cases[] = {
+      // X interval 10: the sample on the node counts at distance 0.001.
+      {10, true, 2, 5, mean(1 / 64.0, 1 / (5.001 * 5.001), 1 / 81.0)},   // 12.80
+      {10, true, 2, 0, mean(1 / 9.0, 1 / (0.001 * 0.001), 1 / 16.0)},    // 5.5000027
+      {10, true, 1, 0, mean(1 / 3.0, 1 / 0.001, 1 / 4.0)},
+      {10, false, 1, 0, mean(3, 0.001, 4)},                              // 27.14
+      {10, false, 2, 1, mean(16, 1.001 * 1.001, 25)},
+      // No X interval: the minimum distance is 0. A smoothing still gives the sample a
+      // finite weight, 1 / 5^2; without one its weight has no bound and it holds the node.
+      {0, true, 2, 5, mean(1 / 64.0, 1 / 25.0, 1 / 81.0)},
+      {0, true, 2, 0, 5.5},
+      {0, false, 1, 0, mean(3, 0, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "interval " << c.xInterval << (c.inverse ? " inverse" : " normal")
+                                      << " power " << c.power << " smoothing " << c.smoothing);
+    k.xInterval = c.xInterval;
+    s.idwSettings.inverse = c.inverse;
+    s.idwSettings.power = c.power;
+    s.idwSettings.smoothing = c.smoothing;
+    NodeResults nodes;
+    ASSERT_TRUE(IDWCalc({}, &nodes));
+    EXPECT_EQ(s.idwSettings.minDistance, 0.0001 * c.xInterval);
+    EXPECT_NEAR(nodes.zest[0], c.expected, 1e-12 * std::abs(c.expected));
+    EXPECT_EQ(nodes.znpairs[0], 3);
+  }
+  // The two values worked out in the report of the fault.
+  EXPECT_NEAR(cases[0].expected, 12.80, 0.005);
+  EXPECT_NEAR(cases[3].expected, 27.14, 0.005);
 }
 
 TEST(Idw, CrossValidationNeverUsesTheSampleItselfAndJackknifeChecks) {
@@ -203,6 +258,34 @@ TEST(Idw, CrossValidationNeverUsesTheSampleItselfAndJackknifeChecks) {
 
 namespace zq::test {
 namespace {
+
+// The same through a run of the driver: the written grid holds the weighted mean at the node
+// on a sample. Node (0, 0) of the 5 x 5 grid (interval 2.5) has a sample on it, the other two
+// samples at 3 and 4; the minimum distance is 0.00025.
+TEST_F(RunTest, DistanceWeightingRunWritesTheWeightedMeanAtANodeOnASample) {
+  AnalysisState& s = State();
+  s.dataX = {0, 0, 4};
+  s.dataY = {3, 0, 0};
+  s.dataZ = s.dataZTransformed = {10, 5.5, 40};
+  s.dataRecordRow = {2, 3, 4};
+  s.statsZTransformed.count = 3;
+  s.idwSettings.inverse = true;
+  s.idwSettings.power = 2;
+  s.idwSettings.smoothing = 5;
+  ASSERT_TRUE(RunInterpolation("idw"));
+  const double wOn = 1 / (5.00025 * 5.00025);
+  const double expected = (10 / 64.0 + 5.5 * wOn + 40 / 81.0) / (1 / 64.0 + wOn + 1 / 81.0);
+  GridFileHandle f;
+  InterpolationSettings h;
+  SimulationSettings sim;
+  std::string error;
+  ASSERT_TRUE(GridFileIO("READ", f, Path("site.krg"), h, sim, error)) << error;
+  GridNodes nodes;
+  ASSERT_TRUE(ReadGridNodes(f, h, nodes, error)) << error;
+  ASSERT_EQ(h.nx, 5);
+  ASSERT_FALSE(nodes.z.empty());
+  EXPECT_NEAR(nodes.z[0], expected, 0.005);  // written with two decimals: 12.80
+}
 
 TEST_F(RunTest, DistanceWeightingRunWritesTheGrid) {
   ASSERT_TRUE(RunInterpolation("idw"));

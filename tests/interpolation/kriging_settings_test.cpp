@@ -67,6 +67,34 @@ TEST_F(KrigingSettingsTest, TinyIntervalsKeepThreeSignificantDigits) {
   EXPECT_DOUBLE_EQ(State().krgSettings.xInterval, 0.012);
 }
 
+// The default Y interval is tested for 0 at the decimals of the Y format itself, where X is
+// tested at two decimals more: under "#0.0" an interval of 0.01234 keeps three significant
+// digits in Y (0.0123) and is rounded to three decimals in X (0.012).
+TEST_F(KrigingSettingsTest, TheDefaultYIntervalIsTestedForZeroAtItsOwnDecimals) {
+  const struct Case {
+    const char* fmt;
+    double interval;  // of both axes: equal ranges give 94 x 94 nodes
+    double xi, yi;
+  } cases[] = {
+      {"#0.0", 0.01234, 0.012, 0.0123},
+      {"#0.0", 0.0456, 0.046, 0.0456},
+      {"#0.0", 0.0678, 0.068, 0.068},  // 0.1 at one decimal: rounded as X is
+      {"#0.00", 0.01234, 0.0123, 0.0123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.fmt << " " << c.interval);
+    ResetAnalysisState();
+    Data(c.interval * 93, c.interval * 93);
+    State().preferences.fmtX = State().preferences.fmtY = c.fmt;
+    InitializeKrigingParameters("All");
+    const InterpolationSettings& k = State().krgSettings;
+    ASSERT_EQ(k.nx, 94);
+    ASSERT_EQ(k.ny, 94);
+    EXPECT_DOUBLE_EQ(k.xInterval, c.xi);
+    EXPECT_DOUBLE_EQ(k.yInterval, c.yi);
+  }
+}
+
 TEST_F(KrigingSettingsTest, PartialKeepsUserSettingsAndDerivesUnsetOnes) {
   Data(100, 100);
   InitializeKrigingParameters("All");

@@ -255,11 +255,14 @@ TEST_F(KrigingTypesTest, OneDimensionalDataKrigeAlongX) {
   s.krgSettings.twoD = false;
   s.krgSettings.yInterval = 7;
   NodeResults r = Run();
-  // The Y header of a one-dimensional grid: 0 to 0 by 1, one row.
+  // The Y values of a one-dimensional grid are those of X: first node, last node, interval;
+  // one row.
   EXPECT_EQ(s.krgSettings.ny, 1);
-  EXPECT_EQ(s.krgSettings.yInterval, 1);
+  EXPECT_EQ(s.krgSettings.gridXMin, 0);
+  EXPECT_EQ(s.krgSettings.gridXMax, 10);
+  EXPECT_EQ(s.krgSettings.yInterval, 2.5);
   EXPECT_EQ(s.krgSettings.gridYMin, 0);
-  EXPECT_EQ(s.krgSettings.gridYMax, 0);
+  EXPECT_EQ(s.krgSettings.gridYMax, 10);
   ASSERT_EQ(r.zest.size(), 5u);
   // Every sample lies on the line of the grid: only X separations count.
   std::vector<double> keepY = s.dataY;

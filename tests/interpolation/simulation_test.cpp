@@ -279,6 +279,39 @@ TEST(Simulate, DataHoldTheirNodesWhateverTheirValues) {
   }
 }
 
+// A datum of exactly -999, the value that marks a node not yet simulated, is a datum like any
+// other: it holds its node in every realisation and conditions the nodes around it. Data about
+// -1,030 away at the grid's sides and one datum of exactly -999 on node (7, 7): the node beside
+// it follows it as simple kriging does, where a node that never found it would sit about the
+// data mean.
+TEST(Simulate, ADatumOfTheUnsimulatedMarkerValueHoldsItsNodeAndIsFound) {
+  TestServices services;
+  FillSimulationData(12, 3);
+  AnalysisState& s = State();
+  for (double& v : s.dataZTransformed) v -= 1033;
+  for (double& x : s.dataX) x = x < 7 ? 0 : 14;
+  s.dataX.push_back(7);
+  s.dataY.push_back(7);
+  s.dataZTransformed.push_back(-999);
+  s.dataZ = s.dataZTransformed;
+  s.statsZTransformed.count = static_cast<double>(s.dataX.size());
+  s.krgSettings.maxNeighbors = 4;
+  s.simSettings.nSimulations = 200;
+  NodeResults nodes;
+  ASSERT_TRUE(Simulate({false, nullptr, nullptr}, &nodes));
+  const std::size_t held = 7 * 15 + 7, beside = 7 * 15 + 8;
+  EXPECT_EQ(nodes.zest[held], -999);
+  EXPECT_EQ(nodes.zestvar[held], 0);
+  EXPECT_EQ(nodes.znpairs[held], 200);
+  // Simple kriging of the node beside from that datum alone: the weight C(1) / C(0) of the
+  // spherical model (nugget 1, partial sill 8, range 6) on -999 less the data mean.
+  const double mean = std::accumulate(s.dataZ.begin(), s.dataZ.end(), 0.0) / static_cast<double>(s.dataZ.size());
+  const double weight = 8 * (1 - 1.5 / 6 + 0.5 / 216) / 9;
+  const double alone = mean + weight * (-999 - mean);
+  ASSERT_GT(alone - mean, 15);
+  EXPECT_GT(nodes.zest[beside], mean + 0.5 * (alone - mean)) << "mean " << mean << ", from the datum " << alone;
+}
+
 TEST(Simulate, RealisationsFollowSimpleKrigingAboutTheDataMean) {
   // Over many realisations the values of a node without a datum have the mean and standard
   // deviation of simple kriging about the data mean under the model as fitted (Gaussian

@@ -56,6 +56,11 @@ TEST(FieldRules, SearchDistancesStayPositiveAndWithinTheGreatestSeparation) {
   // Down never reaches 0.
   EXPECT_EQ(DistanceSpin(0.5, 1, false, 10), std::nullopt);
   EXPECT_DOUBLE_EQ(*DistanceSpin(2.5, 1, false, 10), 1.5);
+  // An unset distance (-999) is never stepped, and nothing goes up to an unset limit.
+  EXPECT_EQ(DistanceSpin(-999, 0.01, true, -999), std::nullopt);
+  EXPECT_EQ(DistanceSpin(-999, 0.01, true, 141.42136), std::nullopt);
+  EXPECT_EQ(DistanceSpin(-999, 0.01, false, 141.42136), std::nullopt);
+  EXPECT_EQ(DistanceSpin(50, 0.01, true, -999), std::nullopt);
 }
 
 TEST(FieldRules, AnglesClampWhenTypedAndWrapWhenSpunFromTheStoredValue) {

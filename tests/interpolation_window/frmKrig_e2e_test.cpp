@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -184,6 +186,84 @@ TEST_F(KrigEndToEnd, CovariateSearchTabShowsItsDistancesAfterABuild) {
   EXPECT_EQ(tab.txtSearchRadiusWidth->text().toStdString(), FormatNumber(RoundHalfEven(radius / 2, decimals), fmt));
   EXPECT_EQ(s.krgCokrigSettings.searchRadius, radius);
   EXPECT_TRUE(tab.txtSearchRadius->isEnabled());
+}
+
+// The spin arrows of the search distances before any data are built: the distances are unset
+// (-999), their limit, the greatest separation of the samples, is unknown (-999), so no arrow
+// moves them and their boxes stay empty. Built afterwards, each box shows the default the data
+// give, as it would have had no arrow been pressed.
+TEST_F(KrigEndToEnd, SpinArrowsOfUnsetDistancesWaitForTheData) {
+  frmTop top;
+  Start(top);
+  const AnalysisState& s = State();
+  ASSERT_FALSE(s.dataBuilt);
+  top.ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  w->chkSearchSameAsPrimary->click();  // the covariate tab's own distances
+  ASSERT_FALSE(s.krgCokrigSettings.searchSameAsPrimary);
+  const InterpolationSettings& k = s.krgSettings;
+  const CokrigingSettings& c = s.krgCokrigSettings;
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t == 0 ? "primary" : "covariate");
+    auto& tab = w->search[t];
+    tab.optSearchShape[0]->click();
+    for (int i = 0; i < 2; ++i) tab.updSearchRadius.up->click();
+    tab.updSearchRadius.down->click();
+    tab.optSearchShape[1]->click();
+    for (const SpinButtons* spin : {&tab.updSearchRadiusLength, &tab.updSearchRadiusWidth}) {
+      ASSERT_TRUE(spin->up->isEnabled());
+      for (int i = 0; i < 2; ++i) spin->up->click();
+      spin->down->click();
+    }
+    for (QLineEdit* box : {tab.txtSearchRadius, tab.txtSearchRadiusLength, tab.txtSearchRadiusWidth})
+      EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+    tab.optSearchShape[0]->click();
+  }
+  EXPECT_EQ(k.searchRadius, missingMarker);
+  EXPECT_EQ(k.searchLength, missingMarker);
+  EXPECT_EQ(k.searchWidth, missingMarker);
+  EXPECT_EQ(c.searchRadius, missingMarker);
+  EXPECT_EQ(c.searchLength, missingMarker);
+  EXPECT_EQ(c.searchWidth, missingMarker);
+  // The indicator cutoff (limited by the Z range of the data) and the simple kriging mean,
+  // unset as well.
+  w->chkKrigIndicator->click();
+  w->optKrigType[1]->click();
+  ASSERT_TRUE(w->updKrigCutoff.up->isEnabled());
+  ASSERT_TRUE(w->updSimpleKrigingMean.up->isEnabled());
+  for (const SpinButtons* spin : {&w->updKrigCutoff, &w->updSimpleKrigingMean}) {
+    spin->up->click();
+    spin->down->click();
+    spin->up->click();
+  }
+  EXPECT_EQ(w->txtKrigCutoff->text(), "");
+  EXPECT_EQ(w->txtSimpleKrigingMean->text(), "");
+  EXPECT_EQ(k.cutoffs[0], missingMarker);
+  EXPECT_EQ(k.skMean, missingMarker);
+
+  // The Walker Lake sample with U as the covariate.
+  State().preferences.wsDefaultZ2Field = 4;
+  services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than Z values: go on
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
+  ASSERT_TRUE(s.covariateBuilt);
+  const std::string& fmt = s.preferences.fmtX;
+  const int decimals = static_cast<int>(DecimalsInFormat(fmt));
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t == 0 ? "primary" : "covariate");
+    const double greatest = t == 0 ? s.semLagSettingsZ.maxDistance : s.semLagSettingsZ2.maxDistance;
+    ASSERT_GT(greatest, 0);
+    const double radius = RoundHalfEven(greatest, decimals);
+    const auto& tab = w->search[t];
+    EXPECT_EQ(tab.txtSearchRadius->text().toStdString(), FormatNumber(radius, fmt));
+    EXPECT_EQ(tab.txtSearchRadiusLength->text().toStdString(), FormatNumber(radius, fmt));
+    EXPECT_EQ(tab.txtSearchRadiusWidth->text().toStdString(), FormatNumber(RoundHalfEven(radius / 2, decimals), fmt));
+    EXPECT_EQ(t == 0 ? k.searchRadius : c.searchRadius, radius);
+  }
+  const std::string& fmtZ = s.preferences.fmtZOriginal;
+  const int dz = static_cast<int>(DecimalsInFormat(fmtZ));
+  EXPECT_EQ(w->txtKrigCutoff->text().toStdString(), FormatNumber(RoundHalfEven(0.75 * s.statsZOriginal.maximum, dz), fmtZ));
+  EXPECT_EQ(w->txtSimpleKrigingMean->text().toStdString(), FormatNumber(RoundHalfEven(s.statsZTransformed.mean, dz), fmtZ));
 }
 
 }  // namespace

@@ -243,6 +243,13 @@ TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "94");
     Type(g.txtDistanceInterval[0], "10");
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "11");
+    // An interval that rounds to 0 at the decimals of Y and two more is refused: the text
+    // of the box before the edit comes back and the grid stays.
+    const QString before = g.txtDistanceInterval[1]->text(), count = g.txtNumberOfPoints[1]->text();
+    Type(g.txtDistanceInterval[1], "0.00004");
+    EXPECT_EQ(g.txtDistanceInterval[1]->text(), before);
+    EXPECT_EQ(g.txtNumberOfPoints[1]->text(), count);
+    EXPECT_EQ(K().yInterval, 0.5435);
     g.cmdExit->click();
   });
   w->cmdDefineUniformGrid->click();

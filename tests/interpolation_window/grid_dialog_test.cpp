@@ -121,15 +121,16 @@ TEST_F(GridDialogTest, EntriesMoveRangeIntervalAndCountTogether) {
   EXPECT_EQ(dialog.EnterInterval(GridAxisId::X, "-3"), GridEntry::Refused);
   EXPECT_EQ(dialog.EnterInterval(GridAxisId::X, "x"), GridEntry::Refused);
   EXPECT_EQ(K().xInterval, 100);
-  // An interval the rounding to four decimals would make 0 keeps its value.
-  EXPECT_EQ(dialog.EnterInterval(GridAxisId::Y, "0.00004"), GridEntry::Changed);
-  EXPECT_DOUBLE_EQ(K().yInterval, 0.00004);
-
-  // A count refits the interval: 11 nodes over 100 give 10.
-  EXPECT_EQ(dialog.EnterCount(GridAxisId::Y, "11"), GridEntry::Changed);
+  // An interval that rounds to 0 at four decimals ("#0.00" and two more) is no interval.
+  EXPECT_EQ(dialog.EnterInterval(GridAxisId::Y, "0.00004"), GridEntry::Refused);
   EXPECT_EQ(K().yInterval, 10);
   EXPECT_EQ(K().ny, 11);
-  EXPECT_EQ(dialog.EnterCount(GridAxisId::Y, "11"), GridEntry::Unchanged);
+
+  // A count refits the interval: 21 nodes over 100 give 5.
+  EXPECT_EQ(dialog.EnterCount(GridAxisId::Y, "21"), GridEntry::Changed);
+  EXPECT_EQ(K().yInterval, 5);
+  EXPECT_EQ(K().ny, 21);
+  EXPECT_EQ(dialog.EnterCount(GridAxisId::Y, "21"), GridEntry::Unchanged);
   // One node over a range: the interval is the whole range, and a run lays out its two ends.
   EXPECT_EQ(dialog.EnterCount(GridAxisId::Y, "1"), GridEntry::Changed);
   EXPECT_EQ(K().yInterval, 100);

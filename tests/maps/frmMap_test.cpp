@@ -341,6 +341,28 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
   EXPECT_TRUE(image->isShown());
 }
 
+// A file chosen by Browse that cannot be read as a map: its message, and the window shows the
+// format the file's name chose and offers View to look at the file.
+TEST_F(MapWindows, AFileThatFailsToLoadStillShowsItsFormatAndView) {
+  frmTop top;
+  Start(top, false);
+  const std::string bad = (dir / "bad.grd").string();
+  WriteText(bad, "DSAA\nthree by two\n");
+  top.ExecuteToolCommand("ID_WindowMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  ASSERT_FALSE(map->cmdViewFile->isEnabled());
+  ASSERT_NE(map->boxMapInputFileType->currentIndex(), 2);
+  services.dialogs.Choose(bad);
+  map->cmdSelectFile->click();
+  EXPECT_TRUE(services.messages.Saw("Format error in GRD/Surfer input file", titles::FileAlert));
+  EXPECT_FALSE(State().mapLoaded());
+  EXPECT_EQ(State().mapInputFile, bad);
+  EXPECT_EQ(map->boxMapInputFileType->currentText(), "Surfer Grid (.grd)");
+  EXPECT_TRUE(map->cmdViewFile->isEnabled());
+  EXPECT_EQ(map->lblNZ->text(), "");
+}
+
 // Inverse distance weighting writes no error column: its grid in the map window offers no
 // error map (the box disabled, no error range), and an error map asked for all the same is
 // refused with the warning while the image closes.

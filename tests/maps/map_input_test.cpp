@@ -108,6 +108,24 @@ TEST_F(Input, AFailedReadLeavesNothingLoadedAndSetsCancel) {
   EXPECT_EQ(services.progress.begins, services.progress.ends);
 }
 
+// The format list and View are set before the read, so a read that fails leaves them showing
+// the format tried and the file to look at, while the rest of the window is not refreshed.
+TEST_F(Input, AFailedReadStillSetsTheFormatListAndView) {
+  int entry = -1;
+  bool view = false;
+  MapHooks().refreshMapFileControls = [&](int e, bool v) {
+    entry = e;
+    view = v;
+  };
+  WriteText(Path("bad.grd"), "DSAA\r\nthree by two\r\n");
+  Load(Path("bad.grd"), kGridSurfer);
+  EXPECT_FALSE(State().mapLoaded());
+  EXPECT_TRUE(State().cancelFlag);
+  EXPECT_EQ(entry, MapFileTypeEntry(kGridSurfer));
+  EXPECT_TRUE(view);
+  EXPECT_EQ(refreshes, 0);
+}
+
 // A DOS-era grid is read in place: its records, Y fastest, become the map's grid.
 TEST_F(Input, DosEraGridIsReadInPlace) {
   WriteText(Path("old.krg"),
@@ -205,6 +223,29 @@ TEST_F(Input, DisplayOfTheLoadedInput) {
   LoadMapInputFile(false);
   EXPECT_EQ(display.xMax, FormatNumber(5, g.xAxis.numberFormat) + " *");
   EXPECT_EQ(display.inputFile, AbbreviatePath(Path("g.grd"), 48));
+}
+
+// The error range's maximum is marked as the Z range is: the error values are mapped on the
+// Z axis's scale, so its own automatic flag does not decide the mark.
+TEST_F(Input, TheErrorMaximumIsMarkedWhenTheZRangeIsTheUsers) {
+  ASSERT_TRUE(WriteGrid(kGridNative, Path("g.krg"), Nodes()));
+  Load(Path("g.krg"));
+  AnalysisState& s = State();
+  ASSERT_TRUE(s.mapLoaded());
+  ASSERT_TRUE(display.sdEnabled);
+  const std::string plain = FormatLabelNumber(s.mapGridInfo.errorMax, s.graphMap.errorNumberFormat);
+  const struct {
+    bool zAutomatic, errorAutomatic;
+    const char* shown;
+  } cases[] = {{true, true, ""}, {false, true, " *"}, {true, false, ""}, {false, false, " *"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Z automatic " << c.zAutomatic << ", error automatic " << c.errorAutomatic);
+    s.graphMap.zAxis.autoScale = c.zAutomatic;
+    s.graphMap.errorAutoScale = c.errorAutomatic;
+    LoadMapInputFile(false);
+    EXPECT_EQ(display.errorMax, plain + c.shown);
+    EXPECT_EQ(display.zMax, FormatLabelNumber(s.mapGridInfo.zEstimateMax, s.graphMap.zAxis.numberFormat) + c.shown);
+  }
 }
 
 // An input without error values offers no error map, also when a project file kept an error
