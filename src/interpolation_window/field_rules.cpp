@@ -86,8 +86,10 @@ std::optional<double> DistanceSpin(double stored, double step, bool up, double m
 
 double ClampAngle(double a) { return a > 360 ? 360 : a < 0 ? 0 : a; }
 
-double AngleSpin(double stored, bool up) {
-  const double a = up ? stored + 1 : stored - 1;
+double AngleSpin(std::string_view shown, std::string_view degreeMark, bool up) {
+  const auto read = ReadAngle(shown, degreeMark);
+  if (!read) return 0;
+  const double a = up ? *read + 1 : *read - 1;
   if (up) return a >= 360 ? 0 : a;
   return a < 0 ? 359 : a;
 }

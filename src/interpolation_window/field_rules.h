@@ -51,9 +51,11 @@ std::optional<double> DistanceSpin(double stored, double step, bool up, double m
 
 // A typed ellipse angle kept within 0..360 (fractions kept).
 double ClampAngle(double a);
-// One click of an angle spin button from the stored angle: up adds 1 and wraps 360 and more
-// to 0, down subtracts 1 and wraps below 0 to 359.
-double AngleSpin(double stored, bool up);
+// One click of an angle spin button, from the angle as its box shows it (a whole number with
+// the degree mark, or a number typed with or without it) rather than from the stored value:
+// up adds 1 and wraps 360 and more to 0, down subtracts 1 and wraps below 0 to 359. A box
+// that holds no number, as while no data are built, starts the angle at 0 with either button.
+double AngleSpin(std::string_view shown, std::string_view degreeMark, bool up);
 
 // Indicator cutoff within the Z range of the data.
 double ClampCutoff(double v, double zMin, double zMax);

@@ -425,12 +425,13 @@ void frmKrig::ConnectSpins() {
              [t]() -> double& { return t == 0 ? K().searchLength : C().searchLength; });
     distance(sc.txtSearchRadiusWidth, sc.updSearchRadiusWidth,
              [t]() -> double& { return t == 0 ? K().searchWidth : C().searchWidth; });
-    // The angle steps from the stored value and wraps around the circle; the
-    // cross-validation results stay, as the run they came from used its own angle.
+    // The angle steps from the whole degree its box shows, so a stored 45.6 (shown as 46)
+    // goes on to 47, and wraps around the circle; the cross-validation results stay, as the
+    // run they came from used its own angle.
     hook(sc.updSearchAngle, [this, t, box = sc.txtSearchAngle](bool up) {
       double& a = t == 0 ? K().searchAngle : C().searchAngle;
       SetBusy(true);
-      a = AngleSpin(a, up);
+      a = AngleSpin(FromQt(box->text()), S().degreeMark, up);
       box->setText(ToQt(AngleText(a, S().degreeMark)));
       BringToFront(this);
       Changed();

@@ -63,19 +63,27 @@ TEST(FieldRules, SearchDistancesStayPositiveAndWithinTheGreatestSeparation) {
   EXPECT_EQ(DistanceSpin(50, 0.01, true, -999), std::nullopt);
 }
 
-TEST(FieldRules, AnglesClampWhenTypedAndWrapWhenSpunFromTheStoredValue) {
+TEST(FieldRules, AnglesClampWhenTypedAndWrapWhenSpunFromTheShownDegree) {
   EXPECT_EQ(ClampAngle(400), 360);
   EXPECT_EQ(ClampAngle(-10), 0);
   EXPECT_EQ(ClampAngle(45.6), 45.6);
   EXPECT_EQ(ReadAngle("45\u00B0", "\u00B0"), 45.0);
   EXPECT_EQ(ReadAngle("45.6", "\u00B0"), 45.6);
   EXPECT_EQ(ReadAngle("", "\u00B0"), std::nullopt);
-  EXPECT_EQ(AngleSpin(359, true), 0);
-  EXPECT_EQ(AngleSpin(360, true), 0);
-  EXPECT_EQ(AngleSpin(0, false), 359);
-  // The stored value steps, not the whole number shown: 45.6 (shown 46) up gives 46.6.
-  EXPECT_DOUBLE_EQ(AngleSpin(45.6, true), 46.6);
+  // A stored 45.6 is shown as 46 and spins on from there.
   EXPECT_EQ(AngleText(45.6, "\u00B0"), "46\u00B0");
+  struct Case {
+    const char* shown;
+    bool up;
+    double after;
+  };
+  const Case cases[] = {
+      {"46\u00B0", true, 47},  {"46\u00B0", false, 45}, {"359\u00B0", true, 0}, {"360\u00B0", true, 0},
+      {"0\u00B0", false, 359}, {"0\u00B0", true, 1},    {"", true, 0},           {"", false, 0},
+      {"abc", false, 0},       {"45", true, 46},        {"45", false, 44},       {"359.5", true, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(AngleSpin(c.shown, "\u00B0", c.up), c.after) << '"' << c.shown << "\" " << (c.up ? "up" : "down");
 }
 
 TEST(FieldRules, DisplayForms) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <array>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
 #include "core/number_format.h"
+#include "core/status.h"
 #include "interpolation/grid_file.h"
 #include "krig_window_fixture.h"
 #include "semivariance/semivariance_calc.h"
@@ -264,6 +266,108 @@ TEST_F(KrigEndToEnd, SpinArrowsOfUnsetDistancesWaitForTheData) {
   const int dz = static_cast<int>(DecimalsInFormat(fmtZ));
   EXPECT_EQ(w->txtKrigCutoff->text().toStdString(), FormatNumber(RoundHalfEven(0.75 * s.statsZOriginal.maximum, dz), fmtZ));
   EXPECT_EQ(w->txtSimpleKrigingMean->text().toStdString(), FormatNumber(RoundHalfEven(s.statsZTransformed.mean, dz), fmtZ));
+}
+
+// The angle spin arrows of both search tabs step the whole degree the box shows, not the
+// stored angle behind it, and go round the circle: up from 359 gives 0, down from 0 gives 359.
+// Each click holds the busy state while it writes, marks the project modified and leaves the
+// cross-validation results alone. Before any data are built the boxes are empty and either
+// arrow starts the angle at 0; afterwards a stored 45.6, shown as 46, goes up to 47.
+TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
+  frmTop top;
+  Start(top);
+  AnalysisState& s = State();
+  ASSERT_FALSE(s.dataBuilt);
+  int closed = 0;
+  AppendHook(EngineHooks().closeValidationWindows, [&closed] { ++closed; });
+  top.ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  w->chkSearchSameAsPrimary->click();  // the covariate tab's own angle
+  ASSERT_FALSE(s.krgCokrigSettings.searchSameAsPrimary);
+  for (auto& tab : w->search) tab.optSearchShape[1]->click();
+  const std::string& deg = s.degreeMark;
+  auto angleOf = [&s](int t) { return t == 0 ? s.krgSettings.searchAngle : s.krgCokrigSettings.searchAngle; };
+  // One arrow of a tab: the angle stored and shown after it, written while busy.
+  auto press = [&](int t, bool up, double stored) {
+    auto& tab = w->search[t];
+    const SpinButtons& spin = tab.updSearchAngle;
+    ASSERT_TRUE((up ? spin.up : spin.down)->isEnabled());
+    std::vector<int> depthWhenWritten;
+    auto watch = QObject::connect(tab.txtSearchAngle, &QLineEdit::textChanged,
+                                  [&depthWhenWritten] { depthWhenWritten.push_back(BusyDepth()); });
+    s.parametersChanged = false;
+    services.status.busyShown.clear();
+    const int closedBefore = closed;
+    (up ? spin.up : spin.down)->click();
+    QObject::disconnect(watch);
+    EXPECT_EQ(angleOf(t), stored) << (up ? "up" : "down");
+    EXPECT_EQ(tab.txtSearchAngle->text().toStdString(), FormatNumber(stored, "0") + deg) << (up ? "up" : "down");
+    EXPECT_EQ(depthWhenWritten, std::vector<int>{1});
+    EXPECT_EQ(services.status.busyShown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(BusyDepth(), 0);
+    EXPECT_TRUE(s.parametersChanged);
+    EXPECT_EQ(closed, closedBefore);
+  };
+
+  // No data: the boxes are empty, and either arrow gives 0.
+  for (bool up : {true, false}) {
+    LoadKrigingWindow();
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE(t == 0 ? "primary, no data" : "covariate, no data");
+      ASSERT_EQ(w->search[t].txtSearchAngle->text(), "");
+      press(t, up, 0);
+      press(t, false, 359);
+      press(t, true, 0);
+      press(t, true, 1);
+    }
+  }
+
+  // The Walker Lake sample with U as the covariate.
+  s.preferences.wsDefaultZ2Field = 4;
+  services.messages.Answer(MsgAnswer::OK);  // fewer covariate values than Z values: go on
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
+  ASSERT_TRUE(s.covariateBuilt);
+  struct Case {
+    double stored;  // the angle before the click, shown as a whole number
+    bool up;
+    double after;
+  };
+  const Case cases[] = {
+      {45.6, true, 47}, {45.6, false, 45}, {359.4, true, 0}, {360, true, 0}, {0.4, false, 359}, {0, false, 359},
+  };
+  for (const Case& c : cases) {
+    s.krgSettings.searchAngle = s.krgCokrigSettings.searchAngle = c.stored;
+    LoadKrigingWindow();
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE((t == 0 ? "primary from " : "covariate from ") + std::to_string(c.stored));
+      ASSERT_EQ(w->search[t].txtSearchAngle->text().toStdString(), FormatNumber(c.stored, "0") + deg);
+      press(t, c.up, c.after);
+    }
+  }
+
+  // The arrow keys in the box press the same arrows, on the angle as typed, degree mark or not.
+  top.ShowChild(w);
+  top.activateWindow();
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t == 0 ? "primary, keys" : "covariate, keys");
+    QLineEdit* box = w->search[t].txtSearchAngle;
+    w->tabSearchNeighborhood->setCurrentIndex(t);
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->selectAll();
+    QTest::keyClicks(box, "45");
+    const int closedBefore = closed;
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(angleOf(t), 46);
+    EXPECT_EQ(box->text().toStdString(), "46" + deg);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(angleOf(t), 44);
+    EXPECT_EQ(box->text().toStdString(), "44" + deg);
+    EXPECT_EQ(closed, closedBefore);
+  }
 }
 
 }  // namespace

@@ -152,14 +152,15 @@ TEST_F(KrigWindowTest, ABoxLeftUneditedChangesNothing) {
   EXPECT_FALSE(State().parametersChanged);
 }
 
-TEST_F(KrigWindowTest, SpinButtonsStepTheStoredValue) {
+TEST_F(KrigWindowTest, SpinButtonsStepWithinTheirLimits) {
   auto& c = w->search[0];
   c.optSearchShape[1]->click();  // the ellipse's angle
-  // The angle steps from the stored 45.6 (shown as 46°), not from the text.
+  // The angle steps from the whole degree shown: a stored 45.6 is shown as 46°.
   c.updSearchAngle.up->click();
-  EXPECT_DOUBLE_EQ(K().searchAngle, 46.6);
+  EXPECT_EQ(K().searchAngle, 47);
   EXPECT_EQ(Text(c.txtSearchAngle), QString::fromUtf8("47\u00B0"));
   K().searchAngle = 359;
+  LoadKrigingWindow();
   c.updSearchAngle.up->click();
   EXPECT_EQ(K().searchAngle, 0);
   c.updSearchAngle.down->click();
