@@ -126,8 +126,8 @@ void BuildSurfaceChart(chart::Chart3D& chart, const GraphDetails& g, const Conto
     chart.yscale /= c.heightWidthRatio;
   }
 
-  // The separations run from -M to M: their labels keep the sign, and an even label count is
-  // raised by one so that on that symmetric range the middle label is the origin, 0.
+  // The separations run from -M to M; a separation is a distance whichever side of the
+  // origin it lies, so their labels show magnitudes. The values on Z keep their signs.
   struct Dress {
     chart::Axis* axis;
     const GraphAxis* record;
@@ -143,8 +143,7 @@ void BuildSurfaceChart(chart::Chart3D& chart, const GraphDetails& g, const Conto
     a.annotation = chart::kAnnotateValueLabels;
     a.numberFormat = r.numberFormat;
     a.RemoveValueLabels();
-    const int labels = d.separation && r.majorTicks > 1 && r.majorTicks % 2 == 0 ? r.majorTicks + 1 : r.majorTicks;
-    AddMapTickLabels(a, r.axisMin, r.axisMax, labels, r.minorTicks, r.numberFormat);
+    AddMapTickLabels(a, r.axisMin, r.axisMax, r.majorTicks, r.minorTicks, r.numberFormat, d.separation);
   }
   chart.xAxis.gridOnXY = c.gridLinesX;
   chart.xAxis.gridOnXZ = c.gridLinesZ;

@@ -5,14 +5,9 @@
 #include <cmath>
 
 #include "core/analysis_state.h"
+#include "core/number_format.h"
 
 namespace zq {
-
-int ListingDecimals(std::string_view pattern) {
-  const auto dot = pattern.find('.');
-  const std::size_t n = dot == std::string_view::npos ? pattern.size() : pattern.size() - dot - 1;
-  return static_cast<int>(std::min<std::size_t>(n, 14));
-}
 
 const char* CloudListingTitle(bool scattergram) { return scattergram ? "h-Scattergram Pairs" : "Variance Cloud Pairs"; }
 

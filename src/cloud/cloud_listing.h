@@ -10,10 +10,6 @@
 
 namespace zq {
 
-// Decimals a pattern gives a listing column: the characters after its first "." (the whole
-// pattern when it has none), at most 14.
-int ListingDecimals(std::string_view pattern);
-
 // Title of the listing window: "h-Scattergram Pairs" or "Variance Cloud Pairs".
 const char* CloudListingTitle(bool scattergram);
 

@@ -56,9 +56,9 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
   lblTailZ = label("lblTailZ", "Z value:");
   lblSeparation = label("lblSeparation", "Separation Distance |h|:");
   lblVariance = label("lblVariance", "Variance:");
-  cmdMaskHead = new QPushButton("Mask &Head", this);
+  cmdMaskHead = new QPushButton("Mask", this);
   cmdMaskHead->setObjectName("cmdMaskHead");
-  cmdMaskTail = new QPushButton("Mask &Tail", this);
+  cmdMaskTail = new QPushButton("Mask", this);
   cmdMaskTail->setObjectName("cmdMaskTail");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");

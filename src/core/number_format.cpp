@@ -542,6 +542,12 @@ long DecimalsInFormat(std::string_view pattern) {
   return InCount(pattern.substr(dot), "0");
 }
 
+int ListingDecimals(std::string_view pattern) {
+  const auto dot = pattern.find('.');
+  const std::size_t n = dot == std::string_view::npos ? pattern.size() : pattern.size() - dot - 1;
+  return static_cast<int>(std::min<std::size_t>(n, 14));
+}
+
 std::string AutoNumberFormat(double value) {
   const double a = std::fabs(value);
   if (!(a >= 1e-99)) return "0.000E+000";  // zero and NaN

@@ -68,6 +68,9 @@ std::string AddFormatDecimal(std::string_view pattern);
 std::string AddFormatTwoDecimals(std::string_view pattern);
 // The number of "0"s after the first "." and before an "E" (either case); "#" does not count.
 long DecimalsInFormat(std::string_view pattern);
+// Decimals a pattern gives a listing column: the characters after its first "." (the whole
+// pattern when it has none), at most 14.
+int ListingDecimals(std::string_view pattern);
 // A pattern fitted to the magnitude of the value (one of ten, from "0.000E+000" for zero to
 // "0.00E+000" for 1e100 and beyond; each bound belongs to the larger row).
 std::string AutoNumberFormat(double value);

@@ -1,6 +1,7 @@
 // The frequency graph chooser.
 #include "frequency/frmChooseFreq.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/analysis_state.h"
+#include "core/status.h"
 #include "platform/window_helpers.h"
 #include "platform/dialog_runner_qt.h"
 
@@ -38,6 +40,9 @@ frmChooseFreq::frmChooseFreq(QWidget* parent) : QDialog(parent) {
   setTabOrder(cmdOK, cmdCancel);
   connect(cmdOK, &QPushButton::clicked, this, &frmChooseFreq::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmChooseFreq::reject);
+  setAttribute(Qt::WA_Hover);
+  installEventFilter(this);
+  cmdOK->installEventFilter(this);
 
   // Load: the cancel flag cleared, the option of the last choice selected.
   auto& s = State();
@@ -53,6 +58,17 @@ void frmChooseFreq::showEvent(QShowEvent* e) {
   optGraph[1]->setToolTip(tips ? " Choose graph of transformed data" : " ");
   cmdCancel->setToolTip(tips ? " Cancel operation" : " ");
   CenterForm(this);
+}
+
+bool frmChooseFreq::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!IsBusy()) {
+    if (watched == cmdOK && type == QEvent::Enter) SetStatusText("Close window");
+    else if (watched == this && (type == QEvent::HoverEnter || type == QEvent::HoverMove) &&
+             PointerOnOwnBackground(watched, event))
+      SetStatusText("");
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmChooseFreq::cmdOK_Click() {

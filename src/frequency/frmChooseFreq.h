@@ -30,6 +30,8 @@ class frmChooseFreq : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Hints: OK says it closes the window, the dialog's own background clears the line.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void cmdOK_Click();

@@ -121,10 +121,15 @@ frmFreqZ::frmFreqZ(AnalysisVariable v)
   lblSymbolType->setBuddy(boxFreqPlotType);
   panel->addWidget(lblSymbolType);
   panel->addWidget(boxFreqPlotType);
-  cmdNonTransformedList = new QPushButton("List &values", this);
+  // The covariate's window shows its list buttons at fixed places at the left edge, over the
+  // chart area, the one of the transformed values above the other; the layout leaves them.
+  cmdNonTransformedList = new QPushButton("List values", this);
   cmdNonTransformedList->setObjectName("cmdNonTransformedList");
-  cmdTransformedList = new QPushButton("List v&alues", this);
+  cmdTransformedList = new QPushButton("List values", this);
   cmdTransformedList->setObjectName("cmdTransformedList");
+  const QSize listButton(TwipsToPixels(this, 990), TwipsToPixels(this, 255));
+  cmdTransformedList->setGeometry(QRect(QPoint(0, TwipsToPixels(this, 2880)), listButton));
+  cmdNonTransformedList->setGeometry(QRect(QPoint(0, TwipsToPixels(this, 3240)), listButton));
   cmdNonTransformedList->setVisible(z2);
   cmdTransformedList->setVisible(false);
   connect(cmdNonTransformedList, &QPushButton::clicked, this, [this] { ListChart(false); });
@@ -132,15 +137,12 @@ frmFreqZ::frmFreqZ(AnalysisVariable v)
   auto* leftHalf = new QHBoxLayout;
   leftHalf->addStretch(1);
   leftHalf->addWidget(fraNonTransformed);
-  leftHalf->addWidget(cmdNonTransformedList);
   leftHalf->addStretch(1);
-  auto* rightHalf = new QHBoxLayout;
-  rightHalf->addStretch(1);
-  rightHalf->addWidget(cmdTransformedList);
-  rightHalf->addStretch(1);
   bottom->addLayout(leftHalf, 1);
-  bottom->addLayout(rightHalf, 1);
+  bottom->addStretch(1);
   outer->addLayout(bottom);
+  cmdTransformedList->raise();
+  cmdNonTransformedList->raise();
 
   connect(boxFreqPlotType, QOverload<int>::of(&QComboBox::activated), this,
           &frmFreqZ::boxFreqPlotType_Click);

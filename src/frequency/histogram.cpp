@@ -64,12 +64,27 @@ void WidenClassRange(GraphAxis& x, int classes) {
   x.axisMax = v > 0 ? (k - 1) * v : v + (k - 1) * (v == 0 ? 1.0 : std::fabs(v));
 }
 
-double WholeCountLabelTop(double lo, double hi, int majorCount) {
-  if (majorCount < 2 || hi <= lo) return hi;
-  const double step = (hi - lo) / (majorCount - 1);
-  if (std::fabs(step - std::round(step)) < 1e-9) return hi;
-  return lo + std::ceil(step) * (majorCount - 1);
+namespace {
+
+// Labels of counts written without decimals on whole counts only: a step of the labels that
+// falls between whole counts is rounded up to the next whole count, and the labels stop at
+// the top count, so that none shows a rounded number beside its tick ("2" at 1.75) and none
+// stands outside the axis. Blank ticks follow each label as on any axis.
+void LabelWholeCounts(chart::Axis& axis, const GraphAxis& r, double lo, double hi) {
+  if (r.majorTicks <= 1 || !(hi > lo)) return;
+  const double step = (hi - lo) / (r.majorTicks - 1);
+  if (std::fabs(step - std::round(step)) < 1e-9) return;
+  const double whole = std::ceil(step);
+  const int minor = std::max<int32_t>(0, r.minorTicks);
+  axis.RemoveValueLabels();
+  for (int i = 0; lo + i * whole <= hi; ++i) {
+    const double v = lo + i * whole;
+    axis.AddValueLabel(v, FormatLabelNumber(v, r.numberFormat));
+    for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * whole / (minor + 1), " ");
+  }
 }
+
+}  // namespace
 
 bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mode,
                     chart::Chart2D& chart, GraphDetails& d, ChartStyle& st) {
@@ -118,16 +133,13 @@ bool BuildHistogram(AnalysisVariable v, std::string_view which, std::string& mod
 
   chart.axisLinesAllSides = st.axisLinesAllSides;
   chart::ApplyMarginAxis(chart.xAxis, d.xAxis, st);
-  // Counts written without decimals are labelled at whole counts only; an empty histogram
-  // still gets an axis of one count.
+  // The automatic axis runs from the lowest count to 1.1 times the tallest bar; an empty
+  // histogram still gets an axis of one count.
   double labelTop = std::numeric_limits<double>::quiet_NaN();
-  if (d.yAxis.autoScale) {
-    const double ylo = d.yAxis.autoMin;
-    labelTop = std::max(d.yAxis.autoMax, ylo + 1);
-    if (DecimalsInFormat(d.yAxis.numberFormat) == 0)
-      labelTop = WholeCountLabelTop(ylo, labelTop, d.yAxis.majorTicks);
-  }
+  if (d.yAxis.autoScale) labelTop = std::max(d.yAxis.autoMax, d.yAxis.autoMin + 1);
   chart::ApplyHeadroomAxis(chart.yAxis, d.yAxis, st, labelTop);
+  if (d.yAxis.autoScale && DecimalsInFormat(d.yAxis.numberFormat) == 0)
+    LabelWholeCounts(chart.yAxis, d.yAxis, d.yAxis.autoMin, labelTop);
 
   SetStatusText("");
   SetBusy(false);

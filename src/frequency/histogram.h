@@ -51,9 +51,4 @@ inline bool BuildCovariateFrequencyHistogram(std::string_view which, std::string
   return BuildHistogram(AnalysisVariable::Z2, which, mode, chart, details, style);
 }
 
-// Upper end of the labels of a count axis whose labels are written without decimals: the
-// top is raised to the next value at which every label falls on a whole count, so that no
-// label shows a rounded number beside its tick ("2" at 1.75).
-double WholeCountLabelTop(double lo, double hi, int majorCount);
-
 }  // namespace zq

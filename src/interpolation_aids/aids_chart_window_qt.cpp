@@ -47,7 +47,7 @@ AidsChartWindow::AidsChartWindow(const QString& formName, const QString& chartNa
   v->addWidget(area, 1);
   v->addWidget(picBottom);
   // A double click edits the graph; the right button brings the main window's menu.
-  connect(chart_, &ChartWidget::doubleClicked, this, [this] { pressEdit(); });
+  connect(chart_, &ChartWidget::doubleClicked, this, &AidsChartWindow::EditChart);
   connect(chart_, &ChartWidget::mousePressed, this, [this](int button, int px, int py) {
     if (button != 2 || IsBusy()) return;
     if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(chart_->mapToGlobal(QPoint(px, py)));
@@ -64,13 +64,17 @@ void AidsChartWindow::placeDefault() {
   ChildWindow::placeDefault();
 }
 
-bool AidsChartWindow::pressEdit() {
+void AidsChartWindow::EditChart() {
   State().cancelFlag = false;
   EditGraph(this, ChartRecords(), [this] {
     std::string mode = "NOINITIALIZE";
     DrawChart(mode, true);
   });
   State().parametersChanged = true;
+}
+
+bool AidsChartWindow::pressEdit() {
+  EditChart();
   return true;
 }
 

@@ -1,8 +1,8 @@
 // What the two chart windows of the interpolation aids (the polygon outline map and the
 // cross-validation graph) share: one 2-D chart above a bottom strip with a status label, the
-// graph settings editor on a double click (and on Edit Graph), the main window's right-click
-// menu on a right click, the status hint over the window, the redraw for the graph
-// background colour, and their first size.
+// graph settings editor on a double click (and, unless the window says otherwise, on Edit
+// Graph), the main window's right-click menu on a right click, the status hint over the
+// window, the redraw for the graph background colour, and their first size.
 #pragma once
 
 #include <QSize>
@@ -26,9 +26,12 @@ class AidsChartWindow : public ChildWindow {
 
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   void placeDefault() override;
-  // Edit (cmdAnnotate): the graph settings editor over the chart's records, the chart drawn
-  // again from them ("NOINITIALIZE") after each pass that changed them. The project counts
-  // as modified after every edit of these charts, a cancelled one too.
+  // Edit (the edit button; a double click on the chart presses it): the graph settings editor
+  // over the chart's records, the chart drawn again from them ("NOINITIALIZE") after each
+  // pass that changed them. The project counts as modified after every edit of these charts,
+  // a cancelled one too.
+  void EditChart();
+  // The main window's Edit Graph: the edit button.
   bool pressEdit() override;
   // The graph background colour: the chart drawn again from its records in place.
   void RedrawGraphs() override;

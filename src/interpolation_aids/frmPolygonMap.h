@@ -33,6 +33,9 @@ class frmPolygonMap : public AidsChartWindow {
   void cmdExit_Click();
 
   bool pressPrint() override;
+  // The map's edit button is its own (a double click on the map presses it): the main
+  // window's Edit Graph does not reach it.
+  bool pressEdit() override { return false; }
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdExit_Click(); }
 

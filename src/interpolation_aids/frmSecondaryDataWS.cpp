@@ -265,7 +265,7 @@ void frmSecondaryDataWS::cmdClear_Click() {
 void frmSecondaryDataWS::cmdFillXY_Click() {
   AnalysisState& s = State();
   const bool changed = s.parametersChanged;
-  if (!FillSecondaryXY(ss->sheet(), s.krgSettings, s.preferences, s.data2D, SecondaryCellDecimals(s))) return;
+  if (!FillSecondaryXY(ss->sheet(), s.krgSettings, s.preferences, s.data2D, FillXYDecimals(s))) return;
   s.parametersChanged = changed;  // filling the coordinates is no change of the project
   ss->Refresh();
   SetRowHeaderWidth(*ss);

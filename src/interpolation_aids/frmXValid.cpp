@@ -141,7 +141,7 @@ bool frmXValid::DrawChart(std::string& mode, bool show) {
   SetBusy(true);
   graXValid->SetBatched(true);
   const bool rebuilt = !s.graphCrossValidation.initialized || LowerCase(mode) == "initialize";
-  graXValid->Chart() = BuildCrossValidationChart(mode, s);
+  graXValid->Chart() = BuildCrossValidationChart(mode, s, graXValid->Chart());
   if (rebuilt) {
     SetStatusText("Initializing cross validation graph; please wait....");
     const bool points = s.xvalCount != 0;

@@ -45,6 +45,11 @@ int SecondaryCellDecimals(const AnalysisState& s) {
   return std::clamp(s.wsColumnDecimals[s.wsXField - 1], 0, Sheet::kMaxDecimals);
 }
 
+int FillXYDecimals(const AnalysisState& s) {
+  if (s.wsXField < 1 || s.wsXField > static_cast<int>(s.wsColumnDecimals.size())) return Sheet::kMaxDecimals;
+  return SecondaryCellDecimals(s);
+}
+
 Sheet NewSecondaryDataSheet(int purpose, bool data2D, int krigingType, int decimals) {
   const int cols = SecondaryColumnCount(purpose, data2D, krigingType);
   Sheet sh(cols, 100);

@@ -32,6 +32,9 @@ int SecondaryColumnCount(int purpose, bool data2D, int krigingType);
 // The decimals the sheet's number cells show: those of the data worksheet's X column, 2 when
 // no X column is assigned.
 int SecondaryCellDecimals(const AnalysisState& s);
+// The decimals Fill X,Y gives the coordinates: those of the data worksheet's X column, all 14
+// when no X column is assigned.
+int FillXYDecimals(const AnalysisState& s);
 
 // A new sheet of a purpose as its window starts it: 100 rows, the columns and titles of the
 // purpose ("X-Coord", "Y-Coord", then "Drift", "NS Means", "Covariate", "Z" [+ "Drift"],

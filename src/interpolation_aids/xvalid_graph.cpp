@@ -58,7 +58,7 @@ std::string CrossValidationFootnote(const ValidationRegression& r, double n, con
          ", SE Prediction = " + Stat(r.predictionSE, "0.000") + ", n = " + FormatNumber(n, "0") + ")";
 }
 
-chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s) {
+chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s, const chart::Chart2D& drawn) {
   GraphDetails& d = s.graphCrossValidation;
   ChartStyle& st = s.graphCrossValidationStyle;
   if (!d.initialized) mode = "INITIALIZE";
@@ -90,12 +90,19 @@ chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s) {
   chart::ApplyChartFrame(c, d, st);
   chart::ApplySeriesStyles(c, d, st, 3);
 
-  // The points: never more than the result arrays hold (Exit of the window releases them).
+  // The points come from the results only with new data: never more than the result arrays
+  // hold. Any other redraw keeps those of the chart, as Exit of the window releases the
+  // results while the window stays loaded with its drawing.
   chart::Series& points = c.series[0];
-  const std::size_t held = std::min(s.xvalEstimated.size(), s.xvalActual.size());
-  const std::size_t n = std::min(held, static_cast<std::size_t>(std::max(0.0, s.xvalCount)));
-  points.x.assign(s.xvalEstimated.begin(), s.xvalEstimated.begin() + static_cast<long>(n));
-  points.y.assign(s.xvalActual.begin(), s.xvalActual.begin() + static_cast<long>(n));
+  if (initialize || dataOnly) {
+    const std::size_t held = std::min(s.xvalEstimated.size(), s.xvalActual.size());
+    const std::size_t n = std::min(held, static_cast<std::size_t>(std::max(0.0, s.xvalCount)));
+    points.x.assign(s.xvalEstimated.begin(), s.xvalEstimated.begin() + static_cast<long>(n));
+    points.y.assign(s.xvalActual.begin(), s.xvalActual.begin() + static_cast<long>(n));
+  } else if (!drawn.series.empty()) {
+    points.x = drawn.series[0].x;
+    points.y = drawn.series[0].y;
+  }
 
   PutPaddedAxis(c.xAxis, d.xAxis, st);
   PutPaddedAxis(c.yAxis, d.yAxis, st);

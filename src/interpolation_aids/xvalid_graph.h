@@ -28,10 +28,11 @@ std::string CrossValidationFootnote(const ValidationRegression& r, double n, con
 
 // DrawCrossValidationGraph's chart. Mode "INITIALIZE" rebuilds the records (defaults, footnote,
 // axis titles and ranges from the results) and the points, "DATAONLY" the points and the
-// automatic ranges, any other text redraws from the records; an uninitialised record makes it
-// "INITIALIZE" (written back into `mode`). Series 1 holds the points (never more than the
-// result arrays hold), series 2 the 1:1 line and series 3 the regression line across the X
-// axis (hidden when the regression could not be computed).
-chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s);
+// automatic ranges, any other text redraws from the records and keeps the points of `drawn`,
+// the chart as it was drawn before (the results may have been released since); an
+// uninitialised record makes it "INITIALIZE" (written back into `mode`). Series 1 holds the
+// points (never more than the result arrays hold), series 2 the 1:1 line and series 3 the
+// regression line across the X axis (hidden when the regression could not be computed).
+chart::Chart2D BuildCrossValidationChart(std::string& mode, AnalysisState& s, const chart::Chart2D& drawn);
 
 }  // namespace zq

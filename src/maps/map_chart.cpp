@@ -240,7 +240,8 @@ void ApplyMapSurface(Chart3D& chart) {
   chart.ceiling.isZoned = !flat && c.ceilingColorBands;
 }
 
-void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format) {
+void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format,
+                      bool magnitudes) {
   if (major <= 1) return;
   const double step = (hi - lo) / (major - 1);
   const double minorStep = step / (minor + 1);
@@ -248,7 +249,7 @@ void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int mi
     double v = lo + (i - 1) * step;
     // A label that rounding left a hair from 0 is 0 (never "-0.00").
     if (std::fabs(v) < 1e-9 * std::fabs(step)) v = 0;
-    axis.AddValueLabel(v, FormatLabelNumber(v, format));
+    axis.AddValueLabel(v, FormatLabelNumber(magnitudes ? std::fabs(v) : v, format));
     if (i < major)
       for (int k = 0; k < minor; ++k) {
         v += minorStep;

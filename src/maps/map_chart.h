@@ -54,7 +54,9 @@ enum class MapChartBuild { Done, Refused, Cancelled };
 MapChartBuild BuildMapChart(chart::Chart3D& chart, int which);
 
 // The tick value labels of one axis over lo..hi: `major` labelled values at equal steps with
-// `minor` blank labels between two of them; none when major is 1 or less.
-void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format);
+// `minor` blank labels between two of them; none when major is 1 or less. With `magnitudes`
+// the texts show the values without their signs (separations either side of the origin).
+void AddMapTickLabels(chart::Axis& axis, double lo, double hi, int major, int minor, const std::string& format,
+                      bool magnitudes = false);
 
 }  // namespace zq

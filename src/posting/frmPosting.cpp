@@ -18,6 +18,7 @@
 #include "core/analysis_hooks.h"
 #include "core/file_names.h"
 #include "core/status.h"
+#include "core/text_utils.h"
 #include "core/window_text.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
@@ -227,8 +228,10 @@ void frmPosting::SetClassCount(long n) {
 }
 
 void frmPosting::updNumberOfBreaks_Click(int direction) {
-  // Steps from the number shown; the result must stay within 1 to 10.
-  const long n = ReadClassCount(FromQt(txtNumberOfBreaks->text())).value_or(0);
+  // Steps from the number shown (an empty box reads 0: up gives 1); the result must stay
+  // within 1 to 10.
+  const std::string shown = FromQt(txtNumberOfBreaks->text());
+  const long n = QPTrim(shown).empty() ? 0 : ReadClassCount(shown).value_or(0);
   const long next = n + direction;
   if (next < 1 || next > 10) return;
   SetClassCount(next);

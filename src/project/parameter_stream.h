@@ -4,9 +4,11 @@
 //   Integer 2 bytes; Flag an Integer (-1 true, 0 false; any non-zero reads as true);
 //   Long 4 bytes; Double IEEE 754 binary64;
 //   CountedString: a Long n, then n bytes; RecordText: a 2-byte n, then n bytes.
-// Texts are kept as UTF-8 in memory and written as those bytes (one byte per character
-// for every text in plain ASCII); a text read that is not valid UTF-8 was written by a
-// single-byte code page and is taken as Latin-1.
+// Texts are kept as UTF-8 in memory. A text is written one byte per character in the
+// single-byte code page (Latin-1) when every character of it has a byte there; any other
+// text keeps its UTF-8 bytes, as do the few whose Latin-1 bytes would themselves pass for
+// UTF-8. The reader takes a text that is valid UTF-8 as UTF-8 (so files of earlier versions,
+// which held UTF-8, read as they always did) and any other as Latin-1.
 //
 // The reader checks every length and count against the bytes left before it sizes
 // anything, so a damaged or hostile file fails cleanly (ParameterReadError) instead of
@@ -32,6 +34,11 @@ struct ParameterReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes a text is written as (see above).
+std::string StoredText(std::string_view text);
+// The text cut to at most `bytes` bytes, at the start of a character when it is UTF-8.
+std::string_view CutText(std::string_view text, std::size_t bytes);
+
 class ParameterWriter {
  public:
   static constexpr bool kReading = false;
@@ -50,18 +57,19 @@ class ParameterWriter {
   void Double(double& v) { Put(&v, 8); }
   void Bytes(std::uint8_t* p, std::size_t n) { out_.append(reinterpret_cast<const char*>(p), n); }
   void Counted(std::string& s) {
-    std::int32_t n = static_cast<std::int32_t>(s.size());
+    const std::string stored = StoredText(s);
+    std::int32_t n = static_cast<std::int32_t>(stored.size());
     Put(&n, 4);
-    out_ += s;
+    out_ += stored;
   }
   // A number format is written as a record text.
   void Format(std::string& s) { Text(s); }
   void Text(std::string& s) {
     // A record text longer than its 2-byte length can say is cut at the limit.
-    const std::size_t n = s.size() > 32767 ? 32767 : s.size();
-    std::int16_t len = static_cast<std::int16_t>(n);
+    const std::string stored = StoredText(CutText(s, 32767));
+    std::int16_t len = static_cast<std::int16_t>(stored.size());
     Put(&len, 2);
-    out_.append(s.data(), n);
+    out_ += stored;
   }
   template <std::size_t N>
   void Longs(std::array<std::int32_t, N>& a) {

@@ -12,9 +12,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
@@ -43,6 +45,7 @@ QPointer<frmMain>& Slot(AnalysisVariable v) {
 
 constexpr const char* kRebuildHint =
     "Use the Rebuild command on the Worksheet Window to calculate statistics";
+constexpr const char* kEnlargeHint = "Click image to enlarge....";
 
 QLabel* ValueLabel(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
   auto* l = new QLabel(parent);
@@ -132,6 +135,16 @@ frmMain::frmMain(AnalysisVariable v)
   for (QRadioButton* o : optZTransform) hint(o, "Transformation method for data prior to analysis");
   for (QRadioButton* o : optZBackTransform) hint(o, "Backtransformation method for interpolated values");
   hint(txtZTransformOffset, "Value to add to data prior to transformation");
+  // The window, its tabs, frames and panels speak for their own background (AreaHint).
+  std::vector<QWidget*> areas = {this, tabSummary, tabSummary->tabBar(), pageXY, pageZ, pnlPosting,
+                                 pnlFreqZOriginal, pnlFreqZTransformed};
+  if (pageRegression) areas.push_back(pageRegression);
+  for (const char* name : {"fraPosting", "fraBounds", "fraLogNormalTransform", "fraZOffset", "fraZBackTransform"})
+    if (auto* frame = findChild<QWidget*>(name)) areas.push_back(frame);
+  for (QWidget* area : areas) {
+    area->setAttribute(Qt::WA_Hover);
+    area->installEventFilter(this);
+  }
 
   // The offset box: the offset in force is edited in full; leaving an edited box applies it.
   auto offsetInForce = [this] {
@@ -479,28 +492,36 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == graPosting) OpenPostingWindow();
     else if (watched == graRegress) OpenRegressionWindow();
   }
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    const bool built = SummaryOf(variable_).built;
-    if (const QVariant hint = watched->property("zqHint"); hint.isValid()) Hint(hint.toByteArray().constData());
-    if (watched == graFreqZOriginal || watched == graFreqZTransformed) {
-      if (State().wsRebuildNeeded) RebuildHint();
-      else Hint("Click image to enlarge....");
-    } else if (watched == graPosting || watched == graRegress) {
-      if (built) Hint("Click image to enlarge....");
-      else RebuildHint();
-    }
+  // A control, or the part of a frame, panel or page that no control covers, shows its hint.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Enter || type == QEvent::HoverEnter || type == QEvent::HoverMove) && !IsBusy() &&
+      PointerOnOwnBackground(watched, event)) {
+    if (const QVariant hint = watched->property("zqHint"); hint.isValid()) SetStatusText(hint.toString().toStdString());
+    else if (const std::optional<std::string> area = AreaHint(watched)) SetStatusText(*area);
   }
   return ChildWindow::eventFilter(watched, event);
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent* event) {
-  // Over the window's background: the rebuild hint while the worksheet has changed.
-  if (!IsBusy()) RebuildHint();
-  ChildWindow::mouseMoveEvent(event);
+std::optional<std::string> frmMain::AreaHint(const QObject* area) const {
+  const bool rebuild = State().wsRebuildNeeded;
+  const std::string rebuildOrNothing = rebuild ? kRebuildHint : "";
+  // The small histograms and their panels invite a click unless the data have changed since
+  // they were drawn; the posting map and the scatterplot while the variable is built.
+  if (area == pnlFreqZOriginal || area == pnlFreqZTransformed || area == graFreqZOriginal ||
+      area == graFreqZTransformed)
+    return rebuild ? kRebuildHint : kEnlargeHint;
+  if (area == pnlPosting || area == graPosting || area == graRegress || area->objectName() == "fraPosting")
+    return SummaryOf(variable_).built ? kEnlargeHint : rebuildOrNothing;
+  // The window, its tabs and the frames around the choices and the coordinates. The
+  // covariate's window has its transformation frame among them, Z's leaves the line alone
+  // there, and the frames of the statistics and of the regression always do.
+  const QString name = area->objectName();
+  if (area == this || area == tabSummary || area == tabSummary->tabBar() || area == pageXY || area == pageZ ||
+      (pageRegression && area == pageRegression) || name == "fraBounds" || name == "fraZOffset" ||
+      name == "fraZBackTransform" || (variable_ == AnalysisVariable::Z2 && name == "fraLogNormalTransform"))
+    return rebuildOrNothing;
+  return std::nullopt;
 }
-
-void frmMain::Hint(const char* text) { SetStatusText(text); }
-void frmMain::RebuildHint() { SetStatusText(State().wsRebuildNeeded ? kRebuildHint : ""); }
 
 void frmMain::cmdExit_Click() {
   State().cancelFlag = false;

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/chart_widget.h"
 #include "semivariance/semivariance_state.h"
@@ -86,7 +88,6 @@ class frmMain : public ChildWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   explicit frmMain(AnalysisVariable v);
@@ -94,8 +95,9 @@ class frmMain : public ChildWindow {
   QWidget* BuildCoordinatesPage();
   QWidget* BuildRegressionPage();
   void ApplyTooltips();
-  void Hint(const char* text);
-  void RebuildHint();
+  // The status-line hint of a part of the window over its own background; none for a part
+  // that leaves the line as it is.
+  std::optional<std::string> AreaHint(const QObject* area) const;
 
   AnalysisVariable variable_;
   bool settingControls_ = false;

@@ -34,13 +34,13 @@ void SetupValuesSheet(Sheet& sheet) {
   const std::string& svFormat =
       st.transformTypeZ != 0 ? st.preferences.fmtZSVarTransformed : st.preferences.fmtZSVarOriginal;
   sheet.SetColumnWidth(0, 0);
-  static constexpr double kWidths[4] = {8, 11, 12, 8};
+  static constexpr double kWidths[4] = {8, 10, 10, 8};
   for (int c = 1; c <= 4; ++c) sheet.SetColumnWidth(c, kWidths[c - 1]);
   sheet.SetColumnDecimals(1, 0);
   sheet.SetColumnAlignment(1, CellAlign::Center);
   sheet.SetColumnDecimals(2, distanceDecimals);
   sheet.SetColumnAlignment(2, CellAlign::Right);
-  sheet.SetColumnDecimals(3, static_cast<int>(DecimalsInFormat(svFormat)));
+  sheet.SetColumnDecimals(3, ListingDecimals(svFormat));
   sheet.SetColumnAlignment(3, CellAlign::Right);
   sheet.SetColumnDecimals(4, 0);
   sheet.SetColumnAlignment(4, CellAlign::Center);

@@ -68,16 +68,17 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(w->boxMouseAction->count(), 4);
   EXPECT_EQ(w->boxMouseAction->currentText(), "Off");
   EXPECT_TRUE(w->gramap->ActionMaps().empty());
-  // The separation axes read from -M through 0 to M, with signs.
+  // The separation axes run from -M to M and are labelled with the magnitudes of four
+  // separations: M, M / 3, M / 3, M.
   const double m = lag.nActiveClasses * lag.lagInterval;
   for (const chart::Axis* a : {&c.xAxis, &c.yAxis}) {
     std::vector<std::string> labelled;
     for (const auto& l : a->valueLabels)
       if (l.text != " ") labelled.push_back(l.text);
     const std::string& f = State().graphAnisoMapZ.xAxis.numberFormat;
-    EXPECT_EQ(labelled, (std::vector<std::string>{FormatLabelNumber(-m, f), FormatLabelNumber(-m / 2, f),
-                                                  FormatLabelNumber(0, f), FormatLabelNumber(m / 2, f),
-                                                  FormatLabelNumber(m, f)}));
+    EXPECT_EQ(labelled, (std::vector<std::string>{FormatLabelNumber(m, f), FormatLabelNumber(m / 3, f),
+                                                  FormatLabelNumber(m / 3, f), FormatLabelNumber(m, f)}))
+        << "M = " << m;
   }
 
   // The azimuth tools start at the principal axis, with the line shown and its mean value.

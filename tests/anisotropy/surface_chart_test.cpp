@@ -47,16 +47,13 @@ TEST_F(SurfaceChartTest, ProjectionSetsRangesProportionsAndMouseActions) {
   EXPECT_DOUBLE_EQ(chart.xscale, 200);  // 600 by 300 at a height / width of 0.5
   EXPECT_DOUBLE_EQ(chart.yscale, 100);
   EXPECT_EQ(SurfaceMouseActions(c), (std::vector<std::string>{"Off", "Rotate", "Move", "Scale", "Zoom"}));
-  // The separation labels keep their signs, and four labels asked for become five so that 0 is
-  // labelled; the outer ones lie outside the narrowed axis. Z keeps its four.
-  ASSERT_EQ(chart.xAxis.valueLabels.size(), 13u);
-  EXPECT_EQ(chart.xAxis.valueLabels[0].text, "-300.00");
+  // The four separation labels asked for, with two blank ticks after each but the last; the
+  // outer ones lie outside the narrowed axis. Z keeps its four too.
+  ASSERT_EQ(chart.xAxis.valueLabels.size(), 10u);
+  EXPECT_DOUBLE_EQ(chart.xAxis.valueLabels[0].value, -300);
   EXPECT_EQ(chart.xAxis.valueLabels[1].text, " ");
-  EXPECT_EQ(chart.xAxis.valueLabels[3].text, "-150.00");
-  EXPECT_EQ(chart.xAxis.valueLabels[6].text, "0.00");
-  EXPECT_EQ(chart.xAxis.valueLabels[12].text, "300.00");
-  EXPECT_DOUBLE_EQ(chart.xAxis.valueLabels[6].value, 0);
-  EXPECT_EQ(chart.yAxis.valueLabels[0].text, "-150.00");
+  EXPECT_DOUBLE_EQ(chart.xAxis.valueLabels[3].value, -100);
+  EXPECT_DOUBLE_EQ(chart.xAxis.valueLabels[9].value, 300);
   EXPECT_EQ(chart.zAxis.valueLabels.size(), 10u);
   EXPECT_EQ(chart.zAxis.valueLabels[0].text, "0.0");
 
@@ -77,24 +74,36 @@ TEST_F(SurfaceChartTest, ProjectionSetsRangesProportionsAndMouseActions) {
   EXPECT_GT(chart.zAxis.max, chart.zAxis.min);
 }
 
-TEST_F(SurfaceChartTest, SeparationLabelsCountedOddAroundTheOrigin) {
-  // Labels asked for, and the labelled texts of an axis from -185.25 to 185.25.
+TEST_F(SurfaceChartTest, SeparationLabelsShowMagnitudes) {
+  // The separations either side of the origin are distances: the X and Y labels show their
+  // magnitudes, as many as the record asks for; the Z labels keep the sign.
   struct Case {
     int asked;
     std::vector<std::string> texts;
   };
-  g.xAxis.axisMin = -185.25;
-  g.xAxis.axisMax = 185.25;
-  g.xAxis.minorTicks = 0;
-  for (const Case& k : {Case{1, {}}, Case{2, {"-185.25", "0.00", "185.25"}}, Case{3, {"-185.25", "0.00", "185.25"}},
-                        Case{4, {"-185.25", "-92.63", "0.00", "92.63", "185.25"}},
-                        Case{6, {"-185.25", "-123.50", "-61.75", "0.00", "61.75", "123.50", "185.25"}}}) {
-    g.xAxis.majorTicks = k.asked;
+  g.xAxis.axisMin = g.yAxis.axisMin = -185.25;
+  g.xAxis.axisMax = g.yAxis.axisMax = 185.25;
+  g.xAxis.minorTicks = g.yAxis.minorTicks = 0;
+  g.zAxis.axisMin = -12.5;
+  g.zAxis.axisMax = 12.5;
+  g.zAxis.minorTicks = 0;
+  g.zAxis.numberFormat = "#0.00";
+  for (const Case& k : {Case{1, {}}, Case{2, {"185.25", "185.25"}}, Case{3, {"185.25", "0.00", "185.25"}},
+                        Case{4, {"185.25", "61.75", "61.75", "185.25"}},
+                        Case{5, {"185.25", "92.63", "0.00", "92.63", "185.25"}}}) {
+    g.xAxis.majorTicks = g.yAxis.majorTicks = k.asked;
     BuildSurfaceChart(chart, g, c, s);
-    std::vector<std::string> texts;
-    for (const auto& l : chart.xAxis.valueLabels) texts.push_back(l.text);
-    EXPECT_EQ(texts, k.texts) << k.asked;
+    for (const chart::Axis* a : {&chart.xAxis, &chart.yAxis}) {
+      std::vector<std::string> texts;
+      for (const auto& l : a->valueLabels) texts.push_back(l.text);
+      EXPECT_EQ(texts, k.texts) << k.asked;
+    }
   }
+  g.zAxis.majorTicks = 3;
+  BuildSurfaceChart(chart, g, c, s);
+  std::vector<std::string> z;
+  for (const auto& l : chart.zAxis.valueLabels) z.push_back(l.text);
+  EXPECT_EQ(z, (std::vector<std::string>{"-12.50", "0.00", "12.50"}));
 }
 
 TEST_F(SurfaceChartTest, BandedAndLineOnlyLevelsWithTheirLegends) {

@@ -115,9 +115,9 @@ class ShortcutKeyTest : public AppTest {
   }
 
   // Ctrl+E in the window, from the control that has the keyboard and then from its first
-  // text box: the graph settings editor opens when Edit Graph is enabled there (and is
-  // cancelled), nothing otherwise.
-  void CtrlEInWindow(const std::string& kind, const QString& form, bool editable) {
+  // text box: the graph settings editor opens when Edit Graph is enabled there and reaches
+  // the window's edit button (and is cancelled), nothing otherwise.
+  void CtrlEInWindow(const std::string& kind, const QString& form, bool editable, bool reaches = true) {
     SCOPED_TRACE(kind);
     ChildWindow* w = top->findLoaded(form);
     ASSERT_NE(w, nullptr) << form.toStdString() << " is not open";
@@ -125,7 +125,7 @@ class ShortcutKeyTest : public AppTest {
     EXPECT_EQ(top->tool("ID_EditGraph")->isEnabled(), editable);
     auto sendAndExpect = [&](const char* from) {
       DialogAnswers answers;
-      if (editable)
+      if (editable && reaches)
         answers.ThenDrive([](QDialog& d) {
           auto* editor = qobject_cast<frmGraphAnnotate*>(&d);
           ASSERT_NE(editor, nullptr) << d.objectName().toStdString();
@@ -133,7 +133,7 @@ class ShortcutKeyTest : public AppTest {
         });
       TypeKey("Ctrl+E");
       const std::vector<QString> expected =
-          editable ? std::vector<QString>{"frmGraphAnnotate"} : std::vector<QString>{};
+          editable && reaches ? std::vector<QString>{"frmGraphAnnotate"} : std::vector<QString>{};
       EXPECT_EQ(answers.shown(), expected) << from;
     };
     sendAndExpect("the control that has the keyboard");
@@ -161,7 +161,8 @@ class ShortcutKeyTest : public AppTest {
 
 // Every kind of chart window of a Walker Lake session: frequency, posting, the autocorrelation
 // window (Edit Graph is disabled there), expanded variogram, variance cloud, semivariance
-// surface, regression, the map image in 3-D and 2-D, cross-validation and the polygon map.
+// surface, regression, the map image in 3-D and 2-D, cross-validation and the polygon map
+// (whose edit button Edit Graph does not reach: a double click on the map edits it).
 TEST_F(ShortcutKeyTest, CtrlEOpensTheGraphSettingsInEveryKindOfChartWindow) {
   State().preferences.wsDefaultZ2Field = 4;  // U: the regression of V on U
   services.messages.Answer(MsgAnswer::OK);     // U has fewer values than V: the build goes on
@@ -172,6 +173,7 @@ TEST_F(ShortcutKeyTest, CtrlEOpensTheGraphSettingsInEveryKindOfChartWindow) {
     const char* form;
     std::function<void()> open;
     bool editable;
+    bool reaches = true;  // Edit Graph reaches the window's edit button
   };
   const auto run = [this](const char* id) {
     return [this, id] {
@@ -255,12 +257,12 @@ TEST_F(ShortcutKeyTest, CtrlEOpensTheGraphSettingsInEveryKindOfChartWindow) {
          frmPolygonWS::Existing()->cmdView->click();
          Pump();
        },
-       true},
+       true, false},
   };
   std::set<QString> forms;
   for (const Kind& k : kinds) {
     k.open();
-    ASSERT_NO_FATAL_FAILURE(CtrlEInWindow(k.kind, k.form, k.editable));
+    ASSERT_NO_FATAL_FAILURE(CtrlEInWindow(k.kind, k.form, k.editable, k.reaches));
     forms.insert(k.form);
   }
   EXPECT_GT(textBoxesTried, 0) << "a chart window with a text box";

@@ -293,6 +293,9 @@ TEST_F(CloudWindowTest, HoverClickDetailsAndMask) {
         auto* dlg = qobject_cast<frmCloudSampleDetails*>(&d);
         ASSERT_NE(dlg, nullptr);
         details = dlg->lblHeadRecord->text().toStdString();
+        // One "Mask" button under each sample.
+        EXPECT_EQ(dlg->cmdMaskHead->text(), "Mask");
+        EXPECT_EQ(dlg->cmdMaskTail->text(), "Mask");
         EXPECT_EQ(w->graCloud->Chart().series.size(), 2u);  // the red cross over the pair
         test::SaveScreenshot(&d, "frmCloudSampleDetails");
         dlg->cmdMaskHead->click();

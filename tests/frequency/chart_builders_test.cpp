@@ -104,18 +104,42 @@ TEST_F(Builders, HistogramOfTwoToForty) {
   EXPECT_EQ(d.yAxis.userMax, 2);
   EXPECT_EQ(d.xAxis.autoMin, 2);
   EXPECT_EQ(d.xAxis.axisMax, 40);
-  // Counts 0 to 2 with five labels: whole counts only, head room above the top label.
-  EXPECT_EQ(Labels(chart.yAxis, false), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
-  EXPECT_NEAR(chart.yAxis.max, 4.4, 1e-12);
+  // Counts 0 to 2: the axis runs to 1.1 times the tallest bar, labelled on whole counts.
+  EXPECT_EQ(chart.yAxis.min, 0);
+  EXPECT_NEAR(chart.yAxis.max, 2.2, 1e-12);
+  EXPECT_EQ(Labels(chart.yAxis, false), (std::vector<std::string>{"0", "1", "2"}));
   EXPECT_EQ(BusyDepth(), 0);
   EXPECT_EQ(services.status.current, "");
 }
 
-TEST_F(Builders, CountAxisLabelsStayOnWholeCounts) {
-  EXPECT_EQ(WholeCountLabelTop(0, 100, 5), 100);
-  EXPECT_EQ(WholeCountLabelTop(0, 7, 5), 8);
-  EXPECT_EQ(WholeCountLabelTop(0, 93, 5), 96);
-  EXPECT_EQ(WholeCountLabelTop(0, 7, 1), 7);
+// The automatic count axis runs from 0 to 1.1 times the tallest bar. Five labels asked for
+// would fall between whole counts unless the tallest bar is a multiple of 4: their step is
+// then rounded up to a whole count, and no label stands above the tallest bar.
+TEST_F(Builders, CountAxisLabelsStayOnWholeCountsWithinTheAxis) {
+  struct Case {
+    int tallest;
+    std::vector<std::string> labels;
+    double firstBlank;  // the first blank tick: a third of the labels' step
+  };
+  const Case cases[] = {{1, {"0", "1"}, 1.0 / 3},
+                        {2, {"0", "1", "2"}, 1.0 / 3},
+                        {7, {"0", "2", "4", "6"}, 2.0 / 3},
+                        {8, {"0", "2", "4", "6", "8"}, 2.0 / 3},
+                        {93, {"0", "24", "48", "72"}, 8},
+                        {100, {"0", "25", "50", "75", "100"}, 25.0 / 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tallest);
+    BuildZ(std::vector<double>(c.tallest, 5.0));  // every value in class 1
+    d = GraphDetails{};
+    mode = "INITIALIZE";
+    ASSERT_TRUE(BuildFrequencyHistogram("ORIGINAL", mode, chart, d, st));
+    ASSERT_EQ(chart.series[0].y[0], c.tallest);
+    EXPECT_EQ(chart.yAxis.min, 0);
+    EXPECT_NEAR(chart.yAxis.max, 1.1 * c.tallest, 1e-9);
+    EXPECT_EQ(Labels(chart.yAxis, false), c.labels);
+    ASSERT_GE(chart.yAxis.valueLabels.size(), 2u);
+    EXPECT_NEAR(chart.yAxis.valueLabels[1].value, c.firstBlank, 1e-9);
+  }
 }
 
 TEST_F(Builders, HistogramRangesAndEdges) {

@@ -106,11 +106,17 @@ TEST_F(GraphBackgroundTest, EveryOpenChartWindowShowsTheNewBackground) {
   EXPECT_EQ(top->activeChild(), front) << "the charts are redrawn where they are";
   SaveScreenshot(top.get(), "graph_background_replaced");
 
-  // A graph closed by its Exit is redrawn too, and stays closed.
+  // A graph closed by its Exit is redrawn too, and stays closed; its Exit released the
+  // results, but the redraw keeps the points the chart holds.
+  const chart::Series points = xvalid->graXValid->Chart().series.at(0);
+  ASSERT_GT(points.PointCount(), 0);
   xvalid->cmdExit_Click();
+  ASSERT_TRUE(State().xvalEstimated.empty());
   ChooseGraphBackground(QColor(230, 240, 255));
   EXPECT_EQ(xvalid->graXValid->Chart().background, MakeRgb(230, 240, 255));
   EXPECT_FALSE(xvalid->isShown());
+  EXPECT_EQ(xvalid->graXValid->Chart().series.at(0).x, points.x);
+  EXPECT_EQ(xvalid->graXValid->Chart().series.at(0).y, points.y);
   EXPECT_EQ(CornerPixel(map->graPolygonMap), QColor(230, 240, 255));
 }
 

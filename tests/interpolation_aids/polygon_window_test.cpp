@@ -141,8 +141,9 @@ TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// A double click on the map, Edit Graph (Ctrl+E) and the right-click menu's Edit open the
-// Graph Settings dialog on the map's records; Apply Now redraws the outlines with them.
+// A double click on the map opens the Graph Settings dialog on the map's records; Apply Now
+// redraws the outlines with them. The main window's Edit Graph (its menu, Ctrl+E and the
+// right-click menu's Edit) does not reach this window.
 TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
   frmPolygonWS* ws = OpenPolygonWorksheet();
   ASSERT_NE(ws, nullptr);
@@ -176,18 +177,26 @@ TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
   ASSERT_EQ(frmPolygonMap::Existing(), map);
   EXPECT_EQ(top->activeChild(), map);
 
-  for (const auto& open : std::vector<std::function<void()>>{
+  // A cancelled edit marks the project modified too.
+  State().parametersChanged = false;
+  answers.ThenDrive([&](QDialog& d) {
+    auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
+    EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake mask");
+    dlg.cmdCancel->click();
+  });
+  emit map->graPolygonMap->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_TRUE(State().parametersChanged);
+
+  for (const auto& command : std::vector<std::function<void()>>{
            [&] { top->ExecuteToolCommand("ID_EditGraph"); },
            [&] { top->rightClickItem("mnuRCEditGraph")->trigger(); }}) {
     State().parametersChanged = false;
-    answers.ThenDrive([&](QDialog& d) {
-      auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
-      EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake mask");
-      dlg.cmdCancel->click();
-    });
-    open();
-    EXPECT_EQ(answers.remaining(), 0);
-    EXPECT_TRUE(State().parametersChanged) << "a cancelled edit marks the project modified too";
+    const std::size_t dialogs = answers.shown().size();
+    command();
+    EXPECT_EQ(answers.shown().size(), dialogs) << "no dialog";
+    EXPECT_FALSE(State().parametersChanged);
+    EXPECT_EQ(top->activeChild(), map);
   }
   EXPECT_EQ(c.header.text, "Walker Lake mask");
 }

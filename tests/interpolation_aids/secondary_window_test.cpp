@@ -76,6 +76,21 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_EQ(sh.Value(2, 2), run.gridYMin + run.yInterval);
   EXPECT_EQ(sh.Value(run.ny + 1, 1), run.gridXMin + run.xInterval);
   SaveScreenshot(d, "secondary_drift");
+  // The coordinates show the decimals of the data worksheet's X column, Y too; without an X
+  // column they keep all 14.
+  const int xField = State().wsXField;
+  ASSERT_GE(xField, 1);
+  const int xDecimals = State().wsColumnDecimals[xField - 1];
+  ASSERT_NE(xDecimals, 14);
+  EXPECT_EQ(sh.Decimals(1, 1), xDecimals);
+  EXPECT_EQ(sh.Decimals(2, 2), xDecimals);
+  State().wsXField = 0;
+  d->cmdFillXY->click();
+  EXPECT_EQ(sh.Decimals(1, 1), 14);
+  EXPECT_EQ(sh.Decimals(2, 2), 14);
+  State().wsXField = xField;
+  d->cmdFillXY->click();
+  EXPECT_EQ(sh.Decimals(1, 1), xDecimals);
 
   // Drift values: X on every node, as the samples' drift; typed entries as a user would.
   Sheet& cells = d->ss->sheet();

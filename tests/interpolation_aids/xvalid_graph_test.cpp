@@ -26,7 +26,9 @@ class XValidTest : public ServicesTest {
       AppendValidationPoint(est[i], act[i], static_cast<long>(i + 3), 10.0 * i, 5.0 * i, "S" + std::to_string(i));
     FinishValidation();
   }
-  chart::Chart2D Build(std::string mode) { return BuildCrossValidationChart(mode, State()); }
+  // Draws over the chart of the draw before, as the window does.
+  chart::Chart2D Build(std::string mode) { return drawn = BuildCrossValidationChart(mode, State(), drawn); }
+  chart::Chart2D drawn;
 };
 
 TEST_F(XValidTest, FootnoteEqualsRsLinearModel) {

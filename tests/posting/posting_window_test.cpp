@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <fstream>
@@ -284,6 +285,46 @@ TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
   Type(w->txtNumberOfBreaks, "5", w->cmdDefine);  // the same number: nothing recomputed
   EXPECT_EQ(lv.breakValues[0], 1.0);
   EXPECT_EQ(State().graphPosting1dZLevels.numberOfBreaks, 0);  // other charts untouched
+}
+
+// The spin arrows step the number the box shows, typed or not yet accepted, by one within 1
+// to 10; an empty box reads 0, so its up arrow gives 1 and its down arrow does nothing. An
+// arrow that does nothing neither redraws nor marks the project.
+TEST_F(PostingWindowTest, LevelSpinStepsTheNumberInTheBox) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  const PostingLevels& lv = State().graphPosting2dZLevels;
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;
+    int levels;  // 4 when the arrow did nothing
+    bool marked;
+  };
+  const Case cases[] = {{"", true, "1", 1, true},    {"", false, "", 4, false},  {"1", false, "1", 4, false},
+                        {"10", true, "10", 4, false}, {"7", true, "8", 8, true},  {"7", false, "6", 6, true},
+                        {"2", false, "1", 1, true},   {"9", true, "10", 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.up ? " up" : " down"));
+    w->cmdDefine->setFocus(Qt::TabFocusReason);  // the box of the case before is left
+    Type(w->txtNumberOfBreaks, "4", w->cmdDefine);
+    ASSERT_EQ(lv.numberOfBreaks, 4);
+    w->txtNumberOfBreaks->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtNumberOfBreaks);
+    QTest::keyClick(w->txtNumberOfBreaks, Qt::Key_End);
+    QTest::keyClick(w->txtNumberOfBreaks, Qt::Key_Backspace);
+    QTest::keyClicks(w->txtNumberOfBreaks, c.typed);
+    ASSERT_EQ(w->txtNumberOfBreaks->text(), c.typed);
+    State().parametersChanged = false;
+    const std::size_t classes = w->graPosting->Chart().series.size();
+    (c.up ? w->updUp : w->updDown)->click();
+    EXPECT_EQ(w->txtNumberOfBreaks->text(), c.shown);
+    EXPECT_EQ(lv.numberOfBreaks, c.levels);
+    EXPECT_EQ(State().parametersChanged, c.marked);
+    EXPECT_EQ(w->graPosting->Chart().series.size(), c.marked ? static_cast<std::size_t>(c.levels) : classes);
+  }
 }
 
 TEST_F(PostingWindowTest, DefinedBreaksRedrawTheWindowAndTheDataSummaryPanel) {

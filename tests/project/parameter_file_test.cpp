@@ -81,7 +81,95 @@ TEST(ParameterRecords, AxisMaximumOfXComesFirstAndFlagsAreMinusOne) {
   EXPECT_EQ(r.Left(), 0u);
 }
 
+// A text is stored one byte per character in the single-byte code page (Latin-1) wherever
+// every character of it has a byte there. A text beyond the code page keeps its UTF-8 bytes,
+// and so does one whose Latin-1 bytes would themselves read as UTF-8 ("Ã©" would come back
+// as "é"). Counted strings and record texts alike; each reads back as it was written.
+TEST(ParameterRecords, TextsTakeOneBytePerCharacterWhereTheCodePageHoldsThem) {
+  struct Case {
+    std::string text, stored;
+  };
+  const Case cases[] = {
+      {"Lead (ppm)", "Lead (ppm)"},
+      {"Z\xC3\xBCrich \xC2\xB0" "C", "Z\xFCrich \xB0" "C"},           // Zürich °C
+      {"\xC3\xA0 \xC3\xBF \xC2\xA0 \xC2\xB5", "\xE0 \xFF \xA0 \xB5"},  // à ÿ, no-break space, µ
+      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},                             // € has no byte there
+      {"\xCE\xA9 \xC3\xA9", "\xCE\xA9 \xC3\xA9"},                       // Ω é: the whole text stays
+      {"\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"},                         // Ã©
+      {"", ""}};
+  for (const Case& c : cases) {
+    std::string out;
+    ParameterWriter w(out);
+    std::string text = c.text;
+    w.Counted(text);
+    w.Text(text);
+    const auto n = static_cast<std::uint32_t>(c.stored.size());
+    std::string expected;
+    for (int i = 0; i < 4; ++i) expected += static_cast<char>((n >> (8 * i)) & 0xFF);
+    expected += c.stored;
+    expected += static_cast<char>(n & 0xFF);
+    expected += static_cast<char>((n >> 8) & 0xFF);
+    expected += c.stored;
+    EXPECT_EQ(out, expected) << c.text;
+    ParameterReader r(out);
+    std::string counted, record;
+    r.Counted(counted);
+    r.Text(record);
+    EXPECT_EQ(counted, c.text);
+    EXPECT_EQ(record, c.text);
+  }
+  // What files of earlier versions hold reads as it always did: their UTF-8 texts, and
+  // single-byte texts of the code page.
+  for (const std::string& stored : {std::string("\x03\0\0\0S\xFC" "d", 7),
+                                   std::string("\x04\0\0\0S\xC3\xBC" "d", 8)}) {
+    ParameterReader r(stored);
+    std::string text;
+    r.Counted(text);
+    EXPECT_EQ(text, "S\xC3\xBC" "d");
+  }
+}
+
 class ParameterFileTest : public test::ProjectFileTest {};
+
+// A project whose texts are all Latin-1 stores each of them as its Latin-1 bytes; read back,
+// it holds the same texts and is written again byte for byte.
+TEST_F(ParameterFileTest, LatinOneTextsAreStoredInTheCodePageAndReadBackByteForByte) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  struct Text {
+    std::string* field;
+    std::string utf8, latin1;
+  };
+  GraphDetails& g = a.graphVariogramZ[VariogramGraphIndex(1, -1)];
+  const Text texts[] = {
+      {&a.wsDataTitle, "H\xC3\xB6he \xC3\xBC" "ber NN\r\nBohrung S\xC3\xBC" "d",
+       "H\xF6he \xFC" "ber NN\r\nBohrung S\xFC" "d"},
+      {&a.wsZName, "Blei \xC2\xB5g/g", "Blei \xB5g/g"},
+      {&a.wsBaseInputFile, "/donn\xC3\xA9" "es/f\xC3\xBC" "r.txt", "/donn\xE9" "es/f\xFC" "r.txt"},
+      {&a.krgOutputFile, "/donn\xC3\xA9" "es/carte \xC3\x85.grd", "/donn\xE9" "es/carte \xC5.grd"},
+      {&g.titleText, "Variogramm \xC2\xB1 2\xC2\xB0", "Variogramm \xB1 2\xB0"},
+      {&g.xAxis.titleText, "Abst\xC3\xA4nde (\xC3\x86)", "Abst\xE4nde (\xC6)"},
+  };
+  for (const Text& t : texts) *t.field = t.utf8;
+  const std::string first = Write(a);
+  for (const Text& t : texts) {
+    EXPECT_NE(first.find(t.latin1), std::string::npos) << t.utf8;
+    EXPECT_EQ(first.find(t.utf8), std::string::npos) << t.utf8;
+  }
+
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(first, b, sheets));
+  InstallRestoredSheets(b, sheets);
+  EXPECT_EQ(b.wsDataTitle, a.wsDataTitle);
+  EXPECT_EQ(b.wsZName, a.wsZName);
+  EXPECT_EQ(b.wsBaseInputFile, a.wsBaseInputFile);
+  EXPECT_EQ(b.krgOutputFile, a.krgOutputFile);
+  EXPECT_EQ(b.graphVariogramZ[VariogramGraphIndex(1, -1)].titleText, g.titleText);
+  EXPECT_EQ(b.graphVariogramZ[VariogramGraphIndex(1, -1)].xAxis.titleText, g.xAxis.titleText);
+  const std::string second = Write(b);
+  EXPECT_TRUE(first == second) << first.size() << " vs " << second.size();
+}
 
 TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   AnalysisState& s = State();

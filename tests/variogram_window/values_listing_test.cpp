@@ -97,8 +97,10 @@ TEST_F(ValuesListingTest, ColumnDecimalsFollowTheFormats) {
   AnalysisState& st = State();
   st.wsXField = 2;
   st.wsColumnDecimals[1] = 3;
-  for (const auto& [format, decimals] :
-       std::vector<std::pair<std::string, int>>{{"0.000E+00", 3}, {"#0.00", 2}, {"##0.", 0}, {"0", 0}}) {
+  // The statistic's decimals are the characters after the pattern's first "." (the whole
+  // pattern when it has none), at most 14.
+  for (const auto& [format, decimals] : std::vector<std::pair<std::string, int>>{
+           {"0.000E+00", 7}, {"#0.00", 2}, {"##0.", 0}, {"0", 1}, {"#,##0", 5}, {"0." + std::string(20, '0'), 14}}) {
     st.preferences.fmtZSVarOriginal = format;
     Sheet s;
     SetupValuesSheet(s);
@@ -106,7 +108,8 @@ TEST_F(ValuesListingTest, ColumnDecimalsFollowTheFormats) {
     EXPECT_EQ(s.ColumnDecimals(2), 3);
     EXPECT_EQ(s.ColumnDecimals(1), 0);
     EXPECT_EQ(s.ColumnAlignment(4), CellAlign::Center);
-    EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 11);
+    const double widths[5] = {0, 8, 10, 10, 8};
+    for (int c = 0; c <= 4; ++c) EXPECT_DOUBLE_EQ(s.ColumnWidth(c), widths[c]) << c;
   }
   st.transformTypeZ = 2;
   st.preferences.fmtZSVarTransformed = "0.0000";
