@@ -28,6 +28,7 @@
 #include "frequency/window_slot_qt.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
+#include "platform/choice_list_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -118,6 +119,7 @@ frmFreqZ::frmFreqZ(AnalysisVariable v)
   boxFreqPlotType->setObjectName("boxFreqPlotType");
   boxFreqPlotType->addItems({"Frequency", "Cumulative Frequency", "Normal Probability"});
   boxFreqPlotType->setMinimumWidth(180);
+  InstallChoiceOnlyList(boxFreqPlotType);
   lblSymbolType->setBuddy(boxFreqPlotType);
   panel->addWidget(lblSymbolType);
   panel->addWidget(boxFreqPlotType);

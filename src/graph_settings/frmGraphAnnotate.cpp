@@ -2,7 +2,6 @@
 // frmGraphAnnotate.h). Filling and storing are in frmGraphAnnotateStore.cpp.
 #include "graph_settings/frmGraphAnnotate.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +24,7 @@
 #include "maps/map_state.h"
 #include "platform/chart_output.h"
 #include "platform/chart_renderer.h"
+#include "platform/choice_list_qt.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
@@ -633,14 +633,9 @@ void frmGraphAnnotate::ConnectHandlers() {
   for (QComboBox* list : {boxBordersGraph, boxBordersLegend, boxElementPattern, boxLineModelPattern, boxLinesSvarPattern})
     connect(list, &QComboBox::currentIndexChanged, this, [this, list] { MarkChanged(list); });
   connect(boxSymbolType, &QComboBox::currentIndexChanged, this, &frmGraphAnnotate::SymbolTypeClicked);
-  // The lists change only when an item is chosen: what is typed into them, closed or open,
-  // is dropped (eventFilter).
   for (QComboBox* list :
        {boxBordersGraph, boxBordersLegend, boxElementPattern, boxLineModelPattern, boxLinesSvarPattern, boxSymbolType})
-    for (QWidget* w : {static_cast<QWidget*>(list), static_cast<QWidget*>(list->view())}) {
-      w->setProperty("zqChoiceOnly", true);
-      w->installEventFilter(this);
-    }
+    InstallChoiceOnlyList(list);
   for (int a = 0; a < 3; ++a) {
     AxisControls& c = axis[a];
     for (int i = 0; i < 2; ++i)
@@ -816,13 +811,6 @@ bool frmGraphAnnotate::eventFilter(QObject* watched, QEvent* event) {
     // The title font's size and style press its button.
     if (titleFont.change->isEnabled()) titleFont.change->click();
     return true;
-  } else if (event->type() == QEvent::KeyPress && watched->property("zqChoiceOnly").toBool()) {
-    // A typed character would pick the item it begins; the keys that move through the list,
-    // open it (Space, Alt+Down, F4) or close it still work.
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!command && !text.isEmpty() && text.at(0).isPrint() && key->key() != Qt::Key_Space) return true;
   } else if (event->type() == QEvent::KeyPress && watched == txtNumberOfContours) {
     // Enter has applied the count's rule (the entry helper runs first); the focus stays.
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -23,6 +23,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "core/window_text.h"
+#include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
@@ -303,6 +304,7 @@ void frmKrig::BuildControls() {
   lblOutputFileType = Named(new QLabel("Format", pnlOutputFile), "lblOutputFileType");
   boxOutputFileType = new QComboBox(pnlOutputFile);
   boxOutputFileType->setObjectName("boxOutputFileType");
+  InstallChoiceOnlyList(boxOutputFileType);  // a choice renames the output file
   files->addWidget(cmdSelectFile);
   files->addWidget(cmdViewFile);
   files->addSpacing(8);

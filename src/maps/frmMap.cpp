@@ -21,6 +21,7 @@
 #include "maps/frmMapGraphKL.h"
 #include "maps/map_commands.h"
 #include "maps/map_input.h"
+#include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
@@ -106,6 +107,7 @@ void frmMap::BuildControls() {
   boxMapInputFileType = new QComboBox(fraYAxis);
   boxMapInputFileType->setObjectName("boxMapInputFileType");
   for (const std::string& e : MapFileTypeEntries()) boxMapInputFileType->addItem(ToQt(e));
+  InstallChoiceOnlyList(boxMapInputFileType);  // a choice reloads the map input
   lblFileType->setBuddy(boxMapInputFileType);
   cmdSelectFile = button(fraYAxis, "cmdSelectFile", "&Browse...");
   cmdViewFile = button(fraYAxis, "cmdViewFile", "&View...");

@@ -49,12 +49,19 @@ class TextEntryFilter : public QObject {
       else if (!shownAtFocus_.isNull()) SetText(shownAtFocus_);
       kept_ = Text();
       shownAtFocus_ = QString();
+      // A refusal the user was told about sends the keyboard back for another try. Not from
+      // inside the focus change that is under way: once it has ended.
+      if (focusLeaves && !verdict.message.empty()) QTimer::singleShot(0, box_, [box = box_] { TakeKeyboardBack(box); });
     }
     leaving_ = false;
     return verdict.accepted;
   }
 
   bool HasFocus() const { return focused_ && box_->hasFocus(); }
+
+  static void TakeKeyboardBack(QWidget* box) {
+    if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -75,6 +82,13 @@ class TextEntryFilter : public QObject {
         focused_ = false;
         break;
       }
+      case QEvent::ShortcutOverride:
+        // Esc belongs to the box: no shortcut of the window may take it first.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+          event->accept();
+          return true;
+        }
+        break;
       case QEvent::KeyPress:
         return KeyPressed(static_cast<QKeyEvent*>(event));
       default:
@@ -121,8 +135,9 @@ class TextEntryFilter : public QObject {
       return true;
     }
     if (k->key() == Qt::Key_Escape) {
-      if (Text() == kept_) return false;  // nothing to restore: the window takes Esc
-      SetText(kept_);
+      // Edited or not, Esc ends here: passed on, it would close a dialog as Cancel and lose
+      // what was done in the dialog's other controls.
+      if (focused_) SetText(kept_);
       return true;
     }
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && line_) {

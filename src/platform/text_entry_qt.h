@@ -2,14 +2,16 @@
 //  - getting the focus: the clipboard tools come on; a box whose value is stored at more
 //    precision than it shows gets the full text (rules.fullText); the text is kept
 //    (State().textBeforeEdit) and selected;
-//  - keys: Ctrl+Z puts the kept text back; so does Esc while the text was edited (an Esc on an
-//    unedited box goes on to the window, so a dialog closes); a number box drops keys that
-//    cannot belong to a number (FilterNumericKey, FilterNumericKeyNoComma);
+//  - keys: Ctrl+Z and Esc put the kept text back, edited or not, and go no further (Esc never
+//    reaches the window, so a dialog does not close from a box, nor does a shortcut of the
+//    window run); a number box drops keys that cannot belong to a number (FilterNumericKey,
+//    FilterNumericKeyNoComma);
 //  - leaving (Enter in a one-line box, or the focus moving on): when the text was edited, the
 //    window's check stores it, or refuses it: its message is shown once, the kept text comes
 //    back and is checked once more without a message, and when that is refused too the box
-//    shows the stored value; nothing loops. A box left unedited changes nothing: a value
-//    shown as "22.13" stays 22.126;
+//    shows the stored value; nothing loops. After a refusal with a message the focus comes
+//    back to the box (while it is shown); a silent refusal lets it go on. A box left unedited
+//    changes nothing: a value shown as "22.13" stays 22.126;
 //  - the clipboard tools go off when the box loses the focus.
 #pragma once
 

@@ -24,6 +24,7 @@
 #include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
+#include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -181,6 +182,9 @@ void frmDataImport::BuildControls() {
   boxInputFormatType = new QComboBox(this);
   boxInputFormatType->setObjectName("boxInputFormatType");
   boxInputFormatType->setMinimumWidth(130);
+  // A choice opens a table or applies and saves a preset: never on a stray key or wheel turn.
+  InstallChoiceOnlyList(boxWorkSheet);
+  InstallChoiceOnlyList(boxInputFormatType);
   cmdProperties = new QPushButton("&Properties", this);
   cmdProperties->setObjectName("cmdProperties");
 

@@ -20,6 +20,7 @@
 #include "core/configuration.h"
 #include "core/sheet.h"
 #include "core/status.h"
+#include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -194,6 +195,8 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
                      static_cast<QWidget*>(boxFieldNameSeparator), static_cast<QWidget*>(cmdOK),
                      static_cast<QWidget*>(cmdCancel)})
     w->installEventFilter(this);
+  for (QComboBox* list : {boxRecordFormat, boxMissingValues, boxNumberofHeaderRecords, boxFieldNameSeparator})
+    InstallChoiceOnlyList(list);
   // Each box stores its setting as it is left (the Accept routines keep a bad entry out).
   const std::pair<QLineEdit*, void (frmDataImportProperties::*)()> boxes[] = {
       {txtCharacterSeparatorR, &frmDataImportProperties::AcceptCharacterSeparatorR},
@@ -508,11 +511,6 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == cmdOK) hint = "Accept file import parameters";
     else if (watched == cmdCancel) hint = "Discard changes and close window";
     if (hint) SetStatusText(hint);
-  }
-  if (qobject_cast<QComboBox*>(watched) && event->type() == QEvent::KeyPress) {
-    // An entry is never picked by typing.
-    const QString t = static_cast<QKeyEvent*>(event)->text();
-    if (!t.isEmpty() && t[0].isPrint()) return true;
   }
   if (!edit) return QDialog::eventFilter(watched, event);
   // Focus, leaving, Ctrl+Z and Esc are the entry helper's; the keys each box takes are here.

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
 #include <map>
 
 #include "core/analysis_state.h"
@@ -112,18 +115,39 @@ TEST_F(TextEntryTest, ARefusedEntryIsToldOnceAndTheStoredValueShows) {
   EXPECT_EQ(services.messages.shown[0].title, titles::EntryError);
   EXPECT_EQ(checked, std::vector<QString>{"-"});
   EXPECT_EQ(stored, 22.126);
-  EXPECT_EQ(box->text(), "22.13");
+  // The keyboard is back in the refused box, which offers the stored value for editing anew.
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->text(), "22.126");
   // The restored box is unedited: leaving it again asks nothing.
-  Focus(box);
   Focus(other);
   EXPECT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(stored, 22.126);
+  EXPECT_EQ(box->text(), "22.13");
+  EXPECT_TRUE(other->hasFocus());
   // CommitTextEntry (an OK button) refuses the same way.
   Focus(box);
   box->setText("abc");
   EXPECT_FALSE(CommitTextEntry(box));
   EXPECT_EQ(box->text(), "22.13");
   EXPECT_TRUE(CommitTextEntry(other));  // no helper on it
+}
+
+// A refusal without a message (a text that is no number, put back as it was) lets the
+// keyboard go on: there is nothing for the user to mend in the box.
+TEST_F(TextEntryTest, ASilentRefusalLetsTheKeyboardMoveOn) {
+  int checks = 0;
+  InstallTextEntry(other, {[&](const QString&) {
+    ++checks;
+    return EntryVerdict::Refuse();
+  }});
+  Focus(box);
+  Focus(other);
+  other->setText("7");
+  Focus(box);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(other->text(), "");
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_TRUE(services.messages.shown.empty());
 }
 
 TEST_F(TextEntryTest, KeysRestoreAndFilter) {
@@ -133,14 +157,37 @@ TEST_F(TextEntryTest, KeysRestoreAndFilter) {
   EXPECT_EQ(box->text(), "1,2e");
   Key(box, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(box->text(), "22.126");
-  box->setText("5");
-  Key(box, Qt::Key_Escape);  // an edited box: Esc restores it, the dialog stays
-  EXPECT_EQ(box->text(), "22.126");
-  EXPECT_TRUE(dialog.isVisible());
-  Key(box, Qt::Key_Escape);  // unedited: Esc reaches the dialog, which closes
+  EXPECT_EQ(stored, 22.126);
+}
+
+// Esc in a box puts back the text it had when it got the keyboard, edited or not, and goes no
+// further: neither the dialog (which would close as Cancel) nor a shortcut of the window gets
+// it. Esc from a control that is no entry box still reaches the dialog.
+TEST_F(TextEntryTest, EscStaysInTheBox) {
+  int shortcutRuns = 0;
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+  QObject::connect(cancel, &QShortcut::activated, [&] { ++shortcutRuns; });
+  Focus(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  for (const char* typed : {"5", ""}) {  // an edited box, then the same box unedited
+    SCOPED_TRACE(typed);
+    if (*typed) QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "22.126");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(shortcutRuns, 0);
+  }
+  Focus(other);
+  EXPECT_TRUE(checked.empty()) << "a box put back by Esc is unedited";
+  delete cancel;
+  auto* button = new QPushButton("Cancel", &dialog);
+  button->show();
+  Focus(button);
+  QTest::keyClick(button, Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(stored, 22.126);
 }
 
 TEST_F(TextEntryTest, AWholeNumberBoxTakesNoComma) {

@@ -236,8 +236,14 @@ TEST_F(DataWorksheetTest, FilterBoxLeftUneditedKeepsTheStoredBound) {
     EXPECT_EQ(s.wsFilterXMax, 22.126);
     EXPECT_EQ(box->text(), "22.13");
   }
+  // Esc in the unedited box keeps the dialog; from a button it is Cancel.
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.isVisible());
+  f.cmdCancel->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QApplication::sendEvent(f.cmdCancel, &esc);
   QApplication::processEvents();
   EXPECT_FALSE(f.isVisible());
   EXPECT_TRUE(s.cancelFlag);

@@ -342,13 +342,18 @@ TEST_F(DataWorksheetTest, EscClosesTheFilterDialogAsCancel) {
   f.txtMin[0]->setFocus();
   QApplication::processEvents();
   const QString shown = f.txtMin[0]->text();
-  f.txtMin[0]->setText("50");  // an edit: the first Esc gives it up, the second closes
+  f.txtMin[0]->setText("50");  // an edit: Esc in the box gives it up, and the box keeps Esc
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(f.txtMin[0], &esc);
+  for (int press = 1; press <= 2; ++press) {
+    QApplication::sendEvent(f.txtMin[0], &esc);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.isVisible()) << press;
+    EXPECT_EQ(f.txtMin[0]->text(), shown) << press;
+  }
+  // Esc from a control that is no entry box closes the dialog as Cancel.
+  f.cmdOK->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(f.txtMin[0]->text(), shown);
-  QApplication::sendEvent(f.txtMin[0], &esc);
+  QApplication::sendEvent(f.cmdOK, &esc);
   QApplication::processEvents();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Rejected);
