@@ -265,7 +265,8 @@ void frmSemIntervalsWS::cmdImport_Click() {
     return;
   }
   const Sheet before = ss->sheet();
-  PutIntervalImport(ss->sheet(), import, IntervalDecimals());
+  PutIntervalImport(ss->sheet(), import, IntervalDecimals(),
+                    IntervalTexts(variable_).importSparesDataDecimals ? st.preferences.wsDefaultDataDecimals : -1);
   SetRowHeaderWidth(*ss);
   ss->Refresh();
   ResizeWorksheetWindow(this, *ss);

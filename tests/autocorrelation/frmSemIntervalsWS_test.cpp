@@ -11,6 +11,7 @@
 
 #include "autocor_window_fixture.h"
 #include "autocorrelation/interval_sheet.h"
+#include "variogram_graphs/draw_dispatch.h"
 #include "platform/Worksheet.h"
 #include "support/modal_messages_qt.h"
 #include "support/pointer_qt.h"
@@ -270,6 +271,11 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     Settle();
     EXPECT_EQ(w->isShown(), !c.closes);
     EXPECT_EQ(Column(w), c.after);
+    if (c.after.empty()) {
+      // Emptied as Clear empties it: the current cell is the first one.
+      EXPECT_EQ(w->ss->ActiveRow(), 1);
+      EXPECT_EQ(w->ss->ActiveCol(), 1);
+    }
     if (*c.message) {
       ASSERT_EQ(services.messages.shown.size(), messages + 1);
       EXPECT_EQ(services.messages.shown.back().text, c.message);
@@ -431,6 +437,37 @@ TEST_F(IntervalWindowTest, ImportAFile) {
   w->cmdExit->click();
   EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(FolderEmpty());
+}
+
+// An import shows the bounds read with the X column's decimals; the rows below them show the
+// data decimals of the preferences in the covariate's and the cross variable's sheets, and the
+// X column's in Z's, as a value typed there shows.
+TEST_F(IntervalWindowTest, ImportedSheetsShowTheirDecimals) {
+  LoadWalkerCovariate();
+  State().wsColumnDecimals[State().wsXField - 1] = 1;
+  State().preferences.wsDefaultDataDecimals = 4;
+  const std::string file = ::testing::TempDir() + "three_" + std::to_string(::getpid()) + ".stp";
+  std::ofstream(file) << "10\n20\n30\n";
+  struct Case {
+    AnalysisVariable v;
+    const char* typedBelow;  // 40 typed into row 4, as the sheet shows it
+  };
+  for (const Case& c : {Case{AnalysisVariable::Z, "40.0"}, Case{AnalysisVariable::Z2, "40.0000"},
+                        Case{AnalysisVariable::X, "40.0000"}}) {
+    SCOPED_TRACE(VariableLetter(c.v));
+    frmSemIntervalsWS* w = OpenSheet(c.v);
+    ASSERT_NE(w, nullptr);
+    services.dialogs.Choose(file);
+    w->cmdImport->click();
+    const Sheet& s = w->ss->sheet();
+    ASSERT_EQ(Column(w), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(s.Text(1, 1), "10.0");
+    EXPECT_EQ(s.Text(3, 1), "30.0");
+    Type(w, 4, "40");
+    EXPECT_EQ(s.Text(4, 1), c.typedBelow);
+    w->cmdExit->click();
+    EXPECT_FALSE(w->isShown());
+  }
 }
 
 }  // namespace
