@@ -220,7 +220,8 @@ TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
 // Cancel puts back the sheet of the user's last return to the window and closes through the
 // OK checks: a sheet put back with its values out of order is emptied without a message and
 // the window closes; one put back with a single value keeps the window open with the warning.
-// The entries are typed as the user types them, into the cell clicked, each ended by Enter.
+// A sheet left empty has its first cell current. The entries are typed as the user types them,
+// into the cell clicked, each ended by Enter.
 TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   LoadWalker();
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
@@ -240,15 +241,18 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   struct Case {
     const char* name;
     std::vector<const char*> keptAtReturn;  // typed into rows 1, 2, ... before the return
+    int typedFromRow;                       // where the entries typed after the return begin
+    std::vector<const char*> typedAfter;
     bool closes;
     std::vector<double> after;
     const char* message;  // the message Cancel shows ("" none)
   };
   const Case cases[] = {
-      {"out of order", {"10", "5"}, true, {}, ""},
-      {"one value", {"10"}, false, {10},
+      {"out of order", {"10", "5"}, 5, {"90"}, true, {}, ""},
+      {"one value", {"10"}, 5, {"90"}, false, {10},
        "Warning: Worksheet must contain at least 2 values in ascending order. Press OK to enter more values."},
-      {"in order", {"10", "20"}, true, {10, 20}, ""},
+      {"out of order typed after the return", {}, 1, {"10", "5"}, true, {}, ""},
+      {"in order", {"10", "20"}, 5, {"90"}, true, {10, 20}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,9 +266,9 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     for (const char* entry : c.keptAtReturn) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
     ASSERT_NO_FATAL_FAILURE(awayAndBack());
     // Typed after the return, and not kept: Cancel discards it.
-    ClickCell(w->ss, 5, 1);
-    ASSERT_NO_FATAL_FAILURE(TypeEntry("90"));
-    ASSERT_EQ(Column(w).back(), 90);
+    ClickCell(w->ss, c.typedFromRow, 1);
+    for (const char* entry : c.typedAfter) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
+    ASSERT_EQ(Column(w).back(), std::atof(c.typedAfter.back()));
     const size_t messages = services.messages.shown.size();
     if (*c.message) services.messages.Answer(MsgAnswer::OK);
     w->cmdCancel->click();
@@ -272,7 +276,8 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     EXPECT_EQ(w->isShown(), !c.closes);
     EXPECT_EQ(Column(w), c.after);
     if (c.after.empty()) {
-      // Emptied as Clear empties it: the current cell is the first one.
+      // Emptied, by Clear or by putting back the empty sheet of the return: the current cell
+      // is the first one.
       EXPECT_EQ(w->ss->ActiveRow(), 1);
       EXPECT_EQ(w->ss->ActiveCol(), 1);
     }
