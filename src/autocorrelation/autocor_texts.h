@@ -31,15 +31,12 @@ const char* IsoExpandHint(AnalysisVariable v);
 const char* AnisoExpandHint(AnalysisVariable v);
 const char* SampleVarianceCaption(AnalysisVariable v);
 
-// Calculate refused for want of data ("Zequira Alert").
+// Calculate refused for want of data ("Zequira Alert"), in every window, a covariate's
+// missing Z2 column included.
 namespace autocor_messages {
 inline constexpr const char* kInsufficientData =
     "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
     "worksheet contains sufficient data; see the Data Worksheet window.";
-// The covariate's and the cross variable's windows while the data have no Z2 column.
-inline constexpr const char* kNoCovariateColumn =
-    "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
-    "worksheet has a column assigned to Z2 (Covariate); see the Data Worksheet window.";
 }  // namespace autocor_messages
 
 }  // namespace zq

@@ -59,10 +59,7 @@ void frmAutocor::cmdCalculate_Click() {
   if (built && DataReady()) {
     calculate();
   } else if (built) {
-    // Data built without a Z2 column lack no records: the column is what the user must add.
-    const bool noCovariateColumn = variable_ != AnalysisVariable::Z && st.dataBuilt && !st.covariateAssigned;
-    MsgBox(noCovariateColumn ? autocor_messages::kNoCovariateColumn : autocor_messages::kInsufficientData,
-           titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    MsgBox(autocor_messages::kInsufficientData, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
   }
   if (failed) return;
   if (isShown()) ShowWindow();

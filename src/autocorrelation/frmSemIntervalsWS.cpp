@@ -217,6 +217,9 @@ void frmSemIntervalsWS::cmdCancel_Click() {
     const Sheet before = *shown;
     ss->SetSheet(snapshot_);
     ss->Refresh();
+    // The sheet comes back whole, its current cell too (the first one of a sheet opened
+    // empty), not the cell of the entries it drops.
+    ss->SetActiveCell(snapshotRow_, snapshotCol_);
     DiscardResultsIfChanged(before);
   }
   CheckAndClose(true);
@@ -265,7 +268,8 @@ void frmSemIntervalsWS::cmdImport_Click() {
     return;
   }
   const Sheet before = ss->sheet();
-  PutIntervalImport(ss->sheet(), import, IntervalDecimals());
+  PutIntervalImport(ss->sheet(), import, IntervalDecimals(),
+                    IntervalTexts(variable_).importSparesDataDecimals ? st.preferences.wsDefaultDataDecimals : -1);
   SetRowHeaderWidth(*ss);
   ss->Refresh();
   ResizeWorksheetWindow(this, *ss);
@@ -359,6 +363,8 @@ void frmSemIntervalsWS::onActivated() {
 
 void frmSemIntervalsWS::TakeSnapshot() {
   snapshot_ = ss->sheet();
+  snapshotRow_ = ss->ActiveRow();
+  snapshotCol_ = ss->ActiveCol();
   snapshotOf_ = ss->sharedSheet();
   snapshotTaken_ = true;
 }

@@ -83,6 +83,7 @@ class frmSemIntervalsWS : public ChildWindow {
   // Cancel's copy of the sheet as it was when the user last came to the window, and the sheet
   // it was taken from (a sheet the program replaced meanwhile is not overwritten).
   Sheet snapshot_;
+  int snapshotRow_ = 1, snapshotCol_ = 1;  // its current cell
   std::weak_ptr<Sheet> snapshotOf_;
   bool snapshotTaken_ = false;
   bool refronting_ = false;

@@ -19,17 +19,17 @@ IntervalSheetTexts IntervalTexts(AnalysisVariable v) {
       return {"frmSemIntervalsWS2", "&OK", "Warning: ", " (for Secondary Data Variograms)",
               "No numeric records found in file.", ").",
               "Step files (*.stp)|*.stp;|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              false};
+              false, true};
     case AnalysisVariable::X:
       return {"frmSemIntervalsWSX", "&Exit", "Warning: ", " (for Cross Variograms)",
               "No numeric records found in file", ").",
               "Step files (*.stp)|*.stp;|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              false};
+              false, true};
     default:
       return {"frmSemIntervalsWS", "&OK", "Note: ", " (for Primary Data Variograms)",
               "No numeric records found in file.", ")",
               "Step files (*.stp)|*.stp|Text Files (*.txt;*.prn;*.dat)|*.txt;*.prn;*.dat;|All files (*.*)|*.*",
-              true};
+              true, false};
   }
 }
 
@@ -130,10 +130,13 @@ IntervalImport ReadIntervalFile(const std::string& path) {
   return out;
 }
 
-void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals) {
+void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals, int spareDecimals) {
   ClearIntervalSheet(sheet, decimals);
   const int n = static_cast<int>(import.values.size());
   sheet.SetRowCount(n + kIntervalSpareRows - 1);
+  // Cell by cell, so that the bounds' column keeps following the X column.
+  if (spareDecimals >= 0 && spareDecimals != decimals)
+    for (int r = n + 1; r <= sheet.RowCount(); ++r) sheet.SetCellDecimals(r, 1, spareDecimals);
   for (int k = 0; k < n; ++k) {
     if (import.values[k])
       sheet.SetNumber(k + 1, 1, std::clamp(*import.values[k], -Sheet::kNumberMax, Sheet::kNumberMax));

@@ -24,6 +24,7 @@ struct IntervalSheetTexts {
   const char* readErrorEnd;    // ")" or ")." after the line number
   const char* importFilter;    // the Open dialog's filter
   bool clearMarksModified;     // Clear sets the project-modified mark (Z only)
+  bool importSparesDataDecimals;  // rows below an import show the preferences' data decimals
 };
 IntervalSheetTexts IntervalTexts(AnalysisVariable v);
 
@@ -73,8 +74,9 @@ struct IntervalImport {
 };
 IntervalImport ReadIntervalFile(const std::string& path);
 // Puts an import into the sheet: row k holds line k (a number, or the text of a field that
-// is none), and the sheet has exactly lines + 24 rows.
-void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals);
+// is none), shown with `decimals` places, and the sheet has exactly lines + 24 rows, the rows
+// below the lines showing `spareDecimals` places (-1: `decimals`).
+void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals, int spareDecimals = -1);
 // The Open dialog's first filter after the file last chosen: 1 step files (none yet, or a
 // name containing ".stp"), 2 text files (".txt", ".dat", ".prn"), else 3 all files.
 int IntervalImportFilterIndex(const std::string& lastFile);

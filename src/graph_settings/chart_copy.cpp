@@ -18,16 +18,26 @@ struct PanelLayout {
   int symbolSize = 0;  // 0: unchanged
   int xLabels = 0, xBlanks = 0, yLabels = 0, yBlanks = 0;
   int margins = -1;  // pixels on all four sides; -1 automatic
+  bool sourceTicks = false;  // the full chart's ticks stay where they are
 };
 
 PanelLayout LayoutOf(PanelKind kind) {
   switch (kind) {
     case PanelKind::Directional: return {true, true, true, 6, 0, 10, 0, 5, 10};
-    case PanelKind::Isotropic: return {true, false, true, 8, 4, 1, 5, 1, -1};
+    case PanelKind::Isotropic: return {true, false, true, 8, 0, 0, 0, 0, -1, true};
     case PanelKind::Frequency: return {true, true, true, 0, 0, 0, 0, 0, 0};
     case PanelKind::Posting: return {true, true, false, 5, 3, 2, 3, 2, -1};
     default: return {false, false, false, 0, 0, 0, 0, 0, -1};
   }
+}
+
+// The full chart's ticks, the labelled ones written again in the record's format: the labels
+// stand at the data's range as on the full chart, not at the margin beyond it.
+void KeepTicks(chart::Axis& axis, const std::string& format) {
+  axis.line.width = 1;
+  axis.line.color = chart::kBlack;
+  for (auto& l : axis.valueLabels)
+    if (l.text != " ") l.text = FormatLabelNumber(l.value, format);
 }
 
 // n labelled ticks spread evenly from the axis minimum to its maximum with m blank ticks
@@ -83,8 +93,13 @@ chart::Chart2D CopyChartToPanel(const chart::Chart2D& source, std::string_view d
   c.background = c.chartAreaBackground = c.plotBackground = backColor;
   c.border = {chart::kBorderNone, c.border.width};
   c.legend.shown = false;
-  Relabel(c.xAxis, L.xLabels, L.xBlanks, details.xAxis.numberFormat);
-  Relabel(c.yAxis, L.yLabels, L.yBlanks, details.yAxis.numberFormat);
+  if (L.sourceTicks) {
+    KeepTicks(c.xAxis, details.xAxis.numberFormat);
+    KeepTicks(c.yAxis, details.yAxis.numberFormat);
+  } else {
+    Relabel(c.xAxis, L.xLabels, L.xBlanks, details.xAxis.numberFormat);
+    Relabel(c.yAxis, L.yLabels, L.yBlanks, details.yAxis.numberFormat);
+  }
   return c;
 }
 

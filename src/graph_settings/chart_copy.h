@@ -16,11 +16,12 @@ enum class PanelKind { Directional, Isotropic, Frequency, Posting, Plain };
 PanelKind PanelKindOf(std::string_view destinationName);
 
 // The trimmed copy. Every kind loses its footer, legend and border and takes `backColor`
-// as its backgrounds; the X axis fonts become 7 points; the axes are relabelled evenly from
-// their minimum to their maximum in the record's X and Y number formats:
+// as its backgrounds; the X axis fonts become 7 points; the axes are labelled in the
+// record's X and Y number formats, evenly from their minimum to their maximum unless the
+// kind keeps the full chart's ticks:
 //   directional  no header, no axis titles, symbols 6, no numbers (10 and 5 blank ticks),
 //                plot margins of 10 pixels;
-//   isotropic    no header, symbols 8, 4 X and 5 Y labels with one blank tick between;
+//   isotropic    no header, symbols 8, the full chart's ticks and labels;
 //   frequency    no header, no axis titles, no numbers, the plot fills the chart;
 //   posting      no header, no axis titles, symbols 5, 3 labels with 2 blank ticks;
 //   plain        the header stays, no numbers.

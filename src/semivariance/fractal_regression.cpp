@@ -31,9 +31,10 @@ void RegressLogVariogram(const std::vector<double>& logSemivariance,
   const double N = n;
   const double mx = sx / N, my = sy / N;
   const double qxx = sxx - sx * sx / N, qyy = syy - sy * sy / N, qxy = sxy - sx * sy / N;
-  if (!(qxx > 1e-12 * sxx)) {
-    // Every class at one distance (Qxx zero, or rounding noise of zero): no line through the
-    // points, so no dimension either.
+  // Every class at one distance (Qxx zero, or rounding noise of zero) leaves no line through
+  // the points; a level line (Qxy zero, or its noise) gives D = 2 with no error to give for it,
+  // |SE(b) / b| having b = 0 below. Neither is a fit.
+  if (!(qxx > 1e-12 * sxx) || std::fabs(qxy) <= 1e-12 * std::fabs(sxy)) {
     fit.fractalDimension = fit.fractalDimensionError = fit.r2 = missingMarker;
     fit.intercept = fit.slope = missingMarker;
     fit.classesUsed = n;

@@ -41,7 +41,6 @@ frmProgress::frmProgress(QWidget* mainWindow)
   pbrProgress->setTextVisible(false);
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  cmdCancel->setToolTip(" Cancel operation");
   layout->addWidget(lblProgress);
   layout->addWidget(pbrProgress);
   auto* row = new QHBoxLayout;
@@ -69,6 +68,7 @@ void frmProgress::Begin(std::string_view caption, std::string_view label) {
   setWindowTitle(caption.empty() ? QString("Zequira Progress") : ToQt(caption));
   lblProgress->setText(ToQt(label));
   pbrProgress->setValue(0);
+  cmdCancel->setToolTip(State().preferences.ToolTips ? " Cancel operation" : "");
   if (main_) {
     mainStateAtBegin_ = main_->windowState();
     if (!isVisible()) CenterForm(this);  // centred over the main window

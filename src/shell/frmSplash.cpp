@@ -6,6 +6,7 @@
 
 #include "core/program_defaults.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/shell_icons_qt.h"
 #include "shell/version.h"
 
@@ -46,10 +47,7 @@ frmSplash::frmSplash(QWidget* mainWindow)
   layout->addStretch();
   layout->addWidget(notice);
   setFixedSize(460, 300);
-  if (mainWindow) {
-    const QRect g = mainWindow->frameGeometry();
-    move(g.center() - rect().center());
-  }
+  CenterForm(this);  // a window of its own: in the middle of the screen
 }
 
 bool frmSplash::LoadDefaults() {

@@ -444,9 +444,7 @@ void frmDataImport::cmdOK_Click() {
     ws->lblBaseInputFile->setToolTip(ToQt(path_));
     NameProjectAfterImport(path_);
     ws->chkFilterData->setEnabled(true);
-    s.wsRebuildNeeded = true;
-    ws->SetRebuildLook(true);
-    if (s.wsRebuildOnImport && s.wsXField >= 1 && s.wsZField >= 1) ws->cmdRecalc_Click();
+    ws->BuildAfterImport();
     s.cancelFlag = false;
     LabelAssignedDataColumns(*ws->ssData);
     ws->ssData->Refresh();

@@ -347,6 +347,13 @@ bool frmDataWS::RunBuild() {
   return ok;
 }
 
+void frmDataWS::BuildAfterImport() {
+  State().wsRebuildNeeded = true;
+  SetRebuildLook(true);
+  // The user's explicit choice holds over building after every import.
+  if (State().wsRebuildOnImport) cmdRecalc_Click();
+}
+
 void frmDataWS::cmdRecalc_Click() {
   State().cancelFlag = false;
   RunBuild();

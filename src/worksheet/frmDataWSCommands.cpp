@@ -330,11 +330,8 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
   ssData->SetActiveCell(1, 1);
   chkFilterData->setEnabled(true);
   st.parametersChanged = true;
-  // New data leave the arrays to be built: at once, or by the user's Rebuild.
-  st.wsRebuildNeeded = true;
-  SetRebuildLook(true);
   ReportNumbersKeptAsText(keptAsText);
-  if (st.wsRebuildOnImport && st.wsXField >= 1 && st.wsZField >= 1) cmdRecalc_Click();
+  BuildAfterImport();
   return true;
 }
 

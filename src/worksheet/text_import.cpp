@@ -396,6 +396,8 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
           next = i;
           break;
         }
+        // An empty line is neither a header nor a data record; the description keeps those
+        // after the first header record, up to the data.
         if (empty) {
           if (started) h.descriptionLines.emplace_back();
           continue;
@@ -404,8 +406,6 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
         headerRecords.push_back(line->text);
         h.descriptionLines.emplace_back(TrimBlanks(line->text));
       }
-      // Empty lines between the last header record and the data belong to neither.
-      while (!h.descriptionLines.empty() && h.descriptionLines.back().empty()) h.descriptionLines.pop_back();
       // No data record before a quote that is never closed: nothing is left to import.
       if (next == std::string_view::npos && lines.OpenQuote() != kNone) return missing();
       break;

@@ -149,9 +149,6 @@ TEST_F(AutocorWindowTest, CovariateWindowsWithoutCovariateData) {
   const std::string insufficient =
       "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
       "worksheet contains sufficient data; see the Data Worksheet window.";
-  const std::string noZ2Column =
-      "Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
-      "worksheet has a column assigned to Z2 (Covariate); see the Data Worksheet window.";
   // Nothing in the worksheet: the covariate's window lacks data as Z's would.
   top->ExecuteToolCommand("ID_WindowVariogramZ2");
   Settle();
@@ -161,7 +158,7 @@ TEST_F(AutocorWindowTest, CovariateWindowsWithoutCovariateData) {
   EXPECT_TRUE(services.messages.Saw(insufficient, "Zequira Alert"));
 
   // Walker Lake's 470 records without a Z2 column: the Window menu still offers the windows of
-  // Z2 and of Z x Z2, and their Calculate names the column that is missing, computing nothing.
+  // Z2 and of Z x Z2, and their Calculate gives the same alert, computing nothing.
   LoadWalker();
   ASSERT_FALSE(State().covariateAssigned);
   for (const char* id : {"ID_WindowVariogramZ2", "ID_WindowVariogramX", "ID_CoKrig"})
@@ -174,7 +171,7 @@ TEST_F(AutocorWindowTest, CovariateWindowsWithoutCovariateData) {
     ASSERT_NE(w, nullptr);
     w->cmdCalculate->click();
     ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_EQ(services.messages.shown[0].text, noZ2Column);
+    EXPECT_EQ(services.messages.shown[0].text, insufficient);
     EXPECT_EQ(services.messages.shown[0].title, "Zequira Alert");
   }
   EXPECT_FALSE(State().semLagSettingsZ2.calculated);
@@ -189,7 +186,7 @@ TEST_F(AutocorWindowTest, CovariateWindowsWithoutCovariateData) {
   Settle();
   EXPECT_TRUE(State().dataBuilt);
   EXPECT_FALSE(State().wsRebuildNeeded);
-  EXPECT_TRUE(services.messages.Saw(noZ2Column, "Zequira Alert"));
+  EXPECT_TRUE(services.messages.Saw(insufficient, "Zequira Alert"));
   EXPECT_EQ(frmAutocor::Existing(AnalysisVariable::X), nullptr);
 
   // With a covariate the windows open; a build that has none closes them.

@@ -11,6 +11,7 @@
 
 #include "autocor_window_fixture.h"
 #include "autocorrelation/interval_sheet.h"
+#include "variogram_graphs/draw_dispatch.h"
 #include "platform/Worksheet.h"
 #include "support/modal_messages_qt.h"
 #include "support/pointer_qt.h"
@@ -219,7 +220,8 @@ TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
 // Cancel puts back the sheet of the user's last return to the window and closes through the
 // OK checks: a sheet put back with its values out of order is emptied without a message and
 // the window closes; one put back with a single value keeps the window open with the warning.
-// The entries are typed as the user types them, into the cell clicked, each ended by Enter.
+// A sheet left empty has its first cell current. The entries are typed as the user types them,
+// into the cell clicked, each ended by Enter.
 TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   LoadWalker();
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
@@ -239,15 +241,18 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   struct Case {
     const char* name;
     std::vector<const char*> keptAtReturn;  // typed into rows 1, 2, ... before the return
+    int typedFromRow;                       // where the entries typed after the return begin
+    std::vector<const char*> typedAfter;
     bool closes;
     std::vector<double> after;
     const char* message;  // the message Cancel shows ("" none)
   };
   const Case cases[] = {
-      {"out of order", {"10", "5"}, true, {}, ""},
-      {"one value", {"10"}, false, {10},
+      {"out of order", {"10", "5"}, 5, {"90"}, true, {}, ""},
+      {"one value", {"10"}, 5, {"90"}, false, {10},
        "Warning: Worksheet must contain at least 2 values in ascending order. Press OK to enter more values."},
-      {"in order", {"10", "20"}, true, {10, 20}, ""},
+      {"out of order typed after the return", {}, 1, {"10", "5"}, true, {}, ""},
+      {"in order", {"10", "20"}, 5, {"90"}, true, {10, 20}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,15 +266,21 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     for (const char* entry : c.keptAtReturn) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
     ASSERT_NO_FATAL_FAILURE(awayAndBack());
     // Typed after the return, and not kept: Cancel discards it.
-    ClickCell(w->ss, 5, 1);
-    ASSERT_NO_FATAL_FAILURE(TypeEntry("90"));
-    ASSERT_EQ(Column(w).back(), 90);
+    ClickCell(w->ss, c.typedFromRow, 1);
+    for (const char* entry : c.typedAfter) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
+    ASSERT_EQ(Column(w).back(), std::atof(c.typedAfter.back()));
     const size_t messages = services.messages.shown.size();
     if (*c.message) services.messages.Answer(MsgAnswer::OK);
     w->cmdCancel->click();
     Settle();
     EXPECT_EQ(w->isShown(), !c.closes);
     EXPECT_EQ(Column(w), c.after);
+    if (c.after.empty()) {
+      // Emptied, by Clear or by putting back the empty sheet of the return: the current cell
+      // is the first one.
+      EXPECT_EQ(w->ss->ActiveRow(), 1);
+      EXPECT_EQ(w->ss->ActiveCol(), 1);
+    }
     if (*c.message) {
       ASSERT_EQ(services.messages.shown.size(), messages + 1);
       EXPECT_EQ(services.messages.shown.back().text, c.message);
@@ -431,6 +442,37 @@ TEST_F(IntervalWindowTest, ImportAFile) {
   w->cmdExit->click();
   EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(FolderEmpty());
+}
+
+// An import shows the bounds read with the X column's decimals; the rows below them show the
+// data decimals of the preferences in the covariate's and the cross variable's sheets, and the
+// X column's in Z's, as a value typed there shows.
+TEST_F(IntervalWindowTest, ImportedSheetsShowTheirDecimals) {
+  LoadWalkerCovariate();
+  State().wsColumnDecimals[State().wsXField - 1] = 1;
+  State().preferences.wsDefaultDataDecimals = 4;
+  const std::string file = ::testing::TempDir() + "three_" + std::to_string(::getpid()) + ".stp";
+  std::ofstream(file) << "10\n20\n30\n";
+  struct Case {
+    AnalysisVariable v;
+    const char* typedBelow;  // 40 typed into row 4, as the sheet shows it
+  };
+  for (const Case& c : {Case{AnalysisVariable::Z, "40.0"}, Case{AnalysisVariable::Z2, "40.0000"},
+                        Case{AnalysisVariable::X, "40.0000"}}) {
+    SCOPED_TRACE(VariableLetter(c.v));
+    frmSemIntervalsWS* w = OpenSheet(c.v);
+    ASSERT_NE(w, nullptr);
+    services.dialogs.Choose(file);
+    w->cmdImport->click();
+    const Sheet& s = w->ss->sheet();
+    ASSERT_EQ(Column(w), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(s.Text(1, 1), "10.0");
+    EXPECT_EQ(s.Text(3, 1), "30.0");
+    Type(w, 4, "40");
+    EXPECT_EQ(s.Text(4, 1), c.typedBelow);
+    w->cmdExit->click();
+    EXPECT_FALSE(w->isShown());
+  }
 }
 
 }  // namespace

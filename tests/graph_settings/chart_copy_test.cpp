@@ -53,8 +53,14 @@ TEST(ChartCopyTest, KindOfPanelByTheDestinationsName) {
   EXPECT_FALSE(PanelCopyNeedsEqualScale("graPosting1d"));
 }
 
-TEST(ChartCopyTest, IsotropicCopyKeepsTheDataAndRelabelsItsAxes) {
-  const chart::Chart2D full = FullChart();
+TEST(ChartCopyTest, IsotropicCopyKeepsTheDataAndTheFullChartsLabels) {
+  chart::Chart2D full = FullChart();
+  // Labelled as a builder labels the data's range, 0 to 120 of an axis that ends at 126.
+  for (double v : {0.0, 40.0, 80.0, 120.0}) {
+    full.xAxis.AddValueLabel(v, "full " + std::to_string(v));
+    if (v < 120) full.xAxis.AddValueLabel(v + 40.0 / 3, " ");
+  }
+  for (double v : {0.0, 20.0, 40.0, 60.0, 80.0}) full.yAxis.AddValueLabel(v, "y");
   GraphDetails d;
   d.xAxis.numberFormat = "#0.00";
   d.yAxis.numberFormat = "#0.0";
@@ -79,10 +85,12 @@ TEST(ChartCopyTest, IsotropicCopyKeepsTheDataAndRelabelsItsAxes) {
   EXPECT_EQ(c.xAxis.annotationFont.size, 7);
   EXPECT_EQ(c.yAxis.annotationFont.size, 10);
   EXPECT_EQ(c.xAxis.title, full.xAxis.title);
-  // Four X labels and five Y labels with one blank tick between neighbours.
-  EXPECT_EQ(Labels(c.xAxis), (std::vector<std::string>{"0.00", " ", "42.00", " ", "84.00", " ", "126.00"}));
-  EXPECT_EQ(Labels(c.yAxis), (std::vector<std::string>{"0.0", " ", "21.0", " ", "42.0", " ", "63.0", " ", "84.0"}));
-  EXPECT_DOUBLE_EQ(c.yAxis.valueLabels[1].value, 10.5);
+  // The full chart's ticks, the labelled ones in the record's formats; none at the margin.
+  EXPECT_EQ(Labels(c.xAxis), (std::vector<std::string>{"0.00", " ", "40.00", " ", "80.00", " ", "120.00"}));
+  EXPECT_EQ(Labels(c.yAxis), (std::vector<std::string>{"0.0", "20.0", "40.0", "60.0", "80.0"}));
+  ASSERT_EQ(c.xAxis.valueLabels.size(), full.xAxis.valueLabels.size());
+  for (size_t i = 0; i < c.xAxis.valueLabels.size(); ++i)
+    EXPECT_DOUBLE_EQ(c.xAxis.valueLabels[i].value, full.xAxis.valueLabels[i].value);
   // The source is not changed.
   EXPECT_TRUE(full.header.shown);
   EXPECT_EQ(full.series[0].symbol.size, 9);

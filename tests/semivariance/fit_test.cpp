@@ -54,6 +54,29 @@ TEST(FractalRegression, PowerLawGivesItsExponent) {
   EXPECT_EQ(same.fractalDimensionError, missingMarker);
 }
 
+// A line of slope exactly 0 gives D = 2 with no error to give for it (|SE(b) / b|): no fit.
+TEST(FractalRegression, ALevelLineIsNoFit) {
+  struct Case {
+    const char* name;
+    std::vector<double> lx, ly;
+  };
+  const Case cases[] = {
+      // Every class at one semivariance: Qxy = Qyy = 0.
+      {"flat", {0.2, 0.6, 1.0, 1.4}, {0.5, 0.5, 0.5, 0.5}},
+      // Up and down again: Sxy = 0 + 2 + 2 = 4 = Sx Sy / N = 3 * 4 / 3, so Qxy = 0 with Qyy > 0.
+      {"rise and fall", {0, 1, 2}, {1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FractalFit f;
+    RegressLogVariogram(c.ly, c.lx, static_cast<int>(c.lx.size()), f);
+    EXPECT_FALSE(f.valid);
+    EXPECT_EQ(f.slope, missingMarker);
+    EXPECT_EQ(f.fractalDimension, missingMarker);
+    EXPECT_EQ(f.fractalDimensionError, missingMarker);
+  }
+}
+
 TEST(FractalRegression, FallingAndSteepLines) {
   for (auto [slope, dimension] : {std::pair{1.5, 1.25}, std::pair{-1.5, 1.25}, std::pair{3.0, 0.5}}) {
     std::vector<double> lx = {0.1, 0.5, 0.9, 1.3}, ly;

@@ -7,6 +7,7 @@
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "semivariance/fractal_regression.h"
 #include "semivariance/model_fitting.h"
 #include "semivariance/model_functions.h"
 #include "support/scripted_services.h"
@@ -174,6 +175,20 @@ TEST_F(ChartBuilderTest, FractalLineOnlyForAValidFitAndFooterRules) {
     EXPECT_EQ(c.footer.shown, shown) << footnote;
     EXPECT_EQ(d.footnoteText, footnote);  // the record keeps the user's text
   }
+}
+
+// Classes at one semivariance: the log-log line is level, which gives no fractal dimension,
+// so the chart shows neither a line nor a label of -999 values.
+TEST_F(ChartBuilderTest, FractalChartOfALevelLineHasNoFitLabel) {
+  cl.Fill({0.2, 0.6, 1.0, 1.4}, {0.5, 0.5, 0.5, 0.5});
+  FractalFit fit;
+  RegressLogVariogram(cl.values[0], cl.distances[0], 4, fit);
+  StatisticChartInput in = cl.Input(11, -1, 120);
+  in.fit = &fit;
+  const chart::Chart2D c = DrawFractalGraph(d, s, mode, in);
+  EXPECT_EQ(c.footer.text, "(model results)");
+  EXPECT_EQ(c.footer.text.find("-999"), std::string::npos);
+  EXPECT_EQ(c.series[1].PointCount(), 0);
 }
 
 TEST_F(ChartBuilderTest, ModelCurveHas250PointsAcrossTheAxisAndTheLabel) {

@@ -310,6 +310,31 @@ TEST(TextImport, HeaderDetection) {
             "Zequira detected no records in this file; please check the file format.");
 }
 
+// A header detected by its text keeps in the description every line read from the first
+// header record to the first data record, empty lines included, each trimmed; empty lines
+// before the first header record leave no trace.
+TEST(TextImport, DetectedHeaderKeepsItsEmptyLinesInTheDescription) {
+  struct Case {
+    const char* text;
+    Fields description;
+    int headerCount;
+  };
+  const Case cases[] = {
+      {"Title\nX Y Z\n\n1 2 3\n", {"Title", "X Y Z", ""}, 2},
+      {"\n \nTitle\n\nX Y Z\n  \n\t\n1 2 3\n", {"Title", "", "X Y Z", "", ""}, 2},
+      {"  Title  \r\n\r\nX Y Z\r\n1 2 3\r\n", {"Title", "", "X Y Z"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto p = Parse(c.text, Settings(kRecordBlank, kHeaderVaries, 1));
+    ASSERT_EQ(p.error, TextImportError::None);
+    EXPECT_EQ(p.header.descriptionLines, c.description);
+    EXPECT_EQ(p.header.headerCount, c.headerCount);
+    EXPECT_EQ(p.header.fieldNames, (Fields{"X", "Y", "Z"}));
+    EXPECT_EQ(p.records.records, (std::vector<Fields>{{"1", "2", "3"}}));
+  }
+}
+
 TEST(TextImport, FixedHeaderCountsAndFaults) {
   auto s = Settings(kRecordBlank, kHeaderFixed, 0);
   s.HeaderNumFixed = 2;
