@@ -350,8 +350,9 @@ bool frmDataWS::RunBuild() {
 void frmDataWS::BuildAfterImport() {
   State().wsRebuildNeeded = true;
   SetRebuildLook(true);
-  // The user's explicit choice holds over building after every import.
-  if (State().wsRebuildOnImport) cmdRecalc_Click();
+  // New samples are built at once whatever the rebuild preferences say: every window that
+  // reads the data arrays must not go on showing the samples they replaced.
+  cmdRecalc_Click();
 }
 
 void frmDataWS::cmdRecalc_Click() {

@@ -53,8 +53,7 @@ class frmDataWS : public ChildWindow {
   // A change of data an analysis uses: the data-change reset when the arrays were up to
   // date (with the window brought to the front when asked), then the out-of-date look.
   void DataChanged(bool bringToFront);
-  // New data imported: the arrays are out of date, and are built at once unless the user
-  // turned "Import new data" off in the preferences.
+  // New data imported: the arrays are out of date and are built at once.
   void BuildAfterImport();
 
   // Buttons and the filter switch.

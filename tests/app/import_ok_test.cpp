@@ -1,6 +1,6 @@
 // What OK in the import window leaves behind after a successful import of primary data: the
 // description with every line read before the first data record, and the data arrays built
-// at once, unless the user turned "Import new data" off in the preferences (stored in the
+// at once, also where the user turned "Import new data" off in the preferences (stored in the
 // settings and read at start-up).
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,15 +21,11 @@ std::string Samples() {
 
 class ImportOkTest : public AppTest {};
 
-TEST_F(ImportOkTest, TheImportBuildsTheDataUnlessTheStoredPreferenceSaysNot) {
-  struct Case {
-    const char* stored;  // the stored "Import new data" preference
-    bool built;
-  };
+TEST_F(ImportOkTest, TheImportBuildsTheDataWhateverTheStoredPreferenceSays) {
   const std::string file = Write("twelve.txt", Samples());
-  for (const Case& c : {Case{"True", true}, Case{"False", false}}) {
-    SCOPED_TRACE(c.stored);
-    services.settings.Set("ZQWin", "General", "wsDefaultRebuildOnImport", c.stored);
+  for (const char* stored : {"True", "False"}) {  // the stored "Import new data" preference
+    SCOPED_TRACE(stored);
+    services.settings.Set("ZQWin", "General", "wsDefaultRebuildOnImport", stored);
     RestartWith();
     services.messages.shown.clear();
     Import(file);
@@ -38,15 +34,11 @@ TEST_F(ImportOkTest, TheImportBuildsTheDataUnlessTheStoredPreferenceSaysNot) {
     // The lines before the first sample, the empty ones after the names included.
     EXPECT_EQ(ws()->txtHeader->toPlainText().toStdString(), "Twelve samples\nX\tY\tV\n\n");
     EXPECT_EQ(State().wsDataTitleFirstLine, "Twelve samples");
-    // Built at once, or left to the user's Rebuild, which the worksheet shows as due.
-    EXPECT_EQ(State().dataBuilt, c.built);
-    EXPECT_EQ(State().wsRebuildNeeded, !c.built);
-    EXPECT_EQ(ws()->RebuildLooksOutOfDate(), !c.built);
-    if (!c.built) {
-      ws()->cmdRecalc->click();
-      EXPECT_TRUE(State().dataBuilt);
-      EXPECT_EQ(State().dataX.size(), 12u);
-    }
+    // Built at once, and the worksheet no longer shows a rebuild as due.
+    EXPECT_TRUE(State().dataBuilt);
+    EXPECT_EQ(State().dataX.size(), 12u);
+    EXPECT_FALSE(State().wsRebuildNeeded);
+    EXPECT_FALSE(ws()->RebuildLooksOutOfDate());
   }
 }
 
