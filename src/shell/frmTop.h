@@ -94,6 +94,8 @@ class frmTop : public QMainWindow {
   // Shows the right-click menu (not while the program is busy). Worksheet windows prepare the
   // sheet's selected block first.
   void PopupRightClickMenu(const QPoint& globalPos);
+  // The help topic of a context id; says so when the help is not installed.
+  void ShowHelp(int contextId);
 
   // --- window services ---
   // Place, size and state from "FormPosition" (false when nothing was applied).
@@ -129,7 +131,6 @@ class frmTop : public QMainWindow {
   void OnSubWindowActivated(QMdiSubWindow* sub);
   bool AskSaveFirst(const char* question);  // false: stop the command
   void OpenProjectFile(const QString& path, bool viaRecentList);
-  void ShowHelp(int contextId);
   void OpenRecentEntry(int n);
   void RunUpdateCheck();
   void ShowAbout();
