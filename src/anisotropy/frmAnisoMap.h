@@ -67,7 +67,9 @@ class frmAnisoMap : public ChildWindow {
   void MouseMoved(int px, int py);
 
   // ChildWindow
-  MenuContent menuContent() const override { return MenuContent::Chart3D; }
+  // The tools of a plain chart, List Graph Values among them: the azimuth indicator chart is
+  // the window's first chart.
+  MenuContent menuContent() const override { return MenuContent::Chart2D; }
   bool pressPrint() override;
   bool pressEdit() override;
   void RedrawGraphs() override;

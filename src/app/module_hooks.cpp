@@ -39,6 +39,9 @@ void InstallModuleHooks() {
   h.refreshWindowCaptions = [] {
     if (frmTop* top = frmTop::Instance()) top->RefreshWindowCaptions();
   };
+  h.showHelp = [](int contextId) {
+    if (frmTop* top = frmTop::Instance()) top->ShowHelp(contextId);
+  };
 
   // Data worksheet: records at one point are settled by asking the user.
   frmDuplicateQuery::Install();

@@ -77,6 +77,9 @@ void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
     w->loaded_ = true;
     w->LoadAutocorWindow("All");
   }
+  // The relative variograms are refused for data below 0: their commands then do nothing,
+  // and the window stays as it was (loaded, but not shown, when it was not loaded before).
+  if ((kind == 8 || kind == 9) && !w->tabAutocor->isTabEnabled(kind - 1)) return;
   w->SelectKind(kind);
   w->ShowWindow();
 }

@@ -17,6 +17,7 @@
 
 #include "autocorrelation/interval_sheet.h"
 #include "autocorrelation/window_slot_qt.h"
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/services.h"
@@ -127,9 +128,8 @@ frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
     FitWorksheetColumnWidth(*ss, col);
     ResizeWorksheetWindow(this, *ss);
   });
-  connect(ss, &Worksheet::cellRightClicked, this, [](int, int, QPoint pos) {
-    if (IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+  connect(ss, &Worksheet::cellRightClicked, this, [this](int col, int row, QPoint pos) {
+    if (frmTop* top = frmTop::Instance()) top->PopupSheetMenu(*ss, col, row, pos);
   });
   connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
   connect(ss, &Worksheet::userSorted, this, [this](int col, bool) {
@@ -300,12 +300,10 @@ bool frmSemIntervalsWS::handleCommand(const QString& id) {
   else if (f == "id_selectcolumn") ss->SelectColumns();
   else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
   else if (f == "id_insertrow" || f == "id_deleterow") {
-    const SheetRange b = ss->SelectedBlock();
-    const int row = std::max(1, b.row1), count = std::max(1, b.row2 - b.row1 + 1);
-    if (f == "id_insertrow") ss->sheet().InsertRows(row, count);
-    else ss->sheet().DeleteRows(row, count);
-    ss->Refresh();
-    OnCellsChanged();
+    InsertOrDeleteSelectedRows(*ss, f == "id_insertrow");
+    ResetResults();
+    // As the main window's row commands end on every sheet.
+    CallHook(Hooks().showDataWorksheet);
   } else if (f == "id_exportworksheet") exportWorksheet();
   else if (f == "id_print") pressPrint();
   else return false;
@@ -315,11 +313,15 @@ bool frmSemIntervalsWS::handleCommand(const QString& id) {
 // ---------------------------------------------------------------- the sheet
 
 void frmSemIntervalsWS::OnCellsChanged() {
+  ResetResults();
+  // The sheet being edited stays in front of the windows the reset reloaded.
+  Refront();
+}
+
+void frmSemIntervalsWS::ResetResults() {
   AnalysisState& st = State();
   if (VarsOf(st, variable_).lag.calculated) InitializeSemivariance(variable_, "LeaveTextBoxes");
   st.parametersChanged = true;
-  // The sheet being edited stays in front of the windows the reset reloaded.
-  Refront();
 }
 
 void frmSemIntervalsWS::OnCellEdited(int row) {

@@ -66,6 +66,8 @@ class frmSemIntervalsWS : public ChildWindow {
  private:
   void LayOut();
   void OnCellsChanged();
+  // The variable's results are discarded when calculated; the project is marked changed.
+  void ResetResults();
   void OnCellEdited(int row);
   // After the program replaced the sheet's content (Clear, Import, Cancel): results that the
   // old bounds gave are discarded.

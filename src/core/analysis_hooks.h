@@ -28,6 +28,7 @@ struct AnalysisHooks {
   std::function<void(bool enabled)> enableExportActiveData;
   std::function<void(bool enabled)> enableCovariateTools;
   std::function<void()> refreshWindowCaptions;
+  std::function<void(int contextId)> showHelp;  // the help topic, as the Help buttons open it
 
   // Graph settings editor: a changed graph background preference (the old colour, an Rgb)
   // reaches every graph record still on the old colour, and the loaded windows redraw.

@@ -330,11 +330,14 @@ Outcome Build::ScanRows() {
     return Outcome::Stop;
   }
   if (cov && n >= m && u > 0) {
-    const auto a = MsgBox("Caution: There are fewer covariate (Z2) values than there are primary "
-                          "(Z) values. Usually covariate values outnumber primary values. Please "
-                          "ensure that column assignments are correct.  Press ok to continue data "
-                          "build.",
-                          titles::Alert, MsgButtons::OKCancel, MsgIcon::Warning);
+    MsgAnswer a;
+    // Help opens its topic and the caution is asked again.
+    while ((a = MsgBox("Caution: There are fewer covariate (Z2) values than there are primary "
+                       "(Z) values. Usually covariate values outnumber primary values. Please "
+                       "ensure that column assignments are correct.  Press ok to continue data "
+                       "build.",
+                       titles::Alert, MsgButtons::OKCancelHelp, MsgIcon::Warning)) == MsgAnswer::Help)
+      CallHook(Hooks().showHelp, 41);
     if (a != MsgAnswer::OK) {
       CallHook(Hooks().showDataWorksheet);
       return Outcome::Stop;
@@ -366,24 +369,21 @@ Outcome Build::ScanRows() {
     progress.SetValue(0);
   }
 
-  // Every primary record is also a covariate record (n <= m), so the covariate's own
-  // message is the one that can tell the user something; it comes first.
-  if (cov && m < 4) {
-    Alert(std::string(" Warning: Cannot build data arrays -- fewer than 4 records had readable "
-                      "covariate values. Please check to see that the covariate column "
-                      "assignment is correct and that it has >3 records with nonmissing "
-                      "values.") +
-              S(),
-          titles::Alert);
-    CallHook(h.showDataWorksheet);
-    return Outcome::Stop;
-  }
-
   if (n < 4) {
     Alert(std::string(" Warning: Cannot build data arrays -- fewer than 4 records had readable "
                       "values in all assigned columns. Please check to see that column "
                       "assignments are correct and each contains >3 records with nonmissing "
                       "values in all assigned columns.") +
+              S(),
+          titles::Alert);
+    CallHook(h.showDataWorksheet);
+    return Outcome::Stop;
+  }
+  if (cov && m < 4) {
+    Alert(std::string(" Warning: Cannot build data arrays -- fewer than 4 records had readable "
+                      "covariate values. Please check to see that the covariate column "
+                      "assignment is correct and that it has >3 records with nonmissing "
+                      "values.") +
               S(),
           titles::Alert);
     CallHook(h.showDataWorksheet);

@@ -13,7 +13,8 @@ class SilentMessages : public MessageService {
                  int) override {
     switch (buttons) {
       case MsgButtons::OK:
-      case MsgButtons::OKCancel: return MsgAnswer::OK;
+      case MsgButtons::OKCancel:
+      case MsgButtons::OKCancelHelp: return MsgAnswer::OK;
       case MsgButtons::YesNo:
       case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
       case MsgButtons::RetryCancel: return MsgAnswer::Retry;

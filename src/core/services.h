@@ -29,9 +29,11 @@ inline constexpr const char* IntervalFileError = "Zequira Interval File Error";
 inline constexpr const char* PlainFileAlert = "File Alert";
 }  // namespace titles
 
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// OKCancelHelp: a Help button besides OK and Cancel. Help closes the message with the answer
+// Help; the caller opens the help topic and asks again, so the question stays until OK or Cancel.
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OKCancelHelp };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore, Help };
 
 class MessageService {
  public:

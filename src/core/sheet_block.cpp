@@ -162,6 +162,38 @@ void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block) {
   if (formulas || HasFormulas(sheet)) RecalculateFormulas(sheet);
 }
 
+SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
+  if (b.col1 < 1) b.col1 = 1;
+  if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());
+  if (b.row1 < 1) b.row1 = 1;
+  if (b.row2 < 1) b.row2 = std::max(1, sheet.LastDataRow());
+  if (b.row1 == b.row2 && b.col1 == b.col2) {
+    b.row2 = b.row1 + std::max(1, block.rows) - 1;
+    b.col2 = b.col1 + std::max(1, block.cols) - 1;
+  }
+  b.col2 = std::min(b.col2, sheet.ColumnCount());
+  return b;
+}
+
+void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block) {
+  const int needed = firstRow + std::max(1, block.rows) + 25;
+  if (needed > sheet.RowCount()) sheet.SetRowCount(needed);
+}
+
+void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& block) {
+  if (target.Empty() || target.row1 < 1 || target.col1 < 1) return;
+  GrowForPaste(sheet, target.row1, block);
+  bool formulas = false;
+  for (int r = target.row1; r <= target.row2; ++r)
+    for (int c = target.col1; c <= target.col2; ++c) {
+      const int br = r - target.row1, bc = c - target.col1;
+      const Sheet::CellCopy cell = br < block.rows && bc < block.cols ? block.At(br, bc) : Sheet::CellCopy{};
+      sheet.PutCell(r, c, cell);
+      formulas = formulas || cell.type == CellType::Formula;
+    }
+  if (formulas || HasFormulas(sheet)) RecalculateFormulas(sheet);
+}
+
 namespace {
 
 void AppendField(std::string& out, const std::string& field, char delimiter) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/sheet.h"
+#include "core/sheet_export.h"
 
 namespace zq {
 
@@ -54,6 +55,18 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
 // Puts a block with its upper-left cell at (row, col): the sheet grows in rows as needed;
 // columns beyond the sheet's last column are dropped. Formulas are evaluated again.
 void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block);
+
+// The cells a paste fills from the selection: a single selected cell grows to the pasted
+// block's rows and its widest line; a larger selection is the block itself, and what the
+// pasted text holds beyond it is dropped. Bounds below 1 close to 1 and to the last column or
+// row holding data; the block ends at the sheet's last column.
+SheetRange PasteTarget(const Sheet& sheet, SheetRange selection, const SheetBlock& block);
+// A paste at `firstRow` leaves the sheet at least first row + pasted rows + 25 rows long.
+void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block);
+// Pastes into a target from PasteTarget: the block's cells from its upper-left corner, the
+// cells of the target the block does not reach emptied; the sheet grows as GrowForPaste
+// says. Formulas are evaluated again.
+void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& block);
 
 // Tab-separated text of a block: one line per row, number and formula cells as their
 // full-precision value, fields holding a tab, quote or line break in double quotes.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "interpolation_aids/aids_windows_qt.h"
@@ -51,9 +52,8 @@ AidsWorksheetWindow::AidsWorksheetWindow(const QString& formName, QSize defaultS
     ResizeWorksheetWindow(this, *ss);
   });
   connect(ss, &Worksheet::cellRightClicked, this, [this](int col, int row, QPoint pos) {
-    if (row < 1 || IsBusy()) return;
-    if (!ss->IsBlockSelected() && col >= 1) ss->SetActiveCell(row, col);
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+    if (row < 1) return;
+    if (frmTop* top = frmTop::Instance()) top->PopupSheetMenu(*ss, col, row, pos);
   });
   connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
   activation_ = new FreshActivation(this);
@@ -141,12 +141,10 @@ bool AidsWorksheetWindow::handleCommand(const QString& id) {
   else if (f == "id_selectcolumn") ss->SelectColumns();
   else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
   else if (f == "id_insertrow" || f == "id_deleterow") {
-    const SheetRange b = ss->SelectedBlock();
-    const int count = std::max(1, b.row2 - b.row1 + 1);
-    if (f == "id_insertrow") ss->sheet().InsertRows(b.row1, count);
-    else ss->sheet().DeleteRows(b.row1, count);
-    ss->Refresh();
+    InsertOrDeleteSelectedRows(*ss, f == "id_insertrow");
     SheetChanged();
+    // As the main window's row commands end on every sheet.
+    CallHook(Hooks().showDataWorksheet);
   } else if (f == "id_exportworksheet") exportWorksheet();
   else if (f == "id_print") pressPrint();
   else return false;

@@ -312,19 +312,19 @@ void Worksheet::Paste() {
   const CopiedBlock& copied = LastCopied();
   const SheetBlock block = text == copied.text ? copied.block : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
-  const SheetRange at = SelectedBlock();
+  const SheetRange at = PasteTarget(*sheet_, SelectedBlock(), block);
   const int oldRows = sheet_->RowCount();
-  PasteBlock(*sheet_, at.row1, at.col1, block);
-  const int row2 = at.row1 + block.rows - 1;
-  const int col2 = std::min(sheet_->ColumnCount(), at.col1 + block.cols - 1);
-  if (sheet_->RowCount() != oldRows)
+  PasteBlockInto(*sheet_, at, block);
+  if (sheet_->RowCount() != oldRows) {
     Refresh();
-  else if (HasFormulas(*sheet_))
+    SetRowHeaderWidth(*this);
+  } else if (HasFormulas(*sheet_)) {
     RefreshCells(1, 1, sheet_->RowCount(), sheet_->ColumnCount());
-  else
-    RefreshCells(at.row1, at.col1, row2, col2);
-  SelectBlock(at.row1, at.col1, row2, col2);
-  NotifyChanged(at.row1, at.col1, row2, col2);
+  } else {
+    RefreshCells(at.row1, at.col1, at.row2, at.col2);
+  }
+  SelectBlock(at.row1, at.col1, at.row2, at.col2);
+  NotifyChanged(at.row1, at.col1, at.row2, at.col2);
   ReportNumbersKeptAsText(CountNumbersBeyondMax(block));
 }
 
@@ -682,6 +682,12 @@ void Worksheet::hideEvent(QHideEvent* e) {
 }
 
 void Worksheet::mousePressEvent(QMouseEvent* e) {
+  // A right click leaves a selected block as it is, wherever it falls: the right-click menu's
+  // commands act on that block (SSRCMenuPrep).
+  if (e->button() == Qt::RightButton && IsBlockSelected()) {
+    e->accept();
+    return;
+  }
   QTableView::mousePressEvent(e);
   const QModelIndex i = indexAt(e->position().toPoint());
   if (i.isValid() && e->button() == Qt::LeftButton) emit cellClicked(i.column() + 1, i.row() + 1);

@@ -46,6 +46,9 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
     case MsgButtons::AbortRetryIgnore:
       order = {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Ignore, MsgAnswer::Ignore}};
       break;
+    case MsgButtons::OKCancelHelp:
+      order = {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}, {QMessageBox::Help, MsgAnswer::Help}};
+      break;
   }
   QMessageBox::StandardButtons set;
   for (auto& [b, a] : order) set |= b;

@@ -303,6 +303,30 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col) {
   }
 }
 
+void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
+  if (ws.IsReadOnly()) return;
+  const SheetRange b = ws.SelectedBlock();
+  const int row = std::max(1, b.row1), count = std::max(1, b.row2 - b.row1 + 1);
+  if (insert) ws.sheet().InsertRows(row, count);
+  else ws.sheet().DeleteRows(row, count);
+  ws.Refresh();
+  ws.SetActiveCell(row, std::max(1, b.col1));
+  SetRowHeaderWidth(ws);
+}
+
+void SSRCMenuPrep(Worksheet& ws, int col, int row) {
+  const Sheet& s = ws.sheet();
+  if (!ws.IsBlockSelected()) {
+    if (col == 0) {
+      if (row >= 1) ws.SelectBlock(row, 1, row, s.ColumnCount());
+    } else if (row >= 1) {
+      ws.SetActiveCell(row, col);
+    } else if (col >= 1) {
+      ws.SelectBlock(1, col, std::max(1, s.LastDataRow()), col);
+    }
+  }
+}
+
 void LabelAssignedDataColumns(Worksheet& ws) {
   Sheet& s = ws.sheet();
   const int labelRow = Sheet::kFirstHeaderRow + 1;

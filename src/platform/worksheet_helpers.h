@@ -62,6 +62,16 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col);
 // Writes "ID", "X Coord", "Y Coord", "Z", "Z2", "Drift" into the second header row above the
 // assigned columns of the data worksheet, after clearing the row.
 void LabelAssignedDataColumns(Worksheet& ws);
+// Insert Row or Delete Row on an editable sheet: as many rows as the selected block has,
+// inserted above its first row (the selected rows move down) or deleted; the block's first
+// cell is then the active cell. Does nothing on a read-only sheet.
+void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
+// Before the right-click menu opens over a sheet at (col, row) as the click reports it
+// (column 0 the row header, row 0 or below the column header): the block its commands act on.
+// Without a selected block, a row header selects that row, a column header that column's rows
+// holding data, a cell becomes the active cell; a selected block stays as it is wherever the
+// click fell (Copy and Delete take whole columns and rows only as far as the sheet holds data).
+void SSRCMenuPrep(Worksheet& ws, int col, int row);
 
 // The message shown when a multi-column read-only sheet has no selection.
 inline constexpr const char* kSelectColumnsMessage =

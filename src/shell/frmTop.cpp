@@ -906,6 +906,12 @@ void frmTop::PopupRightClickMenu(const QPoint& globalPos) {
   rclick_->popup(globalPos);
 }
 
+void frmTop::PopupSheetMenu(Worksheet& ss, int col, int row, const QPoint& globalPos) {
+  if (BusyDepth() > 0) return;
+  SSRCMenuPrep(ss, col, row);
+  PopupRightClickMenu(globalPos);
+}
+
 // --- window services --------------------------------------------------------------------------
 
 bool frmTop::RestoreFormPosition(QWidget* w, const QString& name, const QString& tag, bool sizable) {

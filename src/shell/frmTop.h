@@ -32,6 +32,7 @@ class QToolBar;
 namespace zq {
 
 class ChildWindow;
+class Worksheet;
 
 
 class frmTop : public QMainWindow {
@@ -94,6 +95,11 @@ class frmTop : public QMainWindow {
   // Shows the right-click menu (not while the program is busy). Worksheet windows prepare the
   // sheet's selected block first.
   void PopupRightClickMenu(const QPoint& globalPos);
+  // A right click on a sheet at (col, row) as the sheet reports it: the block the menu's
+  // commands act on (SSRCMenuPrep), then the right-click menu; nothing while busy.
+  void PopupSheetMenu(Worksheet& ss, int col, int row, const QPoint& globalPos);
+  // The help topic of a context id; says so when the help is not installed.
+  void ShowHelp(int contextId);
 
   // --- window services ---
   // Place, size and state from "FormPosition" (false when nothing was applied).
@@ -129,7 +135,6 @@ class frmTop : public QMainWindow {
   void OnSubWindowActivated(QMdiSubWindow* sub);
   bool AskSaveFirst(const char* question);  // false: stop the command
   void OpenProjectFile(const QString& path, bool viaRecentList);
-  void ShowHelp(int contextId);
   void OpenRecentEntry(int n);
   void RunUpdateCheck();
   void ShowAbout();

@@ -139,9 +139,8 @@ void WireListingWorksheet(ChildWindow* window, Worksheet* ss, const std::functio
     FitWorksheetColumnWidth(*ss, col);
     if (afterWidthChange) afterWidthChange();
   });
-  QObject::connect(ss, &Worksheet::cellRightClicked, window, [](int, int, QPoint pos) {
-    if (IsBusy()) return;
-    if (frmTop* top = frmTop::Instance()) top->PopupRightClickMenu(pos);
+  QObject::connect(ss, &Worksheet::cellRightClicked, window, [ss](int col, int row, QPoint pos) {
+    if (frmTop* top = frmTop::Instance()) top->PopupSheetMenu(*ss, col, row, pos);
   });
   QObject::connect(ss, &Worksheet::userSorted, window, [ss, sortedOnLastColumn](int col, bool) {
     ss->ClearBlockSelection();

@@ -494,6 +494,8 @@ std::string frmDataWS::DescriptionForBuild() const {
 
 void frmDataWS::ReformatDataWorksheet() {
   auto& s = State();
+  SetStatusText("Reformatting worksheet; please wait....");
+  SetBusy(true);
   SetBaseInputFile(s.wsBaseInputFile);
   settingDescription_ = true;
   txtHeader->setPlainText(ToQt(s.wsDataDescription));
@@ -505,7 +507,11 @@ void frmDataWS::ReformatDataWorksheet() {
   LabelAssignedDataColumns(*ssData);
   SetRebuildLook(s.wsRebuildNeeded);
   ssData->Refresh();
+  // The project's worksheet is shown from its start, wherever the user had left the active cell.
+  ssData->SetActiveCell(1, 1);
   ssData->ClearChangedByUser();
+  SetBusy(false);
+  SetStatusText("");
 }
 
 void frmDataWS::SetBaseInputFile(const std::string& path) {

@@ -67,7 +67,12 @@ void frmDataWS::ssData_Click(int col, int row) {
 }
 
 SheetRange frmDataWS::RightClickBlock(int col, int row) const {
-  if (ssData->IsBlockSelected()) return ssData->SelectedBlock();
+  if (ssData->IsBlockSelected()) {
+    // A block across every column is whole rows, which touch every assigned column.
+    SheetRange b = ssData->SelectedBlock();
+    if (b.col1 <= 1 && b.col2 >= ssData->sheet().ColumnCount()) b.col1 = 0;
+    return b;
+  }
   SheetRange b;
   b.row1 = b.row2 = row;
   if (col < 1) {
@@ -104,6 +109,7 @@ void frmDataWS::ssData_RightClick(int col, int row, const QPoint& globalPos) {
   if (row < 1 || IsBusy()) return;
   auto& s = State();
   s.makeMissingRequested = false;
+  SSRCMenuPrep(*ssData, col, row);
   const SheetRange block = RightClickBlock(col, row);
   const QString caption = MakeMissingCaption(block);
   frmTop* top = frmTop::Instance();

@@ -168,32 +168,10 @@ bool EnterDataCell(Sheet& sheet, int row, int col, std::string_view typed) {
   return changed;
 }
 
-namespace {
-SheetRange TargetFor(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
-  const int rows = std::max(1, block.rows);
-  const int cols = std::max(1, block.cols);  // the widest line
-  if (b.col1 < 1) b.col1 = 1;
-  if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());
-  if (b.row1 < 1) b.row1 = 1;
-  if (b.row2 < 1) b.row2 = std::max(1, sheet.LastDataRow());
-  if (b.row1 == b.row2 && b.col1 == b.col2) {
-    b.row2 = b.row1 + rows - 1;
-    b.col2 = b.col1 + cols - 1;
-  }
-  b.col2 = std::min(b.col2, sheet.ColumnCount());
-  return b;
-}
-}  // namespace
-
-SheetRange PasteTarget(const Sheet& sheet, const SheetRange& selection, std::string_view text) {
-  return TargetFor(sheet, selection, BlockFromText(text));
-}
-
 SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::string_view text) {
   const SheetBlock block = BlockFromText(text);
-  const SheetRange b = TargetFor(sheet, selection, block);
-  const int needed = b.row1 + std::max(1, block.rows) + 25;
-  if (needed > sheet.RowCount()) sheet.SetRowCount(needed);
+  const SheetRange b = PasteTarget(sheet, selection, block);
+  GrowForPaste(sheet, b.row1, block);
   for (int r = b.row1; r <= b.row2; ++r) {
     for (int c = b.col1; c <= b.col2; ++c) {
       const int br = r - b.row1, bc = c - b.col1;

@@ -62,12 +62,10 @@ void DeleteDataRows(Sheet& sheet, int row, int count);
 // A committed entry of the data worksheet: a number (with the column's decimals), a formula
 // when it starts with "=", otherwise text; right-aligned. Returns whether the content changed.
 bool EnterDataCell(Sheet& sheet, int row, int col, std::string_view typed);
-// The block a paste fills: a single selected cell grows to the pasted text's rows and its
-// widest line; a larger selection is the block itself. The sheet grows to first row + rows
-// + 25 rows when needed.
-SheetRange PasteTarget(const Sheet& sheet, const SheetRange& selection, std::string_view text);
-// Pastes the clipboard text into the block: numbers become number cells with the column's
-// decimals, everything else text. Returns the block filled.
+// Pastes the clipboard text into the block the selection makes (PasteTarget, with the
+// sheet grown as GrowForPaste says, core/sheet_block.h): numbers become number cells with the
+// column's decimals, everything else text; cells keep their missing marks. Returns the block
+// filled.
 SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::string_view text);
 
 // --- column assignment dialog --------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app_fixture.h"
+#include "sheet_windows_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
 #include "interpolation/interpolation_state.h"
@@ -62,35 +63,10 @@ class SheetTypingTest : public AppTest {
     top->RefreshAllTools();
   }
 
-  // The interval sheet of a variable: its autocorrelation window from the menu, the option
-  // "Nonuniform intervals", then Define.. (after Calculate when `calculated`).
   Worksheet* OpenIntervalSheet(const char* tool, AnalysisVariable v, bool calculated = false) {
-    top->ExecuteToolCommand(tool);
-    Settle();
-    frmAutocor* a = frmAutocor::Existing(v);
-    if (!a) return nullptr;
-    if (calculated) {
-      a->cmdCalculate->click();
-      Settle();
-      EXPECT_TRUE(VarsOf(State(), v).lag.calculated);
-    }
-    a->optNonuniform->click();
-    a->cmdDefineLagClassIntervals->click();
-    Settle();
-    frmSemIntervalsWS* w = frmSemIntervalsWS::Existing(v);
-    return w ? w->ss : nullptr;
+    return ::zq::test::OpenIntervalSheet(*top, tool, v, calculated);
   }
-
-  // The interpolation window on Walker Lake (with X as the samples' drift when `drift`).
-  frmKrig* OpenKrigingWindow(bool drift = false) {
-    ImportAndBuildWalker(*top, false, drift ? 1 : 0);
-    if (HasFatalFailure()) return nullptr;
-    CalculateWalkerSemivariance();
-    if (HasFatalFailure()) return nullptr;
-    top->ExecuteToolCommand("ID_Krig");
-    Settle();
-    return frmKrig::Existing();
-  }
+  frmKrig* OpenKrigingWindow(bool drift = false) { return ::zq::test::OpenKrigingWindow(*top, drift); }
 
   Worksheet* OpenSecondarySheet(int purpose) {
     frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(purpose);
@@ -103,14 +79,7 @@ class SheetTypingTest : public AppTest {
     return w ? w->ssData : nullptr;
   }
 
-  Worksheet* OpenPolygonSheet() {
-    frmKrig* k = OpenKrigingWindow();
-    if (!k) return nullptr;
-    k->chkPolygon->click();
-    k->cmdDefinePolygon->click();
-    frmPolygonWS* w = frmPolygonWS::Existing();
-    return w ? w->ss : nullptr;
-  }
+  Worksheet* OpenPolygonSheet() { return ::zq::test::OpenPolygonSheet(*top); }
 };
 
 struct SheetCase {

@@ -61,12 +61,13 @@ struct MessageCase {
   std::vector<MsgAnswer> answers;
   std::string text;
   const char* title;
+  MsgButtons buttons;
 };
 
 const MessageCase kMessageCases[] = {
     {"A_NoRows", [](Sheet&, AnalysisState&) {}, {MsgAnswer::OK},
      " Warning: Cannot build data arrays -- no records with numeric values are available.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OKCancel},
     {"A_ThreeRows",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 1; r <= 3; ++r) sh.SetNumber(r, kX, r);
@@ -74,11 +75,11 @@ const MessageCase kMessageCases[] = {
      {MsgAnswer::OK},
      " Warning: Cannot build data arrays -- fewer than 4 records with numeric values are "
      "available.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OKCancel},
     {"B_NoXColumn", [](Sheet&, AnalysisState& s) { s.wsXField = 0; }, {MsgAnswer::OK},
      " Warning: Before data arrays can be built you must first assign a column for X Coordinate "
      "values; click on the second header row of the worksheet make assignments.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OKCancel},
     {"C_XColumnBlank",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 1; r <= 6; ++r) sh.SetText(r, kX, "   ");
@@ -87,11 +88,11 @@ const MessageCase kMessageCases[] = {
      "The worksheet has no values in the X Coordinate column; please check to see that column "
      "assignments are correct. Click on the second header row of a column to assign the X "
      "Coordinate.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OK},
     {"D_NoZColumn", [](Sheet&, AnalysisState& s) { s.wsZField = 0; }, {MsgAnswer::OK},
      " Warning: Before data arrays can be built you must first assign a column for the Z values; "
      "click on the second header row of a column to assign a Z-variate.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OKCancel},
     {"E_ZColumnEmpty",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 1; r <= 6; ++r) sh.ClearCell(r, kZ);
@@ -100,16 +101,16 @@ const MessageCase kMessageCases[] = {
      "The Worksheet has no values in the Z Variate column; please check to see that column "
      "assignments are correct. Click on the second header row of a column to assign the Z "
      "Variate.",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::OK},
     {"F_IdColumnEmpty", [](Sheet&, AnalysisState& s) { s.wsSIDField = kId; }, {MsgAnswer::No},
      " Warning: All values in Sample ID column are missing; cannot build data arrays. Remove "
      "Sample ID assignment?",
-     titles::DataAlert},
+     titles::DataAlert, MsgButtons::YesNo},
     {"G_FilterUndefined", [](Sheet&, AnalysisState& s) { s.wsFilterOn = true; },
      {MsgAnswer::Cancel},
      "The data filter check box is checked but the filters have not yet been defined. Do you "
      "want to stop the data build to define data filters?",
-     titles::Alert},
+     titles::Alert, MsgButtons::YesNoCancel},
     {"H_NoData",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 1; r <= 6; ++r) sh.SetText(r, kZ, "n/a");
@@ -118,7 +119,7 @@ const MessageCase kMessageCases[] = {
      " Warning: Cannot build data arrays - some assigned columns had no data. Please check to "
      "see that column assignments are correct and that each assigned column contains at least 3 "
      "records with nonmissing values.",
-     titles::Alert},
+     titles::Alert, MsgButtons::OK},
     {"H_TooFewWithFilter",
      [](Sheet&, AnalysisState& s) {
        s.wsFilterOn = true;
@@ -131,7 +132,7 @@ const MessageCase kMessageCases[] = {
                  "data values. Please check to see that column assignments are correct and that "
                  "each assigned column contains at least 3 records with nonmissing values.") +
          kS,
-     titles::Alert},
+     titles::Alert, MsgButtons::OK},
     {"I_FewCovariates",
      [](Sheet& sh, AnalysisState& s) {
        s.wsZ2Field = kZ2;
@@ -141,7 +142,7 @@ const MessageCase kMessageCases[] = {
      " Warning: Cannot build data arrays -- fewer than 4 records had readable covariate values. "
      "Please check to see that the covariate column assignment is correct and that it has >3 "
      "records with nonmissing values.",
-     titles::Alert},
+     titles::Alert, MsgButtons::OK},
     {"J_CovariateSparser",
      [](Sheet& sh, AnalysisState& s) {
        s.wsZ2Field = kZ2;
@@ -151,7 +152,7 @@ const MessageCase kMessageCases[] = {
      "Caution: There are fewer covariate (Z2) values than there are primary (Z) values. Usually "
      "covariate values outnumber primary values. Please ensure that column assignments are "
      "correct.  Press ok to continue data build.",
-     titles::Alert},
+     titles::Alert, MsgButtons::OKCancelHelp},
     {"K_ThreeRecords",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 4; r <= 6; ++r) sh.SetText(r, kZ, "-");
@@ -160,8 +161,10 @@ const MessageCase kMessageCases[] = {
      " Warning: Cannot build data arrays -- fewer than 4 records had readable values in all "
      "assigned columns. Please check to see that column assignments are correct and each "
      "contains >3 records with nonmissing values in all assigned columns.",
-     titles::Alert},
-    {"L_CovariateDuplicates",
+     titles::Alert, MsgButtons::OK},
+    // Duplicates leave fewer than 4 covariate records, and so fewer than 4 primary ones: the
+    // primary count is tested first.
+    {"K_BeforeL_CovariateDuplicates",
      [](Sheet& sh, AnalysisState& s) {
        s.wsZ2Field = kZ2;
        s.preferences.dupeContinueActionType = 1;
@@ -169,23 +172,25 @@ const MessageCase kMessageCases[] = {
        for (int r = 2; r <= 4; ++r) sh.SetNumber(r, kX, 0), sh.SetNumber(r, kY, 0);
      },
      {},
-     " Warning: Cannot build data arrays -- fewer than 4 records had readable covariate values. "
-     "Please check to see that the covariate column assignment is correct and that it has >3 "
-     "records with nonmissing values.",
-     titles::Alert},
+     " Warning: Cannot build data arrays -- fewer than 4 records had readable values in all "
+     "assigned columns. Please check to see that column assignments are correct and each "
+     "contains >3 records with nonmissing values in all assigned columns.",
+     titles::Alert, MsgButtons::OK},
     {"M_AllZEqual",
      [](Sheet& sh, AnalysisState&) {
        for (int r = 1; r <= 6; ++r) sh.SetNumber(r, kZ, 7);
      },
-     {}, " Warning: Cannot build data arrays -- all z values are identical.", titles::Alert},
+     {}, " Warning: Cannot build data arrays -- all z values are identical.", titles::Alert, MsgButtons::OK},
     {"N_AllZ2Equal",
      [](Sheet& sh, AnalysisState& s) {
        s.wsZ2Field = kZ2;
        for (int r = 1; r <= 6; ++r) sh.SetNumber(r, kZ2, 3);
      },
      {}, " Warning: Cannot build data arrays -- all z2 (covariate) values are identical.",
-     titles::Alert},
+     titles::Alert, MsgButtons::OK},
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class BuildMessages : public DataBuild, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -199,6 +204,7 @@ TEST_P(BuildMessages, RefusesWithItsOwnMessage) {
   EXPECT_EQ(services.messages.shown[0].text, c.text);
   EXPECT_EQ(services.messages.shown[0].title, c.title);
   EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(services.messages.shown[0].buttons, c.buttons);
   EXPECT_FALSE(State().dataBuilt);
   EXPECT_FALSE(State().covariateBuilt);
   EXPECT_EQ(rebuildButton, 1);

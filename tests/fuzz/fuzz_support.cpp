@@ -40,7 +40,8 @@ class QuietMessages : public MessageService {
   MsgAnswer Show(std::string_view, std::string_view, MsgButtons buttons, MsgIcon, int) override {
     switch (buttons) {
       case MsgButtons::OK: return MsgAnswer::OK;
-      case MsgButtons::OKCancel: return MsgAnswer::Cancel;
+      case MsgButtons::OKCancel:
+      case MsgButtons::OKCancelHelp: return MsgAnswer::Cancel;
       case MsgButtons::YesNo: return answerYes ? MsgAnswer::Yes : MsgAnswer::No;
       case MsgButtons::YesNoCancel: return answerYes ? MsgAnswer::Yes : MsgAnswer::Cancel;
       case MsgButtons::RetryCancel: return MsgAnswer::Cancel;

@@ -215,12 +215,12 @@ TEST_F(WorksheetTest, CopyCutAndPasteGoThroughTheClipboardService) {
   EXPECT_EQ(s.Value(20, 1), 4);
   EXPECT_EQ(s.Value(20, 2), 2);
   EXPECT_EQ(s.Text(21, 1), "name");
-  // Pasting below the last row grows the sheet.
+  // Pasting below the last row grows the sheet, to 25 rows beyond the pasted ones.
   services.clipboard.text = "1\n2\n3\n";
   ws.SetActiveCell(100, 1);
   ws.Paste();
-  EXPECT_EQ(s.RowCount(), 102);
-  EXPECT_EQ(ws.sheetModel()->rowCount(), 102);
+  EXPECT_EQ(s.RowCount(), 100 + 3 + 25);
+  EXPECT_EQ(ws.sheetModel()->rowCount(), 100 + 3 + 25);
 
   // The sheet's own keys do the same.
   ws.SelectBlock(20, 1, 20, 2);

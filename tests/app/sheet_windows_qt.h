@@ -1,0 +1,83 @@
+// The editable sheets of the program, opened as a user opens them in the running program: a
+// lag class interval sheet from its autocorrelation window, the polygon outline sheet and the
+// secondary-data sheets from the interpolation window of the built and fitted Walker Lake
+// samples. Each returns the sheet (null when the window did not open); call them under
+// ASSERT_NO_FATAL_FAILURE or check HasFatalFailure() after them.
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "autocorrelation/frmAutocor.h"
+#include "autocorrelation/frmSemIntervalsWS.h"
+#include "interpolation/interpolation_state.h"
+#include "interpolation_aids/frmPolygonWS.h"
+#include "interpolation_aids/frmSecondaryDataWS.h"
+#include "interpolation_window/frmKrig.h"
+#include "platform/Worksheet.h"
+#include "semivariance/semivariance_vars.h"
+#include "support/walker_session_qt.h"
+
+namespace zq::test {
+
+inline void SettleWindows() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The interval sheet of a variable: its autocorrelation window from the menu (`tool`), the
+// option "Nonuniform intervals", then Define.. (after Calculate when `calculated`).
+inline Worksheet* OpenIntervalSheet(frmTop& top, const char* tool, AnalysisVariable v, bool calculated = false) {
+  top.ExecuteToolCommand(tool);
+  SettleWindows();
+  frmAutocor* a = frmAutocor::Existing(v);
+  if (!a) return nullptr;
+  if (calculated) {
+    a->cmdCalculate->click();
+    SettleWindows();
+    EXPECT_TRUE(VarsOf(State(), v).lag.calculated);
+  }
+  a->optNonuniform->click();
+  a->cmdDefineLagClassIntervals->click();
+  SettleWindows();
+  frmSemIntervalsWS* w = frmSemIntervalsWS::Existing(v);
+  return w ? w->ss : nullptr;
+}
+
+// The interpolation window on Walker Lake, built and fitted (with X as the samples' drift
+// when `drift`).
+inline frmKrig* OpenKrigingWindow(frmTop& top, bool drift = false) {
+  ImportAndBuildWalker(top, false, drift ? 1 : 0);
+  if (::testing::Test::HasFatalFailure()) return nullptr;
+  CalculateWalkerSemivariance();
+  if (::testing::Test::HasFatalFailure()) return nullptr;
+  top.ExecuteToolCommand("ID_Krig");
+  SettleWindows();
+  return frmKrig::Existing();
+}
+
+// The polygon outline sheet: the polygon box of the interpolation window, then its Define.
+inline Worksheet* OpenPolygonSheet(frmTop& top) {
+  frmKrig* k = OpenKrigingWindow(top);
+  if (!k) return nullptr;
+  k->chkPolygon->click();
+  k->cmdDefinePolygon->click();
+  SettleWindows();
+  frmPolygonWS* w = frmPolygonWS::Existing();
+  return w ? w->ss : nullptr;
+}
+
+// The secondary-data sheet of the points to interpolate: the option of specified points,
+// then its Define.
+inline Worksheet* OpenGridPointsSheet(frmTop& top) {
+  frmKrig* k = OpenKrigingWindow(top);
+  if (!k) return nullptr;
+  k->optInterpolationGrid[1]->click();
+  k->cmdDefineGrid->click();
+  SettleWindows();
+  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecGridPoints);
+  return w ? w->ss : nullptr;
+}
+
+}  // namespace zq::test
