@@ -710,7 +710,7 @@ void frmGraphAnnotate::ConnectHandlers() {
   Describe(chkSurfaceColorBands, " Put color bands on surface", "Place color bands on map");
   Describe(chkSurfaceContour, " Put contour lines on surface", "Place contour lines on map");
   Describe(chkSurfaceSmoothing, " Add smoothing to surface", "Apply contour smoothing");
-  Describe(chkSurfaceSolidPedestal, " Put surface on pedastal", "Put 3d surface on solid pedestal");
+  Describe(chkSurfaceSolidPedestal, " Put surface on pedestal", "Put 3d surface on solid pedestal");
   Describe(chkSurfaceWireframe, " Wrap a wireframe over surface", "Place wireframe lines on 3-d map surface");
   Describe(chkSymbolsConnect, " Connect symbols with a line", nullptr);
   const char* expHints[3] = {"Put x-axis labels in exponential notation", "Put y-axis labels in exponential notation",
@@ -766,7 +766,7 @@ void frmGraphAnnotate::ConnectHandlers() {
   Describe(pnlPlotInterior, " Click to change plot interior color",
            "Change the color of the area within the axes of the graph");
   Describe(pnlLegendInterior, " Click to change legend box color", "Change the color of the legend box (if showing)");
-  Describe(pnlLinesModelColor, " Click to chnage model line color", "Change the color of the model line (if present)");
+  Describe(pnlLinesModelColor, " Click to change model line color", "Change the color of the model line (if present)");
   Describe(pnlLinesSVarColor, " Click to change sample variance line color",
            "Change the color of the sample variance line (if present)");
   Describe(pnlSymbolColor, " Click to change symbol color", "Change color of symbols on graph");

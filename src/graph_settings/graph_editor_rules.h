@@ -26,7 +26,7 @@ inline constexpr std::array<const char*, 17> kFillPatternItems = {
     "Cross Diagonal",    "Forward Diagonal", "Horizontal",           "Vertical"};
 inline constexpr std::array<const char*, 16> kSymbolShapeItems = {
     "None",        "Filled Circle",      "Filled Square", "Filled Triangle",        "Filled Diamond",
-    "Star (*)",    "Verticle line (|)",  "Horizontol line (-)", "Cross (+)",        "Open circle",
+    "Star (*)",    "Vertical line (|)",  "Horizontal line (-)", "Cross (+)",        "Open circle",
     "Open square", "Filled invert triangle", "Diagonal cross", "Open triangle",     "Open diamond",
     "Open invert triangle"};
 

@@ -74,8 +74,6 @@ struct Alternative {
   bool (*detect)(std::string_view);
   const char* question;
 };
-constexpr const char* kArcInfoQuestionShort =
-    "; it appears to be an ArcInfo ascii file. Do you want to try to open it as an ArcInf file?";
 constexpr const char* kArcInfoQuestion =
     "; it appears to be an ArcInfo ascii file. Do you want to try to open it as an ArcInfo file?";
 constexpr const char* kSurferQuestion =
@@ -102,7 +100,7 @@ CheckResult CheckLayout(int type, std::string_view line1, const std::string& pat
     case kGridNative:
       own = DetectNative;
       base = " is not a Zequira file";
-      others = {{DetectArcInfo, kArcInfoQuestionShort}, {DetectSurfer, kSurferQuestion}, {DetectGSLib, kGSLibQuestion}};
+      others = {{DetectArcInfo, kArcInfoQuestion}, {DetectSurfer, kSurferQuestion}, {DetectGSLib, kGSLibQuestion}};
       break;
     case kGridSurfer:
       own = DetectSurfer;
@@ -117,7 +115,7 @@ CheckResult CheckLayout(int type, std::string_view line1, const std::string& pat
     case kGridGSLib:
       own = DetectGSLib;
       base = " is not a Zequira file in GSLib format";
-      others = {{DetectNative, kNativeFormatQuestion}, {DetectArcInfo, kArcInfoQuestionShort}, {DetectSurfer, kSurferQuestion}};
+      others = {{DetectNative, kNativeFormatQuestion}, {DetectArcInfo, kArcInfoQuestion}, {DetectSurfer, kSurferQuestion}};
       none = kGSLibNone;
       break;
     default: errorText = grid_messages::kTypeNotRecognized; return CheckResult::Failed;

@@ -274,7 +274,7 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   const double rescale = run.radiusSquared >= 1 ? 4.0 * run.radiusSquared / 2.0 : 2.0 * radius / 2.0;
   if (!(rescale > 0)) {
     MsgBox("Calculation inconsistency; the rescaling value (" + FormatGeneral(rescale) +
-               ") is too small becasue the search radius is too small" +
+               ") is too small because the search radius is too small" +
                " relative to structural variance cc+c0. Calculation cannot continue.",
            titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
     s.cancelFlag = true;

@@ -61,16 +61,16 @@ bool SetUpJackknife(KrigingRun& run, bool twoD, std::vector<double>& actual) {
   if (sheet && rows == 0) {
     msg = "Jackknife worksheet is empty.";
   } else if (twoD && drift && cols < 4) {
-    msg = std::string("The jacknife data worksheet has too few columns; each ") + "row should contain an x-coordinate value," +
+    msg = std::string("The jackknife data worksheet has too few columns; each ") + "row should contain an x-coordinate value," +
           kCrLf + "a y-coordinate value, " + "a measured data value, and a drift term.";
   } else if (twoD && cols < 3) {
-    msg = std::string("The jacknife data worksheet has too few columns; each ") + "row should contain an x-coordinate value," +
+    msg = std::string("The jackknife data worksheet has too few columns; each ") + "row should contain an x-coordinate value," +
           kCrLf + "a y-coordinate value, " + "and a measured data value.";
   } else if (!twoD && drift && cols < 3) {
-    msg = "The jacknife data worksheet has too few columns; each" + kCrLf +
+    msg = "The jackknife data worksheet has too few columns; each" + kCrLf +
           "row should contain an x-coordinate value, a measured data" + kCrLf + "value, and a drift term.";
   } else if (!twoD && cols < 2) {
-    msg = "The jacknife data worksheet has too few columns;" + kCrLf + "each " +
+    msg = "The jackknife data worksheet has too few columns;" + kCrLf + "each " +
           "row should contain an x-coordinate value and a measured data value.";
   }
   if (!msg.empty()) {
@@ -408,7 +408,7 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
                                           : 2.0 * major / std::max(run.maxCovariance, 0.0001);
   if (!(rescale > 0)) {
     Refuse("Calculation inconsistency; the rescaling value (" + FormatGeneral(rescale) +
-               ") is too small becasue the search radius is too small" +
+               ") is too small because the search radius is too small" +
                " relative to structural variance cc+c0. Calculation cannot continue.",
            titles::CalculationAlert);
     return false;

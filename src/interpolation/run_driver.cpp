@@ -127,7 +127,7 @@ bool RunInterpolation(std::string_view methodTab) {
     status = "Simulating....";
   } else if (EqualsNoCase(methodTab, "cokrig")) {
     s.krgRunType = kRunCokriging;
-    status = "CoKringing....";
+    status = "CoKriging....";
   } else {
     s.krgRunType = kRunDistanceWeighting;
     status = "Interpolating....";

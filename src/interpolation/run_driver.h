@@ -73,8 +73,8 @@ inline constexpr const char* kNoCrossSemivariance =
     "Cross-Semivariance window.";
 inline constexpr const char* kNoOutputFile = "Output file not yet specified.";
 inline constexpr const char* kSpecifiedPointsFormat =
-    "Interpolating specific points (points that are not on a regular grid)\r\nrequires an ouput format that reports "
-    "the coordinate location for each\r\ninterpolated point; click OK to continue calculation with a Zequira ouput "
+    "Interpolating specific points (points that are not on a regular grid)\r\nrequires an output format that reports "
+    "the coordinate location for each\r\ninterpolated point; click OK to continue calculation with a Zequira output "
     "format or Cancel.";
 inline constexpr const char* kNoEngine = "Sorry, this interpolation method is not available.";
 inline constexpr const char* kWriteErrorText = "File error while writing Krig output file";

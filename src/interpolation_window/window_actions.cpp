@@ -29,8 +29,8 @@ void CheckJackknifeForExternalDrift() {
     }
     if (!JackknifeSheetLacksDriftColumn()) return;
     const MsgAnswer a = MsgBox(
-        "The current jacknife worksheet does not have a column for drift terms\r\nand will need to be redefined. Click "
-        "OK to continue or Cancel.",
+        "The current jackknife worksheet does not have a column for drift terms\r\nand will need to be redefined. "
+        "Click OK to continue or Cancel.",
         titles::Alert, MsgButtons::OKCancel, MsgIcon::Warning);
     if (a != MsgAnswer::OK) {
       k.krigingType = kKrigOrdinary;

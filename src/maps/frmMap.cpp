@@ -609,7 +609,7 @@ void frmMap::onActivated() {
       {chkSurfaceColorBands, " Put color bands on surface"},
       {chkSurfaceContour, " Put contour lines on surface"},
       {chkSurfaceSmoothing, " Add smoothing to surface"},
-      {chkSurfaceSolidPedestal, " Put surface on pedastal"},
+      {chkSurfaceSolidPedestal, " Put surface on pedestal"},
       {chkSurfaceWireframe, " Wrap a wireframe over surface"},
       {cmdContoursDefine, " Define contour levels and colors"},
       {cmdDraw, " Draw map"},

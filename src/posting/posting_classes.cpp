@@ -10,7 +10,7 @@ namespace zq {
 const char* QuantileLegendWord(int classes) {
   static const char* const kWords[] = {"",         "",         "50th Percentile",
                                        "33rd & 67th Percentiles", "Quartiles", "Quintiles",
-                                       "Sextiles", "Septiles", "Octiles",  "Nontiles",
+                                       "Sextiles", "Septiles", "Octiles",  "Noniles",
                                        "Deciles"};
   return classes >= 1 && classes <= 10 ? kWords[classes] : "";
 }

@@ -398,7 +398,7 @@ void frmMain::ApplyTooltips() {
   tip(graFreqZOriginal, " Click to enlarge");
   tip(graFreqZTransformed, " Click to enlarge");
   tip(optZBackTransform[0], " Do not backtransform final data");
-  tip(optZBackTransform[1], " Perform simple backtranform on final data");
+  tip(optZBackTransform[1], " Perform simple backtransform on final data");
   tip(optZBackTransform[2], " Perform complex backtransform on final data");
   tip(optZTransform[0], " Do not transform data");
   tip(optZTransform[1], " Perform a natural log (base e) transformation");

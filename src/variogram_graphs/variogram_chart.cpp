@@ -25,8 +25,7 @@ VariogramTitles TitlesOf(int kind, bool cross) {
   const std::string suffix = cross ? " Cross Variogram" : " Variogram";
   switch (kind) {
     case 1: return {"Isotropic" + suffix, "Anisotropic" + suffix + " (", "Semivariance"};
-    // The isotropic title keeps the spelling the program has always shown.
-    case 2: return {"Isotropic Standarized" + suffix, "Anisotropic Standardized" + suffix + " (",
+    case 2: return {"Isotropic Standardized" + suffix, "Anisotropic Standardized" + suffix + " (",
                     "Standardized Semivariance"};
     case 3: return {"Isotropic Madogram", "Anisotropic Madogram (", "Semivariance (M)"};
     case 4: return {"Isotropic Rodogram", "Anisotropic Rodogram (", "Semivariance (R)"};

@@ -66,7 +66,7 @@ bool ValidateSecondaryColumnAssignments(const AnalysisState& s, int fieldCount, 
   const int purpose = s.krgSecondaryDataPurpose;
   std::string message;
   if (purpose == kSecJackknife && s.wsSecDataField == 0) {
-    message = "Warning: There is no column specified for jacknife (Z) values. Please specify a valid column by "
+    message = "Warning: There is no column specified for jackknife (Z) values. Please specify a valid column by "
               "pressing Change.";
   } else if (purpose == kSecJackknife && s.krgSettings.krigingType == kKrigExternalDrift && s.wsSecData2Field == 0) {
     message = "Warning: There is no column specified for " + value2Label +

@@ -550,7 +550,7 @@ TEST_F(GraphAnnotateTest, TooltipsFollowThePreferenceAndHintsTheBusyState) {
   frmGraphAnnotate dlg;
   Open(dlg, [&] {
     EXPECT_EQ(dlg.cmdExit->toolTip(), " Close window and apply changes");
-    EXPECT_EQ(dlg.pnlLinesModelColor->toolTip(), " Click to chnage model line color");
+    EXPECT_EQ(dlg.pnlLinesModelColor->toolTip(), " Click to change model line color");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(dlg.txtSymbolSize, &enter);
     EXPECT_EQ(services.status.current, "Size of symbols in points (4-24)");

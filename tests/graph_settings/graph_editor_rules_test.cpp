@@ -35,7 +35,7 @@ TEST(GraphEditorLists, ItemsStoreTheirCodes) {
       {GraphList::LinePattern, "Dash Dot", 7}, {GraphList::FillPattern, "None", 1},
       {GraphList::FillPattern, "Fill 50%", 4}, {GraphList::FillPattern, "Vertical", 17},
       {GraphList::SymbolShape, "None", 1},     {GraphList::SymbolShape, "Open circle", 10},
-      {GraphList::SymbolShape, "Verticle line (|)", 7}, {GraphList::SymbolShape, "Open invert triangle", 16},
+      {GraphList::SymbolShape, "Vertical line (|)", 7}, {GraphList::SymbolShape, "Open invert triangle", 16},
   };
   auto items = [](GraphList l) -> std::vector<std::string> {
     switch (l) {

@@ -274,7 +274,7 @@ TEST_F(RunTest, CokrigingRunWritesTheGrid) {
   EXPECT_EQ(s.krgRunType, kRunCokriging);
   EXPECT_TRUE(std::filesystem::exists(Path("site.krg")));
   EXPECT_EQ(s.krgSettings.validN, 25);
-  EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(), "CoKringing....") !=
+  EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(), "CoKriging....") !=
               services.status.history.end());
 }
 

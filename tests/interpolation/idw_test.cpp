@@ -246,8 +246,9 @@ TEST(Idw, CrossValidationNeverUsesTheSampleItselfAndJackknifeChecks) {
   k.runMode = kModeGrid;
   k.searchRadius = 0;
   EXPECT_FALSE(IDWCalc({}));
-  EXPECT_TRUE(services.messages.Saw("Calculation inconsistency; the rescaling value (0) is too small",
-                                    "Zequira Calculation Alert"));
+  EXPECT_TRUE(services.messages.Saw(
+      "Calculation inconsistency; the rescaling value (0) is too small because the search radius is too small",
+      "Zequira Calculation Alert"));
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ struct Refusal {
 TEST_F(KrigingEngineTest, RefusalsShowTheirMessageAndWriteNothing) {
   const std::vector<Refusal> cases = {
       {"zero radius", [](AnalysisState& s) { s.krgSettings.searchRadius = 0; },
-       "Calculation inconsistency; the rescaling value (0) is too small becasue the search radius is too small relative "
+       "Calculation inconsistency; the rescaling value (0) is too small because the search radius is too small relative "
        "to structural variance cc+c0. Calculation cannot continue.",
        titles::CalculationAlert},
       {"no drift column", [](AnalysisState& s) { s.krgSettings.krigingType = kKrigExternalDrift; },

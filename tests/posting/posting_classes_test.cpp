@@ -74,7 +74,7 @@ TEST(PostingClasses, IntervalsAndCustomOfOneToTen) {
 
 TEST(PostingClasses, QuantileLegendForEveryClassCount) {
   const char* words[11] = {"", "", "50th Percentile", "33rd & 67th Percentiles", "Quartiles",
-                           "Quintiles", "Sextiles", "Septiles", "Octiles", "Nontiles", "Deciles"};
+                           "Quintiles", "Sextiles", "Septiles", "Octiles", "Noniles", "Deciles"};
   for (int L = 1; L <= 10; ++L) {
     PostingLevels lv;
     lv.numberOfBreaks = L;

@@ -57,9 +57,10 @@ inline void CalculateWalkerSemivariance() {
 }
 
 // Built, fitted, and the default grid of the data kriged into `dir`/walker.krg, the map drawn
-// by the run.
-inline void KrigeWalker(frmTop& top, const std::filesystem::path& dir, const TestServices& services) {
-  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true));
+// by the run; with `covariatePath`, built with the covariate as ImportAndBuildWalker builds it.
+inline void KrigeWalker(frmTop& top, const std::filesystem::path& dir, const TestServices& services,
+                        const std::string& covariatePath = {}) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true, 0, covariatePath));
   ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
   InitializeKrigingParameters("PARTIAL");
   State().krgSettings.outputFormat = kGridNative;

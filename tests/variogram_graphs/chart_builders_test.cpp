@@ -268,7 +268,7 @@ TEST_F(ChartBuilderTest, ModelAndSampleVarianceWidenTheVariogramRange) {
   c = DrawVariogramGraph(d2, s2, m2, in);
   EXPECT_DOUBLE_EQ(c.yMarker.value, 1);
   EXPECT_DOUBLE_EQ(d2.yAxis.autoMax, 0.7);
-  EXPECT_EQ(c.header.text, "Isotropic Standarized Variogram");
+  EXPECT_EQ(c.header.text, "Isotropic Standardized Variogram");
 
   // A cross variogram running negative: the model at the active lag widens the lower end,
   // and a chart without positive values ends exactly at 0.

@@ -184,7 +184,7 @@ TEST_F(SecondaryImportTest, JackknifeWithDriftAndTablesAndMissingValueColumn) {
                                     "by pressing Change."));
   s.wsSecDataField = 0;
   EXPECT_FALSE(ValidateSecondaryColumnAssignments(s, 0, "Z", "Drift"));
-  EXPECT_TRUE(services.messages.Saw("Warning: There is no column specified for jacknife (Z) values."));
+  EXPECT_TRUE(services.messages.Saw("Warning: There is no column specified for jackknife (Z) values."));
   s.krgSecondaryDataPurpose = kSecGridPoints;
   EXPECT_TRUE(ValidateSecondaryColumnAssignments(s, 0, "", ""));
 }
