@@ -506,7 +506,7 @@ void frmAnisoMap::onActivated() {
   tip(boxMouseAction, " Allow mouse to rotate, scale, and zoom");
   tip(chkAzimuth, " Show azimuth transect");
   tip(cmd3d, " Change map projection");
-  tip(cmdSet, " Set principle anisotropic axis to azimuth transect angle");
+  tip(cmdSet, " Set principal anisotropic axis to azimuth transect angle");
   tip(cmdReset, " Restore default view");
   tip(txtAzimuth, variable_ == AnalysisVariable::Z2
                       ? ToQt(" Angle for azimuth transect (" + State().degreeMark + " from north)")

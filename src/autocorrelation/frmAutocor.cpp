@@ -538,7 +538,7 @@ void frmAutocor::SetTooltips() {
   chkShowSampVar->setToolTip(tip(" Show sample variance on graph"));
   cmdExit->setToolTip(tip(" Close window"));
   cmdCalculate->setToolTip(tip(" Perform autocorrelation analysis"));
-  txtSemAxis->setToolTip(tip(" Set principle anisotropic axis"));
+  txtSemAxis->setToolTip(tip(" Set principal anisotropic axis"));
   txtSemAxisTolerance->setToolTip(tip(" Set offset tolerance for anisotropic axis"));
   txtActiveLag->setToolTip(tip(" Specify active lag distance"));
   txtActiveStep->setToolTip(tip(" Specify lag class distance interval"));

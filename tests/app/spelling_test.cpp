@@ -39,7 +39,7 @@ namespace {
 // Misspellings the windows once showed. ArcInf is matched as a word: ArcInfo is right.
 const QRegularExpression kMisspelt(
     "interpoate|isotopric|backtranform|pedastal|chnage|verticle|horizontol|standarized|jacknife|nontiles|"
-    "kringing|ouput|becasue|minmum|probabiliby|\\barcinf\\b",
+    "kringing|ouput|becasue|minmum|probabiliby|principle anisotropic|\\barcinf\\b",
     QRegularExpression::CaseInsensitiveOption);
 
 // What the user reads, by where: "<window> <control> <kind>" -> the texts shown there (a
@@ -213,7 +213,7 @@ TEST_F(SpellingTest, EveryWindowShowsItsTextsSpeltRight) {
   const Expected expected[] = {
       {"frmKrig optInterpolationGrid_0 hint", "Interpolate along a uniformly spaced grid"},
       {"frmKrig optInterpolationGrid_1 hint", "Interpolate a set of discrete points"},
-      {"frmAnisoMap cmdSet tip", " Set principle anisotropic axis to azimuth transect angle"},
+      {"frmAnisoMap cmdSet tip", " Set principal anisotropic axis to azimuth transect angle"},
       {"frmMain optZBackTransform1 tip", " Perform simple backtransform on final data"},
       {"frmMap chkSurfaceSolidPedestal tip", " Put surface on pedestal"},
       {"frmGraphAnnotate chkSurfaceSolidPedestal tip", " Put surface on pedestal"},
