@@ -272,6 +272,7 @@ bool frmPosting::pressEdit() {
     Draw("NOINITIALIZE");
     ShowLevels();
   });
+  State().parametersChanged = true;  // after every pass, a cancelled one too
   return true;
 }
 
