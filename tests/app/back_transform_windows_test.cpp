@@ -21,10 +21,7 @@ namespace zq::test {
 namespace {
 
 TEST_F(AppTest, ABackTransformationClickClosesTheWindowsOfBackTransformedResults) {
-  const std::string project = (dir_ / "walker.par").string();
-  std::filesystem::copy_file(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", project);
-  services.dialogs.Choose(project);
-  top->ExecuteToolCommand("ID_Open");
+  OpenSampleProject();
   AnalysisState& s = State();
   ASSERT_TRUE(s.dataBuilt);
   ASSERT_EQ(s.transformTypeZ, kTransformNone);

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <filesystem>
 
 #include "app_fixture.h"
 #include "frequency/frmFreqZ.h"
@@ -34,10 +33,7 @@ class GraphSettingsCancel : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    const std::string project = (dir_ / "walker.par").string();
-    std::filesystem::copy_file(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", project);
-    services.dialogs.Choose(project);
-    top->ExecuteToolCommand("ID_Open");
+    OpenSampleProject();
     ASSERT_TRUE(State().mapLoaded());
   }
   frmMapGraphKL* DrawMap() {
