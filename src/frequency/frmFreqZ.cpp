@@ -9,12 +9,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -213,11 +215,44 @@ QSize ColumnsSize(int columns) { return columns > 1 ? QSize(940, 470) : QSize(50
 void frmFreqZ::SizeForColumns(int columns) {
   columns_ = columns;
   QMdiSubWindow* frame = subWindow();
-  if (!frame || frame->isMinimized() || frame->isMaximized()) return;
+  if (!frame) {
+    // The statistics resets unload the window and the summary build sizes the new one before
+    // it is loaded: the stored size of the old one must not undo that.
+    sizeOnLoad_ = true;
+    return;
+  }
+  if (frame->isMinimized() || frame->isMaximized()) return;
   frame->resize(ColumnsSize(columns));
+  // Grown for two columns at the place of one, the window would run out of the main
+  // window's area and cut off the right column: it moves back in as far as it can.
+  if (QMdiArea* area = frame->mdiArea()) {
+    const QSize room = area->viewport()->size();
+    frame->move(std::max(0, std::min(frame->x(), room.width() - frame->width())),
+                std::max(0, std::min(frame->y(), room.height() - frame->height())));
+  }
 }
 
 void frmFreqZ::placeDefault() { PlaceChildWindow(this, ColumnsSize(columns_)); }
+
+void frmFreqZ::onLoaded() {
+  if (!sizeOnLoad_) return;
+  sizeOnLoad_ = false;
+  SizeForColumns(columns_);
+}
+
+void frmFreqZ::KeepLeastSize() {
+  QMdiSubWindow* frame = subWindow();
+  if (!frame || frame->isMinimized() || frame->isMaximized()) return;
+  const QSize least = QSize(TwipsToPixels(this, Transformed() ? 9000 : 4500), TwipsToPixels(this, 3500))
+                          .expandedTo(frame->minimumSizeHint());
+  if (frame->width() < least.width() || frame->height() < least.height())
+    frame->resize(frame->size().expandedTo(least));
+}
+
+void frmFreqZ::resizeEvent(QResizeEvent* event) {
+  ChildWindow::resizeEvent(event);
+  KeepLeastSize();
+}
 
 void frmFreqZ::boxFreqPlotType_Click(int index) {
   int& type = PlotTypeOf(variable_);

@@ -47,7 +47,8 @@ class frmFreqZ : public ChildWindow {
   void ShowSide(bool transformed, bool shown);
   // Both sides for the current plot type, the transformed one only when transformed.
   void ShowPlotType();
-  // Sizes the window (in the normal state only) for one or two columns of charts.
+  // Sizes the window (in the normal state only) for one or two columns of charts. A window
+  // not yet loaded takes that size when it is loaded, over the size stored for it.
   void SizeForColumns(int columns);
   bool Transformed() const;
 
@@ -67,6 +68,7 @@ class frmFreqZ : public ChildWindow {
   MenuContent menuContent() const override { return MenuContent::Chart2D; }
   void onActivated() override;
   void placeDefault() override;
+  void onLoaded() override;
   void SetWindowCaption() override;
 
   QComboBox* boxFreqPlotType = nullptr;
@@ -76,6 +78,7 @@ class frmFreqZ : public ChildWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,9 +90,13 @@ class frmFreqZ : public ChildWindow {
   bool ChooseSide(const char* prompt, bool& transformed);
   void ApplyTooltips();
   void BringSummaryForward();
+  // A normal window grows to its least size: 4500 x 3500 twips with one column of charts,
+  // 9000 x 3500 with two, and never so small that a chart is cut off.
+  void KeepLeastSize();
 
   AnalysisVariable variable_;
   int columns_ = 1;
+  bool sizeOnLoad_ = false;  // a size was asked for before the window was loaded
   // [plot type][0 original, 1 transformed]
   std::array<std::array<Chart2DWidget*, 2>, 3> charts_{};
   std::array<QStackedWidget*, 2> stacks_{};

@@ -881,7 +881,7 @@ void frmGraphAnnotate::ProjectionClicked(bool threeD) {
 void frmGraphAnnotate::SymbolTypeClicked(int position) {
   MarkChanged(boxSymbolType);
   if (filling_) return;
-  // The shape of series 1 is written at once; Cancel puts the record back.
+  // The shape of series 1 is written at once; Cancel drops it.
   State().graphCurrentDetails.symbolShape[1] = ListCode(GraphList::SymbolShape, position).value_or(0);
 }
 
@@ -907,8 +907,9 @@ void frmGraphAnnotate::Spin(QLineEdit* box, long lower, long upper, bool up) {
 void frmGraphAnnotate::ContourCountChanged(long count) {
   ContourDetails& c = State().graphCurrentContours;
   MarkChanged(txtNumberOfContours);
-  // Levels are spread anew only when the count changes: spread levels the user set in the
-  // contour levels dialog stay.
+  // The count goes into the record at once, so that the contour levels dialog starts from
+  // it; Cancel drops it. Levels are spread anew only when the count changes: spread levels
+  // the user set in the contour levels dialog stay.
   if (count == c.bandCount) return;
   c.bandCount = static_cast<int32_t>(count);
   SetEqualContourLevels(c);
@@ -972,8 +973,12 @@ void frmGraphAnnotate::cmdContoursDefine_Click() {
   }
   GraphEditorHooks().defineContours();
   s.graphCurrentDetails = keptDetails;
-  if (s.cancelFlag) s.graphCurrentContours = keptContours;
-  else if (!(s.graphCurrentContours == keptContours)) MarkChanged(cmdContoursDefine);
+  if (s.cancelFlag) {
+    s.graphCurrentContours = keptContours;
+  } else {
+    KeepSubDialogEdits(GraphSubDialog::ContourLevels);
+    if (!(s.graphCurrentContours == keptContours)) MarkChanged(cmdContoursDefine);
+  }
   s.cancelFlag = false;
   const bool was = filling_;
   filling_ = true;  // the count shown is the record's own
@@ -994,6 +999,7 @@ void frmGraphAnnotate::cmdDefinePostingSymbols_Click() {
     s.graphCurrentDetails = keptDetails;
     for (const auto& r : restores) r();
   } else {
+    KeepSubDialogEdits(GraphSubDialog::PostingSymbols);
     MarkChanged(cmdDefinePostingSymbols);
   }
   s.cancelFlag = false;

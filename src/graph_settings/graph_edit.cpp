@@ -7,29 +7,50 @@ namespace zq {
 
 namespace {
 
-std::vector<WorkingRecordLink>& RunningLinks() {
-  static std::vector<WorkingRecordLink> links;
-  return links;
+// The edit that is running: all its working-record links (details, style, the contours where
+// the window has them, then the further records), how each working record stood when the
+// editor last opened (what a Cancel puts back), and whether a sub-dialog's OK kept something
+// since then.
+struct RunningEditState {
+  std::vector<WorkingRecordLink> links;
+  int contours = -1;  // index of the contour link; -1 without one
+  size_t firstMore = 0;
+  std::vector<WorkingRecordLink> more;  // the further records alone, for the sub-dialogs
+  std::vector<std::function<void()>> atOpening;
+  bool subDialogKept = false;
+};
+
+RunningEditState& Running() {
+  static RunningEditState state;
+  return state;
 }
 
-// The further records of the running edit, for the editor's sub-dialogs; cleared when the
-// edit ends, however it ends.
+// Installs the state of an edit for its run and puts back what was there before, however
+// the edit ends.
 class RunningEdit {
  public:
-  explicit RunningEdit(const std::vector<WorkingRecordLink>& more) : saved_(std::move(RunningLinks())) {
-    RunningLinks() = more;
-  }
-  ~RunningEdit() { RunningLinks() = std::move(saved_); }
+  explicit RunningEdit(RunningEditState state) : saved_(std::move(Running())) { Running() = std::move(state); }
+  ~RunningEdit() { Running() = std::move(saved_); }
   RunningEdit(const RunningEdit&) = delete;
   RunningEdit& operator=(const RunningEdit&) = delete;
 
  private:
-  std::vector<WorkingRecordLink> saved_;
+  RunningEditState saved_;
 };
 
 }  // namespace
 
-const std::vector<WorkingRecordLink>& RunningEditLinks() { return RunningLinks(); }
+const std::vector<WorkingRecordLink>& RunningEditLinks() { return Running().more; }
+
+void KeepSubDialogEdits(GraphSubDialog which) {
+  RunningEditState& r = Running();
+  if (r.links.empty() || r.atOpening.size() != r.links.size()) return;
+  auto keep = [&r](size_t i) { r.atOpening[i] = r.links[i].keep(); };
+  if (which == GraphSubDialog::PostingSymbols) keep(0);
+  else if (r.contours >= 0) keep(static_cast<size_t>(r.contours));
+  for (size_t i = r.firstMore; i < r.links.size(); ++i) keep(i);
+  r.subDialogKept = true;
+}
 
 GraphEditorHooksSet& GraphEditorHooks() {
   static GraphEditorHooksSet hooks;
@@ -40,45 +61,45 @@ GraphEditEnd RunGraphEdit(const GraphEditRecords& records, const std::function<G
                           const std::function<void()>& redraw, const std::function<void()>& afterPass) {
   AnalysisState& s = State();
   if (!runEditor) return GraphEditEnd::Cancel;
-  std::vector<WorkingRecordLink> links;
-  links.push_back(LinkWorkingRecord(*records.details, s.graphCurrentDetails));
-  links.push_back(LinkWorkingRecord(*records.style, s.graphCurrentStyle));
-  if (records.contours) links.push_back(LinkWorkingRecord(*records.contours, s.graphCurrentContours));
-  links.insert(links.end(), records.more.begin(), records.more.end());
-  RunningEdit running(records.more);
+  RunningEditState state;
+  state.links.push_back(LinkWorkingRecord(*records.details, s.graphCurrentDetails));
+  state.links.push_back(LinkWorkingRecord(*records.style, s.graphCurrentStyle));
+  if (records.contours) {
+    state.contours = static_cast<int>(state.links.size());
+    state.links.push_back(LinkWorkingRecord(*records.contours, s.graphCurrentContours));
+  }
+  state.firstMore = state.links.size();
+  state.links.insert(state.links.end(), records.more.begin(), records.more.end());
+  state.more = records.more;
+  RunningEdit running(std::move(state));
+  RunningEditState& r = Running();
 
   s.cancelFlag = false;
-  // The records as they were before the edit: Cancel puts them back, Apply Now included.
-  std::vector<std::function<void()>> atStart;
-  for (const WorkingRecordLink& l : links) {
-    l.copyIn();
-    atStart.push_back(l.keep());
-  }
-  const bool modifiedBefore = s.parametersChanged;
-  bool redrawn = false;
   GraphEditEnd end = GraphEditEnd::Ok;
   do {
     // Every opening starts from the window's records, which hold what the last pass applied.
-    for (const WorkingRecordLink& l : links) l.copyIn();
+    r.atOpening.clear();
+    for (const WorkingRecordLink& l : r.links) {
+      l.copyIn();
+      r.atOpening.push_back(l.keep());
+    }
+    r.subDialogKept = false;
     s.graphApplyAgain = false;
     end = runEditor();
     s.cancelFlag = false;
     if (afterPass) afterPass();
     if (end == GraphEditEnd::Cancel) {
-      for (const auto& restore : atStart) restore();
-      for (const WorkingRecordLink& l : links) l.copyBack();
-      // The chart showed what an Apply Now applied: it goes back too.
-      if (redrawn && redraw) redraw();
-      s.parametersChanged = modifiedBefore;
+      // What the boxes wrote at once goes; what a sub-dialog's OK kept stays, and the chart
+      // shows it.
+      for (const auto& restore : r.atOpening) restore();
+      for (const WorkingRecordLink& l : r.links) l.copyBack();
+      if (r.subDialogKept && redraw) redraw();
       s.graphChanged = false;
       s.graphApplyAgain = false;
       return GraphEditEnd::Cancel;
     }
-    for (const WorkingRecordLink& l : links) l.copyBack();
-    if (s.graphChanged && redraw) {
-      redraw();
-      redrawn = true;
-    }
+    for (const WorkingRecordLink& l : r.links) l.copyBack();
+    if (s.graphChanged && redraw) redraw();
     s.parametersChanged = true;
   } while (end == GraphEditEnd::ApplyNow);
   s.graphApplyAgain = false;

@@ -4,8 +4,10 @@
 // graphCurrentContours and further records such as the posting windows' levels), the editor
 // runs, the records are copied back, the chart is redrawn from them when they changed, the
 // project is marked modified, and the editor opens again while its Apply Now was pressed.
-// Cancel puts every record back as it was before the edit began, Apply Now included, and
-// redraws the chart when an Apply had redrawn it.
+// Cancel drops only what changed since the editor last opened (what its boxes wrote at once,
+// such as the contour count and the symbol of series 1): what an Apply Now applied stays, and
+// so does what one of the editor's sub-dialogs confirmed with its own OK, which the chart
+// then shows. Cancel leaves the project's modified flag as it was.
 //
 // The windows call EditGraph (graph_edit_qt.h); this part is the loop itself, free of the
 // windowing platform.
@@ -79,5 +81,13 @@ GraphEditorHooksSet& GraphEditorHooks();
 // The further records of the edit that is running (none outside one): the editor keeps and
 // restores them around its sub-dialogs.
 const std::vector<WorkingRecordLink>& RunningEditLinks();
+
+// One of the editor's sub-dialogs was closed with its own OK: a later Cancel of the editor
+// keeps what it wrote into the working records it edits (the contour levels dialog:
+// graphCurrentContours; the posting intervals dialog: graphCurrentDetails; both: the further
+// records of the edit), and the window's chart is drawn again after that Cancel. Nothing
+// outside an edit.
+enum class GraphSubDialog { ContourLevels, PostingSymbols };
+void KeepSubDialogEdits(GraphSubDialog which);
 
 }  // namespace zq

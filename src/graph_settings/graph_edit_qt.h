@@ -26,10 +26,11 @@ class ChildWindow;
 
 // Edits the window's graph records in the Graph Settings dialog: the records go into the
 // working records, the dialog runs (once more after each Apply Now), the records come back,
-// `redraw` draws the chart from them whenever a pass changed them, and the project is
-// marked modified; Cancel restores every record as it was before the edit and redraws when
-// an Apply Now had redrawn. Afterwards the dialog is unloaded, the Window menu rebuilt and
-// the window brought to the front. Returns how the edit ended.
+// `redraw` draws the chart from them whenever a pass changed them, and each pass ended by OK
+// or Apply Now marks the project modified; Cancel drops only what changed since the dialog
+// last opened (graph_edit.h). Afterwards the dialog is unloaded, the Window menu rebuilt and
+// the window brought to the front. A window whose edit counts as a change of the project,
+// Cancel or not, marks it modified itself afterwards. Returns how the edit ended.
 GraphEditEnd EditGraph(ChildWindow* window, const GraphEditRecords& records, const std::function<void()>& redraw);
 
 // The graph background preference changed from `oldColor` to State().preferences

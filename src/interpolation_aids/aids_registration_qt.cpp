@@ -49,6 +49,8 @@ void RegisterInterpolationAidsCommands() {
   };
   e.showCrossValidationWindow = [] { frmXValid::ShowAfterValidation(); };
   AppendHook(e.closeValidationWindows, [] { CloseValidationWindows(); });
+  // Another back-transformation chosen: the listed estimates are stale; the graph stays.
+  AppendHook(Hooks().closeBackTransformWindows, [] { frmXValidWS::Unload(); });
   // A new semivariance makes the validation results and the outline map's view stale.
   AppendHook(SemivarianceHooks().closeDependentWindows, [](AnalysisVariable, bool) {
     CloseValidationWindows();

@@ -215,7 +215,7 @@ bool frmMapGraphKL::pressEdit() {
   AnalysisState& s = State();
   s.cancelFlag = false;
   // The contour record and the map's missing value go through the editor with the graph
-  // records: its contour levels dialog edits them, and Cancel puts them back too.
+  // records: its contour levels dialog edits them.
   GraphEditRecords records(s.graphMap, s.graphMapStyle, &s.mapContourDetails);
   records.more.push_back(LinkWorkingRecord(s.mapGridInfo.missingValue, s.graphCurrentMissingValue));
   // The map window's band count follows each applied pass; at the end its whole display is
@@ -225,6 +225,7 @@ bool frmMapGraphKL::pressEdit() {
     CallHook(MapHooks().refreshMapWindow, MapDisplayOfState());
   });
   LoadMapInputFile(false);
+  s.parametersChanged = true;  // the map's settings are the project's, also after a Cancel
   return true;
 }
 

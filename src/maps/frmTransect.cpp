@@ -193,6 +193,7 @@ bool frmTransect::pressEdit() {
   // The transect shares the map's graph records: the editor works on them and each applied
   // pass redraws the line as it stands.
   EditGraph(this, GraphEditRecords(s.graphMap, s.graphMapStyle), [this] { TransectDrawKL(*this, "NOINITIALIZE"); });
+  s.parametersChanged = true;  // the map's settings are the project's, also after a Cancel
   return true;
 }
 

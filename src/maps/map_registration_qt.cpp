@@ -1,6 +1,7 @@
 // Registration of the map windows with the shell.
 #include "maps/map_registration_qt.h"
 
+#include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "graph_settings/graph_edit.h"
 #include "interpolation/run_driver.h"
@@ -40,6 +41,12 @@ void RegisterMapCommands() {
     if (frmTransect* w = frmTransect::Existing()) w->cmdExit_Click();
   };
   hooks.showContourLevelsDialog = [] { return frmMapContours::Run(); };
+  // Another back-transformation chosen: the map's estimates were back-transformed the old
+  // way, so its image and transect windows close by their Exit.
+  AppendHook(Hooks().closeBackTransformWindows, [] {
+    if (frmMapGraphKL* w = frmMapGraphKL::Existing(); w && w->isLoaded()) w->PressExit();
+    if (frmTransect* w = frmTransect::Existing(); w && w->isLoaded()) w->cmdExit_Click();
+  });
   // The graph settings editor's Define Levels button opens the same dialog over its working
   // records; a cancelled dialog leaves the cancel flag for the editor to put them back.
   GraphEditorHooks().defineContours = [] {

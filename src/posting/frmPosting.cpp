@@ -275,6 +275,7 @@ bool frmPosting::pressEdit() {
     Draw("NOINITIALIZE");
     ShowLevels();
   });
+  State().parametersChanged = true;  // after every pass, a cancelled one too
   return true;
 }
 

@@ -106,6 +106,9 @@ class ChildWindow : public QWidget {
   virtual MenuContent menuContent() const;
   // Placement when no position is stored: centred in the main window.
   virtual void placeDefault();
+  // The window has just been loaded into the main window and placed (its stored place
+  // restored, or placeDefault), before it is first shown.
+  virtual void onLoaded() {}
   virtual void onActivated() {}
   // Another window becomes the active one. Runs before that window's activation sets the
   // tools, so the tools this window switches off on leaving are the new window's to set.

@@ -530,6 +530,7 @@ void frmTop::LoadChild(ChildWindow* w) {
   w->unloading_ = false;
   loaded_.append(w);
   if (!RestoreFormPosition(sub, w->formName(), w->tag(), w->sizable())) w->placeDefault();
+  w->onLoaded();
 }
 
 void frmTop::ShowChild(ChildWindow* w) {

@@ -113,11 +113,10 @@ frmMain::frmMain(AnalysisVariable v)
       if (on && !settingControls_) optZTransform_Click(i);
     });
   }
-  for (int j = 0; j < 3; ++j) {
-    connect(optZBackTransform[j], &QRadioButton::toggled, this, [this, j](bool on) {
-      if (on && !settingControls_) optZBackTransform_Click(j);
-    });
-  }
+  // Every click counts, also one on the option already selected: it closes the windows of
+  // back-transformed results all the same.
+  for (int j = 0; j < 3; ++j)
+    connect(optZBackTransform[j], &QRadioButton::clicked, this, [this, j] { optZBackTransform_Click(j); });
   // The controls show the transformation in force from the start (no handler runs).
   settingControls_ = true;
   const int type = SummaryOf(v).transform.type;
@@ -431,8 +430,11 @@ void frmMain::SetTransformControls() {
   updDown->setEnabled(!scaling);
   if (const auto text = OffsetBoxText(t)) txtZTransformOffset->setText(ToQt(*text));
   const int option = back[BackOptionIndex(type)];
-  if (option >= 0 && option <= 2 && !optZBackTransform[option]->isChecked())
-    optZBackTransform[option]->setChecked(true);  // raises the back-transformation handler
+  if (option >= 0 && option <= 2 && !optZBackTransform[option]->isChecked()) {
+    optZBackTransform[option]->setChecked(true);
+    // Another option selected runs the back-transformation handler, as a click on it does.
+    if (!settingControls_) optZBackTransform_Click(option);
+  }
 }
 
 void frmMain::optZTransform_Click(int index) {

@@ -100,6 +100,16 @@ class AppTest : public ServicesTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The sample project copied into the test's folder (so that nothing beside it is found)
+  // and opened by File > Open; returns its path there.
+  std::string OpenSampleProject() {
+    const std::string project = (dir_ / "walker.par").string();
+    std::filesystem::copy_file(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", project);
+    services.dialogs.Choose(project);
+    top->ExecuteToolCommand("ID_Open");
+    return project;
+  }
+
   frmDataWS* ws() { return frmDataWS::Existing(); }
   // A file in the test's folder.
   std::string Write(const std::string& name, const std::string& text) {

@@ -24,10 +24,7 @@ void Pump() {
 
 TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
   // The sample project in a folder of the test's own, with no grid file beside it.
-  const std::string project = (dir_ / "walker.par").string();
-  std::filesystem::copy_file(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", project);
-  services.dialogs.Choose(project);
-  top->ExecuteToolCommand("ID_Open");
+  OpenSampleProject();
   AnalysisState& s = State();
   ASSERT_TRUE(s.mapLoaded());
   ASSERT_FALSE(std::filesystem::exists(s.mapInputFile)) << "the map lives only in the project";

@@ -101,9 +101,10 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
   EXPECT_EQ(frmAutocor::Existing(AnalysisVariable::Z)->ChartOf(1, -1)->Chart().footer.text, "not redrawn");
   EXPECT_EQ(top->activeChild(), g);
 
-  // Apply, then Cancel: the records and the chart are as before the edit.
-  const GraphDetails kept = iso;
-  const ChartStyle keptStyle = ChartStyleOf(AnalysisVariable::Z, 1, -1);
+  // Apply, then Cancel: what was applied stays, in the records and on the chart; what was
+  // changed after it goes.
+  GraphDetails applied;
+  ChartStyle appliedStyle;
   answers
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
@@ -114,14 +115,19 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
         EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Trial title");
+        applied = iso;
+        appliedStyle = ChartStyleOf(AnalysisVariable::Z, 1, -1);
+        Enter(dlg, dlg.txtGraphTitle, "Cancelled title");
+        dlg.boxSymbolType->setCurrentIndex(4);
         dlg.cmdCancel->click();
       });
   top->ExecuteToolCommand("ID_EditGraph");
   Settle();
-  EXPECT_EQ(iso, kept);
-  EXPECT_EQ(ChartStyleOf(AnalysisVariable::Z, 1, -1), keptStyle);
-  EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Walker Lake V, all directions");
-  EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].symbol.shape, kept.symbolShape[1]);
+  EXPECT_EQ(iso, applied);
+  EXPECT_EQ(iso.titleText, "Trial title");
+  EXPECT_EQ(ChartStyleOf(AnalysisVariable::Z, 1, -1), appliedStyle);
+  EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Trial title");
+  EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].symbol.shape, applied.symbolShape[1]);
 }
 
 TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {

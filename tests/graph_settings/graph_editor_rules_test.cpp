@@ -235,39 +235,85 @@ TEST_F(GraphEditLoopTest, OkAndApplyNowKeepTheEditsAndRedrawWhenChanged) {
   EXPECT_FALSE(s.graphApplyAgain);
 }
 
-TEST_F(GraphEditLoopTest, CancelAfterApplyPutsEveryRecordBackAndRedraws) {
-  auto& s = State();
-  GraphEditRecords records(details, style, &contours);
+// Apply Now applies a title, a band count and a class count; the next opening is cancelled
+// after what the case does in it. The boxes that write at once (the symbol of series 1, the
+// contour count) lose their writes; a sub-dialog confirmed with its OK keeps its records
+// (the posting intervals: the details and the further records; the contour levels: the
+// contours and the further records) from the moment of its OK, and the chart is drawn again.
+TEST_F(GraphEditLoopTest, CancelKeepsWhatApplyNowAppliedAndWhatASubDialogConfirmed) {
   struct Levels {
     int count = 4;
     bool operator==(const Levels&) const = default;
   };
-  Levels own, working;
-  records.more.push_back(LinkWorkingRecord(own, working));
-  const GraphEditEnd end = Run({[&] {
-                                  s.graphCurrentDetails.titleText = "Applied";
-                                  s.graphCurrentContours.bandCount = 5;
-                                  working.count = 7;
-                                  s.graphChanged = true;
-                                  return GraphEditEnd::ApplyNow;
-                                },
-                                [&] {
-                                  EXPECT_EQ(working.count, 7);
-                                  s.graphCurrentDetails.titleText = "Typed, then cancelled";
-                                  s.graphCurrentDetails.symbolShape[1] = 10;  // written at once by the list
-                                  return GraphEditEnd::Cancel;
-                                }},
-                               records);
-  EXPECT_EQ(end, GraphEditEnd::Cancel);
-  EXPECT_EQ(details.titleText, "Before");
-  EXPECT_EQ(details.symbolShape[1], 0);
-  EXPECT_EQ(contours.bandCount, 10);
-  EXPECT_EQ(own.count, 4);
-  // Redrawn by the Apply, and once more to show the chart as it was.
-  EXPECT_EQ(redraws, 2);
-  EXPECT_FALSE(s.parametersChanged);
-  EXPECT_FALSE(s.graphChanged);
-  EXPECT_TRUE(RunningEditLinks().empty());
+  struct Case {
+    const char* name;
+    std::function<void(Levels& working)> cancelledPass;
+    int symbol, bands, classes, redraws;
+  };
+  auto& s = State();
+  auto typedAtOnce = [&s](int symbol, int bands) {
+    s.graphCurrentDetails.titleText = "Typed, then cancelled";
+    s.graphCurrentDetails.symbolShape[1] = symbol;
+    s.graphCurrentContours.bandCount = bands;
+  };
+  const Case cases[] = {
+      {"nothing confirmed",
+       [&](Levels& working) {
+         typedAtOnce(10, 9);
+         working.count = 8;
+       },
+       0, 5, 7, 1},
+      {"posting intervals confirmed",
+       [&](Levels& working) {
+         s.graphCurrentDetails.symbolShape[1] = 10;
+         working.count = 8;
+         KeepSubDialogEdits(GraphSubDialog::PostingSymbols);
+         typedAtOnce(11, 9);
+       },
+       10, 5, 8, 2},
+      {"contour levels confirmed",
+       [&](Levels& working) {
+         typedAtOnce(10, 9);
+         s.graphCurrentContours.bandCount = 12;
+         working.count = 8;
+         KeepSubDialogEdits(GraphSubDialog::ContourLevels);
+       },
+       0, 12, 8, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    details = GraphDetails{};
+    details.titleText = "Before";
+    contours.bandCount = 10;
+    redraws = 0;
+    s.parametersChanged = false;
+    GraphEditRecords records(details, style, &contours);
+    Levels own, working;
+    records.more.push_back(LinkWorkingRecord(own, working));
+    const GraphEditEnd end = Run({[&] {
+                                    s.graphCurrentDetails.titleText = "Applied";
+                                    s.graphCurrentContours.bandCount = 5;
+                                    working.count = 7;
+                                    s.graphChanged = true;
+                                    return GraphEditEnd::ApplyNow;
+                                  },
+                                  [&] {
+                                    EXPECT_EQ(s.graphCurrentDetails.titleText, "Applied");
+                                    EXPECT_EQ(working.count, 7);
+                                    c.cancelledPass(working);
+                                    return GraphEditEnd::Cancel;
+                                  }},
+                                 records);
+    EXPECT_EQ(end, GraphEditEnd::Cancel);
+    EXPECT_EQ(details.titleText, "Applied");
+    EXPECT_EQ(details.symbolShape[1], c.symbol);
+    EXPECT_EQ(contours.bandCount, c.bands);
+    EXPECT_EQ(own.count, c.classes);
+    EXPECT_EQ(redraws, c.redraws);
+    EXPECT_TRUE(s.parametersChanged) << "the applied pass marked the project; Cancel leaves it";
+    EXPECT_FALSE(s.graphChanged);
+    EXPECT_TRUE(RunningEditLinks().empty());
+  }
 }
 
 TEST_F(GraphEditLoopTest, CancelAtOnceChangesAndRedrawsNothing) {

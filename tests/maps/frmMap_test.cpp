@@ -213,9 +213,9 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
 }
 
 // The map image window's Edit command opens the graph settings editor on the map: the title,
-// its font and the band count applied redraw the map; Cancel after that puts the records, the
-// contour record and the missing value back and redraws the map as it was; OK keeps the edit
-// and the map window's band count follows it.
+// its font and the band count applied redraw the map; Cancel after that keeps what was
+// applied and marks the project modified; OK keeps the edit and the map window's band count
+// follows it.
 TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   frmTop top;
   Start(top);
@@ -225,13 +225,10 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   frmMapGraphKL* image = frmMapGraphKL::Existing();
   ASSERT_TRUE(map && image && image->isShown());
   const chart::Chart3D& surface = image->gramap[1]->Chart();
-  const GraphDetails details = s.graphMap;
   const ChartStyle style = s.graphMapStyle;
-  const ContourDetails contours = s.mapContourDetails;
   const double missing = s.mapGridInfo.missingValue;
-  const int bands = contours.bandCount;
+  const int bands = s.mapContourDetails.bandCount;
   ASSERT_NE(bands, 6);
-  const std::string title = surface.header.text;
   s.parametersChanged = false;
 
   auto editor = [](QDialog& d) -> frmGraphAnnotate& {
@@ -268,31 +265,33 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   top.mdiArea()->setActiveSubWindow(image->subWindow());
   top.ExecuteToolCommand("ID_EditGraph");
   EXPECT_EQ(answers.remaining(), 0);
-  EXPECT_EQ(s.graphMap, details);
-  EXPECT_EQ(s.graphMapStyle, style);
-  EXPECT_EQ(s.mapContourDetails, contours);
-  EXPECT_EQ(s.mapGridInfo.missingValue, missing);
-  EXPECT_FALSE(s.parametersChanged);
-  EXPECT_EQ(surface.header.text, title);
-  EXPECT_EQ(surface.contour.levels.size(), static_cast<size_t>(bands + 1));
-  EXPECT_EQ(map->txtNumberOfContours->text(), QString::number(bands));
-
-  // OK keeps the edit; the map window shows the new band count.
-  answers.ThenDrive([&](QDialog& d) {
-    frmGraphAnnotate& dlg = editor(d);
-    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
-    Enter(dlg, dlg.txtNumberOfContours, "6");
-    dlg.cmdExit->click();
-  });
-  emit image->gramap[1]->doubleClicked();
-  EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(s.graphMap.titleText, "Walker Lake V, kriged");
+  EXPECT_EQ(s.graphMap.titleFontName, "DejaVu Serif");
+  EXPECT_EQ(s.graphMapStyle, style);
   EXPECT_EQ(s.mapContourDetails.bandCount, 6);
   EXPECT_EQ(s.mapGridInfo.missingValue, missing);
   EXPECT_TRUE(s.parametersChanged);
   EXPECT_EQ(surface.header.text, "Walker Lake V, kriged");
   EXPECT_EQ(surface.contour.levels.size(), 7u);
   EXPECT_EQ(map->txtNumberOfContours->text(), "6");
+
+  // OK keeps the edit; the map window shows the new band count.
+  answers.ThenDrive([&](QDialog& d) {
+    frmGraphAnnotate& dlg = editor(d);
+    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
+    Enter(dlg, dlg.txtNumberOfContours, "8");
+    dlg.cmdExit->click();
+  });
+  s.parametersChanged = false;
+  emit image->gramap[1]->doubleClicked();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(s.graphMap.titleText, "Walker Lake V");
+  EXPECT_EQ(s.mapContourDetails.bandCount, 8);
+  EXPECT_EQ(s.mapGridInfo.missingValue, missing);
+  EXPECT_TRUE(s.parametersChanged);
+  EXPECT_EQ(surface.header.text, "Walker Lake V");
+  EXPECT_EQ(surface.contour.levels.size(), 9u);
+  EXPECT_EQ(map->txtNumberOfContours->text(), "8");
   EXPECT_EQ(top.activeChild(), image);
   SaveScreenshot(image, "walker_map_edited");
 

@@ -428,7 +428,7 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
   EXPECT_TRUE(s.parametersChanged);
 
   // Its Posting Symbols button runs the posting intervals dialog; a class name confirmed
-  // there and the editor then cancelled leaves the classes as they were.
+  // there stays when the editor is then cancelled, and the map shows it.
   answers
       .ThenDrive([&](QDialog& d) {
         auto& dlg = static_cast<frmGraphAnnotate&>(d);
@@ -446,7 +446,10 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
       });
   emit w->graPosting->doubleClicked();
   EXPECT_EQ(answers.remaining(), 0);
-  EXPECT_EQ(s.graphPosting2dZLevels, levels);
+  PostingLevels named = levels;
+  named.breakLabels[0] = "Lowest";
+  EXPECT_EQ(s.graphPosting2dZLevels, named);
+  EXPECT_EQ(w->graPosting->Chart().series[0].name, "Lowest");
   EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
 }
 
