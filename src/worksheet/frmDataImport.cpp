@@ -444,7 +444,7 @@ void frmDataImport::cmdOK_Click() {
     ws->lblBaseInputFile->setToolTip(ToQt(path_));
     NameProjectAfterImport(path_);
     ws->chkFilterData->setEnabled(true);
-    ws->BuildAfterImport();
+    ws->BuildAfterImport(true);
     s.cancelFlag = false;
     LabelAssignedDataColumns(*ws->ssData);
     ws->ssData->Refresh();

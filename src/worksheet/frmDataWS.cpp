@@ -347,12 +347,10 @@ bool frmDataWS::RunBuild() {
   return ok;
 }
 
-void frmDataWS::BuildAfterImport() {
+void frmDataWS::BuildAfterImport(bool whateverThePreference) {
   State().wsRebuildNeeded = true;
   SetRebuildLook(true);
-  // New samples are built at once whatever the rebuild preferences say: every window that
-  // reads the data arrays must not go on showing the samples they replaced.
-  cmdRecalc_Click();
+  if (whateverThePreference || State().wsRebuildOnImport) cmdRecalc_Click();
 }
 
 void frmDataWS::cmdRecalc_Click() {

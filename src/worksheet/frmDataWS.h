@@ -53,8 +53,10 @@ class frmDataWS : public ChildWindow {
   // A change of data an analysis uses: the data-change reset when the arrays were up to
   // date (with the window brought to the front when asked), then the out-of-date look.
   void DataChanged(bool bringToFront);
-  // New data imported: the arrays are out of date and are built at once.
-  void BuildAfterImport();
+  // New data imported: the arrays are out of date. The import window builds them at once
+  // whatever the rebuild preference says; the plain text load of a worksheet without the
+  // import window builds them only while "Import new data" is on.
+  void BuildAfterImport(bool whateverThePreference);
 
   // Buttons and the filter switch.
   void cmdSelectFile_Click();

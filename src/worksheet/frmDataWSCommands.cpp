@@ -337,7 +337,7 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
   chkFilterData->setEnabled(true);
   st.parametersChanged = true;
   ReportNumbersKeptAsText(keptAsText);
-  BuildAfterImport();
+  BuildAfterImport(false);
   return true;
 }
 

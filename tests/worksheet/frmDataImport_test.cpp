@@ -177,6 +177,14 @@ class ImportWindowTest : public DataWorksheetTest {
       return d.result();
     });
   }
+  // The import builds the data arrays at once; a file of fewer than four samples is refused
+  // by the build with its warning, which OK answers.
+  void AnswerTheBuildOfAFewSamples() { services.messages.Answer(MsgAnswer::OK); }
+  bool OnlyTheBuildWarned() const {
+    return services.messages.shown.size() == 1 &&
+           services.messages.shown[0].text ==
+               " Warning: Cannot build data arrays -- fewer than 4 records with numeric values are available.";
+  }
   std::unique_ptr<frmDataImport> Open(const fs::path& path, int filterIndex = 9) {
     State().importFilePath = path.string();
     State().importPurpose = 1;
@@ -346,8 +354,9 @@ TEST_F(ImportWindowTest, QuotedLineBreaksAndTabsStayInTheirFieldsAsRReadsThem) {
   EXPECT_TRUE(imp->previewText().startsWith("\"x\",\"y\",\"site\nnote\",\"zinc\"\n10,20,"));
   imp->cmdProperties->click();
   imp->cmdChange->click();
+  AnswerTheBuildOfAFewSamples();
   imp->cmdOK->click();
-  EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
+  EXPECT_TRUE(OnlyTheBuildWarned()) << services.messages.shown.front().text;
   ASSERT_FALSE(State().cancelFlag);
 
   const auto r = ReadByR(data / "quoted_fields_read_by_R.txt");
@@ -522,6 +531,7 @@ TEST_F(ImportWindowTest, EveryTableFileTypeImportsTheSameWorksheetContents) {
     ASSERT_EQ(imp->boxWorkSheet->count(), 1) << src.file;
     EXPECT_EQ(FromQt(imp->boxWorkSheet->itemText(0)), src.shown);
     EXPECT_EQ(imp->ssData->sheet().Text(Sheet::kFirstHeaderRow + 1, 1), "X") << src.file;
+    AnswerTheBuildOfAFewSamples();
     imp->cmdOK->click();
     ASSERT_FALSE(State().cancelFlag) << src.file;
     for (int r = 0; r < 3; ++r) {
@@ -642,6 +652,7 @@ TEST_F(ImportWindowTest, ReplacingBuiltDataAsksToSaveAndCancelChangesNothing) {
   EXPECT_EQ(State().parameterFilePath, "/p/site.par");
   // Not saving starts a new project with the new data.
   services.messages.Answer(MsgAnswer::No);
+  AnswerTheBuildOfAFewSamples();
   auto again = Open(small, 3);
   again->cmdOK->click();
   EXPECT_FALSE(State().cancelFlag);
@@ -670,6 +681,7 @@ TEST_F(ImportWindowTest, PropertiesDepartingFromThePresetSelectCustomAndColumnsG
   EXPECT_EQ(imp->boxInputFormatType->currentText(), "Custom");
   EXPECT_EQ(State().baseImport.CharacterSeparator, '\t');
   State().wsXField = 1, State().wsZField = 2, State().wsYField = 0;
+  AnswerTheBuildOfAFewSamples();
   imp->cmdOK->click();
   EXPECT_EQ(State().importAppendMode, kAppendColumns);
   EXPECT_EQ(sheet().Text(Sheet::kFirstHeaderRow + 2, 11), "P");
