@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/commands.h"
@@ -251,6 +252,76 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   w->boxMouseAction->setCurrentIndex(0);
   w->boxMouseAction_Click();
   EXPECT_TRUE(w->graPosting->ActionMaps().empty());
+}
+
+// The map zoomed with the mouse keeps its zoom while the levels change and the chart is
+// drawn anew; only Reset shows the whole map again.
+TEST_F(PostingWindowTest, AZoomStaysWhenTheLevelsChangeAndOnlyResetUndoesIt) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  Chart2DWidget* chart = w->graPosting;
+  struct Range {
+    double xLo, xHi, yLo, yHi;
+  };
+  auto shown = [chart] {
+    const auto& L = chart->Layout();
+    return Range{L.xLo, L.xHi, L.yLo, L.yHi};
+  };
+  const Range whole = shown();
+  w->boxMouseAction->setCurrentIndex(2);  // "Zoom"
+  w->boxMouseAction_Click();
+  // A rectangle from a pixel of the plot away from every sample (a press near one picks it).
+  const auto& L = chart->Layout();
+  std::optional<QPoint> from;
+  for (int y = static_cast<int>(L.plot.y) + 20; !from && y < L.plot.y + L.plot.h / 3; ++y)
+    for (int x = static_cast<int>(L.plot.x) + 20; !from && x < L.plot.x + L.plot.w / 3; ++x)
+      if (const auto near = chart->NearestPoint(x, y); near && near->DistanceInPixels() > 6) from = QPoint(x, y);
+  ASSERT_TRUE(from);
+  const QPoint to = *from + QPoint(static_cast<int>(L.plot.w / 2), static_cast<int>(L.plot.h / 2));
+  auto mouse = [chart](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), chart->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(chart, &e);
+  };
+  mouse(QEvent::MouseButtonPress, *from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, (*from + to) / 2, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  QApplication::processEvents();
+  const Range zoomed = shown();
+  ASSERT_LT(zoomed.xHi - zoomed.xLo, 0.75 * (whole.xHi - whole.xLo)) << "the map was not zoomed";
+  ASSERT_LT(zoomed.yHi - zoomed.yLo, 0.75 * (whole.yHi - whole.yLo));
+
+  struct Redraw {
+    const char* what;
+    std::function<void()> run;
+    size_t classes;
+  } redraws[] = {
+      {"one level more", [w] { w->updUp->click(); }, 5u},
+      {"even intervals", [w] { w->optTypeOfBreak[1]->click(); }, 5u},
+  };
+  for (const Redraw& r : redraws) {
+    SCOPED_TRACE(r.what);
+    r.run();
+    QApplication::processEvents();
+    ASSERT_EQ(chart->Chart().series.size(), r.classes) << "the chart was not drawn anew";
+    const Range now = shown();
+    EXPECT_DOUBLE_EQ(now.xLo, zoomed.xLo);
+    EXPECT_DOUBLE_EQ(now.xHi, zoomed.xHi);
+    EXPECT_DOUBLE_EQ(now.yLo, zoomed.yLo);
+    EXPECT_DOUBLE_EQ(now.yHi, zoomed.yHi);
+  }
+  test::SaveScreenshot(w->subWindow(), "posting2d_zoom_kept");
+  w->cmdReset->click();
+  QApplication::processEvents();
+  const Range reset = shown();
+  EXPECT_DOUBLE_EQ(reset.xLo, whole.xLo);
+  EXPECT_DOUBLE_EQ(reset.xHi, whole.xHi);
+  EXPECT_DOUBLE_EQ(reset.yLo, whole.yLo);
+  EXPECT_DOUBLE_EQ(reset.yHi, whole.yHi);
+  EXPECT_EQ(w->boxMouseAction->currentText(), "Zoom");
+  EXPECT_EQ(chart->Chart().series.size(), 5u);
 }
 
 TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
