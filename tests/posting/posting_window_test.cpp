@@ -21,6 +21,7 @@
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_annotate_driver.h"
 #include "posting/frmPosting.h"
@@ -252,6 +253,67 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   w->boxMouseAction->setCurrentIndex(0);
   w->boxMouseAction_Click();
   EXPECT_TRUE(w->graPosting->ActionMaps().empty());
+}
+
+// The Sample Details window is as wide as its widest line with room for OK beside it, OK
+// stands level with the last line, and the title fits.
+TEST_F(PostingWindowTest, SampleDetailsStandsItsOKBesideTheLastLine) {
+  auto& s = State();
+  struct Case {
+    const char* what;
+    std::function<void()> data;
+    PostingChart window;
+    size_t lines;
+  } cases[] = {
+      {"one-dimensional, record, X and Z", [] { test::PutSamples(test::OneToTen(), false); },
+       PostingChart::Posting1dZ, 3},
+      {"covariate with sample IDs, both transformed",
+       [&s] {
+         std::vector<test::Sample> v = test::OneToTen();
+         for (auto& p : v) p.z2 = p.z * 10;
+         test::PutSamples(v, true, true);
+         s.wsSIDField = 1;
+         s.transformTypeZ = 1;
+         s.transformTypeZ2 = 2;
+       },
+       PostingChart::Posting2dZ2, 8},
+  };
+  s.captionHeight = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.data();
+    s.clickedPointWindow = FormNameOf(c.window);
+    s.clickedPointIndex = 2;
+    frmPostingSampleDetails d(top.get());
+    d.show();
+    QApplication::processEvents();
+    auto tw = [&d](int twips) { return TwipsToPixels(&d, twips); };
+    std::vector<QLabel*> shown;
+    for (QLabel* l : d.lblSample)
+      if (!l->isHidden()) shown.push_back(l);
+    ASSERT_EQ(shown.size(), c.lines);
+    int widest = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i]->x(), tw(240)) << i;
+      EXPECT_EQ(shown[i]->y(), tw(120 + 240 * static_cast<int>(i))) << i;
+      EXPECT_GE(shown[i]->width(), shown[i]->fontMetrics().horizontalAdvance(shown[i]->text())) << "cut: " << i;
+      widest = std::max(widest, shown[i]->width());
+    }
+    const QLabel* last = shown.back();
+    EXPECT_EQ(d.cmdOK->y(), last->y()) << "OK is not level with the last line";
+    EXPECT_EQ(d.width() - d.cmdOK->geometry().right() - 1, tw(250));
+    // Between the widest line and OK: 800 twips less the 250 of OK's margin.
+    EXPECT_NEAR(d.cmdOK->x() - (tw(240) + widest), tw(800) - tw(250), 1);
+    // The form's height counts the title bar.
+    EXPECT_NEAR(d.height(), last->y() + tw(720) - tw(s.captionHeight), 1);
+    EXPECT_GE(d.cmdOK->geometry().bottom(), last->geometry().bottom());
+    EXPECT_LT(d.cmdOK->geometry().bottom(), d.height());
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    EXPECT_GT(d.width(), QFontMetrics(title).horizontalAdvance(d.windowTitle()) + 60) << "the title does not fit";
+    test::SaveScreenshot(&d, QString("sample_details_%1_lines").arg(c.lines));
+    d.cmdOK->click();
+  }
 }
 
 // The map zoomed with the mouse keeps its zoom while the levels change and the chart is
