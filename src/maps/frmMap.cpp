@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -543,7 +544,14 @@ void frmMap::cmdSelectFile_Click() {
 
 void frmMap::cmdViewFile_Click() {
   if (!CanViewMapInputFile()) return;
-  frmVBView::ShowFile(ToQt(State().mapInputFile));
+  if (!frmVBView::ShowFile(ToQt(State().mapInputFile))) return;
+  // The viewer opens no lower than 500 twips above this window's top, where its title stands
+  // clear of this window's (above the area's top, in reach of its scroll bar, when this window
+  // is at the top).
+  QMdiSubWindow* viewer = frmVBView::Instance() ? frmVBView::Instance()->subWindow() : nullptr;
+  if (!viewer || !subWindow()) return;
+  const int highest = subWindow()->y() - TwipsToPixels(this, 500);
+  if (viewer->y() > highest) viewer->move(viewer->x(), highest);
 }
 
 void frmMap::cmdContoursDefine_Click() {

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
@@ -97,13 +99,29 @@ void MakePrintable(chart::ChartFrame& f, const ChartStyle& style) {
 
 int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The window as the user sees it: a window of the main window's area stands in its frame,
+// which is what goes off the screen and comes back.
+QWidget& ShownFrame(QWidget& owner) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(owner.parentWidget());
+  return sub ? *sub : owner;
+}
+
+void BringToFront(QWidget& owner) {
+  QWidget& frame = ShownFrame(owner);
+  if (!frame.isVisible()) return;  // printed from a window not shown: it stays away
+  frame.raise();
+  auto* sub = qobject_cast<QMdiSubWindow*>(&frame);
+  if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  else owner.activateWindow();
+}
+
 void PrintChart(ChartWidget& chart, QWidget& owner) {
   auto& out = State().graphOutput;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(out.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!RunChartPrintDialog(printer, owner)) return;
   Services::Progress().Begin("Printing Zequira image...", "Now printing page 1 of 1");
-  printer.setDocName(chart.window()->windowTitle());
+  printer.setDocName(owner.windowTitle());
   QPainter p;
   bool ok = p.begin(&printer);
   if (ok) {
@@ -239,8 +257,7 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
     req.overwritePrompt = true;
     auto chosen = Services::FileDialogs().SaveFile(req);
     if (!chosen) {
-      owner.raise();
-      owner.activateWindow();
+      BringToFront(owner);
       return;
     }
     target = ExportTargetOf(chosen->fileName, chosen->filterIndex, out.graphExportType);
@@ -249,8 +266,7 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
     std::error_code ec;
     if (target.fileName != chosen->fileName && std::filesystem::exists(target.fileName, ec) &&
         !ValidateFileName(target.fileName, kValidateWrite, "CONFIRMOVERWRITE", "NOSUPPRESS")) {
-      owner.raise();
-      owner.activateWindow();
+      BringToFront(owner);
       return;
     }
   }
@@ -259,8 +275,9 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
   chart::ChartFrame& frame = chart.Frame();
   const SavedLook saved = Save(frame);
   MakePrintable(frame, style);
-  const bool ownerWasVisible = owner.isVisible();
-  owner.hide();
+  QWidget& shown = ShownFrame(owner);
+  const bool ownerWasVisible = shown.isVisible();
+  shown.hide();
   chart.SetBatched(false);
   try {
     switch (out.graphOutputMode) {
@@ -283,10 +300,9 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
   chart.SetBatched(true);
   Restore(frame, saved);
   chart.SetBatched(false);
-  if (ownerWasVisible) owner.show();
+  if (ownerWasVisible) shown.show();
   SetBusy(false);
-  owner.raise();
-  owner.activateWindow();
+  BringToFront(owner);
 }
 
 void EqualizeMapScale(Chart2DWidget& chart) {

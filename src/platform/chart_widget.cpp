@@ -192,6 +192,18 @@ std::optional<chart::NearestPoint> Chart2DWidget::NearestPoint(int px, int py) {
   return chart::FindNearestPoint(chart_, Layout(), px, py);
 }
 
+void Chart2DWidget::ReplaceChart(chart::Chart2D chart) {
+  if (home_) {
+    home_ = std::make_pair(chart.xAxis, chart.yAxis);
+    for (auto [to, from] : {std::pair{&chart.xAxis, &chart_.xAxis}, std::pair{&chart.yAxis, &chart_.yAxis}}) {
+      to->min = from->min, to->max = from->max;
+      to->minIsDefault = from->minIsDefault, to->maxIsDefault = from->maxIsDefault;
+    }
+  }
+  chart_ = std::move(chart);
+  Changed();
+}
+
 void Chart2DWidget::FixRanges() {
   // Pin the ranges in force so that moves and zooms start from what is shown.
   const auto& L = Layout();

@@ -128,6 +128,10 @@ class Chart2DWidget : public ChartWidget {
   std::optional<chart::NearestPoint> NearestPoint(int px, int py);
   // Repaint after the chart model was changed directly.
   void Refresh() { Changed(); }
+  // Puts a chart drawn anew in place of the one shown. A view made with the mouse (a zoom, a
+  // scale, a move) stays: the new chart shows the same ranges, and the reset action goes to
+  // the new chart's own.
+  void ReplaceChart(chart::Chart2D chart);
 
  protected:
   void SaveView() override;

@@ -66,7 +66,10 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
 
 void QtStatusService::SetStatusText(std::string_view text) {
   text_ = text;
-  if (main_) main_->statusBar()->showMessage(ToQt(text));
+  if (!main_) return;
+  main_->statusBar()->showMessage(ToQt(text));
+  // Painted now: a long step runs no events until it ends, and its text must show meanwhile.
+  main_->statusBar()->repaint();
 }
 
 std::string QtStatusService::StatusText() const { return text_; }

@@ -208,10 +208,8 @@ void frmPosting::ShowLevels() {
 bool frmPosting::Draw(std::string& mode) {
   auto c = BuildPostingChart(which_, mode);
   if (!c) return false;
-  graPosting->SetBatched(true);
-  graPosting->CallAction(kActionReset, 0, 0);  // a view zoomed on the old chart is gone
-  graPosting->Chart() = std::move(*c);
-  graPosting->SetBatched(false);
+  // A zoom stays on the new drawing (new levels, a new build): only Reset undoes it.
+  graPosting->ReplaceChart(std::move(*c));
   if (IsTwoDimensional(which_)) EqualizeMapScale(*graPosting);
   ShowLevels();
   const PostingRecordSet r = RecordSetOf(which_, State());

@@ -35,9 +35,11 @@
 #include "maps/map_draw.h"
 #include "maps/map_hooks.h"
 #include "platform/chart_widget.h"
+#include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
+#include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
@@ -360,6 +362,51 @@ TEST_F(MapWindows, AFileThatFailsToLoadStillShowsItsFormatAndView) {
   EXPECT_EQ(map->boxMapInputFileType->currentText(), "Surfer Grid (.grd)");
   EXPECT_TRUE(map->cmdViewFile->isEnabled());
   EXPECT_EQ(map->lblNZ->text(), "");
+}
+
+// View opens the file viewer no lower than 500 twips above the map window's top: a viewer
+// standing lower is moved up to there (above the area's top when the map window is at the
+// top), one standing higher stays.
+TEST_F(MapWindows, ViewPutsTheViewerAboveTheMapWindow) {
+  frmTop top;
+  Start(top);
+  const std::string grd = (dir / "g.grd").string();
+  WriteText(grd, "DSAA\n3 2\n0 2\n0 1\n1 6\n1 2 3\n4 5 6\n");
+  top.ExecuteToolCommand("ID_WindowMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  services.dialogs.Choose(grd);
+  map->cmdSelectFile->click();
+  ASSERT_EQ(State().mapInputFile, grd);
+  const int above = TwipsToPixels(map, 500);
+  struct Case {
+    const char* what;
+    int mapTop, viewerTop;  // -1: the viewer opens where it opens first
+    int expected;
+  } cases[] = {
+      {"first opening, the map near the top", 100, -1, 100 - above},
+      {"a viewer standing lower", 250, 420, 250 - above},
+      {"a viewer standing higher", 300, 10, 10},
+      {"the map at the top", 0, 200, -above},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map->ShowWindow();
+    map->subWindow()->move(60, c.mapTop);
+    frmVBView* viewer = frmVBView::Instance();
+    ASSERT_EQ(viewer != nullptr, c.viewerTop >= 0);
+    if (viewer) viewer->subWindow()->move(120, c.viewerTop);
+    QApplication::processEvents();
+    map->cmdViewFile->click();
+    QApplication::processEvents();
+    viewer = frmVBView::Instance();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isShown());
+    EXPECT_EQ(viewer->subWindow()->y(), c.expected);
+    EXPECT_EQ(map->subWindow()->y(), c.mapTop) << "the map window stays";
+    EXPECT_EQ(top.activeChild(), viewer) << "the viewer is in front";
+  }
+  test::SaveScreenshot(&top, "map_file_viewer_place");
 }
 
 // Inverse distance weighting writes no error column: its grid in the map window offers no

@@ -15,11 +15,13 @@
 #include <QToolButton>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/commands.h"
 #include "core/analysis_hooks.h"
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_annotate_driver.h"
 #include "posting/frmPosting.h"
@@ -251,6 +253,137 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   w->boxMouseAction->setCurrentIndex(0);
   w->boxMouseAction_Click();
   EXPECT_TRUE(w->graPosting->ActionMaps().empty());
+}
+
+// The Sample Details window is as wide as its widest line with room for OK beside it, OK
+// stands level with the last line, and the title fits.
+TEST_F(PostingWindowTest, SampleDetailsStandsItsOKBesideTheLastLine) {
+  auto& s = State();
+  struct Case {
+    const char* what;
+    std::function<void()> data;
+    PostingChart window;
+    size_t lines;
+  } cases[] = {
+      {"one-dimensional, record, X and Z", [] { test::PutSamples(test::OneToTen(), false); },
+       PostingChart::Posting1dZ, 3},
+      {"covariate with sample IDs, both transformed",
+       [&s] {
+         std::vector<test::Sample> v = test::OneToTen();
+         for (auto& p : v) p.z2 = p.z * 10;
+         test::PutSamples(v, true, true);
+         s.wsSIDField = 1;
+         s.transformTypeZ = 1;
+         s.transformTypeZ2 = 2;
+       },
+       PostingChart::Posting2dZ2, 8},
+  };
+  s.captionHeight = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.data();
+    s.clickedPointWindow = FormNameOf(c.window);
+    s.clickedPointIndex = 2;
+    frmPostingSampleDetails d(top.get());
+    d.show();
+    QApplication::processEvents();
+    auto tw = [&d](int twips) { return TwipsToPixels(&d, twips); };
+    std::vector<QLabel*> shown;
+    for (QLabel* l : d.lblSample)
+      if (!l->isHidden()) shown.push_back(l);
+    ASSERT_EQ(shown.size(), c.lines);
+    int widest = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i]->x(), tw(240)) << i;
+      EXPECT_EQ(shown[i]->y(), tw(120 + 240 * static_cast<int>(i))) << i;
+      EXPECT_GE(shown[i]->width(), shown[i]->fontMetrics().horizontalAdvance(shown[i]->text())) << "cut: " << i;
+      widest = std::max(widest, shown[i]->width());
+    }
+    const QLabel* last = shown.back();
+    EXPECT_EQ(d.cmdOK->y(), last->y()) << "OK is not level with the last line";
+    EXPECT_EQ(d.width() - d.cmdOK->geometry().right() - 1, tw(250));
+    // Between the widest line and OK: 800 twips less the 250 of OK's margin.
+    EXPECT_NEAR(d.cmdOK->x() - (tw(240) + widest), tw(800) - tw(250), 1);
+    // The form's height counts the title bar.
+    EXPECT_NEAR(d.height(), last->y() + tw(720) - tw(s.captionHeight), 1);
+    EXPECT_GE(d.cmdOK->geometry().bottom(), last->geometry().bottom());
+    EXPECT_LT(d.cmdOK->geometry().bottom(), d.height());
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    EXPECT_GT(d.width(), QFontMetrics(title).horizontalAdvance(d.windowTitle()) + 60) << "the title does not fit";
+    test::SaveScreenshot(&d, QString("sample_details_%1_lines").arg(c.lines));
+    d.cmdOK->click();
+  }
+}
+
+// The map zoomed with the mouse keeps its zoom while the levels change and the chart is
+// drawn anew; only Reset shows the whole map again.
+TEST_F(PostingWindowTest, AZoomStaysWhenTheLevelsChangeAndOnlyResetUndoesIt) {
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* w = Open();
+  ASSERT_NE(w, nullptr);
+  Chart2DWidget* chart = w->graPosting;
+  struct Range {
+    double xLo, xHi, yLo, yHi;
+  };
+  auto shown = [chart] {
+    const auto& L = chart->Layout();
+    return Range{L.xLo, L.xHi, L.yLo, L.yHi};
+  };
+  const Range whole = shown();
+  w->boxMouseAction->setCurrentIndex(2);  // "Zoom"
+  w->boxMouseAction_Click();
+  // A rectangle from a pixel of the plot away from every sample (a press near one picks it).
+  const auto& L = chart->Layout();
+  std::optional<QPoint> from;
+  for (int y = static_cast<int>(L.plot.y) + 20; !from && y < L.plot.y + L.plot.h / 3; ++y)
+    for (int x = static_cast<int>(L.plot.x) + 20; !from && x < L.plot.x + L.plot.w / 3; ++x)
+      if (const auto near = chart->NearestPoint(x, y); near && near->DistanceInPixels() > 6) from = QPoint(x, y);
+  ASSERT_TRUE(from);
+  const QPoint to = *from + QPoint(static_cast<int>(L.plot.w / 2), static_cast<int>(L.plot.h / 2));
+  auto mouse = [chart](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), chart->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(chart, &e);
+  };
+  mouse(QEvent::MouseButtonPress, *from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, (*from + to) / 2, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  QApplication::processEvents();
+  const Range zoomed = shown();
+  ASSERT_LT(zoomed.xHi - zoomed.xLo, 0.75 * (whole.xHi - whole.xLo)) << "the map was not zoomed";
+  ASSERT_LT(zoomed.yHi - zoomed.yLo, 0.75 * (whole.yHi - whole.yLo));
+
+  struct Redraw {
+    const char* what;
+    std::function<void()> run;
+    size_t classes;
+  } redraws[] = {
+      {"one level more", [w] { w->updUp->click(); }, 5u},
+      {"even intervals", [w] { w->optTypeOfBreak[1]->click(); }, 5u},
+  };
+  for (const Redraw& r : redraws) {
+    SCOPED_TRACE(r.what);
+    r.run();
+    QApplication::processEvents();
+    ASSERT_EQ(chart->Chart().series.size(), r.classes) << "the chart was not drawn anew";
+    const Range now = shown();
+    EXPECT_DOUBLE_EQ(now.xLo, zoomed.xLo);
+    EXPECT_DOUBLE_EQ(now.xHi, zoomed.xHi);
+    EXPECT_DOUBLE_EQ(now.yLo, zoomed.yLo);
+    EXPECT_DOUBLE_EQ(now.yHi, zoomed.yHi);
+  }
+  test::SaveScreenshot(w->subWindow(), "posting2d_zoom_kept");
+  w->cmdReset->click();
+  QApplication::processEvents();
+  const Range reset = shown();
+  EXPECT_DOUBLE_EQ(reset.xLo, whole.xLo);
+  EXPECT_DOUBLE_EQ(reset.xHi, whole.xHi);
+  EXPECT_DOUBLE_EQ(reset.yLo, whole.yLo);
+  EXPECT_DOUBLE_EQ(reset.yHi, whole.yHi);
+  EXPECT_EQ(w->boxMouseAction->currentText(), "Zoom");
+  EXPECT_EQ(chart->Chart().series.size(), 5u);
 }
 
 TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
