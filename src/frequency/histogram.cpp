@@ -67,17 +67,20 @@ void WidenClassRange(GraphAxis& x, int classes) {
 namespace {
 
 // Labels of counts written without decimals on whole counts only: a step of the labels that
-// falls between whole counts is rounded up to the next whole count, and the labels stop at
-// the top count, so that none shows a rounded number beside its tick ("2" at 1.75) and none
-// stands outside the axis. Blank ticks follow each label as on any axis.
+// falls between whole counts is rounded up to the next whole count, and the labels go on
+// while they stay on the axis (its head room included) up to the number of labels asked for,
+// so that none shows a rounded number beside its tick ("2" at 1.75), none stands outside the
+// axis, and the tallest bar still has a label above it where the axis leaves room for one.
+// Blank ticks follow each label as on any axis.
 void LabelWholeCounts(chart::Axis& axis, const GraphAxis& r, double lo, double hi) {
   if (r.majorTicks <= 1 || !(hi > lo)) return;
   const double step = (hi - lo) / (r.majorTicks - 1);
   if (std::fabs(step - std::round(step)) < 1e-9) return;
   const double whole = std::ceil(step);
+  const double axisTop = hi + 0.1 * (hi - lo);
   const int minor = std::max<int32_t>(0, r.minorTicks);
   axis.RemoveValueLabels();
-  for (int i = 0; lo + i * whole <= hi; ++i) {
+  for (int i = 0; i < r.majorTicks && lo + i * whole <= axisTop + 1e-9 * whole; ++i) {
     const double v = lo + i * whole;
     axis.AddValueLabel(v, FormatLabelNumber(v, r.numberFormat));
     for (int j = 1; j <= minor; ++j) axis.AddValueLabel(v + j * whole / (minor + 1), " ");

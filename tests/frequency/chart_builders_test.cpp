@@ -125,7 +125,7 @@ TEST_F(Builders, CountAxisLabelsStayOnWholeCountsWithinTheAxis) {
                         {2, {"0", "1", "2"}, 1.0 / 3},
                         {7, {"0", "2", "4", "6"}, 2.0 / 3},
                         {8, {"0", "2", "4", "6", "8"}, 2.0 / 3},
-                        {93, {"0", "24", "48", "72"}, 8},
+                        {93, {"0", "24", "48", "72", "96"}, 8},
                         {100, {"0", "25", "50", "75", "100"}, 25.0 / 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tallest);
