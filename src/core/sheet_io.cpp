@@ -23,6 +23,13 @@ enum : std::uint8_t {
   kTagValue = 0x40,
 };
 
+// Whether a value is written: any bits but those of +0 (so -0 and every NaN are kept).
+bool HasValue(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  return bits != 0;
+}
+
 class Writer {
  public:
   std::string out;
@@ -52,13 +59,11 @@ class Writer {
   void Cell(CellType type, double value, const std::string& text, std::uint32_t color, int decimals,
             bool missing) {
     std::uint8_t tag = static_cast<std::uint8_t>(type) & kTagTypeMask;
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
     if (missing) tag |= kTagMissing;
     if (color != kBlack) tag |= kTagColor;
     if (decimals >= 0) tag |= kTagDecimals;
     if (!text.empty()) tag |= kTagText;
-    if (bits != 0) tag |= kTagValue;
+    if (HasValue(value)) tag |= kTagValue;
     U8(tag);
     if (tag & kTagValue) F64(value);
     if (tag & kTagText) {
@@ -184,13 +189,8 @@ std::string SheetIo::Save(const Sheet& sheet) {
     // Count first, then write: the count precedes the cells.
     auto stored = [&](int i, size_t& sp) {
       while (sp < special.size() && special[sp] < i + 1) ++sp;
-      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0)) ||
-             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1) ||
-             (cells && [&] {
-               std::uint64_t bits;
-               std::memcpy(&bits, &col.value[i], 8);
-               return bits != 0;
-             }());
+      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0 || HasValue(col.value[i]))) ||
+             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1);
     };
     std::uint64_t n = 0;
     size_t sp = 0;
@@ -287,8 +287,10 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       const std::uint64_t step = in.Var();
       row += step;
       if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
+      // A -0 or a NaN in an empty cell is kept, as the writer keeps it.
+      const bool content = cell.type != CellType::Empty || HasValue(cell.value) || cell.missing;
       const int i = static_cast<int>(row) - 1;
-      if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || col.Stored()) {
+      if (content || col.Stored()) {
         if (!col.Stored() && !afford(kCellBytes)) return false;
         col.Store(static_cast<int>(rows));
         col.type[i] = cell.type;

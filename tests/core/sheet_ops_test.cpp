@@ -1,7 +1,9 @@
 // Sorting, typed entries, formulas, block copy and paste, and the saved format of a sheet.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/sheet.h"
 #include "core/sheet_block.h"
@@ -356,6 +358,37 @@ TEST(SheetSave, RandomDamageIsRefusedOrReadSafely) {
     EXPECT_TRUE(again == s);
   }
   EXPECT_GT(refused, 1000);
+}
+
+TEST(SheetSave, NaNAndNegativeZeroReadBackBitForBit) {
+  // A failed formula holds NaN; a number cell and a header may hold one with any payload, as
+  // blocks from outside bring them.
+  Sheet s(3, 4);
+  s.SetFormula(1, 1, "=LOG(-1)", std::nan(""));
+  s.SetNumber(2, 2, std::bit_cast<double>(std::uint64_t{0x7FFFFFFFFD000000}));
+  s.SetNumber(Sheet::kFirstHeaderRow, 3, std::nan(""));
+  // A -0 left in an empty cell above the first cell its column holds.
+  Sheet::CellCopy negativeZero;
+  negativeZero.value = -0.0;
+  s.SetNumber(4, 3, 7);
+  s.PutCell(1, 3, negativeZero);
+  ASSERT_TRUE(std::signbit(s.GetCell(1, 3).value));
+
+  const std::string bytes = SaveSheet(s);
+  Sheet loaded;
+  ASSERT_TRUE(LoadSheet(bytes, loaded));
+  EXPECT_TRUE(loaded == s);
+  EXPECT_TRUE(std::isnan(loaded.Value(1, 1)));
+  EXPECT_TRUE(std::signbit(loaded.GetCell(1, 3).value));
+  EXPECT_EQ(SaveSheet(loaded), bytes);
+
+  // A NaN is still unlike a number, and a failed formula unlike the same formula computed.
+  Sheet other = s;
+  other.SetFormula(1, 1, "=LOG(-1)", 0);
+  EXPECT_FALSE(other == s);
+  other = s;
+  other.SetNumber(Sheet::kFirstHeaderRow, 3, 1);
+  EXPECT_FALSE(other == s);
 }
 
 TEST(SheetSave, EmptyRowsCostNothing) {
