@@ -450,6 +450,12 @@ void Sheet::DeleteColumns(int col, int count) {
   SetColumnCount(oldCount);
 }
 
+bool Sheet::CellCopy::operator==(const CellCopy& other) const {
+  const bool sameValue = value == other.value || (std::isnan(value) && std::isnan(other.value));
+  return type == other.type && sameValue && text == other.text && decimals == other.decimals &&
+         color == other.color && missing == other.missing;
+}
+
 bool Sheet::operator==(const Sheet& other) const {
   if (rows_ != other.rows_ || headerRows_ != other.headerRows_ ||
       ColumnCount() != other.ColumnCount() || headerHeights_ != other.headerHeights_ ||

@@ -123,7 +123,9 @@ class Sheet {
     std::int8_t decimals = -1;
     std::uint32_t color = kBlack;
     bool missing = false;
-    bool operator==(const CellCopy&) const = default;
+    // Values compare as numbers, but a NaN (a failed formula's) equals a NaN: a cell holding
+    // one is the same cell as its copy.
+    bool operator==(const CellCopy& other) const;
   };
   CellCopy GetCell(int row, int col) const;
   void PutCell(int row, int col, const CellCopy& cell);

@@ -23,6 +23,13 @@ enum : std::uint8_t {
   kTagValue = 0x40,
 };
 
+// Whether a value is written: any bits but those of +0 (so -0 and every NaN are kept).
+bool HasValue(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  return bits != 0;
+}
+
 class Writer {
  public:
   std::string out;
@@ -52,13 +59,11 @@ class Writer {
   void Cell(CellType type, double value, const std::string& text, std::uint32_t color, int decimals,
             bool missing) {
     std::uint8_t tag = static_cast<std::uint8_t>(type) & kTagTypeMask;
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
     if (missing) tag |= kTagMissing;
     if (color != kBlack) tag |= kTagColor;
     if (decimals >= 0) tag |= kTagDecimals;
     if (!text.empty()) tag |= kTagText;
-    if (bits != 0) tag |= kTagValue;
+    if (HasValue(value)) tag |= kTagValue;
     U8(tag);
     if (tag & kTagValue) F64(value);
     if (tag & kTagText) {
@@ -104,11 +109,14 @@ class Reader {
     std::memcpy(&d, &v, 8);
     return d;
   }
+  // Only the shortest form, as the writer writes it: a number padded with empty high groups
+  // would make a block longer than the one its sheet saves to.
   std::uint64_t Var() {
     std::uint64_t v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
       const std::uint8_t b = U8();
       if (!ok) return 0;
+      if ((shift > 0 && b == 0) || (shift == 63 && b > 1)) break;
       v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
       if (!(b & 0x80)) return v;
     }
@@ -125,16 +133,22 @@ class Reader {
     pos_ += n;
     return s;
   }
-  // One cell record into its parts.
+  // One cell record into its parts. A part announced with the value it has when left out
+  // (a value of +0, no text, black) is refused: the writer never writes one.
   bool Cell(Sheet::CellCopy& cell) {
     const std::uint8_t tag = U8();
     if (tag & 0x80) ok = false;
     cell.type = static_cast<CellType>(tag & kTagTypeMask);
     cell.missing = (tag & kTagMissing) != 0;
     cell.value = (tag & kTagValue) ? F64() : 0.0;
+    if ((tag & kTagValue) && !HasValue(cell.value)) ok = false;
     cell.text.clear();
-    if (tag & kTagText) cell.text.assign(Bytes(Var()));
+    if (tag & kTagText) {
+      cell.text.assign(Bytes(Var()));
+      if (cell.text.empty()) ok = false;
+    }
     cell.color = (tag & kTagColor) ? U32() : kBlack;
+    if ((tag & kTagColor) && cell.color == kBlack) ok = false;
     cell.decimals = -1;
     if (tag & kTagDecimals) {
       const int d = U8();
@@ -184,13 +198,8 @@ std::string SheetIo::Save(const Sheet& sheet) {
     // Count first, then write: the count precedes the cells.
     auto stored = [&](int i, size_t& sp) {
       while (sp < special.size() && special[sp] < i + 1) ++sp;
-      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0)) ||
-             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1) ||
-             (cells && [&] {
-               std::uint64_t bits;
-               std::memcpy(&bits, &col.value[i], 8);
-               return bits != 0;
-             }());
+      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0 || HasValue(col.value[i]))) ||
+             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1);
     };
     std::uint64_t n = 0;
     size_t sp = 0;
@@ -247,7 +256,7 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
   const int cols = in.U8();
   const std::uint32_t rows = in.U32();
   const int headerRows = in.U8();
-  if (!in.ok || cols > Sheet::kMaxColumns || rows > static_cast<std::uint32_t>(kMaxRows) ||
+  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns || rows > static_cast<std::uint32_t>(kMaxRows) ||
       headerRows > Sheet::kMaxHeaderRows)
     return false;
 
@@ -287,8 +296,12 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       const std::uint64_t step = in.Var();
       row += step;
       if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
+      // A -0 or a NaN in an empty cell is kept, as the writer keeps it; a cell holding nothing
+      // at all the writer never stores.
+      const bool content = cell.type != CellType::Empty || HasValue(cell.value) || cell.missing;
+      if (!content && cell.text.empty() && cell.color == kBlack && cell.decimals < 0) return false;
       const int i = static_cast<int>(row) - 1;
-      if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || col.Stored()) {
+      if (content || col.Stored()) {
         if (!col.Stored() && !afford(kCellBytes)) return false;
         col.Store(static_cast<int>(rows));
         col.type[i] = cell.type;

@@ -30,8 +30,11 @@
 //   value 8 bytes (double), text varint length + UTF-8 bytes, colour 4 bytes (RGB, red
 //   in the low byte), decimals 1 byte.
 // A data cell is stored when it holds anything: content, text, missing mark, colour or
-// decimals of its own. Reading a later version, a foreign or a damaged block fails and
-// leaves the target sheet as it was. So does a block whose cells would take more memory
+// decimals of its own. The reader takes only what this writer writes, so that a block read
+// saves back to the very same bytes: varints in their shortest form, no part announced with
+// the value it has when left out (a value of +0, an empty text, black), no data cell holding
+// nothing, no sheet flag but bit 0. Reading a later version, a foreign or a damaged block
+// fails and leaves the target sheet as it was. So does a block whose cells would take more memory
 // than 64 times its length plus 64 MB (a column's cells are arrays over all its rows: a few
 // bytes naming a far row must not make gigabytes of them).
 #pragma once

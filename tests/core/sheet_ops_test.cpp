@@ -1,7 +1,9 @@
 // Sorting, typed entries, formulas, block copy and paste, and the saved format of a sheet.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/sheet.h"
 #include "core/sheet_block.h"
@@ -356,6 +358,108 @@ TEST(SheetSave, RandomDamageIsRefusedOrReadSafely) {
     EXPECT_TRUE(again == s);
   }
   EXPECT_GT(refused, 1000);
+}
+
+TEST(SheetSave, NaNAndNegativeZeroReadBackBitForBit) {
+  // A failed formula holds NaN; a number cell and a header may hold one with any payload, as
+  // blocks from outside bring them.
+  Sheet s(3, 4);
+  s.SetFormula(1, 1, "=LOG(-1)", std::nan(""));
+  s.SetNumber(2, 2, std::bit_cast<double>(std::uint64_t{0x7FFFFFFFFD000000}));
+  s.SetNumber(Sheet::kFirstHeaderRow, 3, std::nan(""));
+  // A -0 left in an empty cell above the first cell its column holds.
+  Sheet::CellCopy negativeZero;
+  negativeZero.value = -0.0;
+  s.SetNumber(4, 3, 7);
+  s.PutCell(1, 3, negativeZero);
+  ASSERT_TRUE(std::signbit(s.GetCell(1, 3).value));
+
+  const std::string bytes = SaveSheet(s);
+  Sheet loaded;
+  ASSERT_TRUE(LoadSheet(bytes, loaded));
+  EXPECT_TRUE(loaded == s);
+  EXPECT_TRUE(std::isnan(loaded.Value(1, 1)));
+  EXPECT_TRUE(std::signbit(loaded.GetCell(1, 3).value));
+  EXPECT_EQ(SaveSheet(loaded), bytes);
+
+  // A NaN is still unlike a number, and a failed formula unlike the same formula computed.
+  Sheet other = s;
+  other.SetFormula(1, 1, "=LOG(-1)", 0);
+  EXPECT_FALSE(other == s);
+  other = s;
+  other.SetNumber(Sheet::kFirstHeaderRow, 3, 1);
+  EXPECT_FALSE(other == s);
+}
+
+std::string Varint(std::uint64_t v) {
+  std::string out;
+  for (; v >= 0x80; v >>= 7) out.push_back(static_cast<char>(v | 0x80));
+  out.push_back(static_cast<char>(v));
+  return out;
+}
+
+TEST(SheetSave, FormsTheWriterNeverWritesAreRefused) {
+  // One column of two rows with a 5 in row 2. After the 38 bytes of the sheet and the 15 of
+  // the empty row-header column, column 1 has its first header cell at 63, then its count
+  // of data cells (66), the row step (67) and the cell (68).
+  Sheet base(1, 2);
+  base.SetNumber(2, 1, 5);
+  const std::string bytes = SaveSheet(base);
+  ASSERT_EQ(bytes.substr(63, 6), std::string("\0\0\0\x01\x02\x41", 6));
+  const std::string zeros(8, '\0');
+  struct Case {
+    const char* what;
+    size_t at, length;
+    std::string with;
+  };
+  const Case cases[] = {
+      {"a sheet flag other than the column numbers", 6, 1, "\x03"},
+      {"a count padded with an empty high group", 66, 1, std::string("\x81\0", 2)},
+      {"a row step padded with an empty high group", 67, 1, std::string("\x82\0", 2)},
+      {"a value of +0 announced", 63, 1, "\x41" + zeros},
+      {"an empty text announced", 63, 1, std::string("\x22\0", 2)},
+      {"black announced as a colour", 63, 1, std::string("\x0A\0\0\0\0", 5)},
+      {"a data cell holding nothing", 66, 2, std::string("\x02\x01\0\x01", 4)},
+  };
+  Sheet target(2, 2);
+  target.SetNumber(1, 1, 42);
+  const Sheet before = target;
+  Sheet read;
+  ASSERT_TRUE(LoadSheet(bytes, read));
+  for (const auto& c : cases) {
+    std::string edited = bytes;
+    edited.replace(c.at, c.length, c.with);
+    EXPECT_FALSE(LoadSheet(edited, target)) << c.what;
+  }
+  EXPECT_TRUE(target == before);
+}
+
+TEST(SheetSave, PaddingCannotBuyMemoryTheSavedCopyWouldBeRefused) {
+  // Four far numbers ask for 68 MB of cell arrays, more than a block of a few hundred bytes
+  // stands for. Data cells holding nothing could pad such a block to the length that stands for
+  // them; the sheet read from it would save to the short block, which is refused.
+  constexpr int kRows = 1700000;
+  Sheet s(4, kRows);
+  for (int c = 1; c <= 4; ++c) s.SetNumber(kRows, c, c);
+  const std::string bytes = SaveSheet(s);
+  Sheet probe;
+  ASSERT_FALSE(LoadSheet(bytes, probe));
+
+  // Column 1's count and row step follow its header cells, 66 bytes in.
+  const std::string countAndStep = Varint(1) + Varint(kRows);
+  ASSERT_EQ(bytes.substr(66, countAndStep.size()), countAndStep);
+  constexpr int kPadding = 8000;
+  std::string padded = Varint(kPadding + 1);
+  for (int i = 0; i < kPadding; ++i) padded += std::string("\x01\0", 2);
+  padded += Varint(kRows - kPadding);
+  std::string block = bytes;
+  block.replace(66, countAndStep.size(), padded);
+
+  Sheet read;
+  if (LoadSheet(block, read)) {
+    Sheet again;
+    EXPECT_TRUE(LoadSheet(SaveSheet(read), again)) << "the saved copy of a sheet read is refused";
+  }
 }
 
 TEST(SheetSave, EmptyRowsCostNothing) {
