@@ -37,8 +37,9 @@ struct SemivarianceWindowHooks {
   // The Define button of the variable's autocorrelation window: show its lag class interval
   // worksheet and select "Nonuniform intervals".
   std::function<void(AnalysisVariable)> openIntervalSheet;
-  // The program's uniform random generator on [0, 1) (row subsampling). Empty: a generator
-  // of this module, seeded once per run of the program.
+  // Optional, and left empty by the program: the uniform random generator on [0, 1) of the
+  // row subsampling. Empty, the module's own generator draws, seeded once per run of the
+  // program; a test installs one to pin the rows drawn.
   std::function<double()> uniformRandom;
 };
 SemivarianceWindowHooks& SemivarianceHooks();
