@@ -150,18 +150,6 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
   return b;
 }
 
-void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block) {
-  if (row < 1 || col < 1 || block.rows == 0) return;
-  bool formulas = false;
-  for (int r = 0; r < block.rows; ++r)
-    for (int c = 0; c < block.cols && col + c <= sheet.ColumnCount(); ++c) {
-      const auto& cell = block.At(r, c);
-      sheet.PutCell(row + r, col + c, cell);
-      formulas = formulas || cell.type == CellType::Formula;
-    }
-  if (formulas || HasFormulas(sheet)) RecalculateFormulas(sheet);
-}
-
 SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
   if (b.col1 < 1) b.col1 = 1;
   if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());

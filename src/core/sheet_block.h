@@ -52,9 +52,6 @@ struct SheetBlock {
 
 // Rows row1..row2, columns col1..col2 (inclusive, data cells; -1 = all rows or columns).
 SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2);
-// Puts a block with its upper-left cell at (row, col): the sheet grows in rows as needed;
-// columns beyond the sheet's last column are dropped. Formulas are evaluated again.
-void PasteBlock(Sheet& sheet, int row, int col, const SheetBlock& block);
 
 // The cells a paste fills from the selection: a single selected cell grows to the pasted
 // block's rows and its widest line; a larger selection is the block itself, and what the

@@ -235,8 +235,9 @@ Sheet MixedSheet() {
 TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
   Sheet s = MixedSheet();
   const SheetBlock block = CopyBlock(s, 1, 1, 5, 3);
-  PasteBlock(s, 10, 3, block);  // the sheet grows to take it
-  EXPECT_EQ(s.RowCount(), 14);
+  // Pasted at one cell, the block takes its own size; the sheet grows to take it and 25 rows.
+  PasteBlockInto(s, PasteTarget(s, {10, 3, 10, 3}, block), block);
+  EXPECT_EQ(s.RowCount(), 10 + 5 + 25);
   EXPECT_EQ(CopyBlock(s, 10, 3, 14, 5), block);
   // Through the clipboard's text: values exact, texts kept, formulas as their value.
   const SheetBlock viaText = BlockFromText(BlockToText(block));
@@ -259,7 +260,7 @@ TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
     }
   // A paste past the last column keeps what fits.
   Sheet narrow(2, 1);
-  PasteBlock(narrow, 1, 2, block);
+  PasteBlockInto(narrow, PasteTarget(narrow, {1, 2, 1, 2}, block), block);
   EXPECT_EQ(narrow.Value(1, 2), 1.0 / 3.0);
   EXPECT_EQ(narrow.ColumnCount(), 2);
 }
