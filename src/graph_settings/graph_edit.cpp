@@ -1,6 +1,8 @@
 // The graph-editor protocol's loop (see graph_edit.h).
 #include "graph_settings/graph_edit.h"
 
+#include <algorithm>
+
 #include "core/analysis_state.h"
 
 namespace zq {
@@ -14,8 +16,7 @@ namespace {
 struct RunningEditState {
   std::vector<WorkingRecordLink> links;
   int contours = -1;  // index of the contour link; -1 without one
-  size_t firstMore = 0;
-  std::vector<WorkingRecordLink> more;  // the further records alone, for the sub-dialogs
+  size_t firstMore = 0;  // the further records, which the sub-dialogs edit, start here
   std::vector<std::function<void()>> atOpening;
   bool subDialogKept = false;
 };
@@ -40,7 +41,10 @@ class RunningEdit {
 
 }  // namespace
 
-const std::vector<WorkingRecordLink>& RunningEditLinks() { return Running().more; }
+std::span<const WorkingRecordLink> RunningEditLinks() {
+  const RunningEditState& r = Running();
+  return std::span<const WorkingRecordLink>(r.links).subspan(std::min(r.firstMore, r.links.size()));
+}
 
 void KeepSubDialogEdits(GraphSubDialog which) {
   RunningEditState& r = Running();
@@ -70,7 +74,6 @@ GraphEditEnd RunGraphEdit(const GraphEditRecords& records, const std::function<G
   }
   state.firstMore = state.links.size();
   state.links.insert(state.links.end(), records.more.begin(), records.more.end());
-  state.more = records.more;
   RunningEdit running(std::move(state));
   RunningEditState& r = Running();
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/graph_records.h"
@@ -80,7 +81,7 @@ GraphEditorHooksSet& GraphEditorHooks();
 
 // The further records of the edit that is running (none outside one): the editor keeps and
 // restores them around its sub-dialogs.
-const std::vector<WorkingRecordLink>& RunningEditLinks();
+std::span<const WorkingRecordLink> RunningEditLinks();
 
 // One of the editor's sub-dialogs was closed with its own OK: a later Cancel of the editor
 // keeps what it wrote into the working records it edits (the contour levels dialog:
