@@ -197,6 +197,25 @@ std::string Latin1ToUtf8(std::string_view s) {
   return out;
 }
 
+std::optional<std::string> Utf8ToLatin1(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = Utf8SequenceLength(s, i);
+    if (n == 0 || n > 2) return std::nullopt;  // not UTF-8, or past U+07FF
+    if (n == 2) {
+      const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+      if (code > 0xFF) return std::nullopt;
+      out.push_back(static_cast<char>(code));
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+    i += n;
+  }
+  return out;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 bool IsValidUtf8(std::string_view s);
 // Bytes of the single-byte code page (Latin-1) as UTF-8.
 std::string Latin1ToUtf8(std::string_view s);
+// UTF-8 text as bytes of the single-byte code page (Latin-1); nullopt when the text is not
+// valid UTF-8 or holds a character that code page has no byte for.
+std::optional<std::string> Utf8ToLatin1(std::string_view s);
 // A code point appended in UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

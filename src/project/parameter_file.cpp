@@ -19,27 +19,12 @@ namespace zq {
 static_assert(std::endian::native == std::endian::little, "the project file is little-endian");
 
 std::string StoredText(std::string_view text) {
-  if (!IsValidUtf8(text)) return std::string(text);
-  std::string latin1;
-  latin1.reserve(text.size());
-  bool beyondAscii = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = Utf8SequenceLength(text, i);
-    if (n > 2) return std::string(text);  // past U+07FF: no Latin-1 byte
-    if (n == 2) {
-      const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      if (code > 0xFF) return std::string(text);
-      latin1 += static_cast<char>(code);
-      beyondAscii = true;
-    } else {
-      latin1 += static_cast<char>(c);
-    }
-    i += n;
-  }
-  // Latin-1 bytes that are valid UTF-8 would be read as UTF-8: such a text keeps its own.
-  if (beyondAscii && IsValidUtf8(latin1)) return std::string(text);
-  return latin1;
+  const std::optional<std::string> latin1 = Utf8ToLatin1(text);
+  // Not valid UTF-8, or a character without a Latin-1 byte: the text's own bytes. So also
+  // where the Latin-1 bytes are themselves valid UTF-8 and would be read back as that; plain
+  // ASCII is the same either way.
+  if (!latin1 || (*latin1 != text && IsValidUtf8(*latin1))) return std::string(text);
+  return *latin1;
 }
 
 std::string_view CutText(std::string_view text, std::size_t bytes) {
