@@ -13,6 +13,7 @@
 class QMainWindow;
 class QProgressDialog;
 class QObject;
+class QWidget;
 
 namespace zq {
 
@@ -27,7 +28,7 @@ class QtMessageService : public MessageService {
 
 class QtStatusService : public StatusService {
  public:
-  explicit QtStatusService(QMainWindow* mainWindow) : main_(mainWindow) {}
+  explicit QtStatusService(QMainWindow* mainWindow);
   void SetStatusText(std::string_view text) override;
   std::string StatusText() const override;
   void SetBusyShown(bool busy) override;
@@ -36,6 +37,14 @@ class QtStatusService : public StatusService {
   QMainWindow* main_;
   std::string text_;
 };
+
+// While the program is busy: the control that had the keyboard (or was taking it) when the
+// busy state began, which gets it back when the state ends; null when none, or gone.
+QWidget* KeyboardWhenBusyBegan();
+// Gives that control the keyboard back, where the user can still type into it (shown,
+// enabled, in the active window and, in the document area, in the active child window).
+// True when it has it.
+bool ReturnKeyboardAfterBusy();
 
 // The progress window: a modeless dialog with a label, a bar and Cancel; Esc cancels too.
 class QtProgressService : public ProgressService {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QDataStream>
 #include <QDesktopServices>
@@ -139,7 +140,10 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
           // the user's choice.
           const bool pressed = pressTarget_ && now &&
                                (now == pressTarget_ || now->isAncestorOf(pressTarget_) || pressTarget_->isAncestorOf(now));
-          if (old && old == child->subWindow() && now != child->lastFocus_ && child->lastFocus_ && !pressed) {
+          // Tab past the window's last control (Shift+Tab past its first) goes through the
+          // frame round to the first (last) one: the user's move too.
+          const bool tabbed = focusInReason_ == Qt::TabFocusReason || focusInReason_ == Qt::BacktabFocusReason;
+          if (old && old == child->subWindow() && now != child->lastFocus_ && child->lastFocus_ && !pressed && !tabbed) {
             QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
               if (child && child == activeChild() && mdi_->isEnabled() && child->lastFocus_ &&
                   child->lastFocus_ != QApplication::focusWidget())
@@ -562,6 +566,7 @@ void frmTop::BringForward(ChildWindow* w) {
 
 bool frmTop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) focusArriving_ = QApplication::focusWidget();
+  if (event->type() == QEvent::FocusIn) focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
   // The widget pressed, until the press is released: the focus it takes is the user's choice.
   // (A press a widget passes on reaches its parents here too.)
   if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
@@ -628,6 +633,12 @@ void frmTop::FocusChild(ChildWindow* w) {
   // The control the user left, whatever the area or the busy state did with the keyboard
   // meanwhile. (The main window's focus, kept while another top-level window is active, is
   // put there too: the window gets it when the main window is activated again.)
+  // The control of this window that had the keyboard, or was taking it, when the busy state
+  // began (a box's leave rule ran while the user clicked or tabbed on) gets it back: the busy
+  // state took it away, not the user.
+  if (QWidget* atBusy = KeyboardWhenBusyBegan();
+      atBusy && (atBusy == sub || sub->isAncestorOf(atBusy)) && ReturnKeyboardAfterBusy())
+    return;
   // A control of the window taking the keyboard right now stays: the user goes there.
   QWidget* f = usable(focusArriving_) && focusArriving_ == QApplication::focusWidget() ? focusArriving_.data()
                                                                                        : w->lastFocus_.data();

@@ -182,6 +182,8 @@ class frmTop : public QMainWindow {
   QPointer<QWidget> focusArriving_;
   // The widget of the mouse press not yet released (see eventFilter).
   QPointer<QWidget> pressTarget_;
+  // Why the keyboard last arrived at a control (Tab, a click, the program).
+  Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
   QPointer<frmSplash> splash_;
   bool quitOnExit_ = true;
   bool exiting_ = false;

@@ -1,0 +1,321 @@
+// The keyboard after a box's leave rule that holds the busy state, with the program's own busy
+// display (every window disabled while busy): the user types a value into a box and moves on
+// by a click into another control or by Tab, or presses Enter there; the rule stores the
+// value, and the control the user went to (after Enter, the box) has the keyboard, so the
+// digits typed next land there and Esc there puts that box's text back with the window still
+// open. One row per box whose rule holds the busy state,
+// in every window that has one.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMdiArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "autocorrelation/frmAutocor.h"
+#include "cloud/frmCloud.h"
+#include "interpolation_window/frmKrig.h"
+#include "models/frmModel.h"
+#include "platform/chart_widget.h"
+#include "platform/qt_services.h"
+#include "posting/frmPosting.h"
+#include "posting/posting_chart.h"
+#include "statistics/frmMain.h"
+#include "variogram_window/frmAutocorgraph.h"
+
+namespace zq::test {
+namespace {
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+std::string Name(const QWidget* w) {
+  return w ? w->metaObject()->className() + std::string(" ") + w->objectName().toStdString() : "(none)";
+}
+
+// A mouse press and release on a control, as a user clicks it (on its tab first, when it lies
+// on a page of a tab set that is not shown).
+void ClickOn(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p))
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(w) && tabs->currentIndex() != i) {
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+          Pump();
+        }
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  Pump();
+}
+
+void KeyToFocused(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no control has the keyboard";
+  QTest::keyClick(f, key, mods);
+  Pump();
+}
+
+void TypeToFocused(const QString& text) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no control has the keyboard";
+  QTest::keyClicks(f, text);
+}
+
+// The program's busy display, counting how often the busy state began.
+class CountingBusyDisplay : public StatusService {
+ public:
+  explicit CountingBusyDisplay(QMainWindow* top) : real_(top) {}
+  void SetStatusText(std::string_view text) override { real_.SetStatusText(text); }
+  std::string StatusText() const override { return real_.StatusText(); }
+  void SetBusyShown(bool busy) override {
+    if (busy) ++begun;
+    real_.SetBusyShown(busy);
+  }
+  int begun = 0;
+
+ private:
+  QtStatusService real_;
+};
+
+class BusyKeyboardTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    busy_ = std::make_unique<CountingBusyDisplay>(top.get());
+    Services::Install(nullptr, busy_.get(), nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    top.reset();
+    Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
+    busy_.reset();
+    AppTest::TearDown();
+  }
+
+  void OpenSample() {
+    OpenSampleProject();
+    ASSERT_TRUE(State().dataBuilt);
+    top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    Pump();
+  }
+
+  std::unique_ptr<CountingBusyDisplay> busy_;
+};
+
+// The window a row works in, opened as a user opens it; `work` runs while it is open (a
+// dialog's run is left with its OK afterwards).
+using Opener = std::function<void(frmTop&, const std::function<void(QWidget&)>& work)>;
+
+Opener Command(const char* id, std::function<void(QWidget&)> prepare = {}) {
+  return [id, prepare](frmTop& top, const std::function<void(QWidget&)>& work) {
+    top.ExecuteToolCommand(id);
+    Pump();
+    QMdiSubWindow* sub = top.findChild<QMdiArea*>()->activeSubWindow();
+    ASSERT_NE(sub, nullptr) << id << " shows no window";
+    if (prepare) prepare(*sub->widget());
+    Pump();
+    work(*sub->widget());
+  };
+}
+
+// The model window of Z, opened by its button in the autocorrelation window.
+Opener ModelWindow(bool anisotropic) {
+  return [anisotropic](frmTop& top, const std::function<void(QWidget&)>& work) {
+    top.ExecuteToolCommand("ID_VariogramZ");
+    Pump();
+    frmAutocor* autocor = frmAutocor::Existing(AnalysisVariable::Z);
+    ASSERT_NE(autocor, nullptr);
+    DialogAnswers answers;
+    answers.ThenDrive([&](QDialog& d) {
+      d.show();
+      d.activateWindow();
+      QApplication::setActiveWindow(&d);
+      Pump();
+      work(d);
+      if (auto* m = qobject_cast<frmModel*>(&d); m && m->isVisible()) m->cmdExit->click();
+    });
+    QPushButton* b = anisotropic ? autocor->cmdAnisoModel : autocor->cmdIsoModel;
+    ASSERT_TRUE(b->isEnabled()) << "the model of Z is fitted";
+    ClickOn(b);
+    // What the window manager does when the dialog goes: the main window is active again.
+    top.activateWindow();
+    QApplication::setActiveWindow(&top);
+    Pump();
+  };
+}
+
+// A window of the autocorrelation window's buttons.
+Opener FromAutocor(std::function<void(frmAutocor&)> open, std::function<QWidget*()> window) {
+  return [open, window](frmTop& top, const std::function<void(QWidget&)>& work) {
+    top.ExecuteToolCommand("ID_VariogramZ");
+    Pump();
+    frmAutocor* autocor = frmAutocor::Existing(AnalysisVariable::Z);
+    ASSERT_NE(autocor, nullptr);
+    open(*autocor);
+    Pump();
+    QWidget* w = window();
+    ASSERT_NE(w, nullptr);
+    work(*w);
+  };
+}
+
+std::string Num(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+struct LeaveCase {
+  const char* name;
+  Opener open;
+  const char* box;     // the box left
+  const char* typed;   // typed over its text
+  const char* shown;   // its text after its rule
+  std::function<double()> stored;
+  double stores;       // what its rule stores
+  const char* next;    // the control the user clicks into after it
+};
+
+// Object names are the windows' own; a name is looked up in the window the row opened.
+QWidget* Find(QWidget& window, const char* name) {
+  QWidget* w = window.findChild<QWidget*>(name);
+  EXPECT_NE(w, nullptr) << "no control " << name;
+  return w;
+}
+
+TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenSample());
+  AnalysisState& s = State();
+  const auto model = [](bool aniso, ModelSlots VariogramModel::*slot) {
+    return [aniso, slot] {
+      const VariogramModel& m = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
+      return m.modelType > 0 ? (m.*slot)[m.modelType - 1] : -1.0;
+    };
+  };
+  const auto krig = [](int tab) {
+    return Command("ID_Krig", [tab](QWidget& w) {
+      auto* k = static_cast<frmKrig*>(&w);
+      QTest::mouseClick(k->tabInterpolationType->tabBar(), Qt::LeftButton, {},
+                        k->tabInterpolationType->tabBar()->tabRect(tab).center());
+    });
+  };
+  const std::vector<LeaveCase> cases = {
+      // First: a new lag setting erases the fitted models and the cloud.
+      {"isotropic model: sill, then nugget", ModelWindow(false), "txtSill", "80000", "80000.000000",
+       model(false, &VariogramModel::sill), 80000, "txtNugget"},
+      {"isotropic model: nugget, then range", ModelWindow(false), "txtNugget", "20000", "20000.000000",
+       model(false, &VariogramModel::nugget), 20000, "txtRangeMajor"},
+      {"isotropic model: range, then sill", ModelWindow(false), "txtRangeMajor", "40", "40.0000",
+       model(false, &VariogramModel::majorRange), 40, "txtSill"},
+      {"anisotropic model: sill, then nugget", ModelWindow(true), "txtSill", "80000", "80000.000000",
+       model(true, &VariogramModel::sill), 80000, "txtNugget"},
+      {"anisotropic model: minor range, then major range", ModelWindow(true), "txtRangeMinor", "20", "20.0000",
+       model(true, &VariogramModel::effectiveMinorRange), 20, "txtRangeMajor"},
+      {"variance cloud: lag class, then the Cloud button",
+       FromAutocor(
+           [](frmAutocor& a) {
+             ClickOn(a.IsoExpandButton(1));
+             ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+           },
+           [] { return static_cast<QWidget*>(frmCloud::Existing()); }),
+       "txtCloudLag", "2", "2", [] { return double(State().cloudLagClass); }, 2, "cmdCloud"},
+      {"Data Summary: square-root offset, then the back-transformation",
+       Command("ID_SummaryStatisticsZ",
+               [](QWidget& w) { ClickOn(w.findChild<QWidget*>("optZTransform2")); }),
+       "txtZTransformOffset", "2", "2", [] { return State().sqrtOffsetZ; }, 2, "optZBackTransform0"},
+      {"posting: number of levels, then Quantiles", Command("ID_QuantilesZ"), "txtNumberOfBreaks", "6", "6",
+       [] { return double(State().graphPosting2dZLevels.numberOfBreaks); }, 6, "optTypeOfBreak0"},
+      {"interpolation: discretisation X, then Y", krig(0), "txtKrigDiscretizationGridX", "4", "4",
+       [&] { return double(s.krgSettings.discretizationX); }, 4, "txtKrigDiscretizationGridY"},
+      {"interpolation: discretisation Y, then X", krig(0), "txtKrigDiscretizationGridY", "3", "3",
+       [&] { return double(s.krgSettings.discretizationY); }, 3, "txtKrigDiscretizationGridX"},
+      {"interpolation: cokriging discretisation X, then Y", krig(1), "txtCoKrigDiscretizationGridX", "5", "5",
+       [&] { return double(s.krgCokrigSettings.discretizationX); }, 5, "txtCoKrigDiscretizationGridY"},
+      {"interpolation: cokriging discretisation Y, then X", krig(1), "txtCoKrigDiscretizationGridY", "6", "6",
+       [&] { return double(s.krgCokrigSettings.discretizationY); }, 6, "txtCoKrigDiscretizationGridX"},
+      {"interpolation: weighting power, then smoothing", krig(3), "txtPower", "3", "3",
+       [&] { return s.idwSettings.power; }, 3, "txtSmoothing"},
+      {"interpolation: smoothing, then power", krig(3), "txtSmoothing", "2", "2",
+       [&] { return s.idwSettings.smoothing; }, 2, "txtPower"},
+      {"interpolation: simulations, then multigrids", krig(2), "txtNSimulations", "25", "25",
+       [&] { return double(s.simSettings.nSimulations); }, 25, "txtNMultiGrids"},
+      {"interpolation: multigrids, then simulations", krig(2), "txtNMultiGrids", "4", "4",
+       [&] { return double(s.simSettings.nMultigrids); }, 4, "txtNSimulations"},
+      {"interpolation: ellipse angle, then radius length",
+       Command("ID_Krig", [](QWidget& w) { ClickOn(static_cast<frmKrig*>(&w)->findChild<QRadioButton*>("optSearchShape_1")); }),
+       "txtSearchAngle", "60", "60\u00B0", [&] { return s.krgSettings.searchAngle; }, 60, "txtSearchRadiusLength"},
+      {"interpolation: octant maximum, then maximum neighbours",
+       Command("ID_Krig", [](QWidget& w) { ClickOn(static_cast<frmKrig*>(&w)->findChild<QWidget*>("chkSearchOctant")); }),
+       "txtSearchOctantMaximum", "3", "3", [&] { return double(s.krgSettings.octantMax); }, 3, "txtMaxNeighbors"},
+      {"variogram: active lag distance, then lag interval", Command("ID_VariogramZ"), "txtActiveLag", "150", "150.00",
+       [&] { return s.semLagSettingsZ.activeLag; }, 150, "txtActiveStep"},
+      {"variogram: lag interval, then active lag distance", Command("ID_VariogramZ"), "txtActiveStep", "20", "20.00",
+       [&] { return s.semLagSettingsZ.lagInterval; }, 20, "txtActiveLag"},
+      {"variogram: principal axis, then tolerance", Command("ID_VariogramZ"), "txtSemAxis", "30", "30\u00B0",
+       [&] { return s.semLagSettingsZ.principalAxis; }, 30, "txtSemAxisTolerance"},
+      {"variogram: axis tolerance, then principal axis", Command("ID_VariogramZ"), "txtSemAxisTolerance", "15",
+       "15.00\u00B0", [&] { return s.semLagSettingsZ.axisTolerance; }, 15, "txtSemAxis"},
+  };
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(*top, [&](QWidget& window) {
+      auto* box = qobject_cast<QLineEdit*>(Find(window, c.box));
+      QWidget* next = Find(window, c.next);
+      ASSERT_TRUE(box && next);
+      const QString original = box->text();
+      // Where Tab goes from the box when no rule runs.
+      ClickOn(box);
+      ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
+      ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_Tab));
+      QWidget* tabbedTo = QApplication::focusWidget();
+      ASSERT_NE(tabbedTo, box);
+      enum class Move { Click, Tab, Enter };
+      for (const Move move : {Move::Click, Move::Tab, Move::Enter}) {
+        SCOPED_TRACE(move == Move::Click ? "left by a click" : move == Move::Tab ? "left by Tab" : "Enter in the box");
+        ClickOn(box);
+        ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
+        ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_A, Qt::ControlModifier));
+        TypeToFocused(c.typed);
+        const int begun = busy_->begun;
+        if (move == Move::Click) ClickOn(next);
+        else ASSERT_NO_FATAL_FAILURE(KeyToFocused(move == Move::Tab ? Qt::Key_Tab : Qt::Key_Return));
+        EXPECT_GT(busy_->begun, begun) << "the box's rule holds the busy state";
+        QWidget* target = move == Move::Click ? next : move == Move::Tab ? tabbedTo : box;
+        EXPECT_EQ(QApplication::focusWidget(), target)
+            << "the keyboard is at " << Name(QApplication::focusWidget()) << ", not " << Name(target);
+        EXPECT_EQ(box->text().toStdString(), c.shown);
+        EXPECT_EQ(Num(c.stored()), Num(c.stores));
+        // Digits typed next land in the control gone to (after Enter, at the end of the box's
+        // text); Esc there puts its text back and the window stays.
+        if (auto* line = qobject_cast<QLineEdit*>(target); line && QApplication::focusWidget() == line) {
+          const QString before = line->text();
+          TypeToFocused("7");
+          EXPECT_EQ(line->text(), (line == box ? before : QString()) + "7");
+          if (line != box) EXPECT_EQ(box->text().toStdString(), c.shown) << "the box left takes no keys";
+          ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_Escape));
+          EXPECT_EQ(line->text(), before);
+          EXPECT_TRUE(window.isVisible()) << "Esc in a box closed its window";
+          EXPECT_EQ(QApplication::focusWidget(), line);
+        }
+        // The value the box had, back for the next move.
+        ClickOn(box);
+        ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_A, Qt::ControlModifier));
+        TypeToFocused(original);
+        ClickOn(next);
+      }
+    });
+    Pump();
+  }
+}
+
+}  // namespace
+}  // namespace zq::test
