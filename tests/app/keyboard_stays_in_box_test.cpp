@@ -1,0 +1,135 @@
+// The keyboard stays in a number box while the box's own controls act on it, driven as a user
+// drives them on the sample project: a spin arrow pressed with the mouse steps from the text
+// the box shows (the box is not left first, so its entry is not judged before the step reads
+// it).
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "posting/frmPosting.h"
+#include "posting/posting_chart.h"
+#include "statistics/frmMain.h"
+
+namespace zq::test {
+namespace {
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// A mouse press and release on the control, at its centre.
+void Click(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  Pump();
+}
+
+// Replaces the text of the box that has the keyboard by `text`, key by key.
+void TypeOver(const QString& text) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier);
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  Pump();
+}
+
+class KeyboardStaysInBox : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    OpenSampleProject();
+    ASSERT_TRUE(State().dataBuilt);
+    top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    Pump();
+  }
+};
+
+// The posting window's Number box and its arrows: each step reads the text typed into the
+// box (empty and unreadable texts read 0) and keeps the number of classes within 1 to 10.
+TEST_F(KeyboardStaysInBox, PostingNumberArrowStepsFromTheTypedText) {
+  top->ExecuteToolCommand("ID_QuantilesZ");
+  Pump();
+  frmPosting* w = frmPosting::Existing(PostingChartFor(AnalysisVariable::Z, State().data2D));
+  ASSERT_NE(w, nullptr);
+  const PostingLevels& levels = State().graphPosting2dZLevels;
+  QLineEdit* box = w->txtNumberOfBreaks;
+  Click(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;  // the box afterwards
+    int classes;        // the number of classes afterwards
+  };
+  const Case cases[] = {
+      {"", true, "1", 1},     // an empty box steps up to 1
+      {"0", true, "1", 1},    // so does 0
+      {"11", false, "10", 10},
+      {"", false, "", 10},    // down from an empty box does nothing
+      {"7", true, "8", 8},    // from the number typed, not yet taken
+      {"-", true, "1", 1},    // a text that is no number reads 0
+      {"10", true, "10", 1},  // past 10: nothing happens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", " + (c.up ? "up" : "down"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver(c.typed);
+    ASSERT_EQ(box->text().toStdString(), c.typed);
+    Click(c.up ? w->updUp : w->updDown);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    EXPECT_EQ(levels.numberOfBreaks, c.classes);
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+  }
+}
+
+// The Data Summary's offset arrows under the square-root transformation: a number steps by 1
+// and is applied; a text that is no number stays in the box and the offset stays as it was.
+TEST_F(KeyboardStaysInBox, DataSummaryOffsetArrowStepsFromTheTypedText) {
+  AnalysisState& s = State();
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  Pump();
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(summary, nullptr);
+  summary->optZTransform[kTransformSqrt]->click();
+  Pump();
+  ASSERT_EQ(s.transformTypeZ, kTransformSqrt);
+  QLineEdit* box = summary->txtZTransformOffset;
+  Click(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;
+    double offset;
+  };
+  const Case cases[] = {
+      {"2.5", true, "3.5", 3.5},
+      {"2.5", false, "1.5", 1.5},
+      {"-", true, "-", 1.5},  // no number: the offset and the values transformed with it stay
+      {"-", false, "-", 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", " + (c.up ? "up" : "down"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver(c.typed);
+    const std::vector<double> transformed = s.dataZTransformed;
+    Click(c.up ? summary->updUp : summary->updDown);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    EXPECT_EQ(s.sqrtOffsetZ, c.offset);
+    EXPECT_EQ(s.transformTypeZ, kTransformSqrt);
+    ASSERT_FALSE(s.dataZTransformed.empty());
+    // sqrt(z + offset), checked on the first sample
+    EXPECT_DOUBLE_EQ(s.dataZTransformed[0], std::sqrt(s.dataZ[0] + c.offset));
+    if (std::string(c.typed) == "-") EXPECT_EQ(s.dataZTransformed, transformed);
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+  }
+}
+
+}  // namespace
+}  // namespace zq::test
