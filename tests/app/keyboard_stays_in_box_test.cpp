@@ -1,10 +1,14 @@
 // The keyboard stays in a number box while the box's own controls act on it, driven as a user
 // drives them on the sample project: a spin arrow pressed with the mouse steps from the text
 // the box shows (the box is not left first, so its entry is not judged before the step reads
-// it).
+// it), and Enter in Graph Settings' contour count applies the count's rule at once.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -12,6 +16,9 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapGraphKL.h"
 #include "posting/frmPosting.h"
 #include "posting/posting_chart.h"
 #include "statistics/frmMain.h"
@@ -129,6 +136,55 @@ TEST_F(KeyboardStaysInBox, DataSummaryOffsetArrowStepsFromTheTypedText) {
     if (std::string(c.typed) == "-") EXPECT_EQ(s.dataZTransformed, transformed);
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
   }
+}
+
+// Enter in the contour count of Graph Settings applies the count's rule at once (a count
+// above 15 becomes 15 and goes into the contour levels), and the keyboard stays in the box;
+// the dialog stays open.
+TEST_F(KeyboardStaysInBox, EnterInTheContourCountAppliesItsRuleAtOnce) {
+  AnalysisState& s = State();
+  ASSERT_TRUE(s.mapLoaded());
+  top->ExecuteToolCommand("ID_2dMap");
+  frmMap::Existing()->cmdDraw->click();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(image && image->isShown());
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    dlg->activateWindow();
+    QApplication::setActiveWindow(dlg);
+    Pump();
+    // The tab that holds the box, then the box, with the mouse.
+    QLineEdit* box = dlg->txtNumberOfContours;
+    QTabWidget* tabs = dlg->tabGraphAnnotate;
+    int page = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(box)) page = i;
+    ASSERT_GE(page, 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+    Pump();
+    ASSERT_TRUE(box->isVisible());
+    Click(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver("20");
+    ASSERT_EQ(box->text().toStdString(), "20");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(box->text().toStdString(), "15");
+    EXPECT_EQ(s.graphCurrentContours.bandCount, 15) << "the count is written at once";
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    EXPECT_TRUE(dlg->isVisible()) << "Enter does not close the dialog";
+    // What is typed now goes into the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    EXPECT_EQ(box->text().toStdString(), "9");
+    if (dlg->isVisible()) dlg->cmdCancel->click();
+  });
+  top->mdiArea()->setActiveSubWindow(image->subWindow());
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 }  // namespace
