@@ -10,17 +10,35 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/text_entry_qt.h"
+
 namespace zq {
 
 namespace {
 
+// Runs `press` (an arrow's click, which runs the window's step) and tells the box's entry
+// helper when the step wrote the box: the new text is stored, and the box left with it is
+// not judged again.
+template <typename Press>
+auto StepTold(QToolButton* arrow, Press press) {
+  QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(arrow->focusProxy());
+  const QString before = box ? box->text() : QString();
+  auto result = press();
+  if (box && box->text() != before) TextEntryStepped(box);
+  return result;
+}
+
 // An arrow takes a click for its box (its focus proxy), so it shows as focused whenever the
-// box has the keyboard; it is drawn as an arrow that never has the focus.
+// box has the keyboard; it is drawn as an arrow that never has the focus. Its clicks (the
+// mouse, the repeat while held) are steps the box's entry helper is told of.
 class SpinArrowButton : public QToolButton {
  public:
   using QToolButton::QToolButton;
 
  protected:
+  bool event(QEvent* e) override {
+    return StepTold(this, [&] { return QToolButton::event(e); });
+  }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     QToolButton::initStyleOption(option);
     option->state &= ~QStyle::State_HasFocus;
@@ -41,7 +59,7 @@ class SpinKeys : public QObject {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     QToolButton* b = k->key() == Qt::Key_Up ? up_.data() : k->key() == Qt::Key_Down ? down_.data() : nullptr;
     if (!b) return false;
-    if (b->isEnabled() && b->isVisibleTo(b->window())) b->click();
+    if (b->isEnabled() && b->isVisibleTo(b->window())) StepTold(b, [b] { return b->click(), true; });
     return true;
   }
 

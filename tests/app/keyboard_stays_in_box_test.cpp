@@ -93,6 +93,15 @@ TEST_F(KeyboardStaysInBox, PostingNumberArrowStepsFromTheTypedText) {
     EXPECT_EQ(levels.numberOfBreaks, c.classes);
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
   }
+  // Esc after the steps puts back a text from before them; leaving the box then takes it, so
+  // the box shows the number of classes drawn.
+  TypeOver("7");
+  Click(w->updUp);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Pump();
+  EXPECT_NE(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->text().toStdString(), std::to_string(levels.numberOfBreaks));
 }
 
 // The Data Summary's offset arrows under the square-root transformation: a number steps by 1
@@ -133,7 +142,9 @@ TEST_F(KeyboardStaysInBox, DataSummaryOffsetArrowStepsFromTheTypedText) {
     ASSERT_FALSE(s.dataZTransformed.empty());
     // sqrt(z + offset), checked on the first sample
     EXPECT_DOUBLE_EQ(s.dataZTransformed[0], std::sqrt(s.dataZ[0] + c.offset));
-    if (std::string(c.typed) == "-") EXPECT_EQ(s.dataZTransformed, transformed);
+    if (std::string(c.typed) == "-") {
+      EXPECT_EQ(s.dataZTransformed, transformed);
+    }
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
   }
 }

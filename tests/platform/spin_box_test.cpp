@@ -132,6 +132,25 @@ TEST_F(SpinBoxTest, TheArrowOfAnotherBoxTakesTheKeyboardThere) {
   EXPECT_EQ(box[0]->text(), "4");
 }
 
+// What a step wrote is what is stored: the box left with it is not judged again. Esc puts
+// back the text the box had when it got the keyboard, and leaving the box then judges it.
+TEST_F(SpinBoxTest, AStepIsStoredAndEscAfterItIsJudgedOnLeaving) {
+  Click(box[0]);
+  ASSERT_EQ(QApplication::focusWidget(), box[0]);
+  Click(up[0]);
+  Click(button);
+  EXPECT_EQ(box[0]->text(), "5");
+  EXPECT_TRUE(judged[0].empty()) << "judged again: " << judged[0].front();
+  Click(box[0]);
+  Click(up[0]);
+  Click(up[0]);
+  ASSERT_EQ(box[0]->text(), "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(box[0]->text(), "5");
+  Click(button);
+  EXPECT_EQ(judged[0], std::vector<std::string>{"5"});
+}
+
 TEST_F(SpinBoxTest, TabAndShiftTabPassTheArrowsBy) {
   Click(box[0]);
   ASSERT_EQ(QApplication::focusWidget(), box[0]);
