@@ -28,6 +28,7 @@
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "semivariance/semivariance_calc.h"
@@ -126,17 +127,12 @@ frmAnisoMap::frmAnisoMap(AnalysisVariable v) : ChildWindow(QString::fromStdStrin
   txtAzimuth = new QLineEdit(pnlAzimuth);
   txtAzimuth->setObjectName("txtAzimuth");
   txtAzimuth->setMaximumWidth(56);
-  updAzimuthUp = new QToolButton(pnlAzimuth);
+  updAzimuthUp = SpinArrow(Qt::UpArrow, pnlAzimuth);
   updAzimuthUp->setObjectName("updAzimuthUp");
-  updAzimuthUp->setArrowType(Qt::UpArrow);
-  updAzimuthDown = new QToolButton(pnlAzimuth);
+  updAzimuthDown = SpinArrow(Qt::DownArrow, pnlAzimuth);
   updAzimuthDown->setObjectName("updAzimuthDown");
-  updAzimuthDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {updAzimuthUp, updAzimuthDown}) {
-    b->setFixedSize(16, 11);
-    b->setAutoRepeat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
+  for (QToolButton* b : {updAzimuthUp, updAzimuthDown}) b->setFixedSize(16, 11);
+  BindSpinArrows(txtAzimuth, updAzimuthUp, updAzimuthDown);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updAzimuthUp);

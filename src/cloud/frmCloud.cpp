@@ -27,6 +27,7 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "semivariance/semivariance_vars.h"
@@ -113,17 +114,11 @@ frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
   txtCloudLag->setAlignment(Qt::AlignRight);
   txtCloudLag->setFixedWidth(48);
   lblLagClass->setBuddy(txtCloudLag);
-  updCloudLagUp = new QToolButton(pnlCommands);
+  updCloudLagUp = SpinArrow(Qt::UpArrow, pnlCommands);
   updCloudLagUp->setObjectName("updCloudLagUp");
-  updCloudLagUp->setArrowType(Qt::UpArrow);
-  updCloudLagDown = new QToolButton(pnlCommands);
+  updCloudLagDown = SpinArrow(Qt::DownArrow, pnlCommands);
   updCloudLagDown->setObjectName("updCloudLagDown");
-  updCloudLagDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {updCloudLagUp, updCloudLagDown}) {
-    b->setFixedSize(18, 11);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(true);
-  }
+  BindSpinArrows(txtCloudLag, updCloudLagUp, updCloudLagDown);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updCloudLagUp);

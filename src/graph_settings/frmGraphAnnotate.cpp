@@ -563,7 +563,7 @@ void frmGraphAnnotate::InstallEntries() {
   whole(txtNumberofBars, kBarCountLimits);
   whole(txtSymbolSize, kSymbolSizeLimits);
   whole(txtNumberOfContours, kContourCountLimits, [this](long n) { ContourCountChanged(n); });
-  txtNumberOfContours->installEventFilter(this);  // Enter applies the rule and stays
+  txtNumberOfContours->installEventFilter(this);  // Enter applies the rule and stays (eventFilter)
   for (int a = 0; a < 3; ++a) {
     AxisControls& c = axis[a];
     whole(c.txtMajor, kMajorTickLimits);
@@ -812,9 +812,14 @@ bool frmGraphAnnotate::eventFilter(QObject* watched, QEvent* event) {
     if (titleFont.change->isEnabled()) titleFont.change->click();
     return true;
   } else if (event->type() == QEvent::KeyPress && watched == txtNumberOfContours) {
-    // Enter has applied the count's rule (the entry helper runs first); the focus stays.
+    // Enter applies the count's rule at once and goes no further: the focus stays in the box
+    // and the dialog stays open. This filter was installed after the entry helper's, so it
+    // sees the key first: it has the entry judged before it drops the key.
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CommitTextEntry(txtNumberOfContours);
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

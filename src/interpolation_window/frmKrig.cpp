@@ -25,6 +25,7 @@
 #include "core/window_text.h"
 #include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
@@ -61,17 +62,11 @@ QLineEdit* Box(const char* name, QWidget* parent, int width = kBoxWidth) {
 
 SpinButtons Spin(const char* name, QWidget* parent) {
   SpinButtons s;
-  s.up = new QToolButton(parent);
-  s.down = new QToolButton(parent);
+  s.up = SpinArrow(Qt::UpArrow, parent);
+  s.down = SpinArrow(Qt::DownArrow, parent);
   s.up->setObjectName(QString(name) + "Up");
   s.down->setObjectName(QString(name) + "Down");
-  s.up->setArrowType(Qt::UpArrow);
-  s.down->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {s.up, s.down}) {
-    b->setFixedSize(16, 11);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(true);
-  }
+  for (QToolButton* b : {s.up, s.down}) b->setFixedSize(16, 11);
   return s;
 }
 
@@ -89,6 +84,7 @@ QWidget* WithSpin(QLineEdit* box, const SpinButtons& spin, QWidget* parent) {
   h->addWidget(box);
   h->addLayout(arrows);
   h->addStretch(1);
+  BindSpinArrows(box, spin.up, spin.down);
   return w;
 }
 

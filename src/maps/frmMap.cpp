@@ -24,6 +24,7 @@
 #include "maps/map_input.h"
 #include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmVBView.h"
@@ -39,22 +40,20 @@ QPointer<frmMap>& TheWindow() {
 
 ContourDetails& Contours() { return State().mapContourDetails; }
 
-// A small up-and-down button pair beside a number box.
-QWidget* SpinPair(QWidget* parent, QToolButton* (&buttons)[2], const QString& name) {
+// A small up-and-down button pair beside a number box, bound to the box.
+QWidget* SpinPair(QWidget* parent, QLineEdit* box, QToolButton* (&buttons)[2], const QString& name) {
   auto* w = new QWidget(parent);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(0);
   for (int k = 0; k < 2; ++k) {
-    auto* b = new QToolButton(w);
+    QToolButton* b = SpinArrow(k == 0 ? Qt::UpArrow : Qt::DownArrow, w);
     b->setObjectName(name + (k == 0 ? "Up" : "Down"));
-    b->setArrowType(k == 0 ? Qt::UpArrow : Qt::DownArrow);
     b->setFixedSize(16, 11);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(true);
     l->addWidget(b);
     buttons[k] = b;
   }
+  BindSpinArrows(box, buttons[0], buttons[1]);
   return w;
 }
 
@@ -221,7 +220,7 @@ void frmMap::BuildControls() {
   numberLayout->setSpacing(2);
   numberLayout->addWidget(lblNumberOfContours);
   numberLayout->addWidget(txtNumberOfContours);
-  numberLayout->addWidget(SpinPair(number, updNumberOfContours, "updNumberOfContours"));
+  numberLayout->addWidget(SpinPair(number, txtNumberOfContours, updNumberOfContours, "updNumberOfContours"));
   numberLayout->addStretch(1);
   cmdContoursDefine = button(SSPanel6, "cmdContoursDefine", "&Define..");
   look->addWidget(lblContourLevels, row, 0);
@@ -245,7 +244,7 @@ void frmMap::BuildControls() {
   weaveLayout->setSpacing(2);
   weaveLayout->addWidget(lblSurfaceWireframeWeave);
   weaveLayout->addWidget(txtSurfaceWireframeWeave);
-  weaveLayout->addWidget(SpinPair(weave, updSurfaceWireframeWeave, "updSurfaceWireframeWeave"));
+  weaveLayout->addWidget(SpinPair(weave, txtSurfaceWireframeWeave, updSurfaceWireframeWeave, "updSurfaceWireframeWeave"));
   weaveLayout->addStretch(1);
   look->addWidget(lblSurface, row, 0);
   look->addWidget(chkSurfaceContour, row, 1);

@@ -37,10 +37,12 @@ class ChoiceOnlyFilter : public QObject {
   }
 
  private:
-  // Editing and moving keys type nothing and pass; Space opens the list; keys held with
-  // Ctrl, Alt or Meta are commands and access keys.
+  // Editing and moving keys type nothing and pass (Alt+Down and Alt+Up open and close the
+  // list; Enter and Esc go on to the dialog); Space opens the list. A key held with Ctrl, Alt
+  // or Meta that an access key or a shortcut claimed never gets here, those are matched first;
+  // one that none claimed still carries its character (Alt+S comes with "s"), and the list
+  // would pick the entry it begins: it is dropped like any typed character.
   static bool TypesACharacter(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (key.key() == Qt::Key_Space) return false;
     const QString text = key.text();
     return !text.isEmpty() && text.at(0).isPrint();

@@ -29,7 +29,7 @@ class TextEntryFilter : public QObject {
   bool Leave(bool focusLeaves) {
     if (leaving_ || !focused_) return true;
     const QString text = Text();
-    if (text == kept_) {
+    if (text == stored_) {
       // Unedited: nothing is stored; a box that showed the full value goes back to its display.
       if (focusLeaves && !shownAtFocus_.isNull()) SetText(shownAtFocus_);
       return true;
@@ -38,7 +38,7 @@ class TextEntryFilter : public QObject {
     const EntryVerdict verdict = rules_.check ? rules_.check(text) : EntryVerdict::Accept();
     if (verdict.accepted) {
       // The stored value is now what the box holds: Ctrl+Z and a later leave start from it.
-      kept_ = Text();
+      kept_ = stored_ = Text();
       shownAtFocus_ = QString();
       State().textBeforeEdit = kept_.toStdString();
     } else {
@@ -47,7 +47,7 @@ class TextEntryFilter : public QObject {
       SetText(kept_);
       if (rules_.shownText) SetText(rules_.shownText());
       else if (!shownAtFocus_.isNull()) SetText(shownAtFocus_);
-      kept_ = Text();
+      kept_ = stored_ = Text();
       shownAtFocus_ = QString();
       // A refusal the user was told about sends the keyboard back for another try. Not from
       // inside the focus change that is under way: once it has ended.
@@ -58,6 +58,13 @@ class TextEntryFilter : public QObject {
   }
 
   bool HasFocus() const { return focused_ && box_->hasFocus(); }
+
+  // The program stored a new value and wrote it into the box while the box has the keyboard.
+  void Stepped() {
+    if (!focused_ || leaving_) return;
+    stored_ = Text();
+    shownAtFocus_ = QString();
+  }
 
   static void TakeKeyboardBack(QWidget* box) {
     if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
@@ -118,7 +125,7 @@ class TextEntryFilter : public QObject {
         SetText(full);
       }
     }
-    kept_ = Text();
+    kept_ = stored_ = Text();
     State().textBeforeEdit = kept_.toStdString();
     focused_ = true;
     SelectAll();
@@ -151,7 +158,8 @@ class TextEntryFilter : public QObject {
   QLineEdit* line_;
   QPlainTextEdit* plain_;
   TextEntryRules rules_;
-  QString kept_;          // the text at focus, or as last stored
+  QString kept_;          // the text at focus, or as last judged: what Esc and Ctrl+Z put back
+  QString stored_;        // the text whose value is stored: kept_, or the text a step wrote
   QString shownAtFocus_;  // the display the full text replaced (null: none was replaced)
   bool focused_ = false;
   bool leaving_ = false;
@@ -189,6 +197,10 @@ void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
   delete FilterOf(box);
   new TextEntryFilter(box, nullptr, box, std::move(rules));
+}
+
+void TextEntryStepped(QWidget* box) {
+  if (TextEntryFilter* f = FilterOf(box)) f->Stepped();
 }
 
 bool CommitTextEntry(QWidget* box) {

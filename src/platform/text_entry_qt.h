@@ -72,6 +72,13 @@ struct TextEntryRules {
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules);
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules);
 
+// The program stored a new value for a box that has the keyboard and wrote it into the box (a
+// spin arrow's step): leaving the box with that text stores nothing more, while Esc and
+// Ctrl+Z still put back the text the box had when it got the keyboard, and leaving the box
+// then judges that text, so that what is stored follows the box again. Nothing for a box
+// without the keyboard or without the helper.
+void TextEntryStepped(QWidget* box);
+
 // A box that has the focus is checked as if it were left (an OK button calls this before it
 // reads the boxes). False when the entry was refused; true otherwise, also for a box without
 // the focus or without the helper.

@@ -23,6 +23,7 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "posting/frmPostingIntervals.h"
@@ -104,16 +105,11 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   txtNumberOfBreaks->setMaxLength(2);
   txtNumberOfBreaks->setFixedWidth(30);
   lblNumber->setBuddy(txtNumberOfBreaks);
-  updUp = new QToolButton(pnlLevels);
+  updUp = SpinArrow(Qt::UpArrow, pnlLevels);
   updUp->setObjectName("updNumberOfBreaksUp");
-  updUp->setArrowType(Qt::UpArrow);
-  updDown = new QToolButton(pnlLevels);
+  updDown = SpinArrow(Qt::DownArrow, pnlLevels);
   updDown->setObjectName("updNumberOfBreaksDown");
-  updDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {updUp, updDown}) {
-    b->setFixedSize(18, 11);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
+  BindSpinArrows(txtNumberOfBreaks, updUp, updDown);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updUp);

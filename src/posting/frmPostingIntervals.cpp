@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "posting/posting_intervals.h"
@@ -86,14 +87,10 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
     txtSize[i]->setObjectName(QString("txtSize%1").arg(k));
     txtSize[i]->setFixedWidth(34);
     txtSize[i]->setAlignment(Qt::AlignRight);
-    updSizeUp[i] = new QToolButton(fraIntervals);
-    updSizeUp[i]->setArrowType(Qt::UpArrow);
-    updSizeDown[i] = new QToolButton(fraIntervals);
-    updSizeDown[i]->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {updSizeUp[i], updSizeDown[i]}) {
-      b->setFixedSize(18, 10);
-      b->setFocusPolicy(Qt::NoFocus);
-    }
+    updSizeUp[i] = SpinArrow(Qt::UpArrow, fraIntervals);
+    updSizeDown[i] = SpinArrow(Qt::DownArrow, fraIntervals);
+    for (QToolButton* b : {updSizeUp[i], updSizeDown[i]}) b->setFixedSize(18, 10);
+    BindSpinArrows(txtSize[i], updSizeUp[i], updSizeDown[i]);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
     spin->addWidget(updSizeUp[i]);

@@ -26,6 +26,7 @@
 #include "frequency/window_slot_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "posting/posting_commands_qt.h"
@@ -195,14 +196,10 @@ QWidget* frmMain::BuildStatisticsPage() {
   txtZTransformOffset->setAlignment(Qt::AlignRight);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
-  updUp = new QToolButton(fraZOffset);
-  updUp->setArrowType(Qt::UpArrow);
-  updDown = new QToolButton(fraZOffset);
-  updDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {updUp, updDown}) {
-    b->setFixedSize(18, 12);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
+  updUp = SpinArrow(Qt::UpArrow, fraZOffset);
+  updDown = SpinArrow(Qt::DownArrow, fraZOffset);
+  for (QToolButton* b : {updUp, updDown}) b->setFixedSize(18, 12);
+  BindSpinArrows(txtZTransformOffset, updUp, updDown);
   spin->addWidget(updUp);
   spin->addWidget(updDown);
   connect(updUp, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(1); });

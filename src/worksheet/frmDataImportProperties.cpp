@@ -22,6 +22,7 @@
 #include "core/status.h"
 #include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
@@ -131,11 +132,9 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   lblFixedNumber = new QLabel("Number:", right);
   txtFixedNumber = new QLineEdit(right);
   txtFixedNumber->setObjectName("txtFixedNumber");
-  updFixedNumberUp = new QToolButton(right);
-  updFixedNumberUp->setArrowType(Qt::UpArrow);
-  updFixedNumberDown = new QToolButton(right);
-  updFixedNumberDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {updFixedNumberUp, updFixedNumberDown}) b->setFixedSize(18, 11);
+  updFixedNumberUp = SpinArrow(Qt::UpArrow, right);
+  updFixedNumberDown = SpinArrow(Qt::DownArrow, right);
+  BindSpinArrows(txtFixedNumber, updFixedNumberUp, updFixedNumberDown);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updFixedNumberUp);

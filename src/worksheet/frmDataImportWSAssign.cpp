@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/qt_services.h"
+#include "platform/spin_box_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/dialog_runner_qt.h"
@@ -81,11 +82,9 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
     txt[i]->setMaxLength(2);
     txt[i]->setAlignment(Qt::AlignRight);
     txt[i]->setFixedWidth(36);
-    updUp[i] = new QToolButton(frame);
-    updUp[i]->setArrowType(Qt::UpArrow);
-    updDown[i] = new QToolButton(frame);
-    updDown[i]->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {updUp[i], updDown[i]}) b->setFixedSize(18, 11);
+    updUp[i] = SpinArrow(Qt::UpArrow, frame);
+    updDown[i] = SpinArrow(Qt::DownArrow, frame);
+    BindSpinArrows(txt[i], updUp[i], updDown[i]);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
     spin->addWidget(updUp[i]);

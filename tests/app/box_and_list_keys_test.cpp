@@ -224,8 +224,9 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
   }
 }
 
-// A list whose choice reloads a file or applies a preset takes no typed letter and no turn
-// of the wheel: the choice, what it governs and the windows on screen stay; no message.
+// A list whose choice reloads a file or applies a preset takes no typed letter, also none held
+// with Alt that no access key claims (it comes with its character, Alt+S with "s"), and no
+// turn of the wheel: the choice, what it governs and the windows on screen stay; no message.
 TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
   ASSERT_NO_FATAL_FAILURE(OpenSample());
   AnalysisState& s = State();
@@ -233,13 +234,14 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
   struct Case {
     const char* list;
     QString typed;                                  // letters that begin other entries
+    QString withAlt;                                // the same held with Alt: no access key of the window
     std::function<void(const Try&)> withList;       // opens the window and tries its list
     std::function<std::string()> governed;          // what the choice governs
   };
   const Case cases[] = {
-      {"the map window's File Format list", "sag",
+      {"the map window's File Format list", "sag", "sgz",
        [&](const Try& tryList) {
-         top->ExecuteToolCommand("ID_WindowMap");
+         top->ExecuteToolCommand("ID_2dMap");
          frmMap* map = frmMap::Existing();
          ASSERT_NE(map, nullptr);
          map->cmdDraw->click();
@@ -255,7 +257,7 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
          EXPECT_TRUE(s.mapLoaded());
        },
        [&] { return std::to_string(s.mapFileType) + " " + s.mapInputFile + " " + std::to_string(s.mapLoaded()); }},
-      {"the import window's preset list", "gsac",
+      {"the import window's preset list", "gsac", "gsz",
        [&](const Try& tryList) {
          top->ExecuteToolCommand("ID_Worksheet");
          ASSERT_NE(ws(), nullptr);
@@ -276,7 +278,7 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
          return std::to_string(s.baseImport.InputFormatType) + " " +
                 services.settings.Get(kSettingsApp, "Import", "baseImportInputFormatType").value_or("-");
        }},
-      {"the interpolation window's output Format list", "asg",
+      {"the interpolation window's output Format list", "asg", "sgz",
        [&](const Try& tryList) {
          top->ExecuteToolCommand("ID_Krig");
          frmKrig* krig = frmKrig::Existing();
@@ -284,7 +286,7 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
          tryList(krig->boxOutputFileType);
        },
        [&] { return std::to_string(s.krgSettings.outputFormat) + " " + s.krgOutputFile; }},
-      {"the frequency window's plot type list", "cn",
+      {"the frequency window's plot type list", "cn", "cn",
        [&](const Try& tryList) {
          top->ExecuteToolCommand("ID_FrequencyZ");
          frmFreqZ* freq = frmFreqZ::Existing(AnalysisVariable::Z);
@@ -307,6 +309,13 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
       QTest::keyClicks(QApplication::focusWidget(), c.typed);
       Pump();
       EXPECT_EQ(list->currentIndex(), entry) << "typed";
+      for (QChar letter : c.withAlt) {
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(Qt::Key_A + (letter.unicode() - 'a')),
+                            QString(letter), Qt::AltModifier);
+        Pump();
+      }
+      EXPECT_EQ(list->currentIndex(), entry) << "typed with Alt";
       for (int notches : {-1, 1, -1}) TurnWheel(list, notches);
       Pump();
       EXPECT_EQ(list->currentIndex(), entry) << "the wheel";

@@ -1,0 +1,202 @@
+// The keyboard stays in a number box while the box's own controls act on it, driven as a user
+// drives them on the sample project: a spin arrow pressed with the mouse steps from the text
+// the box shows (the box is not left first, so its entry is not judged before the step reads
+// it), and Enter in Graph Settings' contour count applies the count's rule at once.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapGraphKL.h"
+#include "posting/frmPosting.h"
+#include "posting/posting_chart.h"
+#include "statistics/frmMain.h"
+
+namespace zq::test {
+namespace {
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// A mouse press and release on the control, at its centre.
+void Click(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  Pump();
+}
+
+// Replaces the text of the box that has the keyboard by `text`, key by key.
+void TypeOver(const QString& text) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier);
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  Pump();
+}
+
+class KeyboardStaysInBox : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    OpenSampleProject();
+    ASSERT_TRUE(State().dataBuilt);
+    top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    Pump();
+  }
+};
+
+// The posting window's Number box and its arrows: each step reads the text typed into the
+// box (empty and unreadable texts read 0) and keeps the number of classes within 1 to 10.
+TEST_F(KeyboardStaysInBox, PostingNumberArrowStepsFromTheTypedText) {
+  top->ExecuteToolCommand("ID_QuantilesZ");
+  Pump();
+  frmPosting* w = frmPosting::Existing(PostingChartFor(AnalysisVariable::Z, State().data2D));
+  ASSERT_NE(w, nullptr);
+  const PostingLevels& levels = State().graphPosting2dZLevels;
+  QLineEdit* box = w->txtNumberOfBreaks;
+  Click(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;  // the box afterwards
+    int classes;        // the number of classes afterwards
+  };
+  const Case cases[] = {
+      {"", true, "1", 1},     // an empty box steps up to 1
+      {"0", true, "1", 1},    // so does 0
+      {"11", false, "10", 10},
+      {"", false, "", 10},    // down from an empty box does nothing
+      {"7", true, "8", 8},    // from the number typed, not yet taken
+      {"-", true, "1", 1},    // a text that is no number reads 0
+      {"10", true, "10", 1},  // past 10: nothing happens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", " + (c.up ? "up" : "down"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver(c.typed);
+    ASSERT_EQ(box->text().toStdString(), c.typed);
+    Click(c.up ? w->updUp : w->updDown);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    EXPECT_EQ(levels.numberOfBreaks, c.classes);
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+  }
+  // Esc after the steps puts back a text from before them; leaving the box then takes it, so
+  // the box shows the number of classes drawn.
+  TypeOver("7");
+  Click(w->updUp);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Pump();
+  EXPECT_NE(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->text().toStdString(), std::to_string(levels.numberOfBreaks));
+}
+
+// The Data Summary's offset arrows under the square-root transformation: a number steps by 1
+// and is applied; a text that is no number stays in the box and the offset stays as it was.
+TEST_F(KeyboardStaysInBox, DataSummaryOffsetArrowStepsFromTheTypedText) {
+  AnalysisState& s = State();
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ");
+  Pump();
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_NE(summary, nullptr);
+  summary->optZTransform[kTransformSqrt]->click();
+  Pump();
+  ASSERT_EQ(s.transformTypeZ, kTransformSqrt);
+  QLineEdit* box = summary->txtZTransformOffset;
+  Click(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;
+    double offset;
+  };
+  const Case cases[] = {
+      {"2.5", true, "3.5", 3.5},
+      {"2.5", false, "1.5", 1.5},
+      {"-", true, "-", 1.5},  // no number: the offset and the values transformed with it stay
+      {"-", false, "-", 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", " + (c.up ? "up" : "down"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver(c.typed);
+    const std::vector<double> transformed = s.dataZTransformed;
+    Click(c.up ? summary->updUp : summary->updDown);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    EXPECT_EQ(s.sqrtOffsetZ, c.offset);
+    EXPECT_EQ(s.transformTypeZ, kTransformSqrt);
+    ASSERT_FALSE(s.dataZTransformed.empty());
+    // sqrt(z + offset), checked on the first sample
+    EXPECT_DOUBLE_EQ(s.dataZTransformed[0], std::sqrt(s.dataZ[0] + c.offset));
+    if (std::string(c.typed) == "-") {
+      EXPECT_EQ(s.dataZTransformed, transformed);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+  }
+}
+
+// Enter in the contour count of Graph Settings applies the count's rule at once (a count
+// above 15 becomes 15 and goes into the contour levels), and the keyboard stays in the box;
+// the dialog stays open.
+TEST_F(KeyboardStaysInBox, EnterInTheContourCountAppliesItsRuleAtOnce) {
+  AnalysisState& s = State();
+  ASSERT_TRUE(s.mapLoaded());
+  top->ExecuteToolCommand("ID_2dMap");
+  frmMap::Existing()->cmdDraw->click();
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(image && image->isShown());
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    dlg->activateWindow();
+    QApplication::setActiveWindow(dlg);
+    Pump();
+    // The tab that holds the box, then the box, with the mouse.
+    QLineEdit* box = dlg->txtNumberOfContours;
+    QTabWidget* tabs = dlg->tabGraphAnnotate;
+    int page = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(box)) page = i;
+    ASSERT_GE(page, 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+    Pump();
+    ASSERT_TRUE(box->isVisible());
+    Click(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver("20");
+    ASSERT_EQ(box->text().toStdString(), "20");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(box->text().toStdString(), "15");
+    EXPECT_EQ(s.graphCurrentContours.bandCount, 15) << "the count is written at once";
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    EXPECT_TRUE(dlg->isVisible()) << "Enter does not close the dialog";
+    // What is typed now goes into the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    EXPECT_EQ(box->text().toStdString(), "9");
+    if (dlg->isVisible()) dlg->cmdCancel->click();
+  });
+  top->mdiArea()->setActiveSubWindow(image->subWindow());
+  top->ExecuteToolCommand("ID_EditGraph");
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+}  // namespace
+}  // namespace zq::test

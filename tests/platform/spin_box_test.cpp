@@ -1,0 +1,184 @@
+// Spin arrows on real mouse presses, in a child window of a workspace as the program's windows
+// are: a press on an arrow leaves the keyboard in the arrow's box, so the box is not left (its
+// entry judged) before the arrow's step reads it; a press on the arrow of another box leaves
+// the box that had the keyboard and gives it to the arrow's box. Tab passes the arrows by, and
+// an arrow looks the same whether or not its box has the keyboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
+#include <memory>
+
+#include "platform/spin_box_qt.h"
+#include "platform/text_entry_qt.h"
+#include "support/scripted_services.h"
+
+namespace zq {
+namespace {
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Click(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  Pump();
+}
+
+// Two count boxes with arrows, one laid out by BoxWithSpin and one by the window itself, and
+// two buttons, in a child window of a workspace. Both boxes are made before the arrows, and
+// the window puts the first button right after the first box in its tab order (between the
+// box and its arrows). Each arrow steps the number its box shows; each box's leave rule
+// records the text it judged.
+class SpinBoxTest : public test::ServicesTest {
+ protected:
+  void SetUp() override {
+    area.resize(400, 300);
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    for (int k = 0; k < 2; ++k) box[k] = new QLineEdit("4", page);
+    for (int k = 0; k < 2; ++k) {
+      up[k] = SpinArrow(Qt::UpArrow, page);
+      down[k] = SpinArrow(Qt::DownArrow, page);
+      if (k == 0) {
+        v->addWidget(BoxWithSpin(box[k], up[k], down[k], page));
+      } else {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box[k]);
+        row->addWidget(up[k]);
+        row->addWidget(down[k]);
+        v->addLayout(row);
+        BindSpinArrows(box[k], up[k], down[k]);
+      }
+      InstallTextEntry(box[k], {[this, k](const QString& text) {
+                                  judged[k].push_back(text.toStdString());
+                                  return EntryVerdict::Accept();
+                                },
+                                {}, {}, EntryKeys::Whole});
+      for (int step : {1, -1})
+        QObject::connect(step > 0 ? up[k] : down[k], &QToolButton::clicked, page, [this, k, step] {
+          box[k]->setText(QString::number(box[k]->text().toInt() + step));
+        });
+    }
+    button = new QPushButton("OK", page);
+    v->addWidget(button);
+    last = new QPushButton("Cancel", page);
+    v->addWidget(last);
+    QWidget::setTabOrder(box[0], button);
+    child = area.addSubWindow(page);
+    area.show();
+    child->show();
+    area.activateWindow();
+    QApplication::setActiveWindow(&area);
+    Pump();
+  }
+
+  // Puts the keyboard in `b` with the mouse and types `text` over its own.
+  void TypeInto(QLineEdit* b, const QString& text) {
+    Click(b);
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(b, text);
+    Pump();
+  }
+
+  std::map<int, std::vector<std::string>> judged;  // outlives the window, whose boxes are left as it goes
+  std::unique_ptr<QStyle> framing;                 // a style an arrow may be drawn in, outliving it
+  QMdiArea area;
+  QMdiSubWindow* child = nullptr;
+  QLineEdit* box[2] = {};
+  QToolButton* up[2] = {};
+  QToolButton* down[2] = {};
+  QPushButton* button = nullptr;
+  QPushButton* last = nullptr;
+};
+
+TEST_F(SpinBoxTest, AnArrowStepsFromTheTypedTextAndTheKeyboardStays) {
+  for (int k : {0, 1}) {
+    SCOPED_TRACE(k == 0 ? "laid out with the box" : "laid out by the window");
+    TypeInto(box[k], "7");
+    Click(up[k]);
+    EXPECT_EQ(box[k]->text(), "8");
+    EXPECT_EQ(QApplication::focusWidget(), box[k]);
+    Click(down[k]);
+    Click(down[k]);
+    EXPECT_EQ(box[k]->text(), "6");
+    EXPECT_EQ(QApplication::focusWidget(), box[k]);
+    EXPECT_TRUE(judged[k].empty()) << "the box was left: " << judged[k].front();
+  }
+}
+
+TEST_F(SpinBoxTest, TheArrowOfAnotherBoxTakesTheKeyboardThere) {
+  TypeInto(box[0], "5");
+  Click(up[1]);
+  EXPECT_EQ(judged[0], std::vector<std::string>{"5"}) << "the box that had the keyboard is left";
+  EXPECT_EQ(QApplication::focusWidget(), box[1]);
+  EXPECT_EQ(box[1]->text(), "5");
+  // A press on the arrow of a box that had nothing typed: the keyboard goes there too.
+  Click(button);
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  Click(down[0]);
+  EXPECT_EQ(QApplication::focusWidget(), box[0]);
+  EXPECT_EQ(box[0]->text(), "4");
+}
+
+// What a step wrote is what is stored: the box left with it is not judged again. Esc puts
+// back the text the box had when it got the keyboard, and leaving the box then judges it.
+TEST_F(SpinBoxTest, AStepIsStoredAndEscAfterItIsJudgedOnLeaving) {
+  Click(box[0]);
+  ASSERT_EQ(QApplication::focusWidget(), box[0]);
+  Click(up[0]);
+  Click(button);
+  EXPECT_EQ(box[0]->text(), "5");
+  EXPECT_TRUE(judged[0].empty()) << "judged again: " << judged[0].front();
+  Click(box[0]);
+  Click(up[0]);
+  Click(up[0]);
+  ASSERT_EQ(box[0]->text(), "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(box[0]->text(), "5");
+  Click(button);
+  EXPECT_EQ(judged[0], std::vector<std::string>{"5"});
+}
+
+TEST_F(SpinBoxTest, TabAndShiftTabPassTheArrowsBy) {
+  Click(box[0]);
+  ASSERT_EQ(QApplication::focusWidget(), box[0]);
+  const std::vector<QWidget*> order = {box[0], button, box[1], last};
+  for (size_t i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab to stop " << i;
+  }
+  for (size_t i = order.size() - 1; i-- > 0;) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab to stop " << i;
+  }
+}
+
+TEST_F(SpinBoxTest, AnArrowLooksTheSameWhenItsBoxHasTheKeyboard) {
+  // Drawn in a style that frames a tool button with the focus, and large enough to show it.
+  framing.reset(QStyleFactory::create("Windows"));
+  ASSERT_NE(framing, nullptr);
+  up[0]->setStyle(framing.get());
+  up[0]->setFixedSize(30, 24);
+  Click(button);
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  const QImage alone = up[0]->grab().toImage();
+  Click(box[0]);
+  ASSERT_EQ(QApplication::focusWidget(), box[0]);
+  const QImage withBox = up[0]->grab().toImage();
+  EXPECT_TRUE(alone == withBox) << "the arrow draws a focus frame";
+}
+
+}  // namespace
+}  // namespace zq
