@@ -3,8 +3,9 @@
 // Delete from the menu clears exactly that and never the active cell the user did not point
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
-// worksheet in front.
+// worksheet in front. The secondary-data window starts on the first value cell.
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -241,6 +242,43 @@ const RowCommandCase kRowCommands[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RowCommands, ::testing::ValuesIn(kRowCommands),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- clicks and keys
+
+void TypeIntoFocus(const QString& text, Qt::Key end) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+  QTest::keyClicks(f, text);
+  QWidget* g = QApplication::focusWidget();
+  ASSERT_NE(g, nullptr);
+  QTest::keyClick(g, end);
+}
+
+// ---------------------------------------------------------------- the secondary-data window
+
+// A new Drift Values window has row 1 of the drift column as its active cell: the first value
+// typed lands there, not in X.
+TEST_F(EditableSheetTest, ANewSecondaryDataWindowStartsOnItsValueColumn) {
+  frmKrig* k = OpenKrigingWindow(*top, true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->cmdKrigDefineDrift->isEnabled());
+  top->activateWindow();
+  SettleWindows();
+  QTest::mouseClick(k->cmdKrigDefineDrift, Qt::LeftButton);
+  SettleWindows();
+  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecDrift);
+  ASSERT_NE(w, nullptr) << "no Drift Values window opened";
+  Worksheet* ss = w->ss;
+  EXPECT_EQ(ss->ActiveRow(), 1);
+  EXPECT_EQ(ss->ActiveCol(), 3);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the new window's sheet has no keyboard";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoFocus("5", Qt::Key_Return));
+  SettleWindows();
+  EXPECT_TRUE(ss->sheet().IsEmpty(1, 1)) << "the value went into X";
+  EXPECT_TRUE(ss->sheet().IsNumberCell(1, 3));
+  EXPECT_EQ(ss->sheet().Value(1, 3), 5);
+}
 
 }  // namespace
 }  // namespace zq::test
