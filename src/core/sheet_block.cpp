@@ -150,6 +150,16 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
   return b;
 }
 
+bool BlockIsBlank(const SheetBlock& block) {
+  for (const auto& cell : block.cells) {
+    if (cell.type == CellType::Number || cell.type == CellType::Formula) return false;
+    if (cell.type == CellType::Text)
+      for (const char ch : cell.text)
+        if (const auto u = static_cast<unsigned char>(ch); u > ' ' && u != 0x7F) return false;
+  }
+  return true;
+}
+
 SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
   if (b.col1 < 1) b.col1 = 1;
   if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());

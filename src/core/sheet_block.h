@@ -53,6 +53,9 @@ struct SheetBlock {
 // Rows row1..row2, columns col1..col2 (inclusive, data cells; -1 = all rows or columns).
 SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2);
 
+// Whether a block holds nothing but blanks and control characters.
+bool BlockIsBlank(const SheetBlock& block);
+
 // The cells a paste fills from the selection: a single selected cell grows to the pasted
 // block's rows and its widest line; a larger selection is the block itself, and what the
 // pasted text holds beyond it is dropped. Bounds below 1 close to 1 and to the last column or

@@ -300,8 +300,10 @@ void Worksheet::Copy() {
 }
 
 void Worksheet::Cut() {
-  if (readOnly_) return;
-  Copy();
+  if (readOnly_ || sheet_->RowCount() == 0 || sheet_->ColumnCount() == 0) return;
+  // A block of empty cells leaves the clipboard as it was.
+  const SheetRange b = ClipWholeLines(*sheet_, SelectedBlock());
+  if (!BlockIsBlank(CopyBlock(*sheet_, b.row1, b.col1, b.row2, b.col2))) Copy();
   DeleteSelection();
 }
 

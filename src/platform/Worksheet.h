@@ -143,9 +143,9 @@ class Worksheet : public QTableView {
   void SelectRows();     // the rows of the selection, all columns
 
   // Clipboard and deletion on the selected block (the active cell when none). Cut, Paste
-  // and DeleteSelection do nothing on a read-only sheet. Paste fills the block PasteTarget
-  // makes of the selection (core/sheet_block.h): a single cell takes the pasted size, a block
-  // keeps its own.
+  // and DeleteSelection do nothing on a read-only sheet; Cut of empty cells clears them and
+  // leaves the clipboard as it was. Paste fills the block PasteTarget makes of the selection
+  // (core/sheet_block.h): a single cell takes the pasted size, a block keeps its own.
   void Copy();
   void Cut();
   void Paste();

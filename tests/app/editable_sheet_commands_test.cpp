@@ -3,7 +3,8 @@
 // Delete from the menu clears exactly that and never the active cell the user did not point
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
-// worksheet in front. The secondary-data window starts on the first value cell.
+// worksheet in front. A cut of empty cells leaves the clipboard as it was. The secondary-data
+// window starts on the first value cell.
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -245,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P(Sheets, RowCommands, ::testing::ValuesIn(kRowCommands),
 
 // ---------------------------------------------------------------- clicks and keys
 
+void ClickCell(Worksheet* ss, int row, int col) {
+  const QModelIndex i = ss->model()->index(row - 1, col - 1);
+  ss->scrollTo(i);
+  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
+}
+
 void TypeIntoFocus(const QString& text, Qt::Key end) {
   QWidget* f = QApplication::focusWidget();
   ASSERT_NE(f, nullptr) << "no widget has the keyboard";
@@ -253,6 +260,13 @@ void TypeIntoFocus(const QString& text, Qt::Key end) {
   ASSERT_NE(g, nullptr);
   QTest::keyClick(g, end);
 }
+
+struct SheetCase {
+  const char* name;
+  std::function<Worksheet*(EditableSheetTest&)> open;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
 // ---------------------------------------------------------------- the secondary-data window
 
@@ -279,6 +293,50 @@ TEST_F(EditableSheetTest, ANewSecondaryDataWindowStartsOnItsValueColumn) {
   EXPECT_TRUE(ss->sheet().IsNumberCell(1, 3));
   EXPECT_EQ(ss->sheet().Value(1, 3), 5);
 }
+
+// ---------------------------------------------------------------- cut of empty cells
+
+class EmptyCut : public EditableSheetTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// Ctrl+C on a value, Ctrl+X on an empty cell, Ctrl+V on another: the value is pasted, since
+// the empty cut left the clipboard as it was.
+TEST_P(EmptyCut, LeavesTheClipboardAsItWas) {
+  Worksheet* ss = GetParam().open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  ss->sheet().SetNumber(1, 1, 17);
+  ss->Refresh();
+  top->activateWindow();
+  SettleWindows();
+  const int empty = ss->sheet().LastDataRow() + 2;
+  auto key = [](Qt::Key k) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(f, k, Qt::ControlModifier);
+    SettleWindows();
+  };
+  ClickCell(ss, 1, 1);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the click left the keyboard elsewhere";
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_C));
+  ASSERT_EQ(services.clipboard.text, "17\n");
+  ClickCell(ss, empty, 1);
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_X));
+  EXPECT_EQ(services.clipboard.text, "17\n") << "the cut of an empty cell replaced the clipboard";
+  ClickCell(ss, empty + 1, 1);
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_V));
+  EXPECT_TRUE(ss->sheet().IsNumberCell(empty + 1, 1));
+  EXPECT_EQ(ss->sheet().Value(empty + 1, 1), 17);
+  EXPECT_EQ(ss->sheet().Value(1, 1), 17) << "Copy is no Cut";
+}
+
+const SheetCase kCutSheets[] = {
+    {"DataWorksheet", [](EditableSheetTest& t) { return t.DataSheet(); }},
+    {"IntervalSheet",
+     [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, EmptyCut, ::testing::ValuesIn(kCutSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zq::test

@@ -265,6 +265,18 @@ TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
   EXPECT_EQ(narrow.ColumnCount(), 2);
 }
 
+TEST(SheetBlock, OnlyBlanksAndControlCharactersMakeABlankBlock) {
+  Sheet s(2, 1);
+  EXPECT_TRUE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 1, " \t\x01\x7f");
+  EXPECT_TRUE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 2, " x");
+  EXPECT_FALSE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 2, "");
+  s.SetNumber(1, 2, 0);
+  EXPECT_FALSE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+}
+
 TEST(SheetBlock, ReadsTextFromOtherPrograms) {
   const SheetBlock b = BlockFromText("1,5\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
   ASSERT_EQ(b.rows, 3);
