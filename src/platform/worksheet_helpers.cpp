@@ -306,9 +306,19 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col) {
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
   if (ws.IsReadOnly()) return;
   const SheetRange b = ws.SelectedBlock();
-  const int row = std::max(1, b.row1), count = std::max(1, b.row2 - b.row1 + 1);
-  if (insert) ws.sheet().InsertRows(row, count);
-  else ws.sheet().DeleteRows(row, count);
+  Sheet& s = ws.sheet();
+  const int row = std::max(1, b.row1);
+  int count = std::max(1, b.row2 - b.row1 + 1);
+  if (insert) {
+    s.InsertRows(row, count);
+    ws.Refresh();
+    SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());
+  } else if (row <= s.RowCount()) {
+    // The sheet is as many rows shorter.
+    count = std::min(count, s.RowCount() - row + 1);
+    s.DeleteRows(row, count);
+    s.SetRowCount(s.RowCount() - count);
+  }
   ws.Refresh();
   ws.SetActiveCell(row, std::max(1, b.col1));
   SetRowHeaderWidth(ws);

@@ -3,8 +3,9 @@
 // Delete from the menu clears exactly that and never the active cell the user did not point
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
-// worksheet in front. A cut of empty cells leaves the clipboard as it was. The secondary-data
-// window starts on the first value cell.
+// worksheet in front; deleted rows leave the sheet, and an inserted row takes numbers with the
+// preferences' data decimals. A cut of empty cells leaves the clipboard as it was. The
+// secondary-data window starts on the first value cell.
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -252,6 +253,13 @@ void ClickCell(Worksheet* ss, int row, int col) {
   QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
 }
 
+void ClickRowHeader(Worksheet* ss, int row, Qt::KeyboardModifiers modifiers = {}) {
+  QHeaderView* vh = ss->verticalHeader();
+  ss->scrollTo(ss->model()->index(row - 1, 0));
+  const int y = vh->sectionViewportPosition(row - 1) + vh->sectionSize(row - 1) / 2;
+  QTest::mouseClick(vh->viewport(), Qt::LeftButton, modifiers, QPoint(vh->viewport()->width() / 2, y));
+}
+
 void TypeIntoFocus(const QString& text, Qt::Key end) {
   QWidget* f = QApplication::focusWidget();
   ASSERT_NE(f, nullptr) << "no widget has the keyboard";
@@ -336,6 +344,61 @@ const SheetCase kCutSheets[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, EmptyCut, ::testing::ValuesIn(kCutSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- rows deleted and inserted, then typed into
+
+class SheetRows : public EditableSheetTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// Rows 2 and 3 picked on their headers and deleted leave the sheet two rows shorter, the rows
+// below moved up; a row inserted above row 2 takes a typed 5 as a number shown with the
+// preferences' data decimals, not with those of the sheet's own column.
+TEST_P(SheetRows, DeletedRowsLeaveTheSheetAndAnInsertedRowShowsThePreferenceDecimals) {
+  Worksheet* ss = GetParam().open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  for (int r = 1; r <= 6; ++r) ss->sheet().SetNumber(r, 1, 10.0 * r);
+  ss->Refresh();
+  top->activateWindow();
+  SettleWindows();
+  // The preferences' data decimals differ from those of the data worksheet's X column, which
+  // the sheet's columns show.
+  const int prefDecimals = State().preferences.wsDefaultDataDecimals = 3;
+  ASSERT_NE(ss->sheet().Decimals(1, 1), prefDecimals);
+  const int rows = ss->sheet().RowCount();
+
+  ClickCell(ss, 2, 1);
+  ClickRowHeader(ss, 2);
+  ClickRowHeader(ss, 3, Qt::ShiftModifier);
+  top->ExecuteToolCommand("ID_DeleteRow");
+  SettleWindows();
+  EXPECT_EQ(ss->sheet().RowCount(), rows - 2);
+  EXPECT_EQ(ss->model()->rowCount(), rows - 2) << "the sheet shows rows that were deleted";
+  EXPECT_EQ(ss->sheet().Value(2, 1), 40);
+
+  ClickCell(ss, 2, 1);
+  ClickRowHeader(ss, 2);
+  top->ExecuteToolCommand("ID_InsertRow");
+  SettleWindows();
+  EXPECT_EQ(ss->sheet().RowCount(), rows - 1);
+  EXPECT_TRUE(ss->sheet().IsEmpty(2, 1));
+  EXPECT_EQ(ss->sheet().Value(3, 1), 40);
+  ClickCell(ss, 2, 1);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the click left the keyboard elsewhere";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoFocus("5", Qt::Key_Return));
+  SettleWindows();
+  EXPECT_TRUE(ss->sheet().IsNumberCell(2, 1));
+  EXPECT_EQ(ss->DisplayText(2, 1).toStdString(), Sheet::FormatFixed(5, prefDecimals));
+}
+
+const SheetCase kRowSheets[] = {
+    {"IntervalSheet",
+     [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); }},
+    {"PolygonSheet", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }},
+    {"DriftSheet", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetRows, ::testing::ValuesIn(kRowSheets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
