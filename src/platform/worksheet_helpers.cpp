@@ -325,16 +325,20 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
 }
 
 void SSRCMenuPrep(Worksheet& ws, int col, int row) {
-  const Sheet& s = ws.sheet();
   if (!ws.IsBlockSelected()) {
     if (col == 0) {
-      if (row >= 1) ws.SelectBlock(row, 1, row, s.ColumnCount());
+      if (row >= 1) ws.SelectBlock(row, -1, row, -1);
     } else if (row >= 1) {
       ws.SetActiveCell(row, col);
     } else if (col >= 1) {
-      ws.SelectBlock(1, col, std::max(1, s.LastDataRow()), col);
+      ws.SelectBlock(-1, col, -1, col);
     }
   }
+  // Whole rows, whole columns or the whole sheet end at the data, and show so.
+  const SheetRange open = ws.SelectionBounds();
+  if (open.row1 >= 1 && open.col1 >= 1) return;
+  const SheetRange b = CloseOpenBounds(ws.sheet(), open);
+  ws.SelectBlock(b.row1, b.col1, b.row2, b.col2);
 }
 
 void LabelAssignedDataColumns(Worksheet& ws) {

@@ -69,9 +69,10 @@ void LabelAssignedDataColumns(Worksheet& ws);
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Before the right-click menu opens over a sheet at (col, row) as the click reports it
 // (column 0 the row header, row 0 or below the column header): the block its commands act on.
-// Without a selected block, a row header selects that row, a column header that column's rows
-// holding data, a cell becomes the active cell; a selected block stays as it is wherever the
-// click fell (Copy and Delete take whole columns and rows only as far as the sheet holds data).
+// Without a selected block, a row header selects that row, a column header that column, a
+// cell becomes the active cell; a selected block stays wherever the click fell. Whole rows,
+// whole columns and the whole sheet are then selected again up to the last column and row
+// holding data, so that the menu's commands end at the data.
 void SSRCMenuPrep(Worksheet& ws, int col, int row);
 
 // The message shown when a multi-column read-only sheet has no selection.
