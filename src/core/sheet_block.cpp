@@ -150,12 +150,29 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
   return b;
 }
 
-SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
+SheetRange CloseOpenBounds(const Sheet& sheet, SheetRange b) {
   if (b.col1 < 1) b.col1 = 1;
   if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());
   if (b.row1 < 1) b.row1 = 1;
   if (b.row2 < 1) b.row2 = std::max(1, sheet.LastDataRow());
-  if (b.row1 == b.row2 && b.col1 == b.col2) {
+  return b;
+}
+
+bool BlockIsBlank(const SheetBlock& block) {
+  for (const auto& cell : block.cells) {
+    if (cell.type == CellType::Number || cell.type == CellType::Formula) return false;
+    if (cell.type == CellType::Text)
+      for (const char ch : cell.text)
+        if (const auto u = static_cast<unsigned char>(ch); u > ' ' && u != 0x7F) return false;
+  }
+  return true;
+}
+
+SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
+  // Whole rows or columns are never a single cell, however few cells they close to.
+  const bool singleCell = b.row1 >= 1 && b.col1 >= 1 && b.row1 == b.row2 && b.col1 == b.col2;
+  b = CloseOpenBounds(sheet, b);
+  if (singleCell) {
     b.row2 = b.row1 + std::max(1, block.rows) - 1;
     b.col2 = b.col1 + std::max(1, block.cols) - 1;
   }

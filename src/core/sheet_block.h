@@ -53,10 +53,19 @@ struct SheetBlock {
 // Rows row1..row2, columns col1..col2 (inclusive, data cells; -1 = all rows or columns).
 SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2);
 
+// Closes the bounds a selection of whole columns, whole rows or the whole sheet leaves open
+// (those below 1): a first column or row becomes 1, a last column the last column holding
+// data, a last row the last row holding data (1 on a sheet without data). The commands that
+// act on such a selection thus end at the data.
+SheetRange CloseOpenBounds(const Sheet& sheet, SheetRange selection);
+// Whether a block holds nothing but blanks and control characters.
+bool BlockIsBlank(const SheetBlock& block);
+
 // The cells a paste fills from the selection: a single selected cell grows to the pasted
 // block's rows and its widest line; a larger selection is the block itself, and what the
-// pasted text holds beyond it is dropped. Bounds below 1 close to 1 and to the last column or
-// row holding data; the block ends at the sheet's last column.
+// pasted text holds beyond it is dropped. Open bounds close as CloseOpenBounds says (whole
+// rows or columns are a block however few cells they close to); the block ends at the
+// sheet's last column.
 SheetRange PasteTarget(const Sheet& sheet, SheetRange selection, const SheetBlock& block);
 // A paste at `firstRow` leaves the sheet at least first row + pasted rows + 25 rows long.
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block);

@@ -118,6 +118,8 @@ frmSecondaryDataWS::frmSecondaryDataWS(int purpose)
   setWindowTitle("Secondary Data");
   SetHelpContext(this, 6);
   BuildControls();
+  // A new window starts as Clear leaves it (its sheet was laid out empty, or is a project's).
+  StartOnFirstValueCell();
   SetWindowCaption();
 }
 
@@ -258,6 +260,10 @@ void frmSecondaryDataWS::cmdClear_Click() {
   State().cancelFlag = false;
   ClearSecondaryDataSheet(ss->sheet(), SecondaryCellDecimals(State()));
   ss->Refresh();
+  StartOnFirstValueCell();
+}
+
+void frmSecondaryDataWS::StartOnFirstValueCell() {
   ss->SetActiveCell(1, std::min(3, ss->sheet().ColumnCount()));
   ss->SetFirstVisible(1, 1);
 }

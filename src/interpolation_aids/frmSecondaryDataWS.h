@@ -65,6 +65,9 @@ class frmSecondaryDataWS : public AidsWorksheetWindow {
 
  private:
   void BuildControls();
+  // Row 1 of the first value column (column 3, or the last column of a narrower sheet)
+  // becomes the active cell, as after Clear.
+  void StartOnFirstValueCell();
   void InstallBoxes();
   void Prepare();
 

@@ -77,6 +77,11 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
   });
   connect(header_, &QHeaderView::sectionResized, this, &Worksheet::OnSectionResized);
   connect(vh, &QHeaderView::sectionClicked, this, [this](int section) { emit cellClicked(0, section + 1); });
+  // Rows picked on their headers (a press, or a drag over them) are whole rows; the view has
+  // selected them by the time these run. Any other change of the selection closes its bounds.
+  for (auto picked : {&QHeaderView::sectionPressed, &QHeaderView::sectionEntered})
+    connect(vh, picked, this, [this](int) { MarkWholeSelection(false, true); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { rowsOpen_ = colsOpen_ = false; });
   // A right click on a row header reports column 0.
   vh->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(vh, &QHeaderView::customContextMenuRequested, this, [this, vh](const QPoint& pos) {
@@ -229,7 +234,20 @@ SheetRange Worksheet::SelectedBlock() const {
   return b;
 }
 
+SheetRange Worksheet::SelectionBounds() const {
+  SheetRange b = SelectedBlock();
+  if (rowsOpen_) b.row1 = b.row2 = -1;
+  if (colsOpen_) b.col1 = b.col2 = -1;
+  return b;
+}
+
+void Worksheet::MarkWholeSelection(bool rowsOpen, bool colsOpen) {
+  rowsOpen_ = rowsOpen;
+  colsOpen_ = colsOpen;
+}
+
 void Worksheet::SelectBlock(int row1, int col1, int row2, int col2) {
+  const bool rowsOpen = row1 == -1, colsOpen = col1 == -1;
   if (row1 == -1) {
     row1 = 1;
     row2 = sheet_->RowCount();
@@ -246,6 +264,7 @@ void Worksheet::SelectBlock(int row1, int col1, int row2, int col2) {
   const QItemSelection sel(model_->index(row1 - 1, col1 - 1), model_->index(row2 - 1, col2 - 1));
   selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
   selectionModel()->setCurrentIndex(model_->index(row1 - 1, col1 - 1), QItemSelectionModel::NoUpdate);
+  MarkWholeSelection(rowsOpen, colsOpen);
 }
 
 void Worksheet::ClearBlockSelection() {
@@ -271,12 +290,21 @@ void Worksheet::SetActiveCell(int row, int col) {
 
 void Worksheet::SelectColumns() {
   const SheetRange b = SelectedBlock();
+  const bool wholeRows = colsOpen_;
   SelectBlock(1, b.col1, sheet_->RowCount(), b.col2);
+  MarkWholeSelection(true, wholeRows);
 }
 
 void Worksheet::SelectRows() {
   const SheetRange b = SelectedBlock();
+  const bool wholeColumns = rowsOpen_;
   SelectBlock(b.row1, 1, b.row2, sheet_->ColumnCount());
+  MarkWholeSelection(wholeColumns, true);
+}
+
+void Worksheet::selectAll() {
+  QTableView::selectAll();
+  MarkWholeSelection(true, true);
 }
 
 // ---- clipboard
@@ -300,8 +328,10 @@ void Worksheet::Copy() {
 }
 
 void Worksheet::Cut() {
-  if (readOnly_) return;
-  Copy();
+  if (readOnly_ || sheet_->RowCount() == 0 || sheet_->ColumnCount() == 0) return;
+  // A block of empty cells leaves the clipboard as it was.
+  const SheetRange b = ClipWholeLines(*sheet_, SelectedBlock());
+  if (!BlockIsBlank(CopyBlock(*sheet_, b.row1, b.col1, b.row2, b.col2))) Copy();
   DeleteSelection();
 }
 
@@ -312,7 +342,7 @@ void Worksheet::Paste() {
   const CopiedBlock& copied = LastCopied();
   const SheetBlock block = text == copied.text ? copied.block : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
-  const SheetRange at = PasteTarget(*sheet_, SelectedBlock(), block);
+  const SheetRange at = PasteTarget(*sheet_, SelectionBounds(), block);
   const int oldRows = sheet_->RowCount();
   PasteBlockInto(*sheet_, at, block);
   if (sheet_->RowCount() != oldRows) {

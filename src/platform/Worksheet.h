@@ -134,6 +134,13 @@ class Worksheet : public QTableView {
   // The selected block (whole columns or rows reach to the sheet's last row or column);
   // the active cell when no block is selected.
   SheetRange SelectedBlock() const;
+  // The selected block with the bounds that a selection of whole columns or whole rows leaves
+  // open reported as -1: the rows of whole columns (Select Column), the columns of whole rows
+  // (a click on a row header, Select Row), both for the whole sheet (the corner above the row
+  // numbers, Select All, Ctrl+A), also where they hold a single cell. A block dragged over
+  // every row or column is no such selection. The active cell when nothing else is selected.
+  SheetRange SelectionBounds() const;
+  // Selects a block; -1 as a first row (column) selects whole columns (rows), open as above.
   void SelectBlock(int row1, int col1, int row2, int col2);
   void ClearBlockSelection();
   int ActiveRow() const;
@@ -141,11 +148,13 @@ class Worksheet : public QTableView {
   void SetActiveCell(int row, int col);
   void SelectColumns();  // the columns of the selection, all rows
   void SelectRows();     // the rows of the selection, all columns
+  void selectAll() override;  // the whole sheet
 
   // Clipboard and deletion on the selected block (the active cell when none). Cut, Paste
-  // and DeleteSelection do nothing on a read-only sheet. Paste fills the block PasteTarget
-  // makes of the selection (core/sheet_block.h): a single cell takes the pasted size, a block
-  // keeps its own.
+  // and DeleteSelection do nothing on a read-only sheet; Cut of empty cells clears them and
+  // leaves the clipboard as it was. Paste fills the block PasteTarget makes of the selection
+  // (core/sheet_block.h): a single cell takes the pasted size, a block keeps its own, and
+  // whole columns or rows end at the data.
   void Copy();
   void Cut();
   void Paste();
@@ -250,6 +259,9 @@ class Worksheet : public QTableView {
   void NotifyChanged(int row1, int col1, int row2, int col2);
 
   void FollowSlot();
+  // Marks the bounds of the selection just made as open (see SelectionBounds): its rows
+  // (whole columns), its columns (whole rows).
+  void MarkWholeSelection(bool rowsOpen, bool colsOpen);
 
   std::shared_ptr<Sheet> sheet_ = std::make_shared<Sheet>();
   std::function<std::shared_ptr<Sheet>&()> slot_;
@@ -271,6 +283,9 @@ class Worksheet : public QTableView {
   QObject* menuWatch_ = nullptr;
   bool committingEditor_ = false;
   std::optional<CellEdit> pendingEdit_;
+  // The selection's open bounds: its rows (whole columns), its columns (whole rows). Any
+  // change of the selection closes them until the change that made it marks them again.
+  bool rowsOpen_ = false, colsOpen_ = false;
   int sortColumn_ = 0;
   bool sortAscending_ = true;
   std::function<QString(int, int)> tips_;

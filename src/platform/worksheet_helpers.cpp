@@ -306,25 +306,39 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col) {
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
   if (ws.IsReadOnly()) return;
   const SheetRange b = ws.SelectedBlock();
-  const int row = std::max(1, b.row1), count = std::max(1, b.row2 - b.row1 + 1);
-  if (insert) ws.sheet().InsertRows(row, count);
-  else ws.sheet().DeleteRows(row, count);
+  Sheet& s = ws.sheet();
+  const int row = std::max(1, b.row1);
+  int count = std::max(1, b.row2 - b.row1 + 1);
+  if (insert) {
+    s.InsertRows(row, count);
+    ws.Refresh();
+    SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());
+  } else if (row <= s.RowCount()) {
+    // The sheet is as many rows shorter.
+    count = std::min(count, s.RowCount() - row + 1);
+    s.DeleteRows(row, count);
+    s.SetRowCount(s.RowCount() - count);
+  }
   ws.Refresh();
   ws.SetActiveCell(row, std::max(1, b.col1));
   SetRowHeaderWidth(ws);
 }
 
 void SSRCMenuPrep(Worksheet& ws, int col, int row) {
-  const Sheet& s = ws.sheet();
   if (!ws.IsBlockSelected()) {
     if (col == 0) {
-      if (row >= 1) ws.SelectBlock(row, 1, row, s.ColumnCount());
+      if (row >= 1) ws.SelectBlock(row, -1, row, -1);
     } else if (row >= 1) {
       ws.SetActiveCell(row, col);
     } else if (col >= 1) {
-      ws.SelectBlock(1, col, std::max(1, s.LastDataRow()), col);
+      ws.SelectBlock(-1, col, -1, col);
     }
   }
+  // Whole rows, whole columns or the whole sheet end at the data, and show so.
+  const SheetRange open = ws.SelectionBounds();
+  if (open.row1 >= 1 && open.col1 >= 1) return;
+  const SheetRange b = CloseOpenBounds(ws.sheet(), open);
+  ws.SelectBlock(b.row1, b.col1, b.row2, b.col2);
 }
 
 void LabelAssignedDataColumns(Worksheet& ws) {

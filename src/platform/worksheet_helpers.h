@@ -63,14 +63,16 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col);
 // assigned columns of the data worksheet, after clearing the row.
 void LabelAssignedDataColumns(Worksheet& ws);
 // Insert Row or Delete Row on an editable sheet: as many rows as the selected block has,
-// inserted above its first row (the selected rows move down) or deleted; the block's first
-// cell is then the active cell. Does nothing on a read-only sheet.
+// inserted above its first row (the selected rows move down; the new cells are number cells
+// with the preferences' data decimals) or deleted (the sheet as many rows shorter); the
+// block's first cell is then the active cell. Does nothing on a read-only sheet.
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Before the right-click menu opens over a sheet at (col, row) as the click reports it
 // (column 0 the row header, row 0 or below the column header): the block its commands act on.
-// Without a selected block, a row header selects that row, a column header that column's rows
-// holding data, a cell becomes the active cell; a selected block stays as it is wherever the
-// click fell (Copy and Delete take whole columns and rows only as far as the sheet holds data).
+// Without a selected block, a row header selects that row, a column header that column, a
+// cell becomes the active cell; a selected block stays wherever the click fell. Whole rows,
+// whole columns and the whole sheet are then selected again up to the last column and row
+// holding data, so that the menu's commands end at the data.
 void SSRCMenuPrep(Worksheet& ws, int col, int row);
 
 // The message shown when a multi-column read-only sheet has no selection.

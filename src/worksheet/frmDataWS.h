@@ -71,10 +71,10 @@ class frmDataWS : public ChildWindow {
   void ssData_CellEdited(int col, int row, bool changed);
   void ssData_Click(int col, int row);
   void ssData_RightClick(int col, int row, const QPoint& globalPos);
-  // The block a right click acts on (after SSRCMenuPrep made or kept it; a block across
-  // every column counts as whole rows, column 0), the caption of the missing item for it, and
-  // the toggle that the item runs.
-  SheetRange RightClickBlock(int col, int row) const;
+  // The block a right click acts on (after SSRCMenuPrep made or kept it; whole rows, which
+  // `wholeRows` says the block was before it was ended at the data, report column 0), the
+  // caption of the missing item for it, and the toggle that the item runs.
+  SheetRange RightClickBlock(int col, int row, bool wholeRows = false) const;
   QString MakeMissingCaption(const SheetRange& block) const;
   void ToggleMissing(const SheetRange& block);
 

@@ -66,21 +66,17 @@ void frmDataWS::ssData_Click(int col, int row) {
   }
 }
 
-SheetRange frmDataWS::RightClickBlock(int col, int row) const {
-  if (ssData->IsBlockSelected()) {
-    // A block across every column is whole rows, which touch every assigned column.
-    SheetRange b = ssData->SelectedBlock();
-    if (b.col1 <= 1 && b.col2 >= ssData->sheet().ColumnCount()) b.col1 = 0;
-    return b;
-  }
+SheetRange frmDataWS::RightClickBlock(int col, int row, bool wholeRows) const {
   SheetRange b;
-  b.row1 = b.row2 = row;
-  if (col < 1) {
-    b.col1 = 0;  // whole rows
-    b.col2 = ssData->sheet().ColumnCount();
+  if (ssData->IsBlockSelected()) {
+    b = ssData->SelectedBlock();
   } else {
-    b.col1 = b.col2 = col;
+    b.row1 = b.row2 = row;
+    b.col1 = b.col2 = std::max(col, 1);
+    wholeRows = wholeRows || col < 1;
   }
+  // Whole rows touch every assigned column.
+  if (wholeRows) b.col1 = 0;
   return b;
 }
 
@@ -109,8 +105,10 @@ void frmDataWS::ssData_RightClick(int col, int row, const QPoint& globalPos) {
   if (row < 1 || IsBusy()) return;
   auto& s = State();
   s.makeMissingRequested = false;
+  // Whole rows still count as such once the preparation has ended them at the data.
+  const bool wholeRows = ssData->IsBlockSelected() ? ssData->SelectionBounds().col1 < 1 : col < 1;
   SSRCMenuPrep(*ssData, col, row);
-  const SheetRange block = RightClickBlock(col, row);
+  const SheetRange block = RightClickBlock(col, row, wholeRows);
   const QString caption = MakeMissingCaption(block);
   frmTop* top = frmTop::Instance();
   if (top && top->rightClickMenu()) {
@@ -156,9 +154,7 @@ void frmDataWS::EditPaste() {
   if (text.empty()) return;
   SetStatusText("Pasting data....");
   SetBusy(true);
-  SheetRange selection = ssData->SelectedBlock();
-  if (!ssData->IsBlockSelected()) selection.row2 = selection.row1, selection.col2 = selection.col1;
-  const SheetRange b = PasteIntoDataSheet(ssData->sheet(), selection, text);
+  const SheetRange b = PasteIntoDataSheet(ssData->sheet(), ssData->SelectionBounds(), text);
   ssData->Refresh();
   ssData->SelectBlock(b.row1, b.col1, b.row2, b.col2);
   SetRowHeaderWidth(*ssData);

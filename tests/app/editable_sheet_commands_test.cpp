@@ -3,8 +3,11 @@
 // Delete from the menu clears exactly that and never the active cell the user did not point
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
-// worksheet in front.
+// worksheet in front; deleted rows leave the sheet, and an inserted row takes numbers with the
+// preferences' data decimals. A cut of empty cells leaves the clipboard as it was. The
+// secondary-data window starts on the first value cell.
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -240,6 +243,162 @@ const RowCommandCase kRowCommands[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RowCommands, ::testing::ValuesIn(kRowCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- clicks and keys
+
+void ClickCell(Worksheet* ss, int row, int col) {
+  const QModelIndex i = ss->model()->index(row - 1, col - 1);
+  ss->scrollTo(i);
+  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
+}
+
+void ClickRowHeader(Worksheet* ss, int row, Qt::KeyboardModifiers modifiers = {}) {
+  QHeaderView* vh = ss->verticalHeader();
+  ss->scrollTo(ss->model()->index(row - 1, 0));
+  const int y = vh->sectionViewportPosition(row - 1) + vh->sectionSize(row - 1) / 2;
+  QTest::mouseClick(vh->viewport(), Qt::LeftButton, modifiers, QPoint(vh->viewport()->width() / 2, y));
+}
+
+void TypeIntoFocus(const QString& text, Qt::Key end) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+  QTest::keyClicks(f, text);
+  QWidget* g = QApplication::focusWidget();
+  ASSERT_NE(g, nullptr);
+  QTest::keyClick(g, end);
+}
+
+struct SheetCase {
+  const char* name;
+  std::function<Worksheet*(EditableSheetTest&)> open;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+// ---------------------------------------------------------------- the secondary-data window
+
+// A new Drift Values window has row 1 of the drift column as its active cell: the first value
+// typed lands there, not in X.
+TEST_F(EditableSheetTest, ANewSecondaryDataWindowStartsOnItsValueColumn) {
+  frmKrig* k = OpenKrigingWindow(*top, true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->cmdKrigDefineDrift->isEnabled());
+  top->activateWindow();
+  SettleWindows();
+  QTest::mouseClick(k->cmdKrigDefineDrift, Qt::LeftButton);
+  SettleWindows();
+  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecDrift);
+  ASSERT_NE(w, nullptr) << "no Drift Values window opened";
+  Worksheet* ss = w->ss;
+  EXPECT_EQ(ss->ActiveRow(), 1);
+  EXPECT_EQ(ss->ActiveCol(), 3);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the new window's sheet has no keyboard";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoFocus("5", Qt::Key_Return));
+  SettleWindows();
+  EXPECT_TRUE(ss->sheet().IsEmpty(1, 1)) << "the value went into X";
+  EXPECT_TRUE(ss->sheet().IsNumberCell(1, 3));
+  EXPECT_EQ(ss->sheet().Value(1, 3), 5);
+}
+
+// ---------------------------------------------------------------- cut of empty cells
+
+class EmptyCut : public EditableSheetTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// Ctrl+C on a value, Ctrl+X on an empty cell, Ctrl+V on another: the value is pasted, since
+// the empty cut left the clipboard as it was.
+TEST_P(EmptyCut, LeavesTheClipboardAsItWas) {
+  Worksheet* ss = GetParam().open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  ss->sheet().SetNumber(1, 1, 17);
+  ss->Refresh();
+  top->activateWindow();
+  SettleWindows();
+  const int empty = ss->sheet().LastDataRow() + 2;
+  auto key = [](Qt::Key k) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(f, k, Qt::ControlModifier);
+    SettleWindows();
+  };
+  ClickCell(ss, 1, 1);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the click left the keyboard elsewhere";
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_C));
+  ASSERT_EQ(services.clipboard.text, "17\n");
+  ClickCell(ss, empty, 1);
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_X));
+  EXPECT_EQ(services.clipboard.text, "17\n") << "the cut of an empty cell replaced the clipboard";
+  ClickCell(ss, empty + 1, 1);
+  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_V));
+  EXPECT_TRUE(ss->sheet().IsNumberCell(empty + 1, 1));
+  EXPECT_EQ(ss->sheet().Value(empty + 1, 1), 17);
+  EXPECT_EQ(ss->sheet().Value(1, 1), 17) << "Copy is no Cut";
+}
+
+const SheetCase kCutSheets[] = {
+    {"DataWorksheet", [](EditableSheetTest& t) { return t.DataSheet(); }},
+    {"IntervalSheet",
+     [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, EmptyCut, ::testing::ValuesIn(kCutSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- rows deleted and inserted, then typed into
+
+class SheetRows : public EditableSheetTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// Rows 2 and 3 picked on their headers and deleted leave the sheet two rows shorter, the rows
+// below moved up; a row inserted above row 2 takes a typed 5 as a number shown with the
+// preferences' data decimals, not with those of the sheet's own column.
+TEST_P(SheetRows, DeletedRowsLeaveTheSheetAndAnInsertedRowShowsThePreferenceDecimals) {
+  Worksheet* ss = GetParam().open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  for (int r = 1; r <= 6; ++r) ss->sheet().SetNumber(r, 1, 10.0 * r);
+  ss->Refresh();
+  top->activateWindow();
+  SettleWindows();
+  // The preferences' data decimals differ from those of the data worksheet's X column, which
+  // the sheet's columns show.
+  const int prefDecimals = State().preferences.wsDefaultDataDecimals = 3;
+  ASSERT_NE(ss->sheet().Decimals(1, 1), prefDecimals);
+  const int rows = ss->sheet().RowCount();
+
+  ClickCell(ss, 2, 1);
+  ClickRowHeader(ss, 2);
+  ClickRowHeader(ss, 3, Qt::ShiftModifier);
+  top->ExecuteToolCommand("ID_DeleteRow");
+  SettleWindows();
+  EXPECT_EQ(ss->sheet().RowCount(), rows - 2);
+  EXPECT_EQ(ss->model()->rowCount(), rows - 2) << "the sheet shows rows that were deleted";
+  EXPECT_EQ(ss->sheet().Value(2, 1), 40);
+
+  ClickCell(ss, 2, 1);
+  ClickRowHeader(ss, 2);
+  top->ExecuteToolCommand("ID_InsertRow");
+  SettleWindows();
+  EXPECT_EQ(ss->sheet().RowCount(), rows - 1);
+  EXPECT_TRUE(ss->sheet().IsEmpty(2, 1));
+  EXPECT_EQ(ss->sheet().Value(3, 1), 40);
+  ClickCell(ss, 2, 1);
+  ASSERT_EQ(QApplication::focusWidget(), ss) << "the click left the keyboard elsewhere";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoFocus("5", Qt::Key_Return));
+  SettleWindows();
+  EXPECT_TRUE(ss->sheet().IsNumberCell(2, 1));
+  EXPECT_EQ(ss->DisplayText(2, 1).toStdString(), Sheet::FormatFixed(5, prefDecimals));
+}
+
+const SheetCase kRowSheets[] = {
+    {"IntervalSheet",
+     [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); }},
+    {"PolygonSheet", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }},
+    {"DriftSheet", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetRows, ::testing::ValuesIn(kRowSheets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,6 +68,17 @@ inline Worksheet* OpenPolygonSheet(frmTop& top) {
   return w ? w->ss : nullptr;
 }
 
+// The drift values sheet: the interpolation window with X as the samples' drift, then the
+// drift's Define.
+inline Worksheet* OpenDriftSheet(frmTop& top) {
+  frmKrig* k = OpenKrigingWindow(top, true);
+  if (!k) return nullptr;
+  k->cmdKrigDefineDrift->click();
+  SettleWindows();
+  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecDrift);
+  return w ? w->ss : nullptr;
+}
+
 // The secondary-data sheet of the points to interpolate: the option of specified points,
 // then its Define.
 inline Worksheet* OpenGridPointsSheet(frmTop& top) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/sheet.h"
 #include "core/sheet_block.h"
@@ -263,6 +264,46 @@ TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
   PasteBlockInto(narrow, PasteTarget(narrow, {1, 2, 1, 2}, block), block);
   EXPECT_EQ(narrow.Value(1, 2), 1.0 / 3.0);
   EXPECT_EQ(narrow.ColumnCount(), 2);
+}
+
+// Whole columns, whole rows and the whole sheet (bounds -1) end at the data and stay blocks,
+// however few cells they close to; only a selected single cell takes the pasted size.
+TEST(SheetBlock, PasteTargetsOfWholeSelectionsEndAtTheData) {
+  Sheet s(3, 10);
+  s.SetNumber(1, 1, 1);
+  s.SetNumber(2, 1, 2);
+  const SheetBlock block = BlockFromText("7\t8\n7\t8\n7\t8\n");
+  struct Case {
+    const char* name;
+    SheetRange selection, target;
+  } cases[] = {
+      {"whole column 2", {-1, 2, -1, 2}, {1, 2, 2, 2}},
+      {"whole row 5", {5, -1, 5, -1}, {5, 1, 5, 1}},
+      {"whole sheet", {-1, -1, -1, -1}, {1, 1, 2, 1}},
+      {"single cell", {5, 2, 5, 2}, {5, 2, 7, 3}},
+      {"block", {4, 1, 9, 2}, {4, 1, 9, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SheetRange t = PasteTarget(s, c.selection, block);
+    EXPECT_EQ(std::vector<int>({t.row1, t.col1, t.row2, t.col2}),
+              std::vector<int>({c.target.row1, c.target.col1, c.target.row2, c.target.col2}));
+  }
+  // A sheet without data: row 1, column 1.
+  const SheetRange empty = CloseOpenBounds(Sheet(3, 10), {-1, -1, -1, -1});
+  EXPECT_EQ(std::vector<int>({empty.row1, empty.col1, empty.row2, empty.col2}), std::vector<int>({1, 1, 1, 1}));
+}
+
+TEST(SheetBlock, OnlyBlanksAndControlCharactersMakeABlankBlock) {
+  Sheet s(2, 1);
+  EXPECT_TRUE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 1, " \t\x01\x7f");
+  EXPECT_TRUE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 2, " x");
+  EXPECT_FALSE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+  s.SetText(1, 2, "");
+  s.SetNumber(1, 2, 0);
+  EXPECT_FALSE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
 }
 
 TEST(SheetBlock, ReadsTextFromOtherPrograms) {
