@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFontDialog>
+#include <QLayout>
+#include <QMessageBox>
 
 #include "platform/window_helpers.h"
 
@@ -20,11 +22,45 @@ DialogPositionStore& Positions() {
 }  // namespace
 
 int RunModalDialog(QDialog& dialog) {
+  SetFixedDialogFrame(dialog);
   if (Runner()) return Runner()(dialog);
   return dialog.exec();
 }
 
 void SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
+
+namespace {
+constexpr const char* kSizableDialog = "zqSizableDialog";
+}  // namespace
+
+void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, true); }
+
+void SetFixedDialogFrame(QDialog& dialog) {
+  if (dialog.property(kSizableDialog).toBool()) return;
+  // The buttons are asked for one by one, so that the window system adds none of its own.
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  Qt::WindowFlags wanted = flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
+                                     Qt::WindowFullscreenButtonHint);
+  if (!flags.testFlag(Qt::CustomizeWindowHint))
+    wanted |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  wanted |= Qt::CustomizeWindowHint;
+  if (wanted != flags) {
+    const bool shown = dialog.isVisible();
+    dialog.setWindowFlags(wanted);
+    if (shown) dialog.show();
+  }
+  // A message box fixes its size to its text itself.
+  if (qobject_cast<QMessageBox*>(&dialog)) return;
+  QLayout* layout = dialog.layout();
+  if (layout && layout->sizeConstraint() == QLayout::SetFixedSize) return;
+  if (dialog.minimumSize() == dialog.maximumSize()) return;
+  if (layout && !dialog.testAttribute(Qt::WA_Resized)) {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return;
+  }
+  if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+  dialog.setFixedSize(dialog.size().expandedTo(dialog.minimumSizeHint()));
+}
 
 std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const QString& title) {
   QColorDialog dialog(initial, parent);
