@@ -3,6 +3,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QEvent>
 #include <QFontDialog>
 #include <QLayout>
 #include <QMessageBox>
@@ -31,6 +32,24 @@ void SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
 
 namespace {
 constexpr const char* kSizableDialog = "zqSizableDialog";
+constexpr const char* kNormalStateKeeper = "zqNormalStateKeeper";
+
+// Keeps a fixed dialog in its normal state: a window manager that draws a minimise or maximise
+// button on every window (openbox does, whatever the dialog asks for) finds the request undone,
+// so that a modal dialog never vanishes together with the windows it stands over.
+class NormalStateKeeper : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange)
+      if (auto* w = qobject_cast<QWidget*>(watched)) {
+        const Qt::WindowStates state = w->windowState();
+        if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+          w->setWindowState(state & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+      }
+    return false;
+  }
+};
 }  // namespace
 
 void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, true); }
@@ -48,6 +67,11 @@ void SetFixedDialogFrame(QDialog& dialog) {
     const bool shown = dialog.isVisible();
     dialog.setWindowFlags(wanted);
     if (shown) dialog.show();
+  }
+  if (!dialog.findChild<QObject*>(kNormalStateKeeper, Qt::FindDirectChildrenOnly)) {
+    auto* keeper = new NormalStateKeeper(&dialog);
+    keeper->setObjectName(kNormalStateKeeper);
+    dialog.installEventFilter(keeper);
   }
   // A message box fixes its size to its text itself.
   if (qobject_cast<QMessageBox*>(&dialog)) return;

@@ -24,7 +24,8 @@ void SetDialogRunner(DialogRunner runner);
 
 // The frame of the program's dialogs: a title and a close box but no minimise, maximise or
 // "What's This" button, and a size the user cannot change: the size its layout asks for,
-// following its contents, or the size the dialog was given. A dialog that set its own
+// following its contents, or the size the dialog was given. A minimise or maximise request of
+// a window manager that draws those buttons anyway is undone. A dialog that set its own
 // title-bar buttons (Qt::CustomizeWindowHint) keeps them, less minimise and maximise. A
 // dialog marked sizable (a window of its own holding a worksheet) keeps its frame and size.
 void SetFixedDialogFrame(QDialog& dialog);
