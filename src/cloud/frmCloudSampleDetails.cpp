@@ -1,6 +1,8 @@
 // The sample details window of a cloud pair and the masking of one of its samples.
 #include "cloud/frmCloudSampleDetails.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -82,8 +84,14 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
     l->adjustSize();
     right = std::max(right, l->geometry().right() + 1);
   }
-  // The designed size, wider only where a line would be cut.
-  setFixedSize(std::max(twips(3015), right + twips(120)), twips(2595));
+  // The designed size, wider only where a line would be cut or where the caption would not
+  // read whole in a title bar that also holds the frame's icon and its buttons (a window
+  // manager may draw minimise and maximise buttons beside the close box whatever the window
+  // asks for; they take about 1800 twips).
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + twips(1800);
+  setFixedSize(std::max({twips(3015), right + twips(120), caption}), twips(2595));
   cmdMaskHead->setEnabled(!lines.empty());
   cmdMaskTail->setEnabled(!lines.empty());
 

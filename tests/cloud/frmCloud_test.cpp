@@ -330,8 +330,9 @@ TEST_F(CloudWindowTest, HoverClickDetailsAndMask) {
 }
 
 // The Sample Details window of a clicked pair has its designed size, 3015 x 2595 twips inside
-// its frame, so that its caption reads whole; its lines and buttons stand where they were
-// designed. The mouse over the window clears the status line, unless the program is busy.
+// its frame, made wider only as far as its caption needs to read whole; its lines and buttons
+// stand where they were designed. The mouse over the window clears the status line, unless
+// the program is busy.
 TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTheStatusLine) {
   frmCloud* w = OpenFromVariogram(2);
   ASSERT_NE(w, nullptr);
@@ -345,12 +346,16 @@ TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTh
     QApplication::setActiveWindow(&d);
     Settle();
     auto tw = [&d](int twips) { return TwipsToPixels(&d, twips); };
-    EXPECT_NEAR(d.width(), tw(3015), 1);
     EXPECT_NEAR(d.height(), tw(2595), 1);
     EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "a fixed size";
+    // As wide as designed, or as the caption needs in a title bar that also holds the frame's
+    // icon and three buttons (120 pixels at 96 dots per inch), and no wider.
     QFont title = QApplication::font("QMdiSubWindowTitleBar");
     title.setBold(true);
-    EXPECT_GT(d.width(), QFontMetrics(title).horizontalAdvance(d.windowTitle()) + 60) << "the title does not fit";
+    const int caption = QFontMetrics(title).horizontalAdvance(d.windowTitle());
+    EXPECT_GE(d.width(), tw(3015));
+    EXPECT_GE(d.width(), caption + tw(1800)) << "the title does not fit";
+    EXPECT_LE(d.width(), std::max(tw(3015), caption + tw(1800)) + 1);
     const std::pair<QWidget*, QRect> places[] = {
         {dlg->lblHeadRecord, {120, 120, 0, 0}}, {dlg->lblHeadZ, {120, 360, 0, 0}},
         {dlg->cmdMaskHead, {200, 600, 795, 240}}, {dlg->lblTailRecord, {120, 960, 0, 0}},
