@@ -19,7 +19,6 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
-#include "semivariance/semivariance_calc.h"
 #include "semivariance/semivariance_vars.h"
 #include "shell/frmTop.h"
 #include "worksheet/frmDataWS.h"
