@@ -366,7 +366,9 @@ TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTh
     for (const auto& [c, twips] : places) {
       SCOPED_TRACE(c->objectName().toStdString());
       EXPECT_EQ(c->pos(), QPoint(tw(twips.x()), tw(twips.y())));
-      if (twips.width() > 0) EXPECT_EQ(c->width(), tw(twips.width()));
+      if (twips.width() > 0) {
+        EXPECT_EQ(c->width(), tw(twips.width()));
+      }
       if (auto* l = qobject_cast<QLabel*>(c)) {
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "cut";
         EXPECT_LE(l->geometry().right(), d.width());

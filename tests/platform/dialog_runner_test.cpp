@@ -88,7 +88,9 @@ TEST(DialogRunnerTest, ARunDialogGetsAFixedFrame) {
         EXPECT_EQ(f, before);
       }
       EXPECT_EQ(d.minimumSize() == d.maximumSize(), c.fixed);
-      if (c.fixed && given.isValid()) EXPECT_EQ(d.size(), given);
+      if (c.fixed && given.isValid()) {
+        EXPECT_EQ(d.size(), given);
+      }
       if (c.fixed && !given.isValid()) {
         // A longer line: the dialog follows its contents, and stays fixed.
         line->setText("A much longer line than the one the dialog opened with");
