@@ -68,15 +68,22 @@ frmAutocor* frmAutocor::Instance(AnalysisVariable v) {
   return w;
 }
 
-void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
+// First use: into the main window at its stored place, filled, on its last tab.
+frmAutocor* frmAutocor::Loaded(AnalysisVariable v) {
   frmAutocor* w = Instance(v);
   if (!w->isLoaded()) {
-    // First use: into the main window at its stored place, filled, on its last tab.
     if (frmTop* top = frmTop::Instance()) top->LoadChild(w);
     w->restoreLastTab(w->tabAutocor);
     w->loaded_ = true;
     w->LoadAutocorWindow("All");
   }
+  return w;
+}
+
+void frmAutocor::PressCalculate(AnalysisVariable v) { Loaded(v)->cmdCalculate_Click(); }
+
+void frmAutocor::ShowOnTab(AnalysisVariable v, int kind) {
+  frmAutocor* w = Loaded(v);
   // The relative variograms are refused for data below 0: their commands then do nothing,
   // and the window stays as it was (loaded, but not shown, when it was not loaded before).
   if ((kind == 8 || kind == 9) && !w->tabAutocor->isTabEnabled(kind - 1)) return;

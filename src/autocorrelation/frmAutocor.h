@@ -38,6 +38,9 @@ class frmAutocor : public ChildWindow {
   // Selects tab k (1..11), loads the window on first use, restores and shows it and brings
   // it to the front (the Autocorrelation commands of the main window).
   static void ShowOnTab(AnalysisVariable v, int kind);
+  // Calculate pressed from elsewhere (the mask of a variance cloud sample): the window of the
+  // variable is loaded on first use, and its Calculate runs as the button runs it.
+  static void PressCalculate(AnalysisVariable v);
   // Unloads the window of a variable when it exists (its position and last tab are kept).
   static void Unload(AnalysisVariable v);
 
@@ -128,6 +131,8 @@ class frmAutocor : public ChildWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The window of a variable, loaded on first use.
+  static frmAutocor* Loaded(AnalysisVariable v);
   void BuildControls();
   QWidget* BuildPage(int kind);
   void OnTabChanged(int index);

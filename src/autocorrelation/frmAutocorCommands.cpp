@@ -61,8 +61,10 @@ void frmAutocor::cmdCalculate_Click() {
   } else if (built) {
     MsgBox(autocor_messages::kInsufficientData, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
   }
+  // Unless the calculation was cancelled the window comes to the front, also when Calculate
+  // was pressed from elsewhere while it was closed.
   if (failed) return;
-  if (isShown()) ShowWindow();
+  ShowWindow();
 }
 
 void frmAutocor::ShowModelClicked(bool on) {

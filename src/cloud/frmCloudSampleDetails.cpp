@@ -1,11 +1,13 @@
 // The sample details window of a cloud pair and the masking of one of its samples.
 #include "cloud/frmCloudSampleDetails.h"
 
-#include <QGridLayout>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <algorithm>
 
+#include "autocorrelation/frmAutocor.h"
 #include "cloud/cloud_details.h"
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudMaskWarning.h"
@@ -17,7 +19,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
-#include "semivariance/semivariance_calc.h"
+#include "semivariance/semivariance_vars.h"
 #include "shell/frmTop.h"
 #include "worksheet/frmDataWS.h"
 
@@ -44,47 +46,51 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
   QFont f("Arial");
   f.setPointSizeF(8.25);
   setFont(f);
-  auto label = [this](const char* name, const char* text) {
+  // The controls stand where they were designed (twips); the labels size themselves to
+  // their text.
+  auto twips = [this](int t) { return TwipsToPixels(this, t); };
+  auto label = [&](const char* name, const char* text, int left, int top) {
     auto* l = new QLabel(text, this);
     l->setObjectName(name);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->move(twips(left), twips(top));
     return l;
   };
-  lblHeadRecord = label("lblHeadRecord", "Head Record Nr:");
-  lblHeadZ = label("lblHeadZ", "Z value:");
-  lblTailRecord = label("lblTailRecord", "Tail Record Nr:");
-  lblTailZ = label("lblTailZ", "Z value:");
-  lblSeparation = label("lblSeparation", "Separation Distance |h|:");
-  lblVariance = label("lblVariance", "Variance:");
-  cmdMaskHead = new QPushButton("Mask", this);
-  cmdMaskHead->setObjectName("cmdMaskHead");
-  cmdMaskTail = new QPushButton("Mask", this);
-  cmdMaskTail->setObjectName("cmdMaskTail");
-  cmdOK = new QPushButton("&OK", this);
-  cmdOK->setObjectName("cmdOK");
+  auto button = [&](const char* name, const char* text, int left, int top) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setGeometry(twips(left), twips(top), twips(795), std::max(twips(240), b->fontMetrics().height() + 4));
+    return b;
+  };
+  lblHeadRecord = label("lblHeadRecord", "Head Record Nr:", 120, 120);
+  lblHeadZ = label("lblHeadZ", "Z value:", 120, 360);
+  cmdMaskHead = button("cmdMaskHead", "Mask", 200, 600);
+  lblTailRecord = label("lblTailRecord", "Tail Record Nr:", 120, 960);
+  lblTailZ = label("lblTailZ", "Z value:", 120, 1200);
+  cmdMaskTail = button("cmdMaskTail", "Mask", 200, 1440);
+  lblSeparation = label("lblSeparation", "Separation Distance |h|:", 120, 1800);
+  lblVariance = label("lblVariance", "Variance:", 120, 2040);
+  cmdOK = button("cmdOK", "&OK", 1080, 2280);
   cmdOK->setDefault(true);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 8, 12, 10);
-  layout->setSpacing(3);
-  layout->addWidget(lblHeadRecord);
-  layout->addWidget(lblHeadZ);
-  layout->addWidget(cmdMaskHead, 0, Qt::AlignLeft);
-  layout->addSpacing(6);
-  layout->addWidget(lblTailRecord);
-  layout->addWidget(lblTailZ);
-  layout->addWidget(cmdMaskTail, 0, Qt::AlignLeft);
-  layout->addSpacing(6);
-  layout->addWidget(lblSeparation);
-  layout->addWidget(lblVariance);
-  layout->addSpacing(6);
-  layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  setMinimumWidth(200);
+  // The mouse over the window's own area clears the status line.
+  setMouseTracking(true);
 
   const std::vector<std::string> lines = CloudSampleDetailsLines(State().clickedPointIndex);
   QLabel* labels[6] = {lblHeadRecord, lblHeadZ, lblTailRecord, lblTailZ, lblSeparation, lblVariance};
+  int right = 0;
   for (std::size_t i = 0; i < lines.size() && i < 6; ++i) labels[i]->setText(ToQt(lines[i]));
+  for (QLabel* l : labels) {
+    l->adjustSize();
+    right = std::max(right, l->geometry().right() + 1);
+  }
+  // The designed size, wider only where a line would be cut or where the caption would not
+  // read whole in a title bar that also holds the frame's icon and its buttons (a window
+  // manager may draw minimise and maximise buttons beside the close box whatever the window
+  // asks for; they take about 1800 twips).
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int caption = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + twips(1800);
+  setFixedSize(std::max({twips(3015), right + twips(120), caption}), twips(2595));
   cmdMaskHead->setEnabled(!lines.empty());
   cmdMaskTail->setEnabled(!lines.empty());
 
@@ -106,6 +112,11 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
 frmCloudSampleDetails::~frmCloudSampleDetails() { --OpenCount(); }
 
 bool frmCloudSampleDetails::IsOpen() { return OpenCount() > 0; }
+
+void frmCloudSampleDetails::mouseMoveEvent(QMouseEvent* event) {
+  if (!IsBusy()) SetStatusText("");
+  QDialog::mouseMoveEvent(event);
+}
 
 void frmCloudSampleDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -156,12 +167,13 @@ void MaskCloudPairSample(const std::string& end) {
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     return;
   }
-  bool failed = false;
+  // The variable's Calculate, as its button runs it: the semivariances of the rebuilt data,
+  // and the autocorrelation window in front of the data worksheet; the cloud comes before it.
   const auto v = static_cast<AnalysisVariable>(variable);
-  const CalcOutcome calc = CalculateVariable(v, "fromSemivar", failed);
+  frmAutocor::PressCalculate(v);
   st.cloudVariable = variable, st.cloudLagClass = lagClass, st.cloudDirection = direction;
   st.cloudScattergramMode = mode;
-  if (calc == CalcOutcome::Completed) {
+  if (VarsOf(st, v).lag.calculated) {
     frmCloud* cloud = frmCloud::Instance();
     cloud->FormCloudSet();
     cloud->ShowWindow();

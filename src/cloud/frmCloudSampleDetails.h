@@ -34,6 +34,7 @@ class frmCloudSampleDetails : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void done(int result) override;
 
  private:

@@ -19,6 +19,7 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "maps/transect_draw.h"
 #include "maps/map_commands.h"
+#include "maps/map_input.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
 #include "platform/qt_services.h"
@@ -193,6 +194,9 @@ bool frmTransect::pressEdit() {
   // The transect shares the map's graph records: the editor works on them and each applied
   // pass redraws the line as it stands.
   EditGraph(this, GraphEditRecords(s.graphMap, s.graphMapStyle), [this] { TransectDrawKL(*this, "NOINITIALIZE"); });
+  // The map window shows the edited records at once (an axis made user-defined marks its
+  // maximum with " *"); no file is read.
+  LoadMapInputFile(false);
   s.parametersChanged = true;  // the map's settings are the project's, also after a Cancel
   return true;
 }

@@ -334,6 +334,9 @@ void LoadMapInputFile(bool readFile) {
         // A DOS-era grid is read in place, as the native grid it was converted to would be.
         s.mapFileType = file.fileType == kGridLegacyDos ? kGridNative : file.fileType;
         if (file.method >= 0) s.mapMethod = file.method;
+        // The format list shows the format the header was read in (a detected one now), also
+        // when the read fails further on.
+        CallHook(hooks.refreshMapFileControls, MapFileTypeEntry(s.mapFileType), !CSNull(s.mapInputFile));
         s.mapLoaded() = false;
         InterpolationSettings& h = s.mapGridInfo;
         Services::Progress().Begin("Processing map input file....", "Processing map input file....");

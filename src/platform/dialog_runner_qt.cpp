@@ -3,7 +3,10 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QEvent>
 #include <QFontDialog>
+#include <QLayout>
+#include <QMessageBox>
 
 #include "platform/window_helpers.h"
 
@@ -20,11 +23,68 @@ DialogPositionStore& Positions() {
 }  // namespace
 
 int RunModalDialog(QDialog& dialog) {
+  SetFixedDialogFrame(dialog);
   if (Runner()) return Runner()(dialog);
   return dialog.exec();
 }
 
 void SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
+
+namespace {
+constexpr const char* kSizableDialog = "zqSizableDialog";
+constexpr const char* kNormalStateKeeper = "zqNormalStateKeeper";
+
+// Keeps a fixed dialog in its normal state: a window manager that draws a minimise or maximise
+// button on every window (openbox does, whatever the dialog asks for) finds the request undone,
+// so that a modal dialog never vanishes together with the windows it stands over.
+class NormalStateKeeper : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange)
+      if (auto* w = qobject_cast<QWidget*>(watched)) {
+        const Qt::WindowStates state = w->windowState();
+        if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+          w->setWindowState(state & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+      }
+    return false;
+  }
+};
+}  // namespace
+
+void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, true); }
+
+void SetFixedDialogFrame(QDialog& dialog) {
+  if (dialog.property(kSizableDialog).toBool()) return;
+  // The buttons are asked for one by one, so that the window system adds none of its own.
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  Qt::WindowFlags wanted = flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
+                                     Qt::WindowFullscreenButtonHint);
+  if (!flags.testFlag(Qt::CustomizeWindowHint))
+    wanted |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  wanted |= Qt::CustomizeWindowHint;
+  if (wanted != flags) {
+    const bool shown = dialog.isVisible();
+    dialog.setWindowFlags(wanted);
+    if (shown) dialog.show();
+  }
+  if (!dialog.findChild<QObject*>(kNormalStateKeeper, Qt::FindDirectChildrenOnly)) {
+    auto* keeper = new NormalStateKeeper(&dialog);
+    keeper->setObjectName(kNormalStateKeeper);
+    dialog.installEventFilter(keeper);
+  }
+  // A message box fixes its size to its text itself.
+  if (qobject_cast<QMessageBox*>(&dialog)) return;
+  QLayout* layout = dialog.layout();
+  if (layout && layout->sizeConstraint() == QLayout::SetFixedSize) return;
+  if (dialog.minimumSize() == dialog.maximumSize()) return;
+  if (layout && !dialog.testAttribute(Qt::WA_Resized)) {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return;
+  }
+  if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+  dialog.setFixedSize(dialog.size().expandedTo(dialog.minimumSizeHint()));
+}
 
 std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const QString& title) {
   QColorDialog dialog(initial, parent);

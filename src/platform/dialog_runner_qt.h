@@ -16,10 +16,20 @@ class QWidget;
 namespace zq {
 
 using DialogRunner = std::function<int(QDialog& dialog)>;
-// Shows a dialog modally and returns its result (QDialog::Accepted or Rejected).
+// Shows a dialog modally and returns its result (QDialog::Accepted or Rejected). The dialog
+// gets its fixed frame first (SetFixedDialogFrame), before the runner sees it.
 int RunModalDialog(QDialog& dialog);
 // Replaces the runner (an empty function puts exec() back).
 void SetDialogRunner(DialogRunner runner);
+
+// The frame of the program's dialogs: a title and a close box but no minimise, maximise or
+// "What's This" button, and a size the user cannot change: the size its layout asks for,
+// following its contents, or the size the dialog was given. A minimise or maximise request of
+// a window manager that draws those buttons anyway is undone. A dialog that set its own
+// title-bar buttons (Qt::CustomizeWindowHint) keeps them, less minimise and maximise. A
+// dialog marked sizable (a window of its own holding a worksheet) keeps its frame and size.
+void SetFixedDialogFrame(QDialog& dialog);
+void MarkSizableDialog(QDialog& dialog);
 
 // The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,
 // nothing when the user cancelled. The dialogs are a QColorDialog and a QFontDialog; a runner

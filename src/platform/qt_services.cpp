@@ -59,7 +59,10 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
   box.setStandardButtons(set);
   if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size()))
     box.setDefaultButton(order[defaultButton - 1].first);
-  const int pressed = box.exec();
+  // Through the dialog runner, as every dialog: it gets the program's dialog frame.
+  RunModalDialog(box);
+  QAbstractButton* clicked = box.clickedButton();
+  const QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
   for (auto& [b, a] : order)
     if (pressed == b) return a;
   // Closed with Esc or the close box: the cancelling answer where there is one.

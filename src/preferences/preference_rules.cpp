@@ -46,8 +46,14 @@ std::optional<std::string> ActiveLagPercentLeaveText(std::string_view text) {
 std::optional<std::string> CountLeaveText(std::string_view text, CountBox box) {
   const auto n = ReadWholeBox(text);
   if (!n) return std::nullopt;
-  const long least = box == CountBox::Subsamples ? 1000 : 1;
-  if (*n <= least) return WholeBoxText(least);
+  // Only a count at or below the bound is rewritten: a lag interval or a simulation count of 0
+  // or less becomes 1, a subsample size of 1000 or less becomes 1000. A greater entry keeps its
+  // text as typed (1.4 stays 1.4, though it reads as 1).
+  if (box == CountBox::Subsamples) {
+    if (*n <= 1000) return WholeBoxText(1000);
+  } else if (*n <= 0) {
+    return WholeBoxText(1);
+  }
   return std::string(text);
 }
 

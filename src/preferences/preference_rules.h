@@ -28,8 +28,9 @@ std::optional<std::string> FormatDecimalsLeaveText(std::string_view text);
 std::optional<std::string> DataDecimalsLeaveText(std::string_view text);
 // The active lag percentage: 1 to 100.
 std::optional<std::string> ActiveLagPercentLeaveText(std::string_view text);
-// The three counts: a lag interval or a simulation at least 1, a subsample at least 1000; a
-// larger entry stays as typed.
+// The three counts: a lag interval or simulation count of 0 or less becomes 1, a subsample
+// size of 1000 or less becomes 1000 (the text read to the nearest whole number); any greater
+// entry stays as typed.
 enum class CountBox { LagIntervals, Subsamples, Simulations };
 std::optional<std::string> CountLeaveText(std::string_view text, CountBox box);
 // The three reals, in general number form: the missing-value indicator any number, the

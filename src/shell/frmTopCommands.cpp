@@ -15,6 +15,7 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/dlgToolbar.h"
@@ -330,12 +331,14 @@ void frmTop::RunUpdateCheck() {
 void frmTop::ShowAbout() {
   auto* about = new frmAbout(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
+  SetFixedDialogFrame(*about);
   about->open();  // modal for the application, without a nested event loop
 }
 
 void frmTop::CustomizeToolbar() {
   auto* dlg = new dlgToolbar(this);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
+  SetFixedDialogFrame(*dlg);
   dlg->open();
 }
 

@@ -124,6 +124,8 @@ frmDataImport::frmDataImport(int filterIndex, QWidget* parent) : QDialog(parent)
   setWindowTitle("Open WorkSheet");
   SetHelpContext(this, 90);
   setModal(true);
+  // A window of its own that the user sizes around its worksheet, not a fixed dialog.
+  MarkSizableDialog(*this);
   BuildControls();
   auto& s = State();
   path_ = s.importFilePath;

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,7 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/window_helpers.h"
 #include "project/parameter_file.h"
@@ -40,6 +44,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
+#include "support/pointer_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
 #include "variogram_graphs/autocor_hooks.h"
@@ -322,6 +327,96 @@ TEST_F(CloudWindowTest, HoverClickDetailsAndMask) {
   EXPECT_EQ(s.cloudDirection, -1);
   EXPECT_EQ(s.cloudPairs.pairCount, before - withHead);
   EXPECT_EQ(s.cloudPairs.pairCount, EngineCloudPairCount(AnalysisVariable::Z, 2, -1));
+}
+
+// The Sample Details window of a clicked pair has its designed size, 3015 x 2595 twips inside
+// its frame, made wider only as far as its caption needs to read whole; its lines and buttons
+// stand where they were designed. The mouse over the window clears the status line, unless
+// the program is busy.
+TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTheStatusLine) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  const QPoint at = PixelOfPair(w->graCloud, 7);
+  test::DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* dlg = qobject_cast<frmCloudSampleDetails*>(&d);
+    ASSERT_NE(dlg, nullptr) << d.objectName().toStdString();
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    Settle();
+    auto tw = [&d](int twips) { return TwipsToPixels(&d, twips); };
+    EXPECT_NEAR(d.height(), tw(2595), 1);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "a fixed size";
+    // As wide as designed, or as the caption needs in a title bar that also holds the frame's
+    // icon and three buttons (120 pixels at 96 dots per inch), and no wider.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const int caption = QFontMetrics(title).horizontalAdvance(d.windowTitle());
+    EXPECT_GE(d.width(), tw(3015));
+    EXPECT_GE(d.width(), caption + tw(1800)) << "the title does not fit";
+    EXPECT_LE(d.width(), std::max(tw(3015), caption + tw(1800)) + 1);
+    const std::pair<QWidget*, QRect> places[] = {
+        {dlg->lblHeadRecord, {120, 120, 0, 0}}, {dlg->lblHeadZ, {120, 360, 0, 0}},
+        {dlg->cmdMaskHead, {200, 600, 795, 240}}, {dlg->lblTailRecord, {120, 960, 0, 0}},
+        {dlg->lblTailZ, {120, 1200, 0, 0}},     {dlg->cmdMaskTail, {200, 1440, 795, 240}},
+        {dlg->lblSeparation, {120, 1800, 0, 0}}, {dlg->lblVariance, {120, 2040, 0, 0}},
+        {dlg->cmdOK, {1080, 2280, 795, 240}},
+    };
+    for (const auto& [c, twips] : places) {
+      SCOPED_TRACE(c->objectName().toStdString());
+      EXPECT_EQ(c->pos(), QPoint(tw(twips.x()), tw(twips.y())));
+      if (twips.width() > 0) {
+        EXPECT_EQ(c->width(), tw(twips.width()));
+      }
+      if (auto* l = qobject_cast<QLabel*>(c)) {
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "cut";
+        EXPECT_LE(l->geometry().right(), d.width());
+      }
+      EXPECT_LT(c->geometry().bottom(), d.height());
+    }
+    // The mouse over the window clears the status line; while busy it leaves it.
+    SetStatusText("Left-click a point for its details");
+    test::Hover(&d, test::BackgroundPoint(&d));
+    EXPECT_EQ(services.status.current, "");
+    SetBusy(true);
+    SetStatusText("Calculating");
+    test::Hover(&d, test::BackgroundPoint(&d));
+    EXPECT_EQ(services.status.current, "Calculating");
+    SetBusy(false);
+    test::SaveScreenshot(&d, "frmCloudSampleDetails_designed");
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton, Qt::NoModifier, dlg->cmdOK->rect().center());
+  });
+  QTest::mouseClick(w->graCloud, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// After a mask the autocorrelation window's Calculate brings that window to the front, and
+// the cloud window, shown again, stands in front of it; the data worksheet, which the rebuild
+// brought forward, stands behind both.
+TEST_F(CloudWindowTest, AMaskLeavesTheCloudInFrontOfTheAutocorrelationWindow) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  CloudMaskWarningOff() = true;
+  const QPoint at = PixelOfPair(w->graCloud, 7);
+  test::DialogAnswers answers;
+  answers.ThenDrive([](QDialog& d) {
+    auto* dlg = qobject_cast<frmCloudSampleDetails*>(&d);
+    ASSERT_NE(dlg, nullptr) << d.objectName().toStdString();
+    d.show();
+    QTest::mouseClick(dlg->cmdMaskHead, Qt::LeftButton, Qt::NoModifier, dlg->cmdMaskHead->rect().center());
+  });
+  QTest::mouseClick(w->graCloud, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  EXPECT_EQ(answers.remaining(), 0);
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  std::vector<std::string> stack;  // the shown windows, the one in front last
+  for (QMdiSubWindow* sw : top->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+    if (sw->isVisible()) stack.push_back(sw->widget()->objectName().toStdString());
+  ASSERT_GE(stack.size(), 3u);
+  const std::vector<std::string> front(stack.end() - 3, stack.end());
+  EXPECT_EQ(front, (std::vector<std::string>{"frmDataWS", "frmAutocor", "frmCloud"}))
+      << ::testing::PrintToString(stack);
 }
 
 TEST_F(CloudWindowTest, MaskRefusedWhenTheCellChangedAndCancelledByTheWarning) {

@@ -21,6 +21,7 @@
 #include "interpolation_window/kriging_window_view.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
+#include "support/dialog_frame_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataImportWSAssignSecondary.h"
 #include "worksheet/frmWarningNotice.h"
@@ -221,6 +222,7 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
          })
       .ThenDrive([](QDialog& dlg) {
         auto& assign = dynamic_cast<frmDataImportWSAssignSecondary&>(dlg);
+        ExpectFixedDialogFrame(assign);  // no minimise or maximise button, a fixed size
         EXPECT_FALSE(assign.chk[0]->isEnabled()) << "the grid gives X and Y";
         EXPECT_FALSE(assign.txt[1]->isEnabled());
         EXPECT_EQ(assign.chk[2]->text(), "Drift");
@@ -231,6 +233,7 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
       })
       .ThenDrive([](QDialog& dlg) {
         auto& notice = dynamic_cast<frmWarningNotice&>(dlg);
+        ExpectFixedDialogFrame(notice);
         EXPECT_EQ(notice.lblWarning->text(),
                   "Note: The order of records in this GSLib grid file will be converted to Zequira order when "
                   "imported.");

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 
@@ -343,25 +344,46 @@ TEST_F(MapWindows, MapWindowControlsOnTheirOwn) {
 }
 
 // A file chosen by Browse that cannot be read as a map: its message, and the window shows the
-// format the file's name chose and offers View to look at the file.
+// file's format and offers View to look at the file. The format is the one the file's name
+// chose, or, when the name chose none, the one detected in the file, also when the read
+// fails past the header (a grid of a single column).
 TEST_F(MapWindows, AFileThatFailsToLoadStillShowsItsFormatAndView) {
   frmTop top;
   Start(top, false);
-  const std::string bad = (dir / "bad.grd").string();
-  WriteText(bad, "DSAA\nthree by two\n");
   top.ExecuteToolCommand("ID_WindowMap");
   frmMap* map = frmMap::Existing();
   ASSERT_NE(map, nullptr);
   ASSERT_FALSE(map->cmdViewFile->isEnabled());
-  ASSERT_NE(map->boxMapInputFileType->currentIndex(), 2);
-  services.dialogs.Choose(bad);
-  map->cmdSelectFile->click();
-  EXPECT_TRUE(services.messages.Saw("Format error in GRD/Surfer input file", titles::FileAlert));
-  EXPECT_FALSE(State().mapLoaded());
-  EXPECT_EQ(State().mapInputFile, bad);
-  EXPECT_EQ(map->boxMapInputFileType->currentText(), "Surfer Grid (.grd)");
-  EXPECT_TRUE(map->cmdViewFile->isEnabled());
-  EXPECT_EQ(map->lblNZ->text(), "");
+  ASSERT_EQ(map->boxMapInputFileType->currentText(), "Autodetect");
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* text;
+    std::string message;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"a Surfer header that does not parse, named .grd", "bad.grd", "DSAA\nthree by two\n",
+       "Format error in GRD/Surfer input file", "Surfer Grid (.grd)"},
+      {"an ArcInfo grid of one column, named .txt", "few.txt",
+       "NCOLS 1\nNROWS 3\nXLLCORNER 0\nYLLCORNER 0\nCELLSIZE 1\nNODATA_VALUE -9999\n1\n2\n3\n",
+       "Warning: Insufficient number of points to map in file " + (dir / "few.txt").string() + ".",
+       "ArcInfo AsciiGrid (.asc)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / c.name).string();
+    WriteText(path, c.text);
+    services.dialogs.Choose(path);
+    QTest::mouseClick(map->cmdSelectFile, Qt::LeftButton, Qt::NoModifier, map->cmdSelectFile->rect().center());
+    EXPECT_TRUE(services.messages.Saw(c.message, titles::FileAlert))
+        << (services.messages.shown.empty() ? std::string("no message") : services.messages.shown.back().text);
+    EXPECT_FALSE(State().mapLoaded());
+    EXPECT_EQ(State().mapInputFile, path);
+    EXPECT_EQ(map->boxMapInputFileType->currentText().toStdString(), c.format);
+    EXPECT_TRUE(map->cmdViewFile->isEnabled());
+    EXPECT_EQ(map->lblNZ->text(), "");
+  }
 }
 
 // View opens the file viewer no lower than 500 twips above the map window's top: a viewer

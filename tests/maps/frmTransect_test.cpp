@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "graph_settings/frmGraphAnnotate.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMap.h"
@@ -29,6 +33,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
 #include "worksheet/frmDataWS.h"
@@ -200,6 +205,53 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   map->chkDrawZ->click();
   map->cmdDraw->click();
   EXPECT_TRUE(t->isShown());
+}
+
+// The transect's Graph Settings end with the map window brought up to date: an X axis made
+// user-defined there shows its " *" beside the X maximum of the map window at once. The
+// editor is opened by a double click on the transect and driven by clicks.
+TEST_F(TransectWindow, AnAxisEditedInTheTransectIsMarkedInTheMapWindowAtOnce) {
+  frmTop top;
+  top.setQuitOnExit(false);
+  RegisterAppCommands();
+  top.RefreshAllTools();
+  top.resize(1366, 740);
+  top.show();
+  KrigeLine(top);
+  AnalysisState& s = State();
+  frmMap* map = frmMap::Existing();
+  frmTransect* t = frmTransect::Existing();
+  ASSERT_TRUE(map && t && t->isShown());
+  ASSERT_TRUE(s.graphMap.xAxis.autoScale);
+  ASSERT_FALSE(map->lblRequestedXMax->text().isEmpty());
+  ASSERT_FALSE(map->lblRequestedXMax->text().endsWith(" *"));
+
+  const auto click = [](QWidget* w, QPoint at = QPoint(-1, -1)) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at == QPoint(-1, -1) ? w->rect().center() : at);
+  };
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* g = qobject_cast<frmGraphAnnotate*>(&d);
+    ASSERT_NE(g, nullptr) << d.objectName().toStdString();
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QRadioButton* userDefined = g->axis[0].optOrigin[1];
+    for (QTabWidget* tabs : {g->tabGraphAnnotate, g->SSActiveTabs1})
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(userDefined)) click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+    ASSERT_TRUE(userDefined->isVisible());
+    click(userDefined, QPoint(6, userDefined->height() / 2));
+    ASSERT_TRUE(userDefined->isChecked());
+    click(g->cmdExit);
+  });
+  QTest::mouseDClick(t->graMap, Qt::LeftButton, Qt::NoModifier, t->graMap->rect().center());
+  QApplication::processEvents();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(s.graphMap.xAxis.autoScale);
+  EXPECT_TRUE(map->lblRequestedXMax->text().endsWith(" *")) << map->lblRequestedXMax->text().toStdString();
+  EXPECT_FALSE(map->lblFileZMax->text().endsWith(" *")) << "the Z axis keeps its range";
+  EXPECT_EQ(top.activeChild(), t);
 }
 
 }  // namespace

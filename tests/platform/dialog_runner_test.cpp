@@ -2,8 +2,12 @@
 // dialogs give what the answer chose, a cancelled one gives nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "platform/dialog_runner_qt.h"
 #include "support/dialog_answers_qt.h"
@@ -33,6 +37,78 @@ TEST(DialogRunnerTest, ADialogIsDrivenThroughItsOwnButtons) {
   answers.ThenDrive([](QDialog& d) { d.findChild<QPushButton*>()->click(); });
   EXPECT_EQ(RunModalDialog(dialog), QDialog::Accepted);
   EXPECT_EQ(answers.shown(), std::vector<QString>{"frmSomething"});
+}
+
+// The frame a dialog gets when it is run: a title and a close box but no minimise, maximise
+// or "What's This" button, and a fixed size: the size its layout asks for (following its
+// contents), or the size it was given. A dialog that set its own title-bar buttons keeps them
+// less minimise and maximise; a dialog marked sizable keeps its frame and size.
+TEST(DialogRunnerTest, ARunDialogGetsAFixedFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(QDialog&)> make;
+    Qt::WindowFlags present, absent;
+    bool fixed;
+  };
+  const Qt::WindowFlags minMax = Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint;
+  const Qt::WindowFlags closeBox = Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  const Case cases[] = {
+      {"a dialog of the default frame", [](QDialog&) {}, Qt::CustomizeWindowHint | closeBox, minMax, true},
+      {"a dialog that asked for minimise, maximise and What's This",
+       [](QDialog& d) { d.setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint); },
+       Qt::CustomizeWindowHint | closeBox, minMax, true},
+      {"a dialog given a size", [](QDialog& d) { d.resize(420, 300); }, Qt::CustomizeWindowHint | closeBox, minMax,
+       true},
+      {"a dialog that chose a title without a close box",
+       [](QDialog& d) {
+         d.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+       },
+       Qt::CustomizeWindowHint | Qt::WindowTitleHint, minMax | Qt::WindowCloseButtonHint, true},
+      {"a sizable dialog", [](QDialog& d) { MarkSizableDialog(d); }, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* line = new QLabel("A line", &dialog);
+    layout->addWidget(line);
+    c.make(dialog);
+    const Qt::WindowFlags before = dialog.windowFlags();
+    const QSize given = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : QSize();
+    test::DialogAnswers answers;
+    answers.Then([&](QDialog& d) {
+      d.show();
+      QApplication::processEvents();
+      const Qt::WindowFlags f = d.windowFlags();
+      EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);
+      if (c.present || c.absent) {
+        EXPECT_EQ(f & c.present, c.present);
+        EXPECT_FALSE(f & c.absent);
+      } else {
+        EXPECT_EQ(f, before);
+      }
+      EXPECT_EQ(d.minimumSize() == d.maximumSize(), c.fixed);
+      if (c.fixed && given.isValid()) {
+        EXPECT_EQ(d.size(), given);
+      }
+      if (c.fixed && !given.isValid()) {
+        // A longer line: the dialog follows its contents, and stays fixed.
+        line->setText("A much longer line than the one the dialog opened with");
+        QApplication::processEvents();
+        EXPECT_GE(d.width(), line->sizeHint().width());
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+      }
+      // A minimise or maximise request of the window system is undone on a fixed dialog.
+      for (Qt::WindowState request : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        d.setWindowState(request);
+        EXPECT_EQ(d.windowState() == Qt::WindowNoState, c.fixed) << "request " << request;
+        d.setWindowState(Qt::WindowNoState);
+      }
+      d.hide();
+      return int(QDialog::Rejected);
+    });
+    RunModalDialog(dialog);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
@@ -236,6 +238,48 @@ TEST_F(PreferencesWindowTest, TipsFollowTheStoredPreferenceAndHintsTheStatusLine
       w.cmdCancel->click();
     });
   }
+}
+
+// A count box left with a count above 0 keeps the text as typed, a fraction too; only a count
+// of 0 or less (read to the nearest whole number) becomes 1, and a subsample size of 1000 or
+// less becomes 1000. The boxes are clicked into, typed over and left with Tab.
+TEST_F(PreferencesWindowTest, CountBoxesRewriteOnlyCountsBelowTheirLeast) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"txtNLagIntervals", "1.4", "1.4"},  {"txtNLagIntervals", "0.4", "1"},
+      {"txtNLagIntervals", "-3", "1"},     {"txtNLagIntervals", "12.7", "12.7"},
+      {"txtNSimulations", "1.4", "1.4"},   {"txtNSimulations", "0", "1"},
+      {"txtNSubsamples", "1000.4", "1000"}, {"txtNSubsamples", "1000.6", "1000.6"},
+  };
+  Preferences([&](frmPreferences& w) {
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
+      auto* box = w.findChild<QLineEdit*>(c.box);
+      ASSERT_NE(box, nullptr);
+      // The page of the box is chosen by a click on its tab.
+      QTabBar* tabs = w.tabPreferences->tabBar();
+      for (int i = 0; i < w.tabPreferences->count(); ++i)
+        if (w.tabPreferences->widget(i)->isAncestorOf(box))
+          QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+      ASSERT_TRUE(box->isVisible());
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+      ASSERT_EQ(QApplication::focusWidget(), box);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(QApplication::focusWidget(), c.typed);
+      ASSERT_EQ(box->text().toStdString(), c.typed);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_NE(QApplication::focusWidget(), box);
+      EXPECT_EQ(box->text().toStdString(), c.shown);
+    }
+    w.cmdCancel->click();
+  });
 }
 
 TEST_F(PreferencesWindowTest, OkKeepsTheDialogOpenOnColumnsThatMeet) {

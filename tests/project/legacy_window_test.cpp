@@ -31,6 +31,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
+#include "support/dialog_frame_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
 #include "worksheet/frmDataWS.h"
@@ -181,6 +182,7 @@ TEST_F(LegacyWindows, OpenConvertsIntoANewProjectAndRewritesTheFile) {
     EXPECT_EQ(dialog.windowTitle(), "Convert File");
     EXPECT_EQ(dialog.lblWarning->text().toStdString(), LegacyWarningText(path));
     EXPECT_TRUE(dialog.chkMakeBackup->isChecked());
+    ExpectFixedDialogFrame(dialog);  // no minimise or maximise button, a fixed size
     SaveScreenshot(&dialog, "convert_file_dialog");
     dialog.cmdOK->click();
   });
