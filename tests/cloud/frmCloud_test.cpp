@@ -24,7 +24,8 @@
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
 #include "cloud/cloud_pairs.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "support/typing_qt.h"
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudMaskWarning.h"
 #include "cloud/frmCloudSampleDetails.h"
@@ -361,8 +362,8 @@ TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
   answers.ThenDrive([](QDialog& d) {
     auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
     ASSERT_NE(dlg, nullptr);
-    test::ShowForDriving(*dlg);
-    test::Enter(*dlg, dlg->txtGraphTitle, "Head against tail");
+    test::InFront(dlg);
+    test::Type(dlg->txtGraphTitle, "Head against tail");
     dlg->cmdExit->click();  // OK
   });
   emit w->graScattergram->doubleClicked();

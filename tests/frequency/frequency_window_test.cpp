@@ -17,7 +17,8 @@
 #include "frequency/frequency_data.h"
 #include "frequency/frmChooseFreq.h"
 #include "frequency/frmFreqZ.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "support/typing_qt.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "support/scripted_services.h"
@@ -71,10 +72,10 @@ TEST_F(FrequencyWindow, EditLoopRedrawsAndAppliesAgain) {
     auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
     EXPECT_NE(dlg, nullptr);
     if (!dlg) return 0;
-    test::ShowForDriving(d);
+    test::InFront(&d);
     if (++passes == 1) {
-      test::Enter(*dlg, dlg->txtGraphTitle, "Edited");
-      test::Enter(*dlg, dlg->txtNumberofBars, "4");
+      test::Type(dlg->txtGraphTitle, "Edited");
+      test::Type(dlg->txtNumberofBars, "4");
       dlg->cmdApplyNow->click();
     } else {
       EXPECT_EQ(dlg->txtGraphTitle->text(), "Edited");  // opened again on the applied records

@@ -299,7 +299,7 @@ TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
     s.parametersChanged = false;
     services.status.busyShown.clear();
     const int closedBefore = closed;
-    (up ? spin.up : spin.down)->click();
+    test::ClickOn(up ? spin.up : spin.down);
     QObject::disconnect(watch);
     EXPECT_EQ(angleOf(t), stored) << (up ? "up" : "down");
     EXPECT_EQ(tab.txtSearchAngle->text().toStdString(), FormatNumber(stored, "0") + deg) << (up ? "up" : "down");
@@ -352,18 +352,15 @@ TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
   for (int t = 0; t < 2; ++t) {
     SCOPED_TRACE(t == 0 ? "primary, keys" : "covariate, keys");
     QLineEdit* box = w->search[t].txtSearchAngle;
-    w->tabSearchNeighborhood->setCurrentIndex(t);
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), box);
-    box->selectAll();
-    QTest::keyClicks(box, "45");
+    ASSERT_EQ(test::ClickOn(box), box);
+    test::SelectAllText();
+    ASSERT_EQ(test::TypeKeys("45"), box);
     const int closedBefore = closed;
-    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(test::PressKey(Qt::Key_Up), box);
     EXPECT_EQ(angleOf(t), 46);
     EXPECT_EQ(box->text().toStdString(), "46" + deg);
-    QTest::keyClick(box, Qt::Key_Down);
-    QTest::keyClick(box, Qt::Key_Down);
+    test::PressKey(Qt::Key_Down);
+    EXPECT_EQ(test::PressKey(Qt::Key_Down), box);
     EXPECT_EQ(angleOf(t), 44);
     EXPECT_EQ(box->text().toStdString(), "44" + deg);
     EXPECT_EQ(closed, closedBefore);

@@ -108,6 +108,7 @@ TEST_F(ContourDialog, DefineEditsTheMapsBandsThroughTheDialog) {
 
     // A level below the data refused with the check's message; a level inside its
     // neighbours taken and shown in the Z format.
+    InFront(dlg);
     Type(dlg->txtContourValue[1], "9");
     EXPECT_TRUE(services.messages.Saw("Value for Band 0-1 (9) must be less than or equal to lowest map data value (4.75).",
                                       titles::InputAlert));
@@ -184,8 +185,10 @@ TEST_F(ContourDialog, CancelEscAndLevelFilesThroughTheButtons) {
   // Esc closes as Cancel.
   answers.ThenDrive([&](QDialog& d) {
     auto* dlg = qobject_cast<frmMapContours*>(&d);
-    dlg->optColors[kPaletteBlue]->click();
-    Key(dlg, Qt::Key_Escape);
+    InFront(dlg);
+    ASSERT_EQ(ClickOn(dlg->optColors[kPaletteBlue]), dlg->optColors[kPaletteBlue]);
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
   });
   map->cmdContoursDefine->click();
   EXPECT_EQ(c.palette, kPaletteCustom);
@@ -258,6 +261,7 @@ TEST_F(ContourDialog, RoundedLevelsKeepTheDataWithinTheBands) {
     services.dialogs.Choose(file);
     dlg->cmdSaveIntervals->click();
     // The maximum typed as it is shown is taken.
+    InFront(dlg);
     Type(dlg->txtContourValue[n + 1], "1528");
     EXPECT_EQ(dlg->txtContourValue[n + 1]->text(), "1528");
     dlg->cmdExit->click();

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +21,7 @@
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -45,7 +44,6 @@
 #include "support/scripted_services.h"
 #include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
-#include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
@@ -235,7 +233,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
 
   auto editor = [](QDialog& d) -> frmGraphAnnotate& {
     auto& dlg = static_cast<frmGraphAnnotate&>(d);
-    ShowForDriving(dlg);
+    InFront(&dlg);
     return dlg;
   };
   DialogAnswers answers;
@@ -244,10 +242,10 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
         frmGraphAnnotate& dlg = editor(d);
         EXPECT_EQ(dlg.txtNumberOfContours->text(), QString::number(bands));
         EXPECT_TRUE(dlg.optGraphType3->isChecked());
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
+        Type(dlg.txtGraphTitle, "Walker Lake V, kriged");
         dlg.titleFont.change->click();  // answered with a serif font
         EXPECT_EQ(dlg.titleFont.name->text(), "DejaVu Serif");
-        Enter(dlg, dlg.txtNumberOfContours, "6");
+        Type(dlg.txtNumberOfContours, "6");
         dlg.tabGraphAnnotate->setCurrentIndex(3);
         SaveScreenshot(&dlg, "graph_settings_map_contours");
         dlg.cmdApplyNow->click();
@@ -280,8 +278,8 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   // OK keeps the edit; the map window shows the new band count.
   answers.ThenDrive([&](QDialog& d) {
     frmGraphAnnotate& dlg = editor(d);
-    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
-    Enter(dlg, dlg.txtNumberOfContours, "8");
+    Type(dlg.txtGraphTitle, "Walker Lake V");
+    Type(dlg.txtNumberOfContours, "8");
     dlg.cmdExit->click();
   });
   s.parametersChanged = false;
