@@ -177,10 +177,7 @@ TEST_F(CloudWindowTest, LagBoxAndSpinButtons) {
   const int maxClass = w->maxLagClass();
   ASSERT_EQ(maxClass, s.semLagSettingsZ.nActiveClasses);
   auto type = [&](const QString& text) {
-    w->txtCloudLag->setFocus();
-    Settle();
-    w->txtCloudLag->setText(text);
-    w->cmdCloud->setFocus();
+    test::Type(w->txtCloudLag, text);  // and left by Tab
     Settle();
   };
   struct Case {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/choice_list_qt.h"
+#include "support/typing_qt.h"
 #include "support/wheel_qt.h"
 
 namespace zq {
@@ -36,11 +37,8 @@ class ChoiceListTest : public ::testing::Test {
     v->addStretch(1);
     area.setWidget(page);
     InstallChoiceOnlyList(list);
-    area.show();
-    area.activateWindow();
-    QApplication::setActiveWindow(&area);
-    list->setFocus(Qt::MouseFocusReason);
-    Pump();
+    test::InFront(&area);
+    test::TabTo(list);  // a click would open it
   }
 
   QScrollArea area;
@@ -50,7 +48,7 @@ class ChoiceListTest : public ::testing::Test {
 TEST_F(ChoiceListTest, TypedCharactersAndTheWheelChooseNothing) {
   ASSERT_EQ(QApplication::focusWidget(), list);
   QSignalSpy chosen(list, &QComboBox::activated);
-  for (const char* typed : {"s", "S", "g", "n"}) QTest::keyClicks(list, typed);
+  for (const char* typed : {"s", "S", "g", "n"}) test::TypeKeys(typed);
   test::TurnWheel(list, -1);
   Pump();
   EXPECT_EQ(list->currentIndex(), 0);
@@ -58,36 +56,34 @@ TEST_F(ChoiceListTest, TypedCharactersAndTheWheelChooseNothing) {
   EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the wheel scrolls the window instead";
 
   // Open, a typed character does not move to the entry it begins.
-  list->showPopup();
-  Pump();
+  test::ClickOn(list);
   QAbstractItemView* open = list->view();
   ASSERT_TRUE(open->isVisible());
-  QTest::keyClicks(open, "s");
-  QTest::keyClick(open, Qt::Key_Return);
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), open);
+  test::TypeKeys("s");
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(list->currentIndex(), 0);
 }
 
 TEST_F(ChoiceListTest, ClicksAndArrowKeysStillChoose) {
   QSignalSpy chosen(list, &QComboBox::activated);
   // The arrows and Enter in the open list.
-  list->showPopup();
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  test::ClickOn(list);
   QAbstractItemView* open = list->view();
   ASSERT_TRUE(open->isVisible());
-  QTest::keyClick(open, Qt::Key_Down);
-  QTest::keyClick(open, Qt::Key_Down);
-  QTest::keyClick(open, Qt::Key_Return);
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), open);
+  test::PressKey(Qt::Key_Down);
+  test::PressKey(Qt::Key_Down);
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(list->currentIndex(), 2);
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.takeFirst().at(0).toInt(), 2);
   // A click on an entry of the open list.
-  list->showPopup();
-  Pump();
+  test::ClickOn(list);
+  ASSERT_TRUE(open->isVisible());
   const QRect entry = open->visualRect(list->model()->index(3, 0));
-  QTest::mouseClick(open->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-  Pump();
+  EXPECT_EQ(test::ClickOn(open->viewport(), entry.center()), list);
   EXPECT_EQ(list->currentIndex(), 3);
   EXPECT_EQ(chosen.count(), 1);
 }

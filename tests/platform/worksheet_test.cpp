@@ -21,6 +21,7 @@
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
+#include "support/typing_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -455,23 +456,20 @@ TEST_F(WorksheetTest, TheSheetSwitchesTheToolsAsItGainsAndLosesTheFocus) {
   auto* box = new QLineEdit(&window);
   box->move(0, 400);
   SetupResultWorksheet(*sheet);
-  window.show();
-  window.activateWindow();
+  test::InFront(&window);
+  ASSERT_EQ(test::ClickOn(box), box);  // the keyboard starts outside the sheet
   std::vector<bool> focus;
   QObject::connect(sheet, &Worksheet::focusChanged, [&](bool in) { focus.push_back(in); });
-  sheet->setFocus();
-  QApplication::processEvents();
+  ASSERT_EQ(test::ClickCell(sheet, 1, 1), sheet);
   EXPECT_TRUE(tools.state["ID_Copy"]);
   EXPECT_FALSE(tools.state["ID_Paste"]);
   // On an editable sheet the cell editor taking the focus is not leaving the sheet.
   sheet->SetReadOnly(false);
-  sheet->SetActiveCell(1, 1);
-  sheet->edit(sheet->currentIndex());
-  QApplication::processEvents();
+  QWidget* editor = test::PressKey(Qt::Key_F2);
   ASSERT_NE(sheet->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(editor, sheet->findChild<QLineEdit*>());
   EXPECT_EQ(focus, (std::vector<bool>{true}));
-  box->setFocus();
-  QApplication::processEvents();
+  ASSERT_EQ(test::ClickOn(box), box);
   EXPECT_FALSE(tools.state["ID_Copy"]);
   EXPECT_EQ(focus, (std::vector<bool>{true, false}));
   InstallWorksheetToolHost(nullptr);

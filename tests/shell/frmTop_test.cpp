@@ -50,6 +50,7 @@
 #include "shell/frmUpdateCheck.h"
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
+#include "support/typing_qt.h"
 #include "support/fault_injection.h"
 #include "shell/startup.h"
 #include "support/screenshot_qt.h"
@@ -501,19 +502,19 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
   w->ShowWindow();
   QApplication::setActiveWindow(top.get());
   w->edit->setText("12.5");
-  w->edit->selectAll();
-  w->edit->setFocus();
-  QApplication::processEvents();
-  if (QApplication::focusWidget() != w->edit) GTEST_SKIP() << "no keyboard focus on this platform";
+  ASSERT_EQ(test::ClickOn(w->edit), w->edit);
+  test::SelectAllText();
   top->ExecuteToolCommand("ID_Copy");
   EXPECT_EQ(services.clipboard.text, "12.5");
   services.clipboard.text = "7";
-  w->edit->selectAll();
+  test::SelectAllText();
   top->ExecuteToolCommand("ID_Paste");
   EXPECT_EQ(w->edit->text(), "7");
   // Cut and Delete take the selection only: without one the text stays.
-  w->edit->setText("12.5");
-  w->edit->setCursorPosition(0);
+  test::SelectAllText();
+  test::TypeKeys("12.5");
+  ASSERT_EQ(test::PressKey(Qt::Key_Home), w->edit);
+  ASSERT_FALSE(w->edit->hasSelectedText());
   top->ExecuteToolCommand("ID_Cut");
   top->ExecuteToolCommand("ID_Delete");
   EXPECT_EQ(w->edit->text(), "12.5");
@@ -524,12 +525,14 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
   combo->addItem("Spherical");
   w->layout()->addWidget(combo);
   combo->show();
-  combo->setFocus();
-  QApplication::processEvents();
-  combo->lineEdit()->deselect();
+  ASSERT_EQ(test::ClickOn(combo->lineEdit()), combo);
+  test::PressKey(Qt::Key_End);
+  ASSERT_FALSE(combo->lineEdit()->hasSelectedText());
   top->ExecuteToolCommand("ID_Copy");
   EXPECT_EQ(services.clipboard.text, "Spherical");
-  combo->lineEdit()->setSelection(0, 3);
+  test::PressKey(Qt::Key_Home);
+  for (int i = 0; i < 3; ++i) test::PressKey(Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_EQ(combo->lineEdit()->selectedText(), "Sph");
   top->ExecuteToolCommand("ID_Cut");
   EXPECT_EQ(services.clipboard.text, "Sph");
   EXPECT_EQ(combo->currentText(), "erical");

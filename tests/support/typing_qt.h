@@ -50,8 +50,8 @@ inline void ShowTabOf(QWidget* w) {
   }
 }
 
-// A press and release of the left button on `w` at `at` (its own coordinates; its centre when
-// not given). The window that holds it comes in front first, as the window manager brings it
+// The pointer moved onto `w` at `at` (its own coordinates; its centre when not given), and the
+// left button pressed and released there. The window that holds it comes in front first, as the window manager brings it
 // on a click, and a tab page that holds it and is not shown is shown by a click on its tab.
 inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (!w) {
@@ -62,11 +62,20 @@ inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
     ADD_FAILURE() << "the window of " << w->objectName().toStdString() << " is not shown";
     return QApplication::focusWidget();
   }
-  if (QApplication::activeWindow() != w->window()) InFront(w);
+  // A pop-up (a dropped-down list) takes the mouse without becoming the active window.
+  if (w->window()->windowType() != Qt::Popup && QApplication::activeWindow() != w->window()) InFront(w);
   ShowTabOf(w);
   if (!w->isVisible()) ADD_FAILURE() << "the control " << w->objectName().toStdString() << " is not on the screen";
   if (at == QPoint(-1, -1)) at = w->rect().center();
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint global = w->mapToGlobal(at);
+  QTest::mouseMove(w, at);  // the pointer comes to the control first
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  // A press that opened a pop-up (a list dropped down) has the release go to the pop-up, under
+  // the pointer, as the window system delivers it.
+  QWidget* popup = QApplication::activePopupWidget();
+  QWidget* under = popup && popup != w->window() ? popup->childAt(popup->mapFromGlobal(global)) : nullptr;
+  QWidget* release = popup && popup != w->window() ? (under ? under : popup) : w;
+  QTest::mouseRelease(release, Qt::LeftButton, Qt::NoModifier, release->mapFromGlobal(global));
   LetEventsRun();
   return QApplication::focusWidget();
 }
