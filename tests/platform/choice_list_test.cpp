@@ -67,9 +67,9 @@ TEST_F(ChoiceListTest, TypedCharactersAndTheWheelChooseNothing) {
 
 TEST_F(ChoiceListTest, ClicksAndArrowKeysStillChoose) {
   QSignalSpy chosen(list, &QComboBox::activated);
-  // The arrows and Enter in the open list.
+  // The list opened from the keyboard (F4), the arrows and Enter in it.
   ASSERT_EQ(QApplication::focusWidget(), list);
-  test::ClickOn(list);
+  test::PressKey(Qt::Key_F4);
   QAbstractItemView* open = list->view();
   ASSERT_TRUE(open->isVisible());
   ASSERT_EQ(QApplication::focusWidget(), open);
@@ -79,8 +79,9 @@ TEST_F(ChoiceListTest, ClicksAndArrowKeysStillChoose) {
   EXPECT_EQ(list->currentIndex(), 2);
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.takeFirst().at(0).toInt(), 2);
-  // A click on an entry of the open list.
-  test::ClickOn(list);
+  // A click on an entry of the open list (opened from the keyboard: a click that opens it and
+  // is held longer than a double click would choose the entry under the pointer on release).
+  test::PressKey(Qt::Key_F4);
   ASSERT_TRUE(open->isVisible());
   const QRect entry = open->visualRect(list->model()->index(3, 0));
   EXPECT_EQ(test::ClickOn(open->viewport(), entry.center()), list);

@@ -768,8 +768,8 @@ TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
 
   progress.Begin("", "Calculating....");
   EXPECT_FALSE(progress.CancelRequested());  // a new operation starts uncancelled
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(top->mdiArea(), &esc);  // Esc anywhere in the program
+  test::InFront(top.get());
+  test::PressKey(Qt::Key_Escape);  // Esc anywhere in the program
   EXPECT_TRUE(progress.CancelRequested());
 
   progress.Begin("", "Calculating....");
@@ -798,12 +798,12 @@ TEST_F(ShellWindowTest, EscStopsABusyOperationWithoutTheProgressWindow) {
   top->show();
   frmProgress progress(top.get());
   State().cancelFlag = false;
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(top->mdiArea(), &esc);
+  test::InFront(top.get());
+  test::PressKey(Qt::Key_Escape);
   EXPECT_FALSE(progress.CancelRequested());  // nothing runs: Esc is the windows' own key
   // A model fit from a model window runs busy, without the progress window.
   SetBusy(true);
-  QApplication::sendEvent(top->mdiArea(), &esc);
+  test::PressKey(Qt::Key_Escape);
   EXPECT_TRUE(progress.CancelRequested());
   EXPECT_FALSE(progress.isVisible());
   SetBusy(false);
@@ -852,8 +852,8 @@ TEST_F(ShellWindowTest, FileViewerShowsPlainTextAndReadsLargeFilesInPart) {
   EXPECT_FALSE(frmVBView::ShowFile(QString::fromStdString((dir_ / "missing.txt").string())));
 
   // Esc in the viewer sets the cancel flag; Exit unloads it.
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(v->rchText1, &esc);
+  ASSERT_EQ(test::ClickOn(v->rchText1), v->rchText1);
+  test::PressKey(Qt::Key_Escape);
   EXPECT_TRUE(State().cancelFlag);
   v->cmdExit->click();
   QApplication::processEvents();

@@ -3,7 +3,7 @@
 // (QApplication::focusWidget()), so that a test meets what a mouse press or a Tab does in the
 // program: the leave rule of the box left, a control that takes no keyboard, a window that the
 // busy state disables. Each returns the widget that has the keyboard afterwards (null: none);
-// a key with no widget to go to fails the test. Needs Qt Test.
+// a key with no window to go to fails the test. Needs Qt Test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,12 +69,14 @@ inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (at == QPoint(-1, -1)) at = w->rect().center();
   const QPoint global = w->mapToGlobal(at);
   QTest::mouseMove(w, at);  // the pointer comes to the control first
+  QWidget* const popupBefore = QApplication::activePopupWidget();
   QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
   // A press that opened a pop-up (a list dropped down) has the release go to the pop-up, under
   // the pointer, as the window system delivers it.
   QWidget* popup = QApplication::activePopupWidget();
-  QWidget* under = popup && popup != w->window() ? popup->childAt(popup->mapFromGlobal(global)) : nullptr;
-  QWidget* release = popup && popup != w->window() ? (under ? under : popup) : w;
+  if (popup == popupBefore || popup == w->window()) popup = nullptr;
+  QWidget* under = popup ? popup->childAt(popup->mapFromGlobal(global)) : nullptr;
+  QWidget* release = popup ? (under ? under : popup) : w;
   QTest::mouseRelease(release, Qt::LeftButton, Qt::NoModifier, release->mapFromGlobal(global));
   LetEventsRun();
   return QApplication::focusWidget();
@@ -94,18 +96,25 @@ inline QWidget* ClickCell(QAbstractItemView* sheet, int row, int col) {
   return ClickOn(sheet->viewport(), sheet->visualRect(cell).center());
 }
 
+// Where a key goes: the control that has the keyboard, else the active window itself (as the
+// window system delivers it when no control has it); null when no window is active.
+inline QWidget* KeyReceiver() {
+  if (QWidget* f = QApplication::focusWidget()) return f;
+  return QApplication::activeWindow();
+}
+
 // A key pressed and released where the keyboard is; `text` is the character the platform
 // gives the key (Del comes with character 127, Backspace with 8), Qt Test's when not given.
 inline QWidget* PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-  QWidget* f = QApplication::focusWidget();
+  QWidget* f = KeyReceiver();
   if (!f) {
-    ADD_FAILURE() << "no control has the keyboard for the key " << QKeySequence(key | mods).toString().toStdString();
+    ADD_FAILURE() << "no window has the keyboard for the key " << QKeySequence(key | mods).toString().toStdString();
     return nullptr;
   }
   const auto k = static_cast<Qt::Key>(key);
   if (text.isNull()) QTest::keyPress(f, k, mods);
   else QTest::sendKeyEvent(QTest::Press, f, k, text, mods);
-  if (QWidget* now = QApplication::focusWidget()) {
+  if (QWidget* now = KeyReceiver()) {
     if (text.isNull()) QTest::keyRelease(now, k, mods);
     else QTest::sendKeyEvent(QTest::Release, now, k, text, mods);
   }
@@ -131,9 +140,9 @@ inline QWidget* TabTo(QWidget* w) {
 // sheet's cell editor opens on the first one).
 inline QWidget* TypeKeys(const QString& text) {
   for (QChar c : text) {
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = KeyReceiver();
     if (!f) {
-      ADD_FAILURE() << "no control has the keyboard for \"" << QString(c).toStdString() << "\"";
+      ADD_FAILURE() << "no window has the keyboard for \"" << QString(c).toStdString() << "\"";
       return nullptr;
     }
     QTest::keyClicks(f, QString(c));
