@@ -18,6 +18,7 @@
 #include "frequency/frmChooseFreq.h"
 #include "frequency/frmFreqZ.h"
 #include "graph_settings/frmGraphAnnotate.h"
+#include "support/busy_display_qt.h"
 #include "support/typing_qt.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
@@ -32,6 +33,7 @@ class FrequencyWindow : public test::ServicesTest {
   void SetUp() override {
     ClearRegisteredCommands();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     top->show();
     auto& s = State();
@@ -54,9 +56,11 @@ class FrequencyWindow : public test::ServicesTest {
     SetDialogRunner({});
     frmFreqZ::Unload(AnalysisVariable::Z);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    busyShown.reset();
     top.reset();
   }
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   frmFreqZ* f = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/typing_qt.h"
@@ -48,6 +49,7 @@ class ContourDialog : public GridFileTest {
     GridFileTest::SetUp();
     Reset();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     RegisterAppCommands();
     top->RefreshAllTools();
@@ -64,6 +66,7 @@ class ContourDialog : public GridFileTest {
   void TearDown() override {
     delete frmMapGraphKL::Existing();
     delete frmMap::Existing();
+    busyShown.reset();
     top.reset();
     Reset();
     GridFileTest::TearDown();
@@ -77,6 +80,7 @@ class ContourDialog : public GridFileTest {
     MapHooks() = MapWindowHooks{};
   }
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   frmMap* map = nullptr;
 };
 

@@ -16,11 +16,13 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <filesystem>
+#include <memory>
 
 #include "app/commands.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "graph_settings/frmGraphAnnotate.h"
+#include "support/busy_display_qt.h"
 #include "support/typing_qt.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
@@ -75,7 +77,8 @@ class MapWindows : public ::testing::Test {
   }
 
   // The main window as the program shows it, with the program's own registration.
-  static void Start(frmTop& top, bool sized = true) {
+  void Start(frmTop& top, bool sized = true) {
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, &top);
     top.setQuitOnExit(false);
     RegisterAppCommands();
     top.RefreshAllTools();
@@ -88,6 +91,7 @@ class MapWindows : public ::testing::Test {
   void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
 
   TestServices services;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   std::filesystem::path dir;
 };
 

@@ -51,8 +51,9 @@ inline void ShowTabOf(QWidget* w) {
 }
 
 // The pointer moved onto `w` at `at` (its own coordinates; its centre when not given), and the
-// left button pressed and released there. The window that holds it comes in front first, as the window manager brings it
-// on a click, and a tab page that holds it and is not shown is shown by a click on its tab.
+// left button pressed and released there. The window that holds it comes in front first, as
+// the window manager brings it on a click, and a tab page that holds it and is not shown is
+// shown by a click on its tab.
 inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
   if (!w) {
     ADD_FAILURE() << "no control to click";
