@@ -1,5 +1,6 @@
 // The program as it runs: the main window, every module's registration (RegisterAppCommands)
-// and the start-up, over scripted services and a documents folder of the test's own.
+// and the start-up, over scripted services (the busy state disabling the main window as the
+// program's own status service does) and a documents folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
@@ -47,6 +49,7 @@ class AppTest : public ServicesTest {
     QDir::setCurrent(QString::fromStdString(dir_.string()));
     ClearModuleState();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     top->resize(1100, 760);
     RegisterAppCommands();
@@ -54,6 +57,7 @@ class AppTest : public ServicesTest {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
   void TearDown() override {
+    busyShown.reset();
     top.reset();
     ClearModuleState();
     QDir::setCurrent(cwd_);
@@ -74,10 +78,12 @@ class AppTest : public ServicesTest {
   // Exit and a new run of the program, with `project` on its command line (none: a start
   // without a project); the settings store is what the run before left in it.
   void RestartWith(const std::string& project = {}) {
+    busyShown.reset();
     top.reset();
     ClearModuleState();
     ResetAnalysisState();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     top->resize(1100, 760);
     RegisterAppCommands();
@@ -132,6 +138,7 @@ class AppTest : public ServicesTest {
   }
 
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   std::filesystem::path dir_;
   std::string savedHome_;
   QString cwd_;

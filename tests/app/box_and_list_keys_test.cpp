@@ -28,6 +28,7 @@
 #include "posting/frmPostingIntervals.h"
 #include "posting/posting_chart.h"
 #include "preferences/frmPreferences.h"
+#include "support/typing_qt.h"
 #include "support/walker_sample.h"
 #include "support/wheel_qt.h"
 #include "worksheet/frmDataImport.h"
@@ -40,41 +41,12 @@ void Pump() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-// A dialog handed over by the runner, shown and active as the user sees it.
-void ShowActive(QDialog& d) {
-  d.show();
-  d.activateWindow();
-  QApplication::setActiveWindow(&d);
-  Pump();
-}
-
-// A click into a control: it gets the keyboard (on its tab, when it lies on one).
-void ClickInto(QWidget* w) {
-  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(p))
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i)->isAncestorOf(w)) tabs->setCurrentIndex(i);
-  w->setFocus(Qt::MouseFocusReason);
-  Pump();
-}
-
-// A new text typed over the box's own and the box left with Tab.
-void TypeAndTab(QLineEdit* box, const QString& text) {
-  ClickInto(box);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), text);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  Pump();
-}
-
 // Esc in the box, which the user has clicked into: it keeps the text it had then, and the
 // dialog stays open. False when the dialog closed.
 bool EscIn(QDialog& d, QLineEdit* box) {
-  ClickInto(box);
-  EXPECT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
+  EXPECT_EQ(ClickOn(box), box) << box->objectName().toStdString();
   const QString atFocus = box->text();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  Pump();
+  PressKey(Qt::Key_Escape);
   EXPECT_TRUE(d.isVisible()) << "Esc in " << box->objectName().toStdString() << " closed the window";
   EXPECT_EQ(box->text().toStdString(), atFocus.toStdString());
   return d.isVisible();
@@ -105,7 +77,7 @@ class BoxAndListKeysTest : public AppTest {
     answers.ThenDrive([&](QDialog& d) {
       auto* m = qobject_cast<frmModel*>(&d);
       ASSERT_NE(m, nullptr) << d.objectName().toStdString();
-      ShowActive(*m);
+      InFront(m);
       drive(*m);
     });
     autocor->cmdIsoModel->click();
@@ -135,7 +107,7 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
       {"model window: the sill typed, Esc in the nugget box",
        [&] {
          ModelWindow([](frmModel& m) {
-           TypeAndTab(m.txtSill, "80000");
+           Type(m.txtSill, "80000");
            if (EscIn(m, m.txtNugget)) m.cmdExit->click();
          });
        },
@@ -150,7 +122,7 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
          answers.ThenDrive([](QDialog& d) {
            auto* w = qobject_cast<frmPreferences*>(&d);
            ASSERT_NE(w, nullptr);
-           ShowActive(*w);
+           InFront(w);
            ASSERT_TRUE(w->chkToolTips->isChecked());
            w->chkToolTips->click();
            if (EscIn(*w, w->txtMissingValueIndicator)) w->cmdExit->click();
@@ -169,8 +141,8 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
          answers.ThenDrive([](QDialog& d) {
            auto* g = qobject_cast<frmGraphAnnotate*>(&d);
            ASSERT_NE(g, nullptr);
-           ShowActive(*g);
-           TypeAndTab(g->txtGraphTitle, "Lead samples");
+           InFront(g);
+           Type(g->txtGraphTitle, "Lead samples");
            if (EscIn(*g, g->txtGraphFootnote)) g->cmdExit->click();
          });
          emit w->graPosting->doubleClicked();
@@ -202,12 +174,12 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
              .ThenDrive([](QDialog& d) {
                auto* a = qobject_cast<frmDataImportWSAssignSecondary*>(&d);
                ASSERT_NE(a, nullptr);
-               ShowActive(*a);
+               InFront(a);
                for (int row : {0, 1, 2})
                  if (!a->chk[row]->isChecked()) a->chk[row]->click();
-               TypeAndTab(a->txt[0], "1");
-               TypeAndTab(a->txt[1], "2");
-               TypeAndTab(a->txt[2], "4");
+               Type(a->txt[0], "1");
+               Type(a->txt[1], "2");
+               Type(a->txt[2], "4");
                if (EscIn(*a, a->txt[0])) a->cmdExit->click();
              });
          sheet->cmdImport->click();
@@ -267,7 +239,7 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
          answers.ThenDrive([&](QDialog& d) {
            auto* imp = qobject_cast<frmDataImport*>(&d);
            ASSERT_NE(imp, nullptr);
-           ShowActive(*imp);
+           InFront(imp);
            tryList(imp->boxInputFormatType);
            imp->cmdCancel->click();
          });
@@ -302,12 +274,10 @@ TEST_F(BoxAndListKeysTest, ListsThatAreOnlyChosenFromTakeNoTypingAndNoWheel) {
     QApplication::setActiveWindow(top.get());
     Pump();
     c.withList([&](QComboBox* list) {
-      ClickInto(list);
-      ASSERT_EQ(QApplication::focusWidget(), list);
+      ASSERT_EQ(TabTo(list), list);  // a click would open it
       const int entry = list->currentIndex();
       const std::string before = c.governed();
-      QTest::keyClicks(QApplication::focusWidget(), c.typed);
-      Pump();
+      TypeKeys(c.typed);
       EXPECT_EQ(list->currentIndex(), entry) << "typed";
       for (QChar letter : c.withAlt) {
         ASSERT_EQ(QApplication::focusWidget(), list);
@@ -336,16 +306,16 @@ TEST_F(BoxAndListKeysTest, ARefusedBreakGetsTheKeyboardBack) {
   answers.ThenDrive([&](QDialog& d) {
     auto* f = qobject_cast<frmPostingIntervals*>(&d);
     ASSERT_NE(f, nullptr);
-    ShowActive(*f);
+    InFront(f);
     const QString before = f->txtValue[1]->text();
-    TypeAndTab(f->txtValue[1], QString::number(levels.breakValues[2] + 1));
+    Type(f->txtValue[1], QString::number(levels.breakValues[2] + 1));
     EXPECT_TRUE(services.messages.Saw(
         "Value for break point 2 out of range; must be less than break point 3 value", "Input Alert"));
     EXPECT_EQ(f->txtValue[1]->text(), before);
     EXPECT_EQ(QApplication::focusWidget(), f->txtValue[1]);
     // The keyboard is there: what is typed now goes into the box.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "12");
+    SelectAllText();
+    TypeKeys("12");
     EXPECT_EQ(f->txtValue[1]->text(), "12");
     f->cmdCancel->click();
   });

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "chart_print_hook.h"
 #include "platform/Worksheet.h"
 #include "platform/dialog_runner_qt.h"
@@ -128,13 +129,16 @@ TEST_F(EditOutputTest, EveryCommandDoesWhatTheActiveWindowsOwnButtonDoes) {
       {"ID_ExportGraph", [&](ChildWindow& w) { mode = 1, w.pressPrint(); }},
       {"ID_EditGraph", [](ChildWindow& w) { w.pressEdit(); }},
       {"ID_ListGraphValues", [](ChildWindow& w) { w.pressList(); }},
-      // Copy: the print button in copy mode of a chart window, else Ctrl+C in its sheet.
+      // Copy: the print button in copy mode of a chart window, else Ctrl+C in its sheet, on the
+      // block the user selects from a click in its first cell.
       {"ID_Copy", [&](ChildWindow& w) {
          if (chart(w)) {
            mode = 2, w.pressPrint();
          } else if (Worksheet* ws = w.activeWorksheet()) {
-           QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
-           QApplication::sendEvent(ws, &key);
+           ASSERT_EQ(ClickCell(ws, 1, 1), ws);
+           PressKey(Qt::Key_Down, Qt::ShiftModifier);
+           PressKey(Qt::Key_Right, Qt::ShiftModifier);
+           PressKey(Qt::Key_C, Qt::ControlModifier);
          }
        }},
   };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "core/sheet_export.h"
 #include "sheet_windows_qt.h"
 #include "support/right_click_qt.h"
@@ -226,8 +227,8 @@ TEST_P(RowCommands, EndWithTheDataWorksheetInFront) {
   top->ShowChild(window);
   SettleWindows();
   ASSERT_EQ(top->activeChild(), window);
-  ss->setFocus();
-  ss->SelectBlock(2, 1, 2, 1);
+  ASSERT_EQ(ClickCell(ss, 2, 1), ss);  // the user works in row 2
+  ASSERT_EQ(ss->ActiveRow(), 2);
   top->ExecuteToolCommand(c.command);
   SettleWindows();
   EXPECT_EQ(ss->sheet().Value(3, 1), c.valueInRow3) << "the row command did not change the sheet";

@@ -10,7 +10,7 @@
 #include "app_fixture.h"
 #include "frequency/frmFreqZ.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "platform/chart_widget.h"
@@ -18,14 +18,13 @@
 #include "posting/frmPostingIntervals.h"
 #include "posting/posting_chart.h"
 #include "support/dialog_answers_qt.h"
-#include "support/typing_qt.h"
 
 namespace zq::test {
 namespace {
 
 frmGraphAnnotate& Editor(QDialog& d) {
   auto& dlg = static_cast<frmGraphAnnotate&>(d);
-  ShowForDriving(dlg);
+  InFront(&dlg);
   return dlg;
 }
 
@@ -61,15 +60,15 @@ TEST_F(GraphSettingsCancel, TheMapKeepsWhatApplyNowAppliedAndDropsTheCountTypedA
   answers
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
-        Enter(dlg, dlg.txtNumberOfContours, "6");
+        Type(dlg.txtGraphTitle, "Walker Lake V, kriged");
+        Type(dlg.txtNumberOfContours, "6");
         dlg.cmdApplyNow->click();
       })
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
         EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake V, kriged");
-        Enter(dlg, dlg.txtGraphTitle, "Not wanted");
-        Enter(dlg, dlg.txtNumberOfContours, "9");
+        Type(dlg.txtGraphTitle, "Not wanted");
+        Type(dlg.txtNumberOfContours, "9");
         EXPECT_EQ(s.graphCurrentContours.bandCount, 9) << "the count box writes at once";
         dlg.cmdCancel->click();
       });
@@ -95,20 +94,19 @@ TEST_F(GraphSettingsCancel, ThePostingMapKeepsTheClassesItsIntervalsDialogConfir
   answers
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
+        Type(dlg.txtGraphTitle, "Walker Lake V");
         dlg.cmdApplyNow->click();
       })
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
         dlg.cmdDefinePostingSymbols->click();
         EXPECT_EQ(s.graphCurrentLevels.breakLabels[0], "Lowest");
-        Enter(dlg, dlg.txtGraphTitle, "Not wanted");
+        Type(dlg.txtGraphTitle, "Not wanted");
         dlg.cmdCancel->click();
       })
       .ThenDrive([&](QDialog& d) {
         auto& f = static_cast<frmPostingIntervals&>(d);
-        f.show();
-        QApplication::setActiveWindow(&f);
+        InFront(&f);
         Type(f.txtName[0], "Lowest");
         f.cmdExit->click();
       });

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "frequency/frmFreqZ.h"
 #include "interpolation_window/frmKrig.h"
@@ -63,9 +64,10 @@ TEST_F(AppTest, F1AndAHelpButtonOpenTheHelp) {
     opened << url;
     return true;
   });
+  top->show();
   ws()->ShowWindow();
-  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-  QApplication::sendEvent(ws()->txtHeader, &f1);
+  ASSERT_EQ(ClickOn(ws()->txtHeader), ws()->txtHeader);
+  PressKey(Qt::Key_F1);
   frmDataImportAppend dialog;
   dialog.cmdHelp->click();
   frmTop::SetExternalOpener(nullptr);

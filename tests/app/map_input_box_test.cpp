@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "core/file_names.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
@@ -50,16 +51,13 @@ TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
     SCOPED_TRACE(c.how);
     services.messages.shown.clear();
     map->ShowWindow();
-    top->activateWindow();
-    map->boxMapInputFileType->setFocus(Qt::MouseFocusReason);  // the user clicks into the box anew
-    Pump();
-    map->txtMapInputFile->setFocus(Qt::MouseFocusReason);
-    Pump();
-    ASSERT_EQ(QApplication::focusWidget(), map->txtMapInputFile);
+    InFront(top.get());
+    // The user clicks into the box anew (after a Tab out of it, when the keyboard is still there).
+    if (QApplication::focusWidget() == map->txtMapInputFile) EXPECT_NE(PressTab(), map->txtMapInputFile);
+    ASSERT_EQ(ClickOn(map->txtMapInputFile), map->txtMapInputFile);
     ASSERT_TRUE(map->txtMapInputFile->hasSelectedText());
-    QTest::keyClicks(QApplication::focusWidget(), "7");
-    QTest::keyClick(QApplication::focusWidget(), c.key);
-    Pump();
+    TypeKeys("7");
+    PressKey(c.key);
     const std::string typed = (dir_ / "7").string();
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text, "Sorry, file " + typed + " is not available.");
@@ -77,13 +75,11 @@ TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
   const std::string notAMap = (dir_ / "notes.txt").string();
   { std::ofstream(notAMap) << "no grid here\n"; }
   services.messages.shown.clear();
-  map->boxMapInputFileType->setFocus(Qt::MouseFocusReason);
-  Pump();
-  map->txtMapInputFile->setFocus(Qt::MouseFocusReason);
-  Pump();
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(notAMap));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  Pump();
+  if (QApplication::focusWidget() == map->txtMapInputFile) EXPECT_NE(PressTab(), map->txtMapInputFile);
+  ASSERT_EQ(ClickOn(map->txtMapInputFile), map->txtMapInputFile);
+  ASSERT_TRUE(map->txtMapInputFile->hasSelectedText());
+  TypeKeys(QString::fromStdString(notAMap));
+  PressKey(Qt::Key_Return);
   EXPECT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(s.mapInputFile, name);
   EXPECT_EQ(map->txtMapInputFile->text().toStdString(), box.toStdString());

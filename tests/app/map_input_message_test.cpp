@@ -23,6 +23,7 @@ TEST_F(AppTest, AGridOfOneColumnIsReportedOnceAndNotDrawn) {
     DialogAnswers answers;
     answers.ThenDrive([](QDialog& d) {
       auto& grid = static_cast<frmKrigUniformGrid&>(d);
+      InFront(&grid);
       Type(grid.txtRequestedMin[0], "100");
       Type(grid.txtRequestedMax[0], "100");
       grid.cmdExit->click();
@@ -30,6 +31,7 @@ TEST_F(AppTest, AGridOfOneColumnIsReportedOnceAndNotDrawn) {
     k->cmdDefineUniformGrid->click();
   }
   ASSERT_EQ(State().krgSettings.nx, 1);
+  top->show();
   Type(k->txtKrgOutputFile, QString::fromStdString((dir_ / "column").string()));
   k->cmdCalculate->click();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "column.krg"));

@@ -15,6 +15,7 @@
 #include "autocorrelation/frmSemIntervalsWS.h"
 #include "platform/Worksheet.h"
 #include "posting/frmPosting.h"
+#include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 
 namespace zq::test {
@@ -58,7 +59,7 @@ TEST_F(AppTest, EditingKeysWorkInEveryNumberBox) {
          frmPosting* w = frmPosting::Existing(PostingChart::Posting2dZ);
          ASSERT_NE(w, nullptr);
          t.ShowChild(w);
-         w->txtNumberOfBreaks->setFocus(Qt::MouseFocusReason);
+         ClickOn(w->txtNumberOfBreaks);
        }},
       {"decimal number: Active Lag Distance",
        [](frmTop& t) {
@@ -67,7 +68,7 @@ TEST_F(AppTest, EditingKeysWorkInEveryNumberBox) {
          frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
          ASSERT_NE(a, nullptr);
          t.ShowChild(a);
-         a->txtActiveLag->setFocus(Qt::MouseFocusReason);
+         ClickOn(a->txtActiveLag);
        }},
       {"lag class interval sheet cell",
        [](frmTop& t) {
@@ -79,8 +80,7 @@ TEST_F(AppTest, EditingKeysWorkInEveryNumberBox) {
          Pump();
          frmSemIntervalsWS* w = frmSemIntervalsWS::Existing(AnalysisVariable::Z);
          ASSERT_NE(w, nullptr);
-         w->ss->SelectBlock(1, 1, 1, 1);
-         w->ss->setFocus(Qt::MouseFocusReason);
+         ClickCell(w->ss, 1, 1);
        }},
   };
   // After "12" is typed into the box (the posting window's Number takes two digits).
@@ -94,12 +94,8 @@ TEST_F(AppTest, EditingKeysWorkInEveryNumberBox) {
     SCOPED_TRACE(box.name);
     top->activateWindow();
     ASSERT_NO_FATAL_FAILURE(box.focus(*top));
-    Pump();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    for (const char* c : {"1", "2"}) {  // the first key opens a sheet cell's editor
-      QTest::keyClicks(QApplication::focusWidget(), c);
-      Pump();
-    }
+    TypeKeys("12");  // the first key opens a sheet cell's editor
     QLineEdit* line = FocusedLine();
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->text().toStdString(), "12");

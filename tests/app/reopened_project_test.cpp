@@ -23,6 +23,7 @@
 
 #include "anisotropy/frmAnisoMap.h"
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/frmCloud.h"
 #include "shell/frmChild.h"
@@ -291,12 +292,11 @@ TEST_F(ReopenedProjectTest, TheSurfaceAndTheCloudFilledFromTheProjectLeaveItUnch
     ASSERT_TRUE(box && box->isVisible());
     ASSERT_FALSE(box->text().isEmpty()) << "filled from the project";
     EXPECT_FALSE(State().parametersChanged);
-    box->setFocus(Qt::MouseFocusReason);
-    Pump();
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, "1");
+    ASSERT_EQ(ClickOn(box), box);
+    PressKey(Qt::Key_End);
+    EXPECT_EQ(TypeKeys("1"), box);
     EXPECT_TRUE(State().parametersChanged) << "typed";
-    QTest::keyClick(box, Qt::Key_Escape);
+    PressKey(Qt::Key_Escape);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
 #include "interpolation_aids/frmPolygonWS.h"
@@ -102,36 +103,21 @@ TEST_F(SheetTitlesTest, APolygonCellEditedEmptyIsRefused) {
   ASSERT_NE(ss, nullptr);
   top->activateWindow();
   Settle();
-  const auto click = [ss](int row, int col) {
-    const QModelIndex i = ss->model()->index(row - 1, col - 1);
-    ss->scrollTo(i);
-    QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
-  };
-  // Keys go where the keyboard is, one by one.
-  const auto key = [](Qt::Key k) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(QApplication::focusWidget(), k);
-  };
-  const auto type = [](const QString& text) {
-    for (QChar c : text) {
-      ASSERT_NE(QApplication::focusWidget(), nullptr);
-      QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
-  };
+  const auto click = [ss](int row, int col) { ClickCell(ss, row, col); };
   // "in" is taken as Include.
   click(2, 1);
   ASSERT_TRUE(ss->hasFocus());
-  ASSERT_NO_FATAL_FAILURE(type("in"));
-  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Return));
+  TypeKeys("in");
+  PressKey(Qt::Key_Return);
   Settle();
   ASSERT_EQ(ss->sheet().Text(2, 1), "Include");
   ASSERT_TRUE(services.messages.shown.empty());
 
   // The keyword edited away: the refusal of an empty text, and the cell stays empty.
   click(2, 1);
-  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_F2));
-  for (int i = 0; i < 7; ++i) ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Backspace));
-  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Return));
+  PressKey(Qt::Key_F2);
+  for (int i = 0; i < 7; ++i) PressKey(Qt::Key_Backspace);
+  PressKey(Qt::Key_Return);
   Settle();
   ASSERT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(services.messages.shown[0].text, PolygonRefusalMessage(""));
@@ -141,8 +127,8 @@ TEST_F(SheetTitlesTest, APolygonCellEditedEmptyIsRefused) {
 
   // An empty cell opened and left empty is refused alike.
   click(3, 2);
-  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_F2));
-  ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Return));
+  PressKey(Qt::Key_F2);
+  PressKey(Qt::Key_Return);
   Settle();
   ASSERT_EQ(services.messages.shown.size(), 2u);
   EXPECT_EQ(services.messages.shown[1].text, PolygonRefusalMessage(""));

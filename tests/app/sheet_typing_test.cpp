@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "sheet_windows_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "autocorrelation/frmSemIntervalsWS.h"
@@ -98,27 +99,6 @@ bool KeyboardIn(const Worksheet* ss) {
   return f && (f == ss || ss->isAncestorOf(f));
 }
 
-// Keys go where the keyboard is, one by one, as the user types them.
-void TypeKeys(const QString& text) {
-  for (QChar c : text) {
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
-    QTest::keyClicks(f, QString(c));
-  }
-}
-
-void Press(Qt::Key key) {
-  QWidget* f = QApplication::focusWidget();
-  ASSERT_NE(f, nullptr) << "no widget has the keyboard";
-  QTest::keyClick(f, key);
-}
-
-void ClickCell(Worksheet* ss, int row, int col) {
-  const QModelIndex i = ss->model()->index(row - 1, col - 1);
-  ss->scrollTo(i);
-  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
-}
-
 struct Way {
   const char* name;
   Qt::Key key;
@@ -158,7 +138,7 @@ TEST_P(SheetTyping, EveryEntryIsKeptAndTheKeyboardStaysInTheSheet) {
       const QString entry = QString::number(10 * (w + 1) + k);  // 11, 12, 13, then 21, ...
 
       ASSERT_NO_FATAL_FAILURE(TypeKeys(entry));
-      ASSERT_NO_FATAL_FAILURE(Press(way.key));
+      ASSERT_NO_FATAL_FAILURE(PressKey(way.key));
       Settle();
       const Sheet& s = ss->sheet();
       EXPECT_TRUE(s.IsNumberCell(row, col)) << "entry " << k << " at row " << row << ", column " << col;
@@ -264,7 +244,7 @@ TEST_F(SheetTypingTest, EntriesAfterARefusedOneAreKept) {
   Settle();
   ClickCell(ss, 1, 1);
   ASSERT_NO_FATAL_FAILURE(TypeKeys("abc"));
-  ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+  ASSERT_NO_FATAL_FAILURE(PressKey(Qt::Key_Return));
   // The message has gone; the main window is active again, as a window manager makes it.
   top->activateWindow();
   Settle();
@@ -274,7 +254,7 @@ TEST_F(SheetTypingTest, EntriesAfterARefusedOneAreKept) {
   EXPECT_EQ(ss->ActiveRow(), 2);
   for (const char* entry : {"5", "6"}) {
     ASSERT_NO_FATAL_FAILURE(TypeKeys(entry));
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_NO_FATAL_FAILURE(PressKey(Qt::Key_Return));
   }
   Settle();
   EXPECT_EQ(ss->sheet().Value(2, 1), 5);

@@ -29,6 +29,7 @@
 #include "platform/Worksheet.h"
 #include "platform/chart_widget.h"
 #include "shell/frmChild.h"
+#include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 
 namespace zq::test {
@@ -80,9 +81,8 @@ void CollectShownKeys(const QMenu* m, std::map<QString, QStringList>& keys) {
 // Sends a key sequence as a user types it, to the control that has the keyboard.
 void TypeKey(const QString& key) {
   const QKeyCombination k = QKeySequence(key)[0];
-  QWidget* f = QApplication::focusWidget();
-  ASSERT_NE(f, nullptr) << key.toStdString();
-  QTest::keyClick(f, k.key(), k.keyboardModifiers());
+  ASSERT_NE(QApplication::focusWidget(), nullptr) << key.toStdString();
+  PressKey(k.key(), k.keyboardModifiers());
   Pump();
 }
 
@@ -108,7 +108,7 @@ class ShortcutKeyTest : public AppTest {
     w->ShowWindow();
     ActivateMainWindow();
     ASSERT_EQ(top->activeChild(), w) << w->formName().toStdString();
-    if (FocusForm() != w->formName()) w->subWindow()->setFocus(Qt::MouseFocusReason);  // a click on its frame
+    if (FocusForm() != w->formName()) ClickOnTitleBar(w->subWindow());
     QWidget* f = QApplication::focusWidget();
     ASSERT_EQ(FocusForm().toStdString(), w->formName().toStdString())
         << (f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString() : "no focus");
@@ -146,9 +146,7 @@ class ShortcutKeyTest : public AppTest {
     if (!box) return;
     EndOfLineOnCtrlE x11;
     box->installEventFilter(&x11);
-    box->setFocus(Qt::MouseFocusReason);
-    Pump();
-    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_EQ(ClickOn(box), box);
     const QString text = box->text();
     sendAndExpect(("the text box " + box->objectName()).toUtf8().constData());
     EXPECT_EQ(box->text(), text);
@@ -409,8 +407,7 @@ TEST_F(ShortcutKeyTest, EveryKeyTheMenusShowRunsItsCommand) {
     ASSERT_NO_FATAL_FAILURE(Front(c.window));
     if (c.window == data) {
       // The user works in the sheet.
-      data->ssData->setFocus(Qt::MouseFocusReason);
-      Pump();
+      ASSERT_EQ(ClickCell(data->ssData, row, 4), data->ssData);
     }
     c.prepare();
     requests = services.dialogs.requests.size();

@@ -91,6 +91,7 @@ TEST_F(SimpleKrigingMeanTest, DerivedMeanFollowsZAndItsTransformationIntoTheRunA
   ASSERT_EQ(frmKrig::Existing(), w);
   EXPECT_EQ(w->txtSimpleKrigingMean->text().toStdString(), Shown(meanLogU));
   EXPECT_EQ(s.krgSettings.skMean, TextToNumber(Shown(meanLogU)).value());
+  top->show();
   Type(w->txtKrgOutputFile, QString::fromStdString((dir_ / "u").string()));
   w->cmdCalculate->click();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "u.krg"))
@@ -120,6 +121,7 @@ TEST_F(SimpleKrigingMeanTest, TypedMeanStaysForTheSameVariableAndGoesWithAnother
   top->ExecuteToolCommand("ID_Krig");
   frmKrig* w = frmKrig::Existing();
   ASSERT_NE(w, nullptr);
+  top->show();
   w->optKrigType[1]->click();
   Type(w->txtSimpleKrigingMean, "412.5");
   ASSERT_EQ(s.krgSettings.skMean, 412.5);

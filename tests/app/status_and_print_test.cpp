@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "core/status.h"
 #include "frequency/frmFreqZ.h"
 #include "platform/chart_output.h"
@@ -140,9 +141,7 @@ TEST_F(ProgramServicesTest, TheJobIsNamedAfterTheChartWindowWhichIsHiddenWhileTh
     ASSERT_EQ(top->activeChild(), w);
     // The user left the keyboard in the plot type list.
     QApplication::setActiveWindow(top.get());
-    w->boxFreqPlotType->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), w->boxFreqPlotType);
+    ASSERT_EQ(TabTo(w->boxFreqPlotType), w->boxFreqPlotType);  // a click would open the list
     const QRect place = sub->geometry();
     const Qt::WindowStates stateBefore = sub->windowState();
 

@@ -149,8 +149,8 @@ TEST_F(ActiveWindowTest, TheWindowActedOnKeepsTheKeyboardAndTheDataWorksheetIsLe
     ASSERT_NE(first, nullptr);
     first->ShowWindow();
     WindowManagerActivates();
-    // The user clicks the window's frame: it takes the keyboard back to the control it had.
-    if (FocusForm() != first->formName()) first->subWindow()->setFocus(Qt::MouseFocusReason);
+    // The user clicks the window's title bar: it takes the keyboard back to the control it had.
+    if (FocusForm() != first->formName()) ClickOnTitleBar(first->subWindow());
     ASSERT_EQ(FocusForm().toStdString(), first->formName().toStdString());
     const Sheet sheetBefore = data->ssData->sheet();
     const QString titleBefore = data->txtHeader->toPlainText();
@@ -402,9 +402,10 @@ class CloseWindowTest : public ActiveWindowTest {
                   // Clicked: a control that takes the keyboard by a click takes it, and is the
                   // one the window must give it back to.
                   WindowManagerActivates();
-                  if (c->focusPolicy() & Qt::ClickFocus) c->setFocus(Qt::MouseFocusReason);
+                  QTest::mousePress(c, Qt::LeftButton);
                   userLeft_ = QApplication::focusWidget();
-                  c->click();
+                  if (c->focusPolicy() & Qt::ClickFocus) EXPECT_EQ(userLeft_, c);
+                  QTest::mouseRelease(c, Qt::LeftButton);
                 },
                 &parent, choices);
       }

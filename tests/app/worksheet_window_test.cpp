@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app_fixture.h"
+#include "support/typing_qt.h"
 #include "cloud/cloud_pairs.h"
 #include "cloud/frmCloudSampleDetails.h"
 #include "interpolation_window/frmKrig.h"
@@ -90,19 +91,16 @@ TEST_F(AppTest, KeyboardMenusKeepTheWorksheetCommands) {
   frmDataWS* w = ws();
   top->activateWindow();
   QApplication::setActiveWindow(top.get());
-  w->ssData->setFocus(Qt::OtherFocusReason);
-  Pump();
+  ASSERT_EQ(ClickCell(w->ssData, 1, 1), w->ssData);
   ASSERT_TRUE(ToolEnabled("ID_InsertColumn"));
   ASSERT_TRUE(ToolEnabled("ID_ImportData"));
-  // F10 or Alt puts the menu bar into keyboard mode: it takes the focus for the menus.
-  top->menuBar()->setFocus(Qt::MenuBarFocusReason);
-  Pump();
+  // Alt puts the menu bar into keyboard mode: it takes the focus for the menus.
+  ASSERT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), top->menuBar());
   EXPECT_TRUE(ToolEnabled("ID_InsertColumn"));
   EXPECT_TRUE(ToolEnabled("ID_ImportData"));
   EXPECT_TRUE(top->tool("ID_InsertColumn")->isEnabled());
   // Alt+E opens the Edit menu, which takes the focus as a popup.
-  w->ssData->setFocus(Qt::OtherFocusReason);
-  Pump();
+  ASSERT_EQ(ClickCell(w->ssData, 1, 1), w->ssData);
   QMenu* edit = top->menu("ID_mnuEdit");
   edit->popup(top->mapToGlobal(QPoint(40, 40)));
   Pump();
@@ -111,8 +109,7 @@ TEST_F(AppTest, KeyboardMenusKeepTheWorksheetCommands) {
   edit->close();
   Pump();
   // Leaving the sheet for another control still takes them away.
-  w->txtHeader->setFocus(Qt::TabFocusReason);
-  Pump();
+  ASSERT_EQ(ClickOn(w->txtHeader), w->txtHeader);
   EXPECT_FALSE(ToolEnabled("ID_InsertColumn"));
 }
 
@@ -121,13 +118,10 @@ TEST_F(AppTest, TabLeavesTheTitleBox) {
   top->activateWindow();
   QApplication::setActiveWindow(top.get());
   w->txtHeader->setPlainText("Walker Lake");
-  w->txtHeader->setFocus(Qt::MouseFocusReason);
-  Pump();
-  w->txtHeader->selectAll();
-  ASSERT_TRUE(w->txtHeader->hasFocus());
-  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
-  QApplication::sendEvent(w->txtHeader, &tab);
-  Pump();
+  ASSERT_EQ(ClickOn(w->txtHeader), w->txtHeader);
+  SelectAllText();
+  ASSERT_TRUE(w->txtHeader->textCursor().hasSelection());
+  EXPECT_NE(PressTab(), w->txtHeader);
   EXPECT_EQ(w->txtHeader->toPlainText(), "Walker Lake");
   EXPECT_FALSE(w->txtHeader->hasFocus());
 }
@@ -227,9 +221,9 @@ TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
          Pump();
          // The keyboard in the sheet (its main window active), which offers Sort.
          QApplication::setActiveWindow(top.get());
-         w->ssData->setFocus(Qt::OtherFocusReason);
-         Pump();
-         w->ssData->SetActiveCell(7, 2);
+         ASSERT_EQ(ClickCell(w->ssData, 7, 2), w->ssData);
+         ASSERT_EQ(w->ssData->ActiveRow(), 7);
+         ASSERT_EQ(w->ssData->ActiveCol(), 2);
          ASSERT_TRUE(top->tool("ID_Sort")->isEnabled());
          top->tool("ID_Sort")->trigger();
        },
@@ -349,23 +343,20 @@ TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
   auto expectSheetTools = [&](bool on, const std::string& when) {
     for (const char* id : sheetOnly) EXPECT_EQ(ToolEnabled(id), on) << id << " " << when;
   };
-  auto giveKeyboard = [&](ChildWindow* window, QWidget* control) {
+  // A click in the sheet's first cell.
+  auto giveKeyboard = [&](ChildWindow* window, Worksheet* sheet) {
     window->ShowWindow();
     Pump();
-    control->setFocus(Qt::MouseFocusReason);
-    Pump();
-    ASSERT_TRUE(control->hasFocus());
+    ASSERT_EQ(ClickCell(sheet, 1, 1), sheet);
   };
   auto toMenuBar = [&] {
-    // F10 or Alt: the menu bar takes the keyboard for its menus, and the tools stay.
-    top->menuBar()->setFocus(Qt::MenuBarFocusReason);
-    Pump();
+    // Alt: the menu bar takes the keyboard for its menus, and the tools stay.
+    ASSERT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), top->menuBar());
   };
 
   ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
   for (const char* id : kWorksheetTools) EXPECT_TRUE(ToolEnabled(id)) << id << " with the keyboard in the sheet";
-  w->txtHeader->setFocus(Qt::TabFocusReason);
-  Pump();
+  ASSERT_EQ(ClickOn(w->txtHeader), w->txtHeader);
   expectSheetTools(false, "with the keyboard in the description");
   for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
     EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box";
@@ -392,8 +383,7 @@ TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(giveKeyboard(w, w->ssData));
   toMenuBar();
   expectSheetTools(true, "with the menu bar taking the keyboard");
-  w->txtHeader->setFocus(Qt::OtherFocusReason);
-  Pump();
+  ASSERT_EQ(ClickOn(w->txtHeader), w->txtHeader);
   expectSheetTools(false, "after the menu bar gave the keyboard to the description");
   for (const char* id : {"ID_Copy", "ID_Cut", "ID_Paste", "ID_Delete"})
     EXPECT_TRUE(ToolEnabled(id)) << id << " of the description box, after the menu bar";
@@ -404,8 +394,8 @@ TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
   w->close();
   Pump();
   expectSheetTools(false, "after the worksheet closed under the menu bar");
-  top->setFocus(Qt::OtherFocusReason);
-  Pump();
+  PressKey(Qt::Key_Escape);  // the menu bar lets the keyboard go
+  EXPECT_NE(QApplication::focusWidget(), top->menuBar());
   expectSheetTools(false, "after the menu bar let the keyboard go");
 
   frmAutocorWS* values = frmAutocorWS::Open(AnalysisVariable::Z, 1);

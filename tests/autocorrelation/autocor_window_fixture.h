@@ -28,6 +28,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
@@ -58,6 +59,7 @@ class AutocorWindowTest : public ServicesTest {
     ClearRegisteredCommands();
     ProjectHooks() = {};
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     RegisterAppCommands();
     top->RefreshAllTools();
@@ -76,6 +78,7 @@ class AutocorWindowTest : public ServicesTest {
   void TearDown() override {
     for (ChildWindow* w : top->loadedWindows()) w->exitWindow();
     Settle();
+    busyShown.reset();
     top.reset();
     for (auto v : {AnalysisVariable::Z, AnalysisVariable::Z2, AnalysisVariable::X}) {
       delete frmAutocor::Existing(v);
@@ -148,6 +151,7 @@ class AutocorWindowTest : public ServicesTest {
   }
 
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   // The targets as the program's registration installed them (the tests record instead).
   AutocorTargetHooks registeredTargets;
   std::vector<std::tuple<AnalysisVariable, int, int>> clouds;

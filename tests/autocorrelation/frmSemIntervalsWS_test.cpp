@@ -15,6 +15,7 @@
 #include "platform/Worksheet.h"
 #include "support/modal_messages_qt.h"
 #include "support/pointer_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -56,22 +57,10 @@ class IntervalWindowTest : public test::AutocorWindowTest {
   }
   bool FolderEmpty() const { return fs::is_empty(folder_); }
 
-  // A click in a cell, as the user makes it: the sheet takes the keyboard.
-  static void ClickCell(Worksheet* ss, int row, int col) {
-    const QModelIndex i = ss->model()->index(row - 1, col - 1);
-    ss->scrollTo(i);
-    QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
-  }
   // An entry typed key by key where the keyboard is, ended by Enter (which moves down a row).
   static void TypeEntry(const QString& text) {
-    for (QChar c : text) {
-      QWidget* f = QApplication::focusWidget();
-      ASSERT_NE(f, nullptr) << "no widget has the keyboard";
-      QTest::keyClicks(f, QString(c));
-    }
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr) << "no widget has the keyboard";
-    QTest::keyClick(f, Qt::Key_Return);
+    test::TypeKeys(text);
+    test::PressKey(Qt::Key_Return);
     Settle();
   }
 
@@ -262,11 +251,11 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     }
     ASSERT_TRUE(w->isShown());
     w->cmdClear->click();
-    ClickCell(w->ss, 1, 1);
+    test::ClickCell(w->ss, 1, 1);
     for (const char* entry : c.keptAtReturn) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
     ASSERT_NO_FATAL_FAILURE(awayAndBack());
     // Typed after the return, and not kept: Cancel discards it.
-    ClickCell(w->ss, c.typedFromRow, 1);
+    test::ClickCell(w->ss, c.typedFromRow, 1);
     for (const char* entry : c.typedAfter) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
     ASSERT_EQ(Column(w).back(), std::atof(c.typedAfter.back()));
     const size_t messages = services.messages.shown.size();
@@ -305,7 +294,7 @@ TEST_F(IntervalWindowTest, CancelAfterARefusedOkPutsBackTheAcceptedClasses) {
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
   ASSERT_NE(w, nullptr);
   QApplication::setActiveWindow(top.get());
-  ClickCell(w->ss, 1, 1);
+  test::ClickCell(w->ss, 1, 1);
   for (const char* entry : {"20", "40"}) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
   w->cmdExit->click();
   ASSERT_FALSE(w->isShown());
@@ -316,7 +305,7 @@ TEST_F(IntervalWindowTest, CancelAfterARefusedOkPutsBackTheAcceptedClasses) {
     Settle();
     ASSERT_TRUE(w->isShown());
     w->cmdClear->click();
-    ClickCell(w->ss, 1, 1);
+    test::ClickCell(w->ss, 1, 1);
     for (const char* entry : {"10", "5"}) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
     w->cmdExit->click();
     ASSERT_TRUE(w->isShown());

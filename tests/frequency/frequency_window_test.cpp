@@ -17,7 +17,9 @@
 #include "frequency/frequency_data.h"
 #include "frequency/frmChooseFreq.h"
 #include "frequency/frmFreqZ.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "graph_settings/frmGraphAnnotate.h"
+#include "support/busy_display_qt.h"
+#include "support/typing_qt.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "support/scripted_services.h"
@@ -31,6 +33,7 @@ class FrequencyWindow : public test::ServicesTest {
   void SetUp() override {
     ClearRegisteredCommands();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     top->show();
     auto& s = State();
@@ -53,9 +56,11 @@ class FrequencyWindow : public test::ServicesTest {
     SetDialogRunner({});
     frmFreqZ::Unload(AnalysisVariable::Z);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    busyShown.reset();
     top.reset();
   }
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   frmFreqZ* f = nullptr;
 };
 
@@ -71,10 +76,10 @@ TEST_F(FrequencyWindow, EditLoopRedrawsAndAppliesAgain) {
     auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
     EXPECT_NE(dlg, nullptr);
     if (!dlg) return 0;
-    test::ShowForDriving(d);
+    test::InFront(&d);
     if (++passes == 1) {
-      test::Enter(*dlg, dlg->txtGraphTitle, "Edited");
-      test::Enter(*dlg, dlg->txtNumberofBars, "4");
+      test::Type(dlg->txtGraphTitle, "Edited");
+      test::Type(dlg->txtNumberofBars, "4");
       dlg->cmdApplyNow->click();
     } else {
       EXPECT_EQ(dlg->txtGraphTitle->text(), "Edited");  // opened again on the applied records

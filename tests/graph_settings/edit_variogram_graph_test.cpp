@@ -12,11 +12,10 @@
 
 #include "autocorrelation/autocor_window_fixture.h"
 #include "core/text_utils.h"
-#include "graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "support/dialog_answers_qt.h"
-#include "support/typing_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -46,7 +45,7 @@ class EditVariogramGraphTest : public AutocorWindowTest {
     auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
     if (!dlg) ADD_FAILURE() << d.objectName().toStdString() << " " << d.metaObject()->className();
     EXPECT_NE(dlg, nullptr);
-    ShowForDriving(d);
+    InFront(&d);
     return *dlg;
   }
 };
@@ -69,9 +68,9 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
         EXPECT_EQ(dlg.txtGraphTitle->text().toStdString(), QPTrim(before.titleText));
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, all directions");
+        Type(dlg.txtGraphTitle, "Walker Lake V, all directions");
         dlg.axis[1].optOrigin[1]->click();
-        Enter(dlg, dlg.axis[1].txtMax, "150000");
+        Type(dlg.axis[1].txtMax, "150000");
         dlg.pnlSymbolColor->click();  // answered red
         test::SaveScreenshot(&dlg, "graph_settings_isotropic_variogram");
         dlg.cmdApplyNow->click();
@@ -108,7 +107,7 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
   answers
       .ThenDrive([&](QDialog& d) {
         frmGraphAnnotate& dlg = Editor(d);
-        Enter(dlg, dlg.txtGraphTitle, "Trial title");
+        Type(dlg.txtGraphTitle, "Trial title");
         dlg.boxSymbolType->setCurrentIndex(9);
         dlg.cmdApplyNow->click();
       })
@@ -117,7 +116,7 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
         EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Trial title");
         applied = iso;
         appliedStyle = ChartStyleOf(AnalysisVariable::Z, 1, -1);
-        Enter(dlg, dlg.txtGraphTitle, "Cancelled title");
+        Type(dlg.txtGraphTitle, "Cancelled title");
         dlg.boxSymbolType->setCurrentIndex(4);
         dlg.cmdCancel->click();
       });
@@ -139,7 +138,7 @@ TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {
   DialogAnswers answers;
   answers.ThenDrive([&](QDialog& d) {
     frmGraphAnnotate& dlg = Editor(d);
-    Enter(dlg, dlg.txtGraphFootnote, "Walker Lake");
+    Type(dlg.txtGraphFootnote, "Walker Lake");
     dlg.cmdExit->click();
   });
   g->pressEdit();
@@ -167,7 +166,7 @@ TEST_F(EditVariogramGraphTest, TheEditedYRangeIsTheOneTheNextDrawingKeeps) {
     answers.ThenDrive([&](QDialog& d) {
       frmGraphAnnotate& dlg = Editor(d);
       dlg.axis[1].optOrigin[1]->click();
-      Enter(dlg, dlg.axis[1].txtMax, QString::number(max, 'f', 0));
+      Type(dlg.axis[1].txtMax, QString::number(max, 'f', 0));
       dlg.cmdExit->click();
     });
     top->ExecuteToolCommand("ID_EditGraph");
@@ -208,19 +207,31 @@ TEST_F(EditVariogramGraphTest, TypingIntoTheListsLeavesTheirChoice) {
       const std::string name = list->objectName().toStdString();
       const int chosen = list->currentIndex();
       ASSERT_GE(chosen, 0) << name;
+      ShowTabOf(list);
+      if (!list->isVisible()) continue;  // the chart has no such element: nothing to type into
+      if (!list->isEnabled()) {
+        // A list the chart does not use takes no keyboard, and a click opens nothing.
+        EXPECT_NE(ClickOn(list), list) << name;
+        EXPECT_FALSE(list->view()->isVisible()) << name;
+        EXPECT_EQ(list->currentIndex(), chosen) << name;
+        continue;
+      }
+      ASSERT_EQ(TabTo(list), list) << name;  // a click would drop it down
       // The first letters of the other items: each would pick its item.
       for (int i = 0; i < list->count(); ++i) {
         const QString letter = list->itemText(i).left(1);
-        Key(list, letter.toUpper().at(0).unicode(), letter);
-        Key(list, letter.toUpper().at(0).unicode(), letter.toLower());
+        PressKey(letter.toUpper().at(0).unicode(), Qt::NoModifier, letter);
+        PressKey(letter.toUpper().at(0).unicode(), Qt::NoModifier, letter.toLower());
       }
       EXPECT_EQ(list->currentIndex(), chosen) << name;
-      list->showPopup();
-      for (int i = 0; i < list->count(); ++i) Key(list->view(), 0, list->itemText(i).left(1));
-      Key(list->view(), Qt::Key_Return);
+      ClickOn(list);  // dropped down
+      ASSERT_TRUE(list->view()->isVisible()) << name;
+      ASSERT_EQ(QApplication::focusWidget(), list->view()) << name;
+      for (int i = 0; i < list->count(); ++i) TypeKeys(list->itemText(i).left(1));
+      PressKey(Qt::Key_Return);
       EXPECT_EQ(list->currentIndex(), chosen) << name << " dropped down";
-      if (!list->isEnabled()) continue;  // a list the chart does not use takes no keys
-      Key(list, chosen + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+      ASSERT_EQ(QApplication::focusWidget(), list) << name;
+      PressKey(chosen + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
       EXPECT_NE(list->currentIndex(), chosen) << name << " by the arrow keys";
     }
     dlg.cmdCancel->click();

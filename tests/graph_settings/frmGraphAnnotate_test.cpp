@@ -25,7 +25,7 @@
 #include "graph_settings/graph_edit.h"
 #include "platform/chart_renderer.h"
 #include "shell/form_position.h"
-#include "graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
@@ -33,7 +33,7 @@
 namespace zq {
 namespace {
 
-using test::Enter;
+using test::Type;
 
 // Shown on its tab (the tab itself may be another than the one selected).
 bool Shown(const QWidget* w) { return !w->isHidden(); }
@@ -98,7 +98,7 @@ class GraphAnnotateTest : public test::ServicesTest {
   // One opening of the dialog, driven by `drive` (which closes it).
   GraphEditEnd Open(frmGraphAnnotate& dlg, std::function<void()> drive) {
     answers.ThenDrive([&](QDialog&) {
-      test::ShowForDriving(dlg);
+      test::InFront(&dlg);
       drive();
     });
     return dlg.GraphAnnotateKL();
@@ -154,8 +154,8 @@ TEST_F(GraphAnnotateTest, OkStoresTheChangedControls) {
   VariogramRecords();
   frmGraphAnnotate dlg;
   Open(dlg, [&] {
-    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
-    Enter(dlg, dlg.axis[1].txtMax, "30");
+    Type(dlg.txtGraphTitle, "Walker Lake V");
+    Type(dlg.axis[1].txtMax, "30");
     answers.ThenColor(QColor(255, 0, 0));
     dlg.pnlSymbolColor->click();
     EXPECT_EQ(PanelColor(dlg.pnlSymbolColor), MakeRgb(255, 0, 0));
@@ -202,24 +202,24 @@ TEST_F(GraphAnnotateTest, EntryRulesCorrectBoxesAsTheyAreLeft) {
         {dlg.axis[0].txtDecimals, "12", "9"}, {dlg.axis[0].txtDecimals, "-1", "2"},
     };
     for (const Case& c : cases) {
-      Enter(dlg, c.box, c.typed);
+      Type(c.box, c.typed);
       EXPECT_EQ(c.box->text(), c.shown) << c.typed;
     }
     // Decimals left at 0 clear the exponential box; checking it with 0 decimals gives 1.
     dlg.axis[0].chkExponential->setChecked(true);
-    Enter(dlg, dlg.axis[0].txtDecimals, "0.4");
+    Type(dlg.axis[0].txtDecimals, "0.4");
     EXPECT_EQ(dlg.axis[0].txtDecimals->text(), "0");
     EXPECT_FALSE(dlg.axis[0].chkExponential->isChecked());
     dlg.axis[0].chkExponential->setChecked(true);
     EXPECT_EQ(dlg.axis[0].txtDecimals->text(), "1");
     dlg.tabGraphAnnotate->setCurrentIndex(1);
     // A maximum below the minimum takes the minimum, in the axis format.
-    Enter(dlg, dlg.axis[1].txtMin, "10");
-    Enter(dlg, dlg.axis[1].txtMax, "5");
+    Type(dlg.axis[1].txtMin, "10");
+    Type(dlg.axis[1].txtMax, "5");
     EXPECT_EQ(dlg.axis[1].txtMax->text(), "10.00");
-    Enter(dlg, dlg.txtSymbolSize, "30");
+    Type(dlg.txtSymbolSize, "30");
     EXPECT_EQ(dlg.txtSymbolSize->text(), "24");
-    Enter(dlg, dlg.axis[1].txtMajor, "1");
+    Type(dlg.axis[1].txtMajor, "1");
     EXPECT_EQ(dlg.axis[1].txtMajor->text(), "2");
     dlg.cmdExit->click();
   });
@@ -261,10 +261,8 @@ TEST_F(GraphAnnotateTest, HandlersKeepDependentControlsInStep) {
     dlg.txtSymbolSize->setText("30");
     dlg.updSymbolSizeDown->click();
     EXPECT_EQ(dlg.txtSymbolSize->text(), "29");
-    dlg.tabGraphAnnotate->setCurrentIndex(1);
-    dlg.axis[0].txtMinor->setFocus();
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(dlg.axis[0].txtMinor, &up);
+    ASSERT_EQ(test::ClickOn(dlg.axis[0].txtMinor), dlg.axis[0].txtMinor);  // on the axis scaling tab
+    EXPECT_EQ(test::PressKey(Qt::Key_Up), dlg.axis[0].txtMinor);
     EXPECT_EQ(dlg.axis[0].txtMinor->text(), "3");
     dlg.cmdExit->click();
   });
@@ -290,8 +288,8 @@ TEST_F(GraphAnnotateTest, BarChartShowsItsBarsAndCapsTheLabels) {
     EXPECT_EQ(dlg.axis[0].lblMajor->text(), "labels");
     EXPECT_FALSE(dlg.axis[0].txtMinor->isVisibleTo(dlg.axis[0].ticksFrame));
     EXPECT_EQ(dlg.boxElementPattern->currentText(), "Solid");
-    Enter(dlg, dlg.txtNumberofBars, "10");
-    Enter(dlg, dlg.axis[0].txtMajor, "15");
+    Type(dlg.txtNumberofBars, "10");
+    Type(dlg.axis[0].txtMajor, "15");
     dlg.boxElementPattern->setCurrentText("Vertical");
     // The bar-count arrows stop at 2 and 999.
     dlg.txtNumberofBars->setText("2");
@@ -344,17 +342,17 @@ TEST_F(GraphAnnotateTest, ErrorMapEditsItsErrorBlockAndContours) {
     dlg.txtNumberOfContours->setText("11");
     // A count entered but not changed spreads nothing: levels set by hand stay.
     s.graphCurrentContours.zLevels[2] = 0.5;
-    Enter(dlg, dlg.txtNumberOfContours, "11.0");
+    Type(dlg.txtNumberOfContours, "11.0");
     EXPECT_EQ(dlg.txtNumberOfContours->text(), "11");
     EXPECT_EQ(s.graphCurrentContours.zLevels[2], 0.5);
-    Enter(dlg, dlg.txtHeightWidth, "-0.75");
+    Type(dlg.txtHeightWidth, "-0.75");
     EXPECT_EQ(dlg.txtHeightWidth->text(), "0.75");
     // The error range may not be narrower than the error data (1 to 4).
     dlg.tabGraphAnnotate->setCurrentIndex(1);
     dlg.axis[2].optOrigin[1]->click();
-    Enter(dlg, dlg.axis[2].txtMax, "3");
+    Type(dlg.axis[2].txtMax, "3");
     EXPECT_EQ(dlg.axis[2].txtMax->text(), "4.000E+00");
-    Enter(dlg, dlg.axis[2].txtMax, "6");
+    Type(dlg.axis[2].txtMax, "6");
     dlg.cmdExit->click();
   });
   const GraphDetails& d = s.graphCurrentDetails;
@@ -383,8 +381,8 @@ TEST_F(GraphAnnotateTest, WiderZRangeSpreadsTheLevelsANarrowerOneKeepsThem) {
     frmGraphAnnotate dlg;
     Open(dlg, [&] {
       EXPECT_EQ(dlg.axis[2].txtMax->text(), "10.0");
-      Enter(dlg, dlg.axis[2].txtMin, typedMin);
-      Enter(dlg, dlg.axis[2].txtMax, typedMax);
+      Type(dlg.axis[2].txtMin, typedMin);
+      Type(dlg.axis[2].txtMax, typedMax);
       dlg.cmdExit->click();
     });
     EXPECT_EQ(s.graphCurrentDetails.zAxis.axisMin, std::stod(typedMin));
@@ -425,8 +423,8 @@ TEST_F(GraphAnnotateTest, LegendTitleIsStoredByTheKindOfChart) {
     s.graphCurrentStyle.legendPresent = true;
     frmGraphAnnotate dlg;
     Open(dlg, [&] {
-      Enter(dlg, dlg.txtLegend, "After");
-      Enter(dlg, dlg.txtGraphTitle, "Title");
+      Type(dlg.txtLegend, "After");
+      Type(dlg.txtGraphTitle, "Title");
       dlg.cmdExit->click();
     });
     EXPECT_EQ(s.graphCurrentDetails.legendText, c.stored ? "After" : "Before");
@@ -497,8 +495,8 @@ TEST_F(GraphAnnotateTest, ContourButtonHandsTheZRangeAndTakesTheCount) {
   Open(dlg, [&] {
     dlg.tabGraphAnnotate->setCurrentIndex(1);
     dlg.axis[2].optOrigin[1]->click();
-    Enter(dlg, dlg.axis[2].txtMin, "-10");
-    Enter(dlg, dlg.axis[2].txtMax, "90");
+    Type(dlg.axis[2].txtMin, "-10");
+    Type(dlg.axis[2].txtMax, "90");
     dlg.tabGraphAnnotate->setCurrentIndex(3);
     dlg.cmdContoursDefine->click();
     EXPECT_EQ(handed, std::make_pair(-10.0, 90.0));
@@ -528,16 +526,19 @@ TEST_F(GraphAnnotateTest, CancelCloseBoxAndEscStoreNothing) {
   frmGraphAnnotate dlg;
   // The close box (closing the window) is Cancel.
   EXPECT_EQ(Open(dlg, [&] {
-              Enter(dlg, dlg.txtGraphTitle, "Changed");
+              Type(dlg.txtGraphTitle, "Changed");
               dlg.close();
               EXPECT_FALSE(dlg.isVisible());
             }),
             GraphEditEnd::Cancel);
   // Esc.
   EXPECT_EQ(Open(dlg, [&] {
-              Enter(dlg, dlg.txtGraphTitle, "Changed");
-              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-              QApplication::sendEvent(&dlg, &esc);
+              Type(dlg.txtGraphTitle, "Changed");
+              // On to a control that is no entry box (Esc in a box stays there).
+              for (int i = 0; i < 20 && qobject_cast<QLineEdit*>(QApplication::focusWidget()); ++i) test::PressTab();
+              ASSERT_NE(QApplication::focusWidget(), nullptr);
+              ASSERT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+              test::PressKey(Qt::Key_Escape);
             }),
             GraphEditEnd::Cancel);
   EXPECT_EQ(State().graphCurrentDetails, before);
@@ -585,18 +586,18 @@ TEST_F(GraphAnnotateTest, EveryControlIsReachableByKeyboard) {
     Open(dlg, [&] {
       const int tabs = kind == kChart3D ? 4 : 3;
       for (int t = 0; t < tabs; ++t) {
-        dlg.tabGraphAnnotate->setCurrentIndex(t);
+        // The tab clicked, then the focus chain walked with Tab, as the user does.
+        QTabBar* bar = dlg.tabGraphAnnotate->tabBar();
+        test::ClickOn(bar, bar->tabRect(t).center());
+        ASSERT_EQ(dlg.tabGraphAnnotate->currentIndex(), t);
         QWidget* page = dlg.tabGraphAnnotate->currentWidget();
-        QApplication::processEvents();
-        // Walk the focus chain with Tab from the tab bar, as the user does.
-        dlg.tabGraphAnnotate->tabBar()->setFocus(Qt::TabFocusReason);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QSet<QWidget*> reached;
         for (int i = 0; i < 200; ++i) {
           QWidget* f = QApplication::focusWidget();
           if (!f) break;
           reached.insert(f);
-          QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-          QApplication::sendEvent(f, &tab);
+          test::PressTab();
         }
         for (QWidget* w : page->findChildren<QWidget*>()) {
           const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||

@@ -27,6 +27,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/scripted_services.h"
 #include "support/walker_session_qt.h"
@@ -52,6 +53,7 @@ class AidsWindowTest : public ::testing::Test {
     ProjectHooks() = {};
     Hooks() = AnalysisHooks{};
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     RegisterAppCommands();
     top->RefreshAllTools();
@@ -59,6 +61,7 @@ class AidsWindowTest : public ::testing::Test {
     top->show();
   }
   void TearDown() override {
+    busyShown.reset();
     top.reset();
     delete frmKrig::Existing();
     delete frmDataWS::Existing();
@@ -113,6 +116,7 @@ class AidsWindowTest : public ::testing::Test {
 
   TestServices services;
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   std::filesystem::path dir;
 };
 

@@ -9,7 +9,7 @@
 
 #include "aids_window_fixture.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "interpolation/grid_file.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation_aids/frmPolygonMap.h"
@@ -158,9 +158,9 @@ TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
   answers
       .ThenDrive([&](QDialog& d) {
         auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
-        ShowForDriving(d);
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake mask");
-        Enter(dlg, dlg.axis[0].txtTitle, "Easting (m)");
+        InFront(&d);
+        Type(dlg.txtGraphTitle, "Walker Lake mask");
+        Type(dlg.axis[0].txtTitle, "Easting (m)");
         dlg.cmdApplyNow->click();
       })
       .ThenDrive([&](QDialog& d) {

@@ -3,8 +3,6 @@
 // a GSLib grid file through the import window, read back by a kriging with external drift.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +11,7 @@
 #include <fstream>
 
 #include "aids_window_fixture.h"
+#include "support/typing_qt.h"
 #include "core/number_format.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation/grid_layout.h"
@@ -35,19 +34,11 @@ std::vector<std::string> Titles(const Worksheet* ws) {
   return t;
 }
 
-// Types into a box key by key and leaves it, as a user does.
-void TypeInto(QLineEdit* box, const QString& text) {
-  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &in);
-  box->selectAll();
-  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(box, &del);
-  for (QChar c : text) {
-    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &key);
-  }
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &out);
+// An entry typed into a cell as a user types it: a click in the cell, the keys, Enter.
+void EnterInCell(Worksheet* ss, int row, int col, const QString& text) {
+  ASSERT_EQ(ClickCell(ss, row, col), ss);
+  TypeKeys(text);
+  PressKey(Qt::Key_Return);
 }
 
 using SecondaryWindows = AidsWindowTest;
@@ -97,10 +88,10 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   Sheet& cells = d->ss->sheet();
   for (int r = 1; r <= cells.RowCount(); ++r) cells.SetNumber(r, 3, cells.Value(r, 1));
   d->ss->Refresh();
-  Enter(d->ss, 1, 3, "abc");
+  EnterInCell(d->ss, 1, 3, "abc");
   EXPECT_TRUE(cells.IsEmpty(1, 3)) << "a text that is no number is erased";
   const QString x1 = QString::number(cells.Value(1, 1) / 10) + "e1";
-  Enter(d->ss, 1, 3, x1);
+  EnterInCell(d->ss, 1, 3, x1);
   EXPECT_DOUBLE_EQ(cells.Value(1, 3), cells.Value(1, 1)) << x1.toStdString();
   const double drift1 = cells.Value(1, 3);
   d->cmdExit->click();
@@ -112,7 +103,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_DOUBLE_EQ(d->ss->sheet().Value(1, 3), drift1);
 
   // Cancel puts back the sheet as it was when the window was activated.
-  Enter(d->ss, 2, 3, "77");
+  EnterInCell(d->ss, 2, 3, "77");
   d->cmdClear->click();
   EXPECT_EQ(d->ss->sheet().LastDataRow(), 0);
   d->cmdCancel->click();
@@ -151,11 +142,11 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   EXPECT_EQ(c->txtRegression->text(), "");
   EXPECT_EQ(c->txtVarianceReductionFactor->text(), "1.000");
   EXPECT_EQ(s.simSettings.varianceReductionFactor, 1.0);
-  TypeInto(c->txtRegression, "0");
+  Type(c->txtRegression, "0");
   EXPECT_EQ(s.simSettings.colocatedCorrelation, missingMarker) << "0 is refused";
-  TypeInto(c->txtRegression, "1.5");
+  Type(c->txtRegression, "1.5");
   EXPECT_EQ(s.simSettings.colocatedCorrelation, missingMarker) << "1.5 is refused";
-  TypeInto(c->txtRegression, "0.25");
+  Type(c->txtRegression, "0.25");
   EXPECT_EQ(s.simSettings.colocatedCorrelation, 0.25);
   EXPECT_EQ(c->txtRegression->text(), "0.250");
   EXPECT_TRUE(services.messages.shown.empty()) << "refusals are silent: " << LastMessage();
@@ -174,9 +165,9 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   EXPECT_FALSE(g->cmdFillXY->isEnabled());
   EXPECT_EQ(FromQt(g->txtBlockSizeX->text()),
             FormatNumber(s.krgSettings.blockSizeX, s.preferences.fmtX + "0"));
-  TypeInto(g->txtBlockSizeX, "0");
+  Type(g->txtBlockSizeX, "0");
   EXPECT_NE(s.krgSettings.blockSizeX, 0);
-  TypeInto(g->txtBlockSizeX, "12.5");
+  Type(g->txtBlockSizeX, "12.5");
   EXPECT_EQ(s.krgSettings.blockSizeX, 12.5);
   EXPECT_EQ(g->txtBlockSizeX->text(), "12.5");
   g->cmdExit->click();

@@ -8,14 +8,13 @@
 
 #include "aids_window_fixture.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "support/typing_qt.h"
 #include "interpolation_aids/frmXValid.h"
 #include "interpolation_aids/frmXValidWS.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapContours.h"
 #include "maps/frmMapGraphKL.h"
 #include "platform/chart_widget.h"
-#include "support/typing_qt.h"
 
 namespace zq::test {
 namespace {
@@ -85,9 +84,9 @@ TEST_F(CrossValidationWindows, EditGraphOpensTheGraphSettingsAndApplyRedrawsTheG
   answers
       .ThenDrive([&](QDialog& d) {
         auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
-        ShowForDriving(d);
+        InFront(&d);
         EXPECT_EQ(dlg.txtGraphTitle->text(), "");
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, cross-validated");
+        Type(dlg.txtGraphTitle, "Walker Lake V, cross-validated");
         dlg.pnlSymbolColor->click();  // answered red
         dlg.cmdApplyNow->click();
       })
@@ -118,7 +117,8 @@ TEST_F(CrossValidationWindows, EditGraphOpensTheGraphSettingsAndApplyRedrawsTheG
     answers.ThenDrive([&](QDialog& d) {
       auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);
       EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake V, cross-validated");
-      Enter(dlg, dlg.txtGraphTitle, "Not kept");
+      InFront(&d);
+      Type(dlg.txtGraphTitle, "Not kept");
       dlg.cmdCancel->click();
     });
     open();
@@ -152,6 +152,7 @@ TEST_F(CrossValidationWindows, ValidateKeepsTheMapAndItsLevelsThroughASaveAndReo
     answers.ThenDrive([&](QDialog& d) {
       auto* dlg = qobject_cast<frmMapContours*>(&d);
       ASSERT_NE(dlg, nullptr);
+      InFront(dlg);
       Type(dlg->txtContourValue[3], QString::number(level));
       dlg->cmdExit->click();
     });

@@ -112,9 +112,11 @@ TEST_F(KrigWindowTest, EntriesAreBoundedAndRefusedTextsRestored) {
   EXPECT_TRUE(State().parametersChanged);
 
   // Disabled boxes take no keys: the angle under a round neighbourhood, the cutoff without
-  // indicator kriging.
-  Type(w->search[0].txtSearchAngle, "400");
+  // indicator kriging. A click into one does not give it the keyboard.
+  EXPECT_NE(ClickOn(w->search[0].txtSearchAngle), w->search[0].txtSearchAngle);
+  EXPECT_NE(ClickOn(w->txtKrigCutoff), w->txtKrigCutoff);
   EXPECT_EQ(K().searchAngle, 45.6);
+  EXPECT_EQ(K().cutoffs[0], 6.75);
   w->search[0].optSearchShape[1]->click();
   w->chkKrigIndicator->click();
   Type(w->search[0].txtSearchAngle, "400");
@@ -128,9 +130,10 @@ TEST_F(KrigWindowTest, EntriesAreBoundedAndRefusedTextsRestored) {
   Type(w->search[0].txtMaxNeighbors, "1x,2", false);
   EXPECT_EQ(Text(w->search[0].txtMaxNeighbors), "12");
   // Esc puts back the text of the focus.
-  Key(w->search[0].txtMaxNeighbors, Qt::Key_Escape);
+  ASSERT_EQ(QApplication::focusWidget(), w->search[0].txtMaxNeighbors);
+  EXPECT_EQ(PressKey(Qt::Key_Escape), w->search[0].txtMaxNeighbors);
   EXPECT_EQ(Text(w->search[0].txtMaxNeighbors), "64");
-  Focus(w->search[0].txtMaxNeighbors, false);
+  EXPECT_NE(PressTab(), w->search[0].txtMaxNeighbors);
   EXPECT_EQ(K().maxNeighbors, 64);
 }
 
@@ -140,14 +143,14 @@ TEST_F(KrigWindowTest, ABoxLeftUneditedChangesNothing) {
   LoadKrigingWindow();
   QLineEdit* radius = w->search[0].txtSearchRadius;
   EXPECT_EQ(Text(radius), "22.13");
-  Focus(radius, true);
+  ASSERT_EQ(ClickOn(radius), radius);
   EXPECT_EQ(Text(radius), "22.126");  // the value in full while editing
-  Focus(radius, false);
+  EXPECT_NE(PressTab(), radius);
   EXPECT_EQ(Text(radius), "22.13");
   EXPECT_EQ(K().searchRadius, 22.126);
   EXPECT_EQ(Text(w->txtNSimulations), "1.23E+05");
-  Focus(w->txtNSimulations, true);
-  Focus(w->txtNSimulations, false);
+  ASSERT_EQ(ClickOn(w->txtNSimulations), w->txtNSimulations);
+  EXPECT_NE(PressTab(), w->txtNSimulations);
   EXPECT_EQ(State().simSettings.nSimulations, 123456);
   EXPECT_FALSE(State().parametersChanged);
 }
@@ -156,39 +159,40 @@ TEST_F(KrigWindowTest, SpinButtonsStepWithinTheirLimits) {
   auto& c = w->search[0];
   c.optSearchShape[1]->click();  // the ellipse's angle
   // The angle steps from the whole degree shown: a stored 45.6 is shown as 46°.
-  c.updSearchAngle.up->click();
+  ClickOn(c.updSearchAngle.up);
   EXPECT_EQ(K().searchAngle, 47);
   EXPECT_EQ(Text(c.txtSearchAngle), QString::fromUtf8("47\u00B0"));
   K().searchAngle = 359;
   LoadKrigingWindow();
-  c.updSearchAngle.up->click();
+  ClickOn(c.updSearchAngle.up);
   EXPECT_EQ(K().searchAngle, 0);
-  c.updSearchAngle.down->click();
+  ClickOn(c.updSearchAngle.down);
   EXPECT_EQ(K().searchAngle, 359);
   // The radius stops at the unrounded greatest separation.
   c.optSearchShape[0]->click();
   K().searchRadius = 141.42;
-  c.updSearchRadius.up->click();
+  ClickOn(c.updSearchRadius.up);
   EXPECT_DOUBLE_EQ(K().searchRadius, 141.42136);
-  c.updSearchRadius.up->click();
+  ClickOn(c.updSearchRadius.up);
   EXPECT_DOUBLE_EQ(K().searchRadius, 141.42136);
   // Discretisation stops at 64; power at 100.
   K().discretizationX = 64;
-  w->updKrigDiscretizationGridX.up->click();
+  ClickOn(w->updKrigDiscretizationGridX.up);
   EXPECT_EQ(K().discretizationX, 64);
   State().idwSettings.power = 99.5;
-  w->updPower.up->click();
+  ClickOn(w->updPower.up);
   EXPECT_EQ(State().idwSettings.power, 100);
   EXPECT_EQ(Text(w->txtPower), "100");
   // The arrow keys in a box press its spin button.
   K().discretizationY = 5;
-  Key(w->txtKrigDiscretizationGridY, Qt::Key_Up);
+  ASSERT_EQ(ClickOn(w->txtKrigDiscretizationGridY), w->txtKrigDiscretizationGridY);
+  PressKey(Qt::Key_Up);
   EXPECT_EQ(K().discretizationY, 6);
-  Key(w->txtKrigDiscretizationGridY, Qt::Key_Down);
+  EXPECT_EQ(PressKey(Qt::Key_Down), w->txtKrigDiscretizationGridY);
   EXPECT_EQ(K().discretizationY, 5);
   // Neighbours: the maximum not above 64 nor below the minimum.
   K().maxNeighbors = 64;
-  c.updMaxNeighbors.up->click();
+  ClickOn(c.updMaxNeighbors.up);
   EXPECT_EQ(K().maxNeighbors, 64);
 }
 
@@ -241,6 +245,7 @@ TEST_F(KrigWindowTest, UniformGridDialogWritesTheGridAndOkRefillsTheWindow) {
   DialogAnswers answers;
   answers.ThenDrive([&](QDialog& d) {
     auto& g = static_cast<frmKrigUniformGrid&>(d);
+    InFront(&g);
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "94");
     Type(g.txtDistanceInterval[0], "10");
     EXPECT_EQ(g.txtNumberOfPoints[0]->text(), "11");
@@ -274,10 +279,9 @@ TEST_F(KrigWindowTest, DefineButtonsNeedBuiltData) {
   State().dataBuilt = false;
   LoadKrigingWindow();
   // A guarded box without data says why and shows no setting.
-  Focus(w->search[0].txtSearchRadius, true);
+  ClickOn(w->search[0].txtSearchRadius);
   EXPECT_TRUE(services.messages.Saw("Sorry, you cannot set analysis parameters until the data", titles::Alert));
   EXPECT_EQ(Text(w->search[0].txtSearchRadius), "");
-  Focus(w->search[0].txtSearchRadius, false);
   DialogAnswers answers;
   w->cmdDefineUniformGrid->click();
   EXPECT_TRUE(answers.shown().empty());
@@ -297,6 +301,7 @@ TEST_F(KrigWindowTest, ZBoundsAndTrendTermDialogs) {
   DialogAnswers answers;
   answers.ThenDrive([&](QDialog& d) {
     auto& z = static_cast<frmZEstBounds&>(d);
+    InFront(&z);
     EXPECT_EQ(z.lblZMax->text(), "9.00");
     Type(z.txtZEstMax, "5.5");
     Type(z.txtZEstMin, "7");  // above the maximum: the maximum

@@ -1,6 +1,6 @@
-// The interpolation window on the offscreen platform over a small built data set, with
-// helpers that type into its boxes as a user does (focus, keys, leaving) and a scripted
-// runner for its modal dialogs.
+// The interpolation window on the offscreen platform over a small built data set, shown and
+// active so that its boxes are clicked and typed into as a user does (support/typing_qt.h),
+// and a scripted runner for its modal dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFocusEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
 
@@ -63,6 +61,7 @@ class KrigWindowTest : public ServicesTest {
     k.zEstMax = 9;
     w = frmKrig::Instance();
     LoadKrigingWindow();
+    InFront(w);
     s.parametersChanged = false;
   }
   void TearDown() override {

@@ -27,6 +27,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/typing_qt.h"
@@ -48,6 +49,7 @@ class ContourDialog : public GridFileTest {
     GridFileTest::SetUp();
     Reset();
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     RegisterAppCommands();
     top->RefreshAllTools();
@@ -64,6 +66,7 @@ class ContourDialog : public GridFileTest {
   void TearDown() override {
     delete frmMapGraphKL::Existing();
     delete frmMap::Existing();
+    busyShown.reset();
     top.reset();
     Reset();
     GridFileTest::TearDown();
@@ -77,6 +80,7 @@ class ContourDialog : public GridFileTest {
     MapHooks() = MapWindowHooks{};
   }
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   frmMap* map = nullptr;
 };
 
@@ -108,6 +112,7 @@ TEST_F(ContourDialog, DefineEditsTheMapsBandsThroughTheDialog) {
 
     // A level below the data refused with the check's message; a level inside its
     // neighbours taken and shown in the Z format.
+    InFront(dlg);
     Type(dlg->txtContourValue[1], "9");
     EXPECT_TRUE(services.messages.Saw("Value for Band 0-1 (9) must be less than or equal to lowest map data value (4.75).",
                                       titles::InputAlert));
@@ -184,8 +189,10 @@ TEST_F(ContourDialog, CancelEscAndLevelFilesThroughTheButtons) {
   // Esc closes as Cancel.
   answers.ThenDrive([&](QDialog& d) {
     auto* dlg = qobject_cast<frmMapContours*>(&d);
-    dlg->optColors[kPaletteBlue]->click();
-    Key(dlg, Qt::Key_Escape);
+    InFront(dlg);
+    ASSERT_EQ(ClickOn(dlg->optColors[kPaletteBlue]), dlg->optColors[kPaletteBlue]);
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
   });
   map->cmdContoursDefine->click();
   EXPECT_EQ(c.palette, kPaletteCustom);
@@ -258,6 +265,7 @@ TEST_F(ContourDialog, RoundedLevelsKeepTheDataWithinTheBands) {
     services.dialogs.Choose(file);
     dlg->cmdSaveIntervals->click();
     // The maximum typed as it is shown is taken.
+    InFront(dlg);
     Type(dlg->txtContourValue[n + 1], "1528");
     EXPECT_EQ(dlg->txtContourValue[n + 1]->text(), "1528");
     dlg->cmdExit->click();

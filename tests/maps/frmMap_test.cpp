@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +17,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <memory>
 
 #include "app/commands.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "graph_settings/graph_annotate_driver.h"
+#include "support/busy_display_qt.h"
+#include "support/typing_qt.h"
 #include "graph_settings/graph_edit_qt.h"
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -46,7 +47,6 @@
 #include "support/scripted_services.h"
 #include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
-#include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
@@ -78,7 +78,8 @@ class MapWindows : public ::testing::Test {
   }
 
   // The main window as the program shows it, with the program's own registration.
-  static void Start(frmTop& top, bool sized = true) {
+  void Start(frmTop& top, bool sized = true) {
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, &top);
     top.setQuitOnExit(false);
     RegisterAppCommands();
     top.RefreshAllTools();
@@ -91,6 +92,7 @@ class MapWindows : public ::testing::Test {
   void KrigeWalker(frmTop& top) { test::KrigeWalker(top, dir, services); }
 
   TestServices services;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
   std::filesystem::path dir;
 };
 
@@ -236,7 +238,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
 
   auto editor = [](QDialog& d) -> frmGraphAnnotate& {
     auto& dlg = static_cast<frmGraphAnnotate&>(d);
-    ShowForDriving(dlg);
+    InFront(&dlg);
     return dlg;
   };
   DialogAnswers answers;
@@ -245,10 +247,10 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
         frmGraphAnnotate& dlg = editor(d);
         EXPECT_EQ(dlg.txtNumberOfContours->text(), QString::number(bands));
         EXPECT_TRUE(dlg.optGraphType3->isChecked());
-        Enter(dlg, dlg.txtGraphTitle, "Walker Lake V, kriged");
+        Type(dlg.txtGraphTitle, "Walker Lake V, kriged");
         dlg.titleFont.change->click();  // answered with a serif font
         EXPECT_EQ(dlg.titleFont.name->text(), "DejaVu Serif");
-        Enter(dlg, dlg.txtNumberOfContours, "6");
+        Type(dlg.txtNumberOfContours, "6");
         dlg.tabGraphAnnotate->setCurrentIndex(3);
         SaveScreenshot(&dlg, "graph_settings_map_contours");
         dlg.cmdApplyNow->click();
@@ -281,8 +283,8 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
   // OK keeps the edit; the map window shows the new band count.
   answers.ThenDrive([&](QDialog& d) {
     frmGraphAnnotate& dlg = editor(d);
-    Enter(dlg, dlg.txtGraphTitle, "Walker Lake V");
-    Enter(dlg, dlg.txtNumberOfContours, "8");
+    Type(dlg.txtGraphTitle, "Walker Lake V");
+    Type(dlg.txtNumberOfContours, "8");
     dlg.cmdExit->click();
   });
   s.parametersChanged = false;

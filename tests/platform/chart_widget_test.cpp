@@ -8,25 +8,24 @@
 #include <QPainter>
 
 #include "chart_samples.h"
+#include "support/typing_qt.h"
 #include "platform/chart_widget.h"
 
 namespace zq {
 namespace {
 
-void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
+// A drag with the left button over the chart shown on the screen; Esc, pressed before the
+// release, goes where the keyboard is (the chart, which the press gave it).
 void Drag(QWidget& w, QPoint from, QPoint to, bool escapeBeforeRelease = false) {
-  Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-  for (int i = 1; i <= 4; ++i) Mouse(w, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
+  if (!w.isActiveWindow()) test::InFront(&w);
+  QTest::mouseMove(&w, from);
+  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(&w, from + (to - from) * i / 4);
   if (escapeBeforeRelease) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&w, &esc);
+    ASSERT_EQ(QApplication::focusWidget(), &w);
+    test::PressKey(Qt::Key_Escape);
   }
-  Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 void MapRow(ChartWidget& w, int down, int move, int up, int esc) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/choice_list_qt.h"
+#include "support/typing_qt.h"
 #include "support/wheel_qt.h"
 
 namespace zq {
@@ -41,11 +42,8 @@ class ChoiceListTest : public ::testing::Test {
     v->addStretch(1);
     area.setWidget(page);
     InstallChoiceOnlyList(list);
-    area.show();
-    area.activateWindow();
-    QApplication::setActiveWindow(&area);
-    list->setFocus(Qt::MouseFocusReason);
-    Pump();
+    test::InFront(&area);
+    test::TabTo(list);  // a click would open it
   }
 
   QScrollArea area;
@@ -62,10 +60,10 @@ void KeyWith(QWidget* w, char letter, Qt::KeyboardModifiers mods) {
 TEST_F(ChoiceListTest, TypedCharactersAndTheWheelChooseNothing) {
   ASSERT_EQ(QApplication::focusWidget(), list);
   QSignalSpy chosen(list, &QComboBox::activated);
-  for (const char* typed : {"s", "S", "g", "n"}) QTest::keyClicks(list, typed);
+  for (const char* typed : {"s", "S", "g", "n"}) test::TypeKeys(typed);
   for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
                                      Qt::KeyboardModifiers(Qt::MetaModifier), Qt::AltModifier | Qt::ShiftModifier})
-    for (char letter : {'s', 'g', 'n'}) KeyWith(list, letter, mods);
+    for (char letter : {'s', 'g', 'n'}) KeyWith(QApplication::focusWidget(), letter, mods);
   test::TurnWheel(list, -1);
   Pump();
   EXPECT_EQ(list->currentIndex(), 0);
@@ -73,54 +71,52 @@ TEST_F(ChoiceListTest, TypedCharactersAndTheWheelChooseNothing) {
   EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the wheel scrolls the window instead";
 
   // Open, a typed character does not move to the entry it begins.
-  list->showPopup();
-  Pump();
+  test::ClickOn(list);
   QAbstractItemView* open = list->view();
   ASSERT_TRUE(open->isVisible());
-  QTest::keyClicks(open, "s");
-  KeyWith(open, 'g', Qt::AltModifier);
-  QTest::keyClick(open, Qt::Key_Return);
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), open);
+  test::TypeKeys("s");
+  KeyWith(QApplication::focusWidget(), 'g', Qt::AltModifier);
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(list->currentIndex(), 0);
 }
 
 TEST_F(ChoiceListTest, ClicksAndArrowKeysStillChoose) {
   QSignalSpy chosen(list, &QComboBox::activated);
-  // The arrows and Enter in the open list.
-  list->showPopup();
-  Pump();
+  // The list opened from the keyboard (F4), the arrows and Enter in it.
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  test::PressKey(Qt::Key_F4);
   QAbstractItemView* open = list->view();
   ASSERT_TRUE(open->isVisible());
-  QTest::keyClick(open, Qt::Key_Down);
-  QTest::keyClick(open, Qt::Key_Down);
-  QTest::keyClick(open, Qt::Key_Return);
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), open);
+  test::PressKey(Qt::Key_Down);
+  test::PressKey(Qt::Key_Down);
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(list->currentIndex(), 2);
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.takeFirst().at(0).toInt(), 2);
-  // A click on an entry of the open list.
-  list->showPopup();
-  Pump();
+  // A click on an entry of the open list (opened from the keyboard: a click that opens it and
+  // is held longer than a double click would choose the entry under the pointer on release).
+  test::PressKey(Qt::Key_F4);
+  ASSERT_TRUE(open->isVisible());
   const QRect entry = open->visualRect(list->model()->index(3, 0));
-  QTest::mouseClick(open->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-  Pump();
+  EXPECT_EQ(test::ClickOn(open->viewport(), entry.center()), list);
   EXPECT_EQ(list->currentIndex(), 3);
   EXPECT_EQ(chosen.count(), 1);
   // Alt+Down opens the closed list, where Up and Enter choose.
   ASSERT_EQ(QApplication::focusWidget(), list);
-  QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
-  Pump();
+  test::PressKey(Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(open->isVisible());
-  QTest::keyClick(open, Qt::Key_Up);
-  QTest::keyClick(open, Qt::Key_Return);
-  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), open);
+  test::PressKey(Qt::Key_Up);
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(list->currentIndex(), 2);
 }
 
 TEST_F(ChoiceListTest, AnAccessKeyHeldWithAltStillPressesItsButton) {
   ASSERT_EQ(QApplication::focusWidget(), list);
   QSignalSpy pressed(button, &QPushButton::pressed);  // the click follows a moment later
-  KeyWith(list, 'u', Qt::AltModifier);
+  KeyWith(QApplication::focusWidget(), 'u', Qt::AltModifier);
   Pump();
   EXPECT_EQ(pressed.count(), 1);
   EXPECT_EQ(list->currentIndex(), 0);

@@ -39,8 +39,7 @@ TEST(FileDialogTest, OpensOnTheRequestedTypeAndReportsTheChosenOne) {
   answers.ThenDrive([&](QDialog& d) {
     auto* dialog = qobject_cast<QFileDialog*>(&d);
     ASSERT_NE(dialog, nullptr);
-    d.show();
-    QApplication::processEvents();
+    test::InFront(&d);
     auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(types, nullptr);
@@ -57,7 +56,7 @@ TEST(FileDialogTest, OpensOnTheRequestedTypeAndReportsTheChosenOne) {
     ASSERT_NE(box, nullptr);
     QPushButton* save = box->button(QDialogButtonBox::Save);
     ASSERT_NE(save, nullptr);
-    save->click();
+    test::ClickOn(save);
   });
   QtFileDialogService dialogs;
   const auto chosen = dialogs.SaveFile(req);
@@ -83,13 +82,11 @@ TEST(FileDialogTest, ANameEndingInADotTakesTheDefaultExtension) {
     return [typed](QDialog& d) {
       auto* dialog = qobject_cast<QFileDialog*>(&d);
       ASSERT_NE(dialog, nullptr);
-      d.show();
-      QApplication::processEvents();
+      test::InFront(&d);
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
-      name->clear();
       test::Type(name, typed, false);
-      dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+      test::ClickOn(dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save));
     };
   };
   QtFileDialogService dialogs;

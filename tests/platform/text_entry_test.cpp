@@ -1,11 +1,10 @@
-// The text-box entry helper on real focus changes: focus keeps the text, Ctrl+Z and Esc put it
-// back, the window's check runs only on an edited box, a refusal is told once and leaves the
-// stored value.
+// The text-box entry helper with the keyboard moved as a user moves it (clicks, Tab, keys):
+// focus keeps the text, Ctrl+Z and Esc put it back, the window's check runs only on an edited
+// box, a refusal is told once and leaves the stored value.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "platform/text_entry_qt.h"
 #include "platform/worksheet_helpers.h"
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -48,24 +48,16 @@ class TextEntryTest : public test::ServicesTest {
                            },
                            [this] { return Shown(); }, [this] { return QString::number(stored, 'g', 15); },
                            EntryKeys::Real});
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::setActiveWindow(&dialog);
-    other->setFocus();
-    QApplication::processEvents();
+    test::InFront(&dialog);
+    test::ClickOn(other);
   }
   void TearDown() override { InstallWorksheetToolHost(nullptr); }
   QString Shown() const { return QString::number(stored, 'f', 2); }
-  void Focus(QWidget* w) {
-    w->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-  }
-  void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-  }
-  void Type(const QString& text) {
-    for (QChar c : text) Key(box, 0, Qt::NoModifier, QString(c));
+  // The text of the box that has the keyboard replaced by `text`, typed.
+  static void Retype(const QString& text) {
+    test::SelectAllText();
+    test::PressKey(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    test::TypeKeys(text);
   }
 
   Tools tools;
@@ -77,13 +69,13 @@ class TextEntryTest : public test::ServicesTest {
 };
 
 TEST_F(TextEntryTest, AnUneditedBoxChangesNothing) {
-  Focus(box);
+  ASSERT_EQ(test::ClickOn(box), box);
   EXPECT_EQ(box->text(), "22.126");  // editing starts from the stored value
   EXPECT_EQ(State().textBeforeEdit, "22.126");
   EXPECT_TRUE(box->hasSelectedText());
   EXPECT_TRUE(tools.state["ID_Paste"]);
-  Key(box, Qt::Key_Return);
-  Focus(other);
+  test::PressKey(Qt::Key_Return);
+  ASSERT_EQ(test::ClickOn(other), other);
   EXPECT_TRUE(checked.empty());
   EXPECT_EQ(stored, 22.126);
   EXPECT_EQ(box->text(), "22.13");
@@ -91,42 +83,41 @@ TEST_F(TextEntryTest, AnUneditedBoxChangesNothing) {
 }
 
 TEST_F(TextEntryTest, AnEditIsCheckedOnEnterAndOnLeavingOnce) {
-  Focus(box);
-  box->setText("30.5");
-  Key(box, Qt::Key_Return);
+  ASSERT_EQ(test::ClickOn(box), box);
+  Retype("30.5");
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(stored, 30.5);
   EXPECT_EQ(box->text(), "30.50");
   EXPECT_TRUE(box->hasFocus());
-  Focus(other);  // nothing edited since Enter
+  ASSERT_EQ(test::ClickOn(other), other);  // nothing edited since Enter
   EXPECT_EQ(checked, std::vector<QString>{"30.5"});
   // Ctrl+Z after Enter goes back to the value stored then.
-  Focus(box);
-  box->setText("1");
-  Key(box, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(test::ClickOn(box), box);
+  Retype("1");
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(box->text(), "30.50");
 }
 
 TEST_F(TextEntryTest, ARefusedEntryIsToldOnceAndTheStoredValueShows) {
-  Focus(box);
-  box->setText("-");
-  Focus(other);
+  ASSERT_EQ(test::ClickOn(box), box);
+  Retype("-");
+  test::ClickOn(other);
   ASSERT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(services.messages.shown[0].text, "Please enter a number.");
   EXPECT_EQ(services.messages.shown[0].title, titles::EntryError);
   EXPECT_EQ(checked, std::vector<QString>{"-"});
   EXPECT_EQ(stored, 22.126);
   // The keyboard is back in the refused box, which offers the stored value for editing anew.
-  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(QApplication::focusWidget(), box);
   EXPECT_EQ(box->text(), "22.126");
   // The restored box is unedited: leaving it again asks nothing.
-  Focus(other);
+  EXPECT_EQ(test::ClickOn(other), other);
   EXPECT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(stored, 22.126);
   EXPECT_EQ(box->text(), "22.13");
-  EXPECT_TRUE(other->hasFocus());
   // CommitTextEntry (an OK button) refuses the same way.
-  Focus(box);
-  box->setText("abc");
+  ASSERT_EQ(test::ClickOn(box), box);
+  Retype("e");
   EXPECT_FALSE(CommitTextEntry(box));
   EXPECT_EQ(box->text(), "22.13");
   EXPECT_TRUE(CommitTextEntry(other));  // no helper on it
@@ -140,22 +131,20 @@ TEST_F(TextEntryTest, ASilentRefusalLetsTheKeyboardMoveOn) {
     ++checks;
     return EntryVerdict::Refuse();
   }});
-  Focus(box);
-  Focus(other);
-  other->setText("7");
-  Focus(box);
+  ASSERT_EQ(test::ClickOn(box), box);
+  ASSERT_EQ(test::ClickOn(other), other);
+  Retype("7");
+  EXPECT_EQ(test::ClickOn(box), box);
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(other->text(), "");
-  EXPECT_TRUE(box->hasFocus());
   EXPECT_TRUE(services.messages.shown.empty());
 }
 
 TEST_F(TextEntryTest, KeysRestoreAndFilter) {
-  Focus(box);
-  box->clear();
-  Type("1x,2e");  // "x" is no part of a number
+  ASSERT_EQ(test::ClickOn(box), box);
+  Retype("1x,2e");  // "x" is no part of a number
   EXPECT_EQ(box->text(), "1,2e");
-  Key(box, Qt::Key_Z, Qt::ControlModifier);
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(box->text(), "22.126");
   EXPECT_EQ(stored, 22.126);
 }
@@ -167,34 +156,29 @@ TEST_F(TextEntryTest, EscStaysInTheBox) {
   int shortcutRuns = 0;
   auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
   QObject::connect(cancel, &QShortcut::activated, [&] { ++shortcutRuns; });
-  Focus(box);
-  ASSERT_EQ(QApplication::focusWidget(), box);
+  ASSERT_EQ(test::ClickOn(box), box);
   for (const char* typed : {"5", ""}) {  // an edited box, then the same box unedited
     SCOPED_TRACE(typed);
-    if (*typed) QTest::keyClicks(box, typed);
-    QTest::keyClick(box, Qt::Key_Escape);
-    QApplication::processEvents();
+    if (*typed) test::TypeKeys(typed);
+    EXPECT_EQ(test::PressKey(Qt::Key_Escape), box);
     EXPECT_EQ(box->text(), "22.126");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(shortcutRuns, 0);
   }
-  Focus(other);
+  ASSERT_EQ(test::ClickOn(other), other);
   EXPECT_TRUE(checked.empty()) << "a box put back by Esc is unedited";
   delete cancel;
   auto* button = new QPushButton("Cancel", &dialog);
   button->show();
-  Focus(button);
-  QTest::keyClick(button, Qt::Key_Escape);
-  QApplication::processEvents();
+  ASSERT_EQ(test::TabTo(button), button);  // a click would press it
+  test::PressKey(Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(TextEntryTest, AWholeNumberBoxTakesNoComma) {
   InstallTextEntry(other, {.keys = EntryKeys::Whole});
-  Focus(other);
-  other->clear();
-  for (QChar c : QString("1,5.")) Key(other, 0, Qt::NoModifier, QString(c));
+  ASSERT_EQ(test::ClickOn(other), other);
+  Retype("1,5.");
   EXPECT_EQ(other->text(), "15.");
 }
 
@@ -208,12 +192,19 @@ TEST_F(TextEntryTest, AMultiLineBoxKeepsItsTextAndChecksOnLeaving) {
                       committed = t.toStdString();
                       return EntryVerdict::Accept();
                     }});
-  Focus(memo);
-  memo->setPlainText("new\ntitle");
-  Key(memo, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(test::ClickOn(memo), memo);
+  auto typeTwoLines = [] {
+    test::SelectAllText();
+    test::TypeKeys("new");
+    test::PressKey(Qt::Key_Return);
+    test::TypeKeys("title");
+  };
+  typeTwoLines();
+  ASSERT_EQ(memo->toPlainText(), "new\ntitle");
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(memo->toPlainText(), "title");
-  memo->setPlainText("new\ntitle");
-  Focus(other);
+  typeTwoLines();
+  ASSERT_EQ(test::ClickOn(other), other);
   EXPECT_EQ(committed, "new\ntitle");
 }
 

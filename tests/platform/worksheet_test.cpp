@@ -21,6 +21,7 @@
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
+#include "support/typing_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -109,26 +110,21 @@ TEST_F(WorksheetTest, TypedEntriesBecomeNumberTextOrFormulaCells) {
   model->setData(Index(1, 1), "1", Qt::EditRole);
   EXPECT_EQ(Data(3, 1).toString(), "2.00");
 
-  // Through the editor: typing and Enter commits and moves down.
-  ws.SetActiveCell(5, 2);
-  ws.edit(Index(5, 2));
-  auto* editor = ws.findChild<QLineEdit*>();
+  // Through the editor (F2 on a clicked cell): typing and Enter commits and moves down.
+  ASSERT_EQ(test::ClickCell(&ws, 5, 2), &ws);
+  auto* editor = qobject_cast<QLineEdit*>(test::PressKey(Qt::Key_F2));
   ASSERT_NE(editor, nullptr);
-  editor->setText("7");
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(editor, &enter);
-  QApplication::processEvents();
+  ASSERT_EQ(editor, ws.findChild<QLineEdit*>());
+  test::TypeKeys("7");
+  ASSERT_EQ(editor->text(), "7");
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(ws.sheet().Value(5, 2), 7);
   EXPECT_EQ(ws.ActiveRow(), 6);
 
   // Typing into a cell that is not being edited replaces its content.
-  ws.SetActiveCell(2, 1);
-  QKeyEvent typed(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
-  QApplication::sendEvent(&ws, &typed);
-  QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  ASSERT_NE(ws.findChild<QLineEdit*>(), nullptr);
-  QApplication::sendEvent(ws.findChild<QLineEdit*>(), &enter2);
-  QApplication::processEvents();
+  ASSERT_EQ(test::ClickCell(&ws, 2, 1), &ws);
+  ASSERT_NE(qobject_cast<QLineEdit*>(test::TypeKeys("9")), nullptr) << "the key opens the cell's editor";
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(ws.sheet().Type(2, 1), CellType::Number);
   EXPECT_EQ(ws.sheet().Value(2, 1), 9);
 
@@ -222,13 +218,12 @@ TEST_F(WorksheetTest, CopyCutAndPasteGoThroughTheClipboardService) {
   EXPECT_EQ(s.RowCount(), 100 + 3 + 25);
   EXPECT_EQ(ws.sheetModel()->rowCount(), 100 + 3 + 25);
 
-  // The sheet's own keys do the same.
-  ws.SelectBlock(20, 1, 20, 2);
-  QKeyEvent copyKey(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-  QApplication::sendEvent(&ws, &copyKey);
+  // The sheet's own keys do the same: a click, Shift+Right, Ctrl+C and Del.
+  ASSERT_EQ(test::ClickCell(&ws, 20, 1), &ws);
+  test::PressKey(Qt::Key_Right, Qt::ShiftModifier);
+  test::PressKey(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(services.clipboard.text, "4\t2\n");
-  QKeyEvent deleteKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(&ws, &deleteKey);
+  EXPECT_EQ(test::PressKey(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127))), &ws);
   EXPECT_TRUE(s.IsEmpty(20, 1));
 
   ws.SelectBlock(10, 3, 11, 4);
@@ -455,23 +450,20 @@ TEST_F(WorksheetTest, TheSheetSwitchesTheToolsAsItGainsAndLosesTheFocus) {
   auto* box = new QLineEdit(&window);
   box->move(0, 400);
   SetupResultWorksheet(*sheet);
-  window.show();
-  window.activateWindow();
+  test::InFront(&window);
+  ASSERT_EQ(test::ClickOn(box), box);  // the keyboard starts outside the sheet
   std::vector<bool> focus;
   QObject::connect(sheet, &Worksheet::focusChanged, [&](bool in) { focus.push_back(in); });
-  sheet->setFocus();
-  QApplication::processEvents();
+  ASSERT_EQ(test::ClickCell(sheet, 1, 1), sheet);
   EXPECT_TRUE(tools.state["ID_Copy"]);
   EXPECT_FALSE(tools.state["ID_Paste"]);
   // On an editable sheet the cell editor taking the focus is not leaving the sheet.
   sheet->SetReadOnly(false);
-  sheet->SetActiveCell(1, 1);
-  sheet->edit(sheet->currentIndex());
-  QApplication::processEvents();
+  QWidget* editor = test::PressKey(Qt::Key_F2);
   ASSERT_NE(sheet->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(editor, sheet->findChild<QLineEdit*>());
   EXPECT_EQ(focus, (std::vector<bool>{true}));
-  box->setFocus();
-  QApplication::processEvents();
+  ASSERT_EQ(test::ClickOn(box), box);
   EXPECT_FALSE(tools.state["ID_Copy"]);
   EXPECT_EQ(focus, (std::vector<bool>{true, false}));
   InstallWorksheetToolHost(nullptr);

@@ -44,6 +44,7 @@ class PreferencesWindowTest : public test::AppTest {
     answers.ThenDrive([&](QDialog& d) {
       auto* w = qobject_cast<frmPreferences*>(&d);
       ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+      test::InFront(w);
       drive(*w);
     });
     if (more) more(answers);
@@ -55,9 +56,17 @@ class PreferencesWindowTest : public test::AppTest {
     std::erase_if(values, [](const auto& kv) { return kv.first.find("formposition") != std::string::npos; });
     return values;
   }
-  // Leaves a box of the dialog the way the focus does: into it, the text typed, out of it.
-  static void Type(QLineEdit* box, const QString& text) { test::Type(box, text); }
 };
+
+using test::Type;
+
+// A box reached by Tab, its text replaced by `text`, and left by Tab.
+void TabInAndType(QLineEdit* box, const QString& text) {
+  ASSERT_EQ(test::TabTo(box), box);
+  test::SelectAllText();
+  test::TypeKeys(text);
+  test::PressTab();
+}
 
 TEST_F(PreferencesWindowTest, SavedFormatsShowInTheWorksheetFilterAndTheStatistics) {
   ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(*top, false));
@@ -146,7 +155,12 @@ TEST_F(PreferencesWindowTest, CancelLeavesThePreferencesAndTheStoreAsTheyWere) {
   // Esc (the close box alike) is Cancel.
   Preferences([](frmPreferences& w) {
     w.boxInputFormatType->setCurrentIndex(5);
-    test::Key(&w, Qt::Key_Escape);
+    // Esc where the keyboard is, on a control that is no entry box (Esc in a box stays there).
+    for (int i = 0; i < 20 && qobject_cast<QLineEdit*>(QApplication::focusWidget()); ++i) test::PressTab();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
   });
   EXPECT_EQ(s.baseImport, importBefore);
 }
@@ -195,12 +209,16 @@ TEST_F(PreferencesWindowTest, PresetsAndTheColumnSwapRule) {
     EXPECT_EQ(c[kColumnZ]->text(), "7");
     Type(c[kColumnY], "300");
     EXPECT_EQ(c[kColumnY]->text(), "64");
-    // A drift beside the covariate is refused with its message, even when tabbed into.
-    Type(c[kColumnDrift], "9");
+    // A drift beside the covariate is refused with its message: a click into its box sends
+    // the keyboard to the covariate's, and a column typed after Tab is refused on leaving.
+    EXPECT_EQ(test::ClickOn(c[kColumnDrift]), c[kColumnZ2]);
+    EXPECT_TRUE(services.messages.Saw("The Drift column cannot be assigned"));
+    services.messages.shown.clear();
+    TabInAndType(c[kColumnDrift], "9");
     EXPECT_TRUE(services.messages.Saw("The Drift column cannot be assigned"));
     EXPECT_EQ(c[kColumnDrift]->text(), "0");
     // The file name pattern corrects itself as it is typed.
-    w.txtFileExtension->setText("txt");
+    Type(w.txtFileExtension, "txt");
     EXPECT_EQ(w.txtFileExtension->text(), "*.txt");
     w.boxInputFormatType->setCurrentIndex(1);  // GeoEas
     test::SaveScreenshot(&w, "preferences_data");
@@ -292,7 +310,7 @@ TEST_F(PreferencesWindowTest, OkKeepsTheDialogOpenOnColumnsThatMeet) {
     EXPECT_EQ(services.settings.Get("ZQWin", "General", "wsDefaultDriftField").value_or(""), "0") << "nothing saved";
     EXPECT_TRUE(services.messages.Saw("The Drift column cannot be assigned"));
     EXPECT_EQ(w.tabPreferences->currentIndex(), 1);
-    Type(w.txtColumn[kColumnDrift], "0");
+    TabInAndType(w.txtColumn[kColumnDrift], "0");  // a click would go to the covariate's box
     w.cmdExit->click();
   });
   EXPECT_EQ(State().preferences.wsDefaultDriftField, 0);

@@ -511,6 +511,7 @@ TEST_F(SaveOpenWindows, RunOutputNamedAfterTheProjectFollowsItIntoTheFolderOfSav
 
   // A name typed without a folder is taken beside the project: Save As left its folder the
   // current one, as Open does.
+  top->show();
   Type(w->txtKrgOutputFile, "grid");
   EXPECT_EQ(State().krgOutputFile, (c / "grid.grd").string());
 

@@ -50,6 +50,7 @@
 #include "shell/frmUpdateCheck.h"
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
+#include "support/typing_qt.h"
 #include "support/fault_injection.h"
 #include "shell/startup.h"
 #include "support/screenshot_qt.h"
@@ -501,19 +502,19 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
   w->ShowWindow();
   QApplication::setActiveWindow(top.get());
   w->edit->setText("12.5");
-  w->edit->selectAll();
-  w->edit->setFocus();
-  QApplication::processEvents();
-  if (QApplication::focusWidget() != w->edit) GTEST_SKIP() << "no keyboard focus on this platform";
+  ASSERT_EQ(test::ClickOn(w->edit), w->edit);
+  test::SelectAllText();
   top->ExecuteToolCommand("ID_Copy");
   EXPECT_EQ(services.clipboard.text, "12.5");
   services.clipboard.text = "7";
-  w->edit->selectAll();
+  test::SelectAllText();
   top->ExecuteToolCommand("ID_Paste");
   EXPECT_EQ(w->edit->text(), "7");
   // Cut and Delete take the selection only: without one the text stays.
-  w->edit->setText("12.5");
-  w->edit->setCursorPosition(0);
+  test::SelectAllText();
+  test::TypeKeys("12.5");
+  ASSERT_EQ(test::PressKey(Qt::Key_Home), w->edit);
+  ASSERT_FALSE(w->edit->hasSelectedText());
   top->ExecuteToolCommand("ID_Cut");
   top->ExecuteToolCommand("ID_Delete");
   EXPECT_EQ(w->edit->text(), "12.5");
@@ -524,12 +525,14 @@ TEST_F(ShellWindowTest, ClipboardCommandsReachTheFocusedTextBox) {
   combo->addItem("Spherical");
   w->layout()->addWidget(combo);
   combo->show();
-  combo->setFocus();
-  QApplication::processEvents();
-  combo->lineEdit()->deselect();
+  ASSERT_EQ(test::ClickOn(combo->lineEdit()), combo);
+  test::PressKey(Qt::Key_End);
+  ASSERT_FALSE(combo->lineEdit()->hasSelectedText());
   top->ExecuteToolCommand("ID_Copy");
   EXPECT_EQ(services.clipboard.text, "Spherical");
-  combo->lineEdit()->setSelection(0, 3);
+  test::PressKey(Qt::Key_Home);
+  for (int i = 0; i < 3; ++i) test::PressKey(Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_EQ(combo->lineEdit()->selectedText(), "Sph");
   top->ExecuteToolCommand("ID_Cut");
   EXPECT_EQ(services.clipboard.text, "Sph");
   EXPECT_EQ(combo->currentText(), "erical");
@@ -765,8 +768,8 @@ TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
 
   progress.Begin("", "Calculating....");
   EXPECT_FALSE(progress.CancelRequested());  // a new operation starts uncancelled
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(top->mdiArea(), &esc);  // Esc anywhere in the program
+  test::InFront(top.get());
+  test::PressKey(Qt::Key_Escape);  // Esc anywhere in the program
   EXPECT_TRUE(progress.CancelRequested());
 
   progress.Begin("", "Calculating....");
@@ -795,12 +798,12 @@ TEST_F(ShellWindowTest, EscStopsABusyOperationWithoutTheProgressWindow) {
   top->show();
   frmProgress progress(top.get());
   State().cancelFlag = false;
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(top->mdiArea(), &esc);
+  test::InFront(top.get());
+  test::PressKey(Qt::Key_Escape);
   EXPECT_FALSE(progress.CancelRequested());  // nothing runs: Esc is the windows' own key
   // A model fit from a model window runs busy, without the progress window.
   SetBusy(true);
-  QApplication::sendEvent(top->mdiArea(), &esc);
+  test::PressKey(Qt::Key_Escape);
   EXPECT_TRUE(progress.CancelRequested());
   EXPECT_FALSE(progress.isVisible());
   SetBusy(false);
@@ -849,8 +852,8 @@ TEST_F(ShellWindowTest, FileViewerShowsPlainTextAndReadsLargeFilesInPart) {
   EXPECT_FALSE(frmVBView::ShowFile(QString::fromStdString((dir_ / "missing.txt").string())));
 
   // Esc in the viewer sets the cancel flag; Exit unloads it.
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(v->rchText1, &esc);
+  ASSERT_EQ(test::ClickOn(v->rchText1), v->rchText1);
+  test::PressKey(Qt::Key_Escape);
   EXPECT_TRUE(State().cancelFlag);
   v->cmdExit->click();
   QApplication::processEvents();

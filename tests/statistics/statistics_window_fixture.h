@@ -23,6 +23,7 @@
 #include "statistics/frmMain.h"
 #include "statistics/frmRegressX.h"
 #include "statistics/summary_build_qt.h"
+#include "support/busy_display_qt.h"
 #include "support/scripted_services.h"
 #include "support/screenshot_qt.h"
 #include "support/walker_sample.h"
@@ -38,6 +39,7 @@ class StatisticsWindowTest : public ServicesTest {
     ClearRegisteredCommands();
     ProjectHooks() = {};
     top = std::make_unique<frmTop>();
+    busyShown = std::make_unique<test::BusyShownAsTheProgramShowsIt>(services.status, top.get());
     top->setQuitOnExit(false);
     RegisterStatisticsCommands();
     RegisterFrequencyCommands();
@@ -51,6 +53,7 @@ class StatisticsWindowTest : public ServicesTest {
     frmMain::Unload(AnalysisVariable::Z);
     frmMain::Unload(AnalysisVariable::Z2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    busyShown.reset();
     top.reset();
     frmFreqZ::SetHistogramCopy({});
     Hooks() = AnalysisHooks{};
@@ -86,6 +89,7 @@ class StatisticsWindowTest : public ServicesTest {
   }
 
   std::unique_ptr<frmTop> top;
+  std::unique_ptr<test::BusyShownAsTheProgramShowsIt> busyShown;
 };
 
 }  // namespace zq::test

@@ -26,16 +26,12 @@
 #include "statistics/summary_texts.h"
 #include "app/commands.h"
 #include "statistics_window_fixture.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
 
 using test::StatisticsWindowTest;
-
-void PressEnter(QWidget* w) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-}
 
 double Number(const QLabel* l) { return l->text().section(' ', 0, 0).remove(',').toDouble(); }
 
@@ -187,16 +183,16 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
   // An offset of 1 under "No Transformation", then the log transform.
   top->ExecuteToolCommand("ID_SummaryStatisticsZ");
   QLineEdit* box = w->txtZTransformOffset;
-  QApplication::setActiveWindow(top.get());
-  QApplication::processEvents();
-  box->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  ASSERT_TRUE(box->hasFocus());
-  box->setText("abc");
-  PressEnter(box);  // not a number: the offset in force comes back
+  ASSERT_EQ(test::ClickOn(box), box);
+  test::SelectAllText();
+  test::TypeKeys("-");
+  ASSERT_EQ(box->text(), "-");
+  test::PressKey(Qt::Key_Return);  // not a number: the offset in force comes back
   EXPECT_EQ(box->text(), "0");
-  box->setText("1");
-  PressEnter(box);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  test::SelectAllText();
+  test::TypeKeys("1");
+  test::PressKey(Qt::Key_Return);
   EXPECT_EQ(s.logOffsetZ, 1);
   EXPECT_EQ(s.sqrtOffsetZ, 1);
   w->optZTransform[1]->click();
@@ -378,13 +374,13 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
   const std::pair<const char*, std::function<void(QDialog&)>> closings[] = {
       {"Esc",
        [](QDialog& d) {
-         d.show();
-         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-         QApplication::sendEvent(&d, &esc);
+         test::InFront(&d);
+         ASSERT_TRUE(d.isAncestorOf(QApplication::focusWidget()));
+         test::PressKey(Qt::Key_Escape);
        }},
       {"close box",
        [](QDialog& d) {
-         d.show();
+         test::InFront(&d);
          d.close();
        }},
   };
@@ -403,7 +399,7 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
         EXPECT_FALSE(d.isVisible());
       });
       f->ShowWindow();
-      f->chart(0, false)->setFocus();
+      ASSERT_EQ(test::ClickOn(f->chart(0, false)), f->chart(0, false));
       s.cancelFlag = false;
       top->ExecuteToolCommand(id);
       EXPECT_EQ(choosers, 1);

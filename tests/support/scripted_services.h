@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +37,16 @@ class ScriptedStatus : public StatusService {
  public:
   void SetStatusText(std::string_view text) override;
   std::string StatusText() const override { return current; }
-  void SetBusyShown(bool busy) override { busyShown.push_back(busy); }
+  void SetBusyShown(bool busy) override {
+    busyShown.push_back(busy);
+    if (onScreen) onScreen(busy);
+  }
   std::string current;
   std::vector<std::string> history;
   std::vector<bool> busyShown;
+  // What the busy state does on the screen besides (window tests: what the program's own
+  // status service does to its windows); nothing when empty.
+  std::function<void(bool busy)> onScreen;
 };
 
 class ScriptedProgress : public ProgressService {

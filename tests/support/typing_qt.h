@@ -1,31 +1,172 @@
-// Typing into a window's text boxes as a user does: the focus enters, keys arrive one by
-// one, the focus leaves (which runs the box's entry check).
+// Moving the keyboard and typing as a user does: a press and release of the mouse button on a
+// control, Tab and Shift+Tab, and keys, each sent to the control that has the keyboard
+// (QApplication::focusWidget()), so that a test meets what a mouse press or a Tab does in the
+// program: the leave rule of the box left, a control that takes no keyboard, a window that the
+// busy state disables. Each returns the widget that has the keyboard afterwards (null: none);
+// a key with no window to go to fails the test. Needs Qt Test.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <vector>
 
 namespace zq::test {
 
-inline void Focus(QWidget* box, bool in) {
-  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &e);
+// Lets the events run that a click or a key left behind (a focus change, a deferred selection,
+// the keyboard sent back after a refusal).
+inline void LetEventsRun() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-inline void Key(QWidget* box, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(box, &press);
+// The window that holds `w` shown, in front and active, as a window that opens is or as a click
+// on its frame makes it.
+inline void InFront(QWidget* w) {
+  QWidget* window = w->window();
+  if (!window->isVisible()) window->show();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  LetEventsRun();
 }
 
-// Enters a box, replaces its text by typing `text` key by key, and (with `leave`) leaves it.
+// The tab pages that hold `w` shown, each by a click on its tab (the outermost first).
+inline void ShowTabOf(QWidget* w) {
+  std::vector<QTabWidget*> tabs;
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* t = qobject_cast<QTabWidget*>(p)) tabs.insert(tabs.begin(), t);
+  for (QTabWidget* t : tabs) {
+    for (int i = 0; i < t->count(); ++i) {
+      if (i == t->currentIndex() || !t->widget(i)->isAncestorOf(w)) continue;
+      QTest::mouseClick(t->tabBar(), Qt::LeftButton, Qt::NoModifier, t->tabBar()->tabRect(i).center());
+      LetEventsRun();
+    }
+  }
+}
+
+// The pointer moved onto `w` at `at` (its own coordinates; its centre when not given), and the
+// left button pressed and released there. The window that holds it comes in front first, as
+// the window manager brings it on a click, and a tab page that holds it and is not shown is
+// shown by a click on its tab.
+inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (!w) {
+    ADD_FAILURE() << "no control to click";
+    return QApplication::focusWidget();
+  }
+  if (!w->window()->isVisible()) {
+    ADD_FAILURE() << "the window of " << w->objectName().toStdString() << " is not shown";
+    return QApplication::focusWidget();
+  }
+  // A pop-up (a dropped-down list) takes the mouse without becoming the active window.
+  if (w->window()->windowType() != Qt::Popup && QApplication::activeWindow() != w->window()) InFront(w);
+  ShowTabOf(w);
+  if (!w->isVisible()) ADD_FAILURE() << "the control " << w->objectName().toStdString() << " is not on the screen";
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  const QPoint global = w->mapToGlobal(at);
+  QTest::mouseMove(w, at);  // the pointer comes to the control first
+  QWidget* const popupBefore = QApplication::activePopupWidget();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  // A press that opened a pop-up (a list dropped down) has the release go to the pop-up, under
+  // the pointer, as the window system delivers it.
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == popupBefore || popup == w->window()) popup = nullptr;
+  QWidget* under = popup ? popup->childAt(popup->mapFromGlobal(global)) : nullptr;
+  QWidget* release = popup ? (under ? under : popup) : w;
+  QTest::mouseRelease(release, Qt::LeftButton, Qt::NoModifier, release->mapFromGlobal(global));
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// A click on the title bar of a window inside the main window (the middle of its caption).
+inline QWidget* ClickOnTitleBar(QMdiSubWindow* frame) {
+  const int bar = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+  return ClickOn(frame, QPoint(frame->width() / 2, bar / 2));
+}
+
+// A click in a cell of a worksheet (`row` and `col` counted from 1), at the cell's centre in
+// the sheet's viewport, after the sheet has scrolled the cell into view.
+inline QWidget* ClickCell(QAbstractItemView* sheet, int row, int col) {
+  const QModelIndex cell = sheet->model()->index(row - 1, col - 1);
+  sheet->scrollTo(cell);
+  return ClickOn(sheet->viewport(), sheet->visualRect(cell).center());
+}
+
+// Where a key goes: the control that has the keyboard, else the active window itself (as the
+// window system delivers it when no control has it); null when no window is active.
+inline QWidget* KeyReceiver() {
+  if (QWidget* f = QApplication::focusWidget()) return f;
+  return QApplication::activeWindow();
+}
+
+// A key pressed and released where the keyboard is; `text` is the character the platform
+// gives the key (Del comes with character 127, Backspace with 8), Qt Test's when not given.
+inline QWidget* PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QWidget* f = KeyReceiver();
+  if (!f) {
+    ADD_FAILURE() << "no window has the keyboard for the key " << QKeySequence(key | mods).toString().toStdString();
+    return nullptr;
+  }
+  const auto k = static_cast<Qt::Key>(key);
+  if (text.isNull()) QTest::keyPress(f, k, mods);
+  else QTest::sendKeyEvent(QTest::Press, f, k, text, mods);
+  if (QWidget* now = KeyReceiver()) {
+    if (text.isNull()) QTest::keyRelease(now, k, mods);
+    else QTest::sendKeyEvent(QTest::Release, now, k, text, mods);
+  }
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// Tab, or Shift+Tab with `back`, where the keyboard is.
+inline QWidget* PressTab(bool back = false) {
+  return back ? PressKey(Qt::Key_Backtab, Qt::ShiftModifier) : PressKey(Qt::Key_Tab);
+}
+
+// Tab pressed until `w` has the keyboard (after a click on the tab that holds it), as a user
+// reaches a control that a click would work (a list that a click opens); at most 100 times.
+inline QWidget* TabTo(QWidget* w) {
+  ShowTabOf(w);
+  for (int i = 0; i < 100 && QApplication::focusWidget() != w; ++i)
+    if (!PressTab()) break;
+  return QApplication::focusWidget();
+}
+
+// Characters typed one by one where the keyboard is (a control may hand it on after a key: a
+// sheet's cell editor opens on the first one).
+inline QWidget* TypeKeys(const QString& text) {
+  for (QChar c : text) {
+    QWidget* f = KeyReceiver();
+    if (!f) {
+      ADD_FAILURE() << "no window has the keyboard for \"" << QString(c).toStdString() << "\"";
+      return nullptr;
+    }
+    QTest::keyClicks(f, QString(c));
+  }
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// Ctrl+A where the keyboard is: a box's whole text selected.
+inline QWidget* SelectAllText() { return PressKey(Qt::Key_A, Qt::ControlModifier); }
+
+// A new text in a box as a user enters it: a click into the box, its text selected and deleted,
+// `text` typed, and with `leave` Tab to the next control (which runs the box's leave rule).
+// Fails the test, typing nothing, when the click did not give the box the keyboard.
 inline void Type(QLineEdit* box, const QString& text, bool leave = true) {
-  Focus(box, true);
-  box->selectAll();
-  Key(box, Qt::Key_Delete);
-  for (QChar c : text) Key(box, 0, QString(c));
-  if (leave) Focus(box, false);
+  if (ClickOn(box) != box) {
+    ADD_FAILURE() << "a click into " << box->objectName().toStdString() << " did not give it the keyboard";
+    return;
+  }
+  SelectAllText();
+  PressKey(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+  TypeKeys(text);
+  if (leave) PressTab();
 }
 
 }  // namespace zq::test

@@ -235,6 +235,7 @@ TEST_F(ImportWindowTest, AFileWrittenByRsWriteCsvImportsWithoutItsQuotes) {
     if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
       p->boxNumberofHeaderRecords->setCurrentIndex(kHeaderFixed);
       emit p->boxNumberofHeaderRecords->activated(kHeaderFixed);
+      test::InFront(p);
       test::Type(p->txtFixedNumber, "1");
       p->boxFieldNameSeparator->setCurrentIndex(4);
       emit p->boxFieldNameSeparator->activated(4);  // "Comma ,"
@@ -331,6 +332,7 @@ TEST_F(ImportWindowTest, QuotedLineBreaksAndTabsStayInTheirFieldsAsRReadsThem) {
     if (auto* p = qobject_cast<frmDataImportProperties*>(&d)) {
       p->boxNumberofHeaderRecords->setCurrentIndex(kHeaderFixed);
       emit p->boxNumberofHeaderRecords->activated(kHeaderFixed);
+      test::InFront(p);
       test::Type(p->txtFixedNumber, "1");
       p->boxFieldNameSeparator->setCurrentIndex(1);
       emit p->boxFieldNameSeparator->activated(1);  // "Same as for data records"

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "data_worksheet_fixture.h"
+#include "support/typing_qt.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/frmWarningNotice.h"
 #include "worksheet/worksheet_commands.h"
@@ -220,31 +221,27 @@ TEST_F(DataWorksheetTest, FilterBoxLeftUneditedKeepsTheStoredBound) {
   s.wsFilterXMax = 22.126;
   frmFilter f(sheet());
   ASSERT_FALSE(f.loadFailed());
-  f.show();
-  f.activateWindow();
-  QApplication::setActiveWindow(&f);
+  test::InFront(&f);
   QLineEdit* box = f.txtMax[0];
   ASSERT_EQ(box->text(), "22.13");
-  for (const char* typed : {"", "abc"}) {
+  for (const char* typed : {"", "-"}) {
     SCOPED_TRACE(typed);
-    box->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    ASSERT_EQ(test::ClickOn(box), box);
     EXPECT_EQ(box->text(), "22.126");
-    if (*typed) box->setText(typed);
-    f.txtMin[0]->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    if (*typed) {
+      test::SelectAllText();
+      test::TypeKeys(typed);
+    }
+    ASSERT_EQ(test::ClickOn(f.txtMin[0]), f.txtMin[0]);
     EXPECT_EQ(s.wsFilterXMax, 22.126);
     EXPECT_EQ(box->text(), "22.13");
   }
   // Esc in the unedited box keeps the dialog; from a button it is Cancel.
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(f.txtMin[0], &esc);
-  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), f.txtMin[0]);
+  test::PressKey(Qt::Key_Escape);
   EXPECT_TRUE(f.isVisible());
-  f.cmdCancel->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  QApplication::sendEvent(f.cmdCancel, &esc);
-  QApplication::processEvents();
+  ASSERT_EQ(test::TabTo(f.cmdCancel), f.cmdCancel);  // a click would press it
+  test::PressKey(Qt::Key_Escape);
   EXPECT_FALSE(f.isVisible());
   EXPECT_TRUE(s.cancelFlag);
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <numeric>
 
 #include "data_worksheet_fixture.h"
+#include "support/typing_qt.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/worksheet_commands.h"
 
@@ -302,10 +302,8 @@ TEST_F(DataWorksheetTest, TheFilterNarrowsXAndRebuildDropsTheRowsOutside) {
     EXPECT_EQ(f->txtMax[0]->text(), "251.00");  // unset bounds start at the data range
     EXPECT_TRUE(f->pnlRow[1]->isVisibleTo(f));
     EXPECT_FALSE(f->pnlRow[3]->isVisibleTo(f));  // no Z2
-    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
-    QApplication::sendEvent(f->txtMax[0], &in);
-    f->txtMax[0]->setText("100");
-    QApplication::sendEvent(f->txtMax[0], &out);
+    test::InFront(f);
+    test::Type(f->txtMax[0], "100");
     EXPECT_EQ(f->txtMax[0]->text(), "100.00");
     f->cmdOK->click();
   });
@@ -336,25 +334,20 @@ TEST_F(DataWorksheetTest, EscClosesTheFilterDialogAsCancel) {
   const double opening = s.wsFilterXMin;  // unset: the dialog shows the data's range
   frmFilter f(sheet());
   ASSERT_FALSE(f.loadFailed());
-  f.show();
-  f.activateWindow();
-  QApplication::setActiveWindow(&f);
-  f.txtMin[0]->setFocus();
-  QApplication::processEvents();
+  test::InFront(&f);
+  ASSERT_EQ(test::ClickOn(f.txtMin[0]), f.txtMin[0]);
   const QString shown = f.txtMin[0]->text();
-  f.txtMin[0]->setText("50");  // an edit: Esc in the box gives it up, and the box keeps Esc
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  test::SelectAllText();
+  test::TypeKeys("50");  // an edit: Esc in the box gives it up, and the box keeps Esc
+  ASSERT_EQ(f.txtMin[0]->text(), "50");
   for (int press = 1; press <= 2; ++press) {
-    QApplication::sendEvent(f.txtMin[0], &esc);
-    QApplication::processEvents();
+    EXPECT_EQ(test::PressKey(Qt::Key_Escape), f.txtMin[0]) << press;
     EXPECT_TRUE(f.isVisible()) << press;
     EXPECT_EQ(f.txtMin[0]->text(), shown) << press;
   }
   // Esc from a control that is no entry box closes the dialog as Cancel.
-  f.cmdOK->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  QApplication::sendEvent(f.cmdOK, &esc);
-  QApplication::processEvents();
+  ASSERT_EQ(test::TabTo(f.cmdOK), f.cmdOK);  // a click would press it
+  test::PressKey(Qt::Key_Escape);
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Rejected);
   EXPECT_TRUE(s.cancelFlag);
@@ -457,18 +450,22 @@ TEST_F(DataWorksheetTest, SortThatChangesAFormulaValueMarksTheArraysOutOfDate) {
 }
 
 TEST_F(DataWorksheetTest, DescriptionGivesTheTitleAndEscPutsTheTextBack) {
-  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
-  QApplication::sendEvent(w->txtHeader, &in);
-  w->txtHeader->setPlainText("  Walker Lake\nsamples of V and U ");
+  test::InFront(w.get());
+  ASSERT_EQ(test::ClickOn(w->txtHeader), w->txtHeader);
+  test::TypeKeys("  Walker Lake");
+  test::PressKey(Qt::Key_Return);
+  test::TypeKeys("samples of V and U ");
+  ASSERT_EQ(w->txtHeader->toPlainText(), "  Walker Lake\nsamples of V and U ");
   EXPECT_TRUE(State().parametersChanged);
-  QApplication::sendEvent(w->txtHeader, &out);
+  EXPECT_NE(test::PressTab(), w->txtHeader);
   EXPECT_EQ(State().wsDataDescription, "Walker Lake\nsamples of V and U");
   EXPECT_EQ(State().wsDataTitleFirstLine, "Walker Lake");
 
-  QApplication::sendEvent(w->txtHeader, &in);
-  w->txtHeader->setPlainText("changed");
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(w->txtHeader, &esc);
+  ASSERT_EQ(test::ClickOn(w->txtHeader), w->txtHeader);
+  test::SelectAllText();
+  test::TypeKeys("changed");
+  ASSERT_EQ(w->txtHeader->toPlainText(), "changed");
+  EXPECT_EQ(test::PressKey(Qt::Key_Escape), w->txtHeader);
   EXPECT_EQ(w->txtHeader->toPlainText(), "  Walker Lake\nsamples of V and U ");
 }
 
