@@ -431,7 +431,7 @@ void frmKrig::ConnectSpins() {
     hook(sc.updSearchAngle, [this, t, box = sc.txtSearchAngle](bool up) {
       double& a = t == 0 ? K().searchAngle : C().searchAngle;
       SetBusy(true);
-      a = AngleSpin(FromQt(box->text()), S().degreeMark, up);
+      a = AngleSpin(FromQt(TextEntryShownText(box)), S().degreeMark, up);
       box->setText(ToQt(AngleText(a, S().degreeMark)));
       BringToFront(this);
       Changed();

@@ -1,14 +1,18 @@
 // Text boxes with spin arrows (see spin_box_qt.h).
 #include "platform/spin_box_qt.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/text_entry_qt.h"
 
@@ -16,32 +20,68 @@ namespace zq {
 
 namespace {
 
-// Runs `press` (an arrow's click, which runs the window's step) and tells the box's entry
-// helper when the step wrote the box: the new text is stored, and the box left with it is
-// not judged again.
-template <typename Press>
-auto StepTold(QToolButton* arrow, Press press) {
-  QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(arrow->focusProxy());
-  const QString before = box ? box->text() : QString();
-  auto result = press();
-  if (box && box->text() != before) TextEntryStepped(box);
-  return result;
-}
-
-// An arrow takes a click for its box (its focus proxy), so it shows as focused whenever the
-// box has the keyboard; it is drawn as an arrow that never has the focus. Its clicks (the
-// mouse, the repeat while held) are steps the box's entry helper is told of.
+// An arrow of a spin pair, bound to its box. Its clicks (the mouse, the repeat while held)
+// are steps the box's entry helper is told of: the new text is stored, and the box left with
+// it is not judged again. It is drawn as an arrow that never has the focus.
 class SpinArrowButton : public QToolButton {
  public:
   using QToolButton::QToolButton;
+  QPointer<QLineEdit> box;
+
+  template <typename Press>
+  auto StepTold(Press press) {
+    const QString before = box ? box->text() : QString();
+    auto result = press();
+    if (box && box->text() != before) TextEntryStepped(box);
+    return result;
+  }
 
  protected:
   bool event(QEvent* e) override {
-    return StepTold(this, [&] { return QToolButton::event(e); });
+    if (e->type() == QEvent::Leave) setFocusProxy(nullptr);  // the pointer is gone
+    return StepTold([&] { return QToolButton::event(e); });
   }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     QToolButton::initStyleOption(option);
     option->state &= ~QStyle::State_HasFocus;
+  }
+};
+
+// The child window (in the main window's document area) or the window a control belongs to.
+QWidget* FrameOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(p)) return p;
+  return w->window();
+}
+
+// A mouse press gives the keyboard to the first control under the pointer, from the one
+// pressed outwards, that takes the focus by a click, and stops at one that has it. An arrow
+// takes no focus, so the press would go on to its child window's frame, which would take the
+// keyboard from the box for a moment: the box would be left and its entry judged before the
+// arrow's step reads it. While the pointer is over an arrow, the arrow stands for the control
+// of its window that has the keyboard (its focus proxy), where that search stops: a press
+// there moves no keyboard. A press on an arrow of another window still activates that window.
+class ArrowPointerWatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+        !watched->isWindowType())
+      return false;
+    auto* window = static_cast<QWindow*>(watched);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() != window) continue;
+      auto* arrow = dynamic_cast<SpinArrowButton*>(top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+      if (arrow) {
+        QWidget* keyboard = top->focusWidget();
+        arrow->setFocusProxy(keyboard && keyboard != arrow && FrameOf(keyboard) == FrameOf(arrow) ? keyboard : nullptr);
+      }
+      break;
+    }
+    return false;
   }
 };
 
@@ -59,7 +99,10 @@ class SpinKeys : public QObject {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     QToolButton* b = k->key() == Qt::Key_Up ? up_.data() : k->key() == Qt::Key_Down ? down_.data() : nullptr;
     if (!b) return false;
-    if (b->isEnabled() && b->isVisibleTo(b->window())) StepTold(b, [b] { return b->click(), true; });
+    if (b->isEnabled() && b->isVisibleTo(b->window())) {
+      if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->StepTold([b] { return b->click(), true; });
+      else b->click();
+    }
     return true;
   }
 
@@ -67,40 +110,14 @@ class SpinKeys : public QObject {
   QPointer<QToolButton> up_, down_;
 };
 
-// An arrow that takes a click for its box counts, for the Tab key, as a stop that leads to
-// its box, except when the box itself has the keyboard. Right behind their box in the tab
-// order, the arrows are passed by: Tab from the box goes on to the control after them, and
-// Shift+Tab from that control comes back to the box. Anywhere else, Tab would bring the
-// keyboard back to the box from elsewhere, and the controls between them could not be
-// reached. A window that sets its own tab order around the box may put a control between
-// them: the arrows go back behind their box whenever they are shown.
-class SpinTabOrder : public QObject {
- public:
-  SpinTabOrder(QLineEdit* box, QToolButton* up, QToolButton* down) : QObject(up), box_(box), up_(up), down_(down) {
-    up->installEventFilter(this);
-    Apply();
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) Apply();
-    return false;
-  }
-
- private:
-  void Apply() {
-    if (!box_ || !up_ || !down_ || box_->window() != up_->window() || box_->window() != down_->window()) return;
-    QWidget::setTabOrder(box_, up_);
-    QWidget::setTabOrder(up_, down_);
-  }
-
-  QPointer<QLineEdit> box_;
-  QPointer<QToolButton> up_, down_;
-};
-
 }  // namespace
 
 QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
+  static QPointer<ArrowPointerWatcher> watcher;
+  if (!watcher && qApp) {
+    watcher = new ArrowPointerWatcher(qApp);
+    qApp->installEventFilter(watcher);
+  }
   auto* b = new SpinArrowButton(parent);
   b->setArrowType(type);
   b->setFixedSize(18, 11);
@@ -110,16 +127,8 @@ QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
 }
 
 void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down) {
-  // A mouse press gives the keyboard to the first control under the pointer, from the one
-  // pressed outwards, that takes the focus by a click. An arrow that took none would pass the
-  // press on to its window, which would take the keyboard from the box for a moment: the box
-  // would be left, its entry judged, before the arrow's step reads it. An arrow that takes a
-  // click for its box keeps the keyboard there.
-  for (QToolButton* b : {up, down}) {
-    b->setFocusPolicy(Qt::ClickFocus);
-    b->setFocusProxy(box);
-  }
-  new SpinTabOrder(box, up, down);
+  for (QToolButton* b : {up, down})
+    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->box = box;
 }
 
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {

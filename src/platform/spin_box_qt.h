@@ -1,10 +1,9 @@
 // A text box with a spin arrow pair beside it. The arrows are not bound to the box's value:
-// each arrow's click handler reads the box and writes it back (the window's own rule). A
-// press on an arrow leaves the keyboard in the arrow's box, as in a spin box of the platform:
-// the box is not left (its leave rule does not run) before the arrow's step reads its text;
-// when another control had the keyboard, that one is left and the arrow's box gets it. Tab
-// passes the arrows by, and they never draw a focus frame. The Up and Down keys in a box made
-// by BoxWithSpin press its arrows, so the box steps from the keyboard too.
+// each arrow's click handler reads the box and writes it back (the window's own rule). The
+// arrows take no focus, and a press on one moves no keyboard: a box that has it keeps it, and
+// is not left (its leave rule does not run) before the arrow's step reads its text. The Up and
+// Down keys in a box made by BoxWithSpin press its arrows, so the box steps from the keyboard
+// too.
 #pragma once
 
 #include <Qt>
@@ -19,8 +18,8 @@ namespace zq {
 // Bind it to its box with BindSpinArrows (BoxWithSpin does).
 QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent);
 
-// Gives an arrow pair made by SpinArrow its box: a press on an arrow puts the keyboard in the
-// box (or leaves it there).
+// Gives an arrow pair made by SpinArrow its box, whose entry helper is told of the steps that
+// write the box while it has the keyboard.
 void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down);
 
 // The box and its arrows in one widget, the arrows stacked right of the box and bound to it;

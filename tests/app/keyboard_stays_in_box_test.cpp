@@ -22,26 +22,21 @@
 #include "posting/frmPosting.h"
 #include "posting/posting_chart.h"
 #include "statistics/frmMain.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 namespace {
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void Pump() { LetEventsRun(); }
 
-// A mouse press and release on the control, at its centre.
-void Click(QWidget* w) {
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-  Pump();
-}
+// The pointer onto the control, a press and a release there.
+void Click(QWidget* w) { ClickOn(w); }
 
 // Replaces the text of the box that has the keyboard by `text`, key by key.
 void TypeOver(const QString& text) {
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-  QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Backspace, QString(QChar(8)), Qt::NoModifier);
-  QTest::keyClicks(QApplication::focusWidget(), text);
-  Pump();
+  SelectAllText();
+  PressKey(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+  TypeKeys(text);
 }
 
 class KeyboardStaysInBox : public AppTest {
@@ -97,8 +92,8 @@ TEST_F(KeyboardStaysInBox, PostingNumberArrowStepsFromTheTypedText) {
   // the box shows the number of classes drawn.
   TypeOver("7");
   Click(w->updUp);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  PressKey(Qt::Key_Escape);
+  PressTab();
   Pump();
   EXPECT_NE(QApplication::focusWidget(), box);
   EXPECT_EQ(box->text().toStdString(), std::to_string(levels.numberOfBreaks));
@@ -174,22 +169,21 @@ TEST_F(KeyboardStaysInBox, EnterInTheContourCountAppliesItsRuleAtOnce) {
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->widget(i)->isAncestorOf(box)) page = i;
     ASSERT_GE(page, 0);
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
-    Pump();
+    ClickOn(tabs->tabBar(), tabs->tabBar()->tabRect(page).center());
     ASSERT_TRUE(box->isVisible());
     Click(box);
     ASSERT_EQ(QApplication::focusWidget(), box);
     TypeOver("20");
     ASSERT_EQ(box->text().toStdString(), "20");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PressKey(Qt::Key_Return);
     Pump();
     EXPECT_EQ(box->text().toStdString(), "15");
     EXPECT_EQ(s.graphCurrentContours.bandCount, 15) << "the count is written at once";
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
     EXPECT_TRUE(dlg->isVisible()) << "Enter does not close the dialog";
     // What is typed now goes into the box.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "9");
+    SelectAllText();
+    TypeKeys("9");
     EXPECT_EQ(box->text().toStdString(), "9");
     if (dlg->isVisible()) dlg->cmdCancel->click();
   });

@@ -1,8 +1,8 @@
 // Spin arrows on real mouse presses, in a child window of a workspace as the program's windows
-// are: a press on an arrow leaves the keyboard in the arrow's box, so the box is not left (its
-// entry judged) before the arrow's step reads it; a press on the arrow of another box leaves
-// the box that had the keyboard and gives it to the arrow's box. Tab passes the arrows by, and
-// an arrow looks the same whether or not its box has the keyboard.
+// are: a press on an arrow moves no keyboard, so a box that has it is not left (its entry
+// judged) before the arrow's step reads it, and a press on the arrow of another box leaves the
+// keyboard where it is. Tab passes the arrows by, and an arrow looks the same whether or not
+// its box has the keyboard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,7 +30,9 @@ void Pump() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// The pointer moved onto the control, then a press and release there.
 void Click(QWidget* w) {
+  QTest::mouseMove(w, w->rect().center());
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   Pump();
 }
@@ -118,17 +120,18 @@ TEST_F(SpinBoxTest, AnArrowStepsFromTheTypedTextAndTheKeyboardStays) {
   }
 }
 
-TEST_F(SpinBoxTest, TheArrowOfAnotherBoxTakesTheKeyboardThere) {
+TEST_F(SpinBoxTest, TheArrowOfAnotherBoxLeavesTheKeyboardWhereItIs) {
   TypeInto(box[0], "5");
   Click(up[1]);
-  EXPECT_EQ(judged[0], std::vector<std::string>{"5"}) << "the box that had the keyboard is left";
-  EXPECT_EQ(QApplication::focusWidget(), box[1]);
+  EXPECT_EQ(QApplication::focusWidget(), box[0]);
+  EXPECT_TRUE(judged[0].empty()) << "the box that had the keyboard was left: " << judged[0].front();
   EXPECT_EQ(box[1]->text(), "5");
-  // A press on the arrow of a box that had nothing typed: the keyboard goes there too.
+  // With the keyboard on a button, a press on an arrow leaves it there.
   Click(button);
   ASSERT_EQ(QApplication::focusWidget(), button);
+  EXPECT_EQ(judged[0], std::vector<std::string>{"5"});
   Click(down[0]);
-  EXPECT_EQ(QApplication::focusWidget(), box[0]);
+  EXPECT_EQ(QApplication::focusWidget(), button);
   EXPECT_EQ(box[0]->text(), "4");
 }
 
