@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/analysis_state.h"
+#include "core/status.h"
 #include "core/window_text.h"
 #include "platform/worksheet_helpers.h"
 
@@ -59,6 +60,12 @@ class TextEntryFilter : public QObject {
 
   bool HasFocus() const { return focused_ && box_->hasFocus(); }
 
+  // The box's value as it is shown: an unedited box that shows its full value while it has
+  // the keyboard stands for the display that text replaced.
+  QString ShownText() const {
+    return focused_ && Text() == stored_ && !shownAtFocus_.isNull() ? shownAtFocus_ : Text();
+  }
+
   // The program stored a new value and wrote it into the box while the box has the keyboard.
   void Stepped() {
     if (!focused_ || leaving_) return;
@@ -84,6 +91,9 @@ class TextEntryFilter : public QObject {
       case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
+        // The busy state switches the windows off, and the box with them: the keyboard comes
+        // back when it ends. The box is not left, and its entry is not judged meanwhile.
+        if (IsBusy() && !box_->isEnabled()) break;
         SetClipboardToolsEnabled(false);
         Leave(true);
         focused_ = false;
@@ -201,6 +211,11 @@ void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
 
 void TextEntryStepped(QWidget* box) {
   if (TextEntryFilter* f = FilterOf(box)) f->Stepped();
+}
+
+QString TextEntryShownText(QLineEdit* box) {
+  if (TextEntryFilter* f = FilterOf(box)) return f->ShownText();
+  return box->text();
 }
 
 bool CommitTextEntry(QWidget* box) {

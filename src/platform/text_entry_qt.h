@@ -11,7 +11,8 @@
 //    back and is checked once more without a message, and when that is refused too the box
 //    shows the stored value; nothing loops. After a refusal with a message the focus comes
 //    back to the box (while it is shown); a silent refusal lets it go on. A box left unedited
-//    changes nothing: a value shown as "22.13" stays 22.126;
+//    changes nothing: a value shown as "22.13" stays 22.126. The busy state, which switches
+//    the windows off for a while and the box with them, does not leave the box;
 //  - the clipboard tools go off when the box loses the focus.
 #pragma once
 
@@ -78,6 +79,12 @@ void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules);
 // then judges that text, so that what is stored follows the box again. Nothing for a box
 // without the keyboard or without the helper.
 void TextEntryStepped(QWidget* box);
+
+// The text a box shows for its value: while it has the keyboard, unedited, with its value
+// written in full (rules.fullText), the display that full text replaced; else its text. A step
+// that works on the shown number reads this, so that the keyboard arriving in the box changes
+// nothing for it.
+QString TextEntryShownText(QLineEdit* box);
 
 // A box that has the focus is checked as if it were left (an OK button calls this before it
 // reads the boxes). False when the entry was refused; true otherwise, also for a box without
