@@ -3,19 +3,17 @@
 // by a click into another control or by Tab, or presses Enter there; the rule stores the
 // value, and the control the user went to (after Enter, the box) has the keyboard, so the
 // digits typed next land there and Esc there puts that box's text back with the window still
-// open. One row per box whose rule holds the busy state,
-// in every window that has one.
+// open. One row per box whose rule holds the busy state, in every window that has one.
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMdiArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -25,90 +23,31 @@
 #include "interpolation_window/frmKrig.h"
 #include "models/frmModel.h"
 #include "platform/chart_widget.h"
-#include "platform/qt_services.h"
 #include "posting/frmPosting.h"
 #include "posting/posting_chart.h"
 #include "statistics/frmMain.h"
+#include "support/typing_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 
 namespace zq::test {
 namespace {
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
 std::string Name(const QWidget* w) {
   return w ? w->metaObject()->className() + std::string(" ") + w->objectName().toStdString() : "(none)";
 }
 
-// A mouse press and release on a control, as a user clicks it (on its tab first, when it lies
-// on a page of a tab set that is not shown).
-void ClickOn(QWidget* w) {
-  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(p))
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i)->isAncestorOf(w) && tabs->currentIndex() != i) {
-          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-          Pump();
-        }
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-  Pump();
-}
-
-void KeyToFocused(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* f = QApplication::focusWidget();
-  ASSERT_NE(f, nullptr) << "no control has the keyboard";
-  QTest::keyClick(f, key, mods);
-  Pump();
-}
-
-void TypeToFocused(const QString& text) {
-  QWidget* f = QApplication::focusWidget();
-  ASSERT_NE(f, nullptr) << "no control has the keyboard";
-  QTest::keyClicks(f, text);
-}
-
-// The program's busy display, counting how often the busy state began.
-class CountingBusyDisplay : public StatusService {
- public:
-  explicit CountingBusyDisplay(QMainWindow* top) : real_(top) {}
-  void SetStatusText(std::string_view text) override { real_.SetStatusText(text); }
-  std::string StatusText() const override { return real_.StatusText(); }
-  void SetBusyShown(bool busy) override {
-    if (busy) ++begun;
-    real_.SetBusyShown(busy);
-  }
-  int begun = 0;
-
- private:
-  QtStatusService real_;
-};
-
 class BusyKeyboardTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    busy_ = std::make_unique<CountingBusyDisplay>(top.get());
-    Services::Install(nullptr, busy_.get(), nullptr, nullptr, nullptr, nullptr);
-  }
-  void TearDown() override {
-    top.reset();
-    Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
-    busy_.reset();
-    AppTest::TearDown();
-  }
-
   void OpenSample() {
     OpenSampleProject();
     ASSERT_TRUE(State().dataBuilt);
-    top->show();
-    top->activateWindow();
-    QApplication::setActiveWindow(top.get());
-    Pump();
+    InFront(top.get());
   }
-
-  std::unique_ptr<CountingBusyDisplay> busy_;
+  // How often the busy state has begun.
+  int BusyBegun() const {
+    const auto& shown = services.status.busyShown;
+    return static_cast<int>(std::count(shown.begin(), shown.end(), true));
+  }
 };
 
 // The window a row works in, opened as a user opens it; `work` runs while it is open (a
@@ -118,11 +57,11 @@ using Opener = std::function<void(frmTop&, const std::function<void(QWidget&)>& 
 Opener Command(const char* id, std::function<void(QWidget&)> prepare = {}) {
   return [id, prepare](frmTop& top, const std::function<void(QWidget&)>& work) {
     top.ExecuteToolCommand(id);
-    Pump();
+    LetEventsRun();
     QMdiSubWindow* sub = top.findChild<QMdiArea*>()->activeSubWindow();
     ASSERT_NE(sub, nullptr) << id << " shows no window";
     if (prepare) prepare(*sub->widget());
-    Pump();
+    LetEventsRun();
     work(*sub->widget());
   };
 }
@@ -131,15 +70,12 @@ Opener Command(const char* id, std::function<void(QWidget&)> prepare = {}) {
 Opener ModelWindow(bool anisotropic) {
   return [anisotropic](frmTop& top, const std::function<void(QWidget&)>& work) {
     top.ExecuteToolCommand("ID_VariogramZ");
-    Pump();
+    LetEventsRun();
     frmAutocor* autocor = frmAutocor::Existing(AnalysisVariable::Z);
     ASSERT_NE(autocor, nullptr);
     DialogAnswers answers;
     answers.ThenDrive([&](QDialog& d) {
-      d.show();
-      d.activateWindow();
-      QApplication::setActiveWindow(&d);
-      Pump();
+      InFront(&d);
       work(d);
       if (auto* m = qobject_cast<frmModel*>(&d); m && m->isVisible()) m->cmdExit->click();
     });
@@ -147,9 +83,7 @@ Opener ModelWindow(bool anisotropic) {
     ASSERT_TRUE(b->isEnabled()) << "the model of Z is fitted";
     ClickOn(b);
     // What the window manager does when the dialog goes: the main window is active again.
-    top.activateWindow();
-    QApplication::setActiveWindow(&top);
-    Pump();
+    InFront(&top);
   };
 }
 
@@ -157,11 +91,11 @@ Opener ModelWindow(bool anisotropic) {
 Opener FromAutocor(std::function<void(frmAutocor&)> open, std::function<QWidget*()> window) {
   return [open, window](frmTop& top, const std::function<void(QWidget&)>& work) {
     top.ExecuteToolCommand("ID_VariogramZ");
-    Pump();
+    LetEventsRun();
     frmAutocor* autocor = frmAutocor::Existing(AnalysisVariable::Z);
     ASSERT_NE(autocor, nullptr);
     open(*autocor);
-    Pump();
+    LetEventsRun();
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
     work(*w);
@@ -203,9 +137,8 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
   };
   const auto krig = [](int tab) {
     return Command("ID_Krig", [tab](QWidget& w) {
-      auto* k = static_cast<frmKrig*>(&w);
-      QTest::mouseClick(k->tabInterpolationType->tabBar(), Qt::LeftButton, {},
-                        k->tabInterpolationType->tabBar()->tabRect(tab).center());
+      QTabBar* tabs = static_cast<frmKrig*>(&w)->tabInterpolationType->tabBar();
+      ClickOn(tabs, tabs->tabRect(tab).center());
     });
   };
   const std::vector<LeaveCase> cases = {
@@ -275,7 +208,7 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
       // Where Tab goes from the box when no rule runs.
       ClickOn(box);
       ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
-      ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_Tab));
+      PressTab();
       QWidget* tabbedTo = QApplication::focusWidget();
       ASSERT_NE(tabbedTo, box);
       enum class Move { Click, Tab, Enter };
@@ -283,12 +216,12 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
         SCOPED_TRACE(move == Move::Click ? "left by a click" : move == Move::Tab ? "left by Tab" : "Enter in the box");
         ClickOn(box);
         ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
-        ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_A, Qt::ControlModifier));
-        TypeToFocused(c.typed);
-        const int begun = busy_->begun;
+        SelectAllText();
+        TypeKeys(c.typed);
+        const int begun = BusyBegun();
         if (move == Move::Click) ClickOn(next);
-        else ASSERT_NO_FATAL_FAILURE(KeyToFocused(move == Move::Tab ? Qt::Key_Tab : Qt::Key_Return));
-        EXPECT_GT(busy_->begun, begun) << "the box's rule holds the busy state";
+        else PressKey(move == Move::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        EXPECT_GT(BusyBegun(), begun) << "the box's rule holds the busy state";
         QWidget* target = move == Move::Click ? next : move == Move::Tab ? tabbedTo : box;
         EXPECT_EQ(QApplication::focusWidget(), target)
             << "the keyboard is at " << Name(QApplication::focusWidget()) << ", not " << Name(target);
@@ -298,22 +231,22 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
         // text); Esc there puts its text back and the window stays.
         if (auto* line = qobject_cast<QLineEdit*>(target); line && QApplication::focusWidget() == line) {
           const QString before = line->text();
-          TypeToFocused("7");
+          TypeKeys("7");
           EXPECT_EQ(line->text(), (line == box ? before : QString()) + "7");
           if (line != box) EXPECT_EQ(box->text().toStdString(), c.shown) << "the box left takes no keys";
-          ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_Escape));
+          PressKey(Qt::Key_Escape);
           EXPECT_EQ(line->text(), before);
           EXPECT_TRUE(window.isVisible()) << "Esc in a box closed its window";
           EXPECT_EQ(QApplication::focusWidget(), line);
         }
         // The value the box had, back for the next move.
         ClickOn(box);
-        ASSERT_NO_FATAL_FAILURE(KeyToFocused(Qt::Key_A, Qt::ControlModifier));
-        TypeToFocused(original);
+        SelectAllText();
+        TypeKeys(original);
         ClickOn(next);
       }
     });
-    Pump();
+    LetEventsRun();
   }
 }
 

@@ -235,10 +235,7 @@ TEST_F(AutocorWindowTest, AxisAndLagBoxesCommitThroughTheReset) {
   EXPECT_EQ(w->txtActiveLag->text().toStdString(), FormatNumber(before - 0.01, "#0.00"));
 }
 
-// Off until the busy state of a box's rule no longer moves the keyboard: today the main window,
-// disabled while the rule runs, sends it back to the box left (or nowhere), and what is typed
-// next goes there.
-TEST_F(AutocorWindowTest, DISABLED_BoxesTypedAsTheUserTypesThem) {
+TEST_F(AutocorWindowTest, BoxesTypedAsTheUserTypesThem) {
   LoadWalker();
   frmAutocor* w = OpenWindow();
   QApplication::setActiveWindow(top.get());

@@ -179,10 +179,7 @@ TEST_F(CloudWindowTest, OpensFromAVariogramClassPointAndSwitchesCharts) {
   EXPECT_TRUE(w->graCloud->isVisible());
 }
 
-// Off until the busy state of a box's rule no longer moves the keyboard: today the main window,
-// disabled while the rule runs, sends it back to the box left (or nowhere), and what is typed
-// next goes there.
-TEST_F(CloudWindowTest, DISABLED_LagBoxAndSpinButtons) {
+TEST_F(CloudWindowTest, LagBoxAndSpinButtons) {
   frmCloud* w = OpenFromVariogram(3);
   ASSERT_NE(w, nullptr);
   AnalysisState& s = State();

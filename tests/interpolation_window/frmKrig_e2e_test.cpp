@@ -277,11 +277,7 @@ TEST_F(KrigEndToEnd, SpinArrowsOfUnsetDistancesWaitForTheData) {
 // Each click holds the busy state while it writes, marks the project modified and leaves the
 // cross-validation results alone. Before any data are built the boxes are empty and either
 // arrow starts the angle at 0; afterwards a stored 45.6, shown as 46, goes up to 47.
-// Off until the busy state no longer moves the keyboard: today the Up key in the angle box
-// presses the arrow, whose busy bracket disables the main window, the keyboard leaves the box
-// and comes back, and the box's rule takes the typed angle on the way (closing the validation
-// windows).
-TEST_F(KrigEndToEnd, DISABLED_AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
+TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
   frmTop top;
   Start(top);
   AnalysisState& s = State();

@@ -139,10 +139,7 @@ TEST_F(ModelWindowTest, NuggetEditedRedrawsTheChartsAndReachesKriging) {
   EXPECT_NE(State().xvalRegression.r2, fittedR2);
 }
 
-// Off until the busy state of a control's handler no longer moves the keyboard: today a press on
-// the slider's handle runs the slider's busy bracket, the main window (and the model window
-// with it) is disabled meanwhile, and the keyboard is left nowhere.
-TEST_F(ModelWindowTest, DISABLED_SlidersAutofitAndCancel) {
+TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
   LoadWalker();
   frmAutocor* w = OpenWindow();
   w->cmdCalculate->click();

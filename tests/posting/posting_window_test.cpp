@@ -380,10 +380,7 @@ TEST_F(PostingWindowTest, AZoomStaysWhenTheLevelsChangeAndOnlyResetUndoesIt) {
   EXPECT_EQ(chart->Chart().series.size(), 5u);
 }
 
-// Off until the busy state of a box's rule no longer moves the keyboard: today the main window,
-// disabled while the rule runs, sends it back to the box left (or nowhere), and what is typed
-// next goes there.
-TEST_F(PostingWindowTest, DISABLED_LevelsPanelRecomputesOnlyChangedNumbers) {
+TEST_F(PostingWindowTest, LevelsPanelRecomputesOnlyChangedNumbers) {
   ASSERT_TRUE(test::BuildWalker());
   frmPosting* w = Open();
   ASSERT_NE(w, nullptr);
@@ -420,9 +417,7 @@ TEST_F(PostingWindowTest, DISABLED_LevelsPanelRecomputesOnlyChangedNumbers) {
 // The spin arrows step the number the box shows, typed or not yet accepted, by one within 1
 // to 10; an empty box reads 0, so its up arrow gives 1 and its down arrow does nothing. An
 // arrow that does nothing neither redraws nor marks the project.
-// Off until a mouse press on an arrow leaves the keyboard in the box: today the press takes it
-// out first, the box's rule judges the text, and the arrow steps from what the rule left.
-TEST_F(PostingWindowTest, DISABLED_LevelSpinStepsTheNumberInTheBox) {
+TEST_F(PostingWindowTest, LevelSpinStepsTheNumberInTheBox) {
   ASSERT_TRUE(test::BuildWalker());
   frmPosting* w = Open();
   ASSERT_NE(w, nullptr);
