@@ -20,9 +20,24 @@ namespace zq {
 
 namespace {
 
+// The child window (in the main window's document area) or the window a control belongs to.
+QWidget* FrameOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(p)) return p;
+  return w->window();
+}
+
 // An arrow of a spin pair, bound to its box. Its clicks (the mouse, the repeat while held)
 // are steps the box's entry helper is told of: the new text is stored, and the box left with
 // it is not judged again. It is drawn as an arrow that never has the focus.
+//
+// A mouse press gives the keyboard to the first control under the pointer, from the one
+// pressed outwards, that takes the focus by a click, and stops at one that has it. An arrow
+// takes no focus, so the press would go on to its child window's frame, which would take the
+// keyboard from the box for a moment: the box would be left and its entry judged before the
+// arrow's step reads it. While the pointer is over an arrow, the arrow stands for the control
+// of its window that has the keyboard (its focus proxy), where that search stops: a press
+// there moves no keyboard. A press on an arrow of another window still activates that window.
 class SpinArrowButton : public QToolButton {
  public:
   using QToolButton::QToolButton;
@@ -36,10 +51,29 @@ class SpinArrowButton : public QToolButton {
     return result;
   }
 
+  void StandForTheKeyboard() {
+    QWidget* keyboard = window()->focusWidget();
+    setFocusProxy(keyboard && keyboard != this && FrameOf(keyboard) == FrameOf(this) ? keyboard : nullptr);
+  }
+
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::Leave) setFocusProxy(nullptr);  // the pointer is gone
-    return StepTold([&] { return QToolButton::event(e); });
+    switch (e->type()) {
+      case QEvent::Enter:
+        StandForTheKeyboard();
+        break;
+      case QEvent::Leave:
+        setFocusProxy(nullptr);
+        break;
+      // The events on which a button clicks: a release, the repeat while held, Space let go.
+      case QEvent::MouseButtonRelease:
+      case QEvent::Timer:
+      case QEvent::KeyRelease:
+        return StepTold([&] { return QToolButton::event(e); });
+      default:
+        break;
+    }
+    return QToolButton::event(e);
   }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     QToolButton::initStyleOption(option);
@@ -47,40 +81,24 @@ class SpinArrowButton : public QToolButton {
   }
 };
 
-// The child window (in the main window's document area) or the window a control belongs to.
-QWidget* FrameOf(QWidget* w) {
-  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
-    if (qobject_cast<QMdiSubWindow*>(p)) return p;
-  return w->window();
-}
-
-// A mouse press gives the keyboard to the first control under the pointer, from the one
-// pressed outwards, that takes the focus by a click, and stops at one that has it. An arrow
-// takes no focus, so the press would go on to its child window's frame, which would take the
-// keyboard from the box for a moment: the box would be left and its entry judged before the
-// arrow's step reads it. While the pointer is over an arrow, the arrow stands for the control
-// of its window that has the keyboard (its focus proxy), where that search stops: a press
-// there moves no keyboard. A press on an arrow of another window still activates that window.
-class ArrowPointerWatcher : public QObject {
+// The window system delivers a press to the window before Qt looks for the control that gets
+// the keyboard: the arrow pressed stands for the control that has it now (the keyboard may have
+// moved since the pointer came over the arrow).
+class ArrowPressWatcher : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+    if ((event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) ||
         !watched->isWindowType())
       return false;
-    auto* window = static_cast<QWindow*>(watched);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->windowHandle() != window) continue;
-      auto* arrow = dynamic_cast<SpinArrowButton*>(top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
-      if (arrow) {
-        QWidget* keyboard = top->focusWidget();
-        arrow->setFocusProxy(keyboard && keyboard != arrow && FrameOf(keyboard) == FrameOf(arrow) ? keyboard : nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == watched) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (auto* arrow = dynamic_cast<SpinArrowButton*>(top->childAt(at))) arrow->StandForTheKeyboard();
+        break;
       }
-      break;
-    }
     return false;
   }
 };
@@ -113,9 +131,9 @@ class SpinKeys : public QObject {
 }  // namespace
 
 QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
-  static QPointer<ArrowPointerWatcher> watcher;
+  static QPointer<ArrowPressWatcher> watcher;
   if (!watcher && qApp) {
-    watcher = new ArrowPointerWatcher(qApp);
+    watcher = new ArrowPressWatcher(qApp);
     qApp->installEventFilter(watcher);
   }
   auto* b = new SpinArrowButton(parent);
