@@ -22,24 +22,8 @@
 namespace zq::test {
 namespace {
 
-const std::string kWalker = std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt";
-
-class EditableSheetTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    top->show();
-    SettleWindows();
-  }
-
+class EditableSheetTest : public SheetWindowsTest {
  public:
-  using AppTest::top;
-
-  // The data worksheet holding the Walker Lake samples (X, Y, V, U, ID), built.
-  Worksheet* DataSheet() {
-    Import(kWalker);
-    return ws() ? ws()->ssData : nullptr;
-  }
   // The interval sheet of Z with the bounds 10, 20, ... 60 in rows 1 to 6.
   Worksheet* IntervalSheet() {
     Worksheet* ss = OpenIntervalSheet(*top, "ID_VariogramZ", AnalysisVariable::Z);

@@ -17,6 +17,7 @@
 #include "interpolation_aids/frmSecondaryDataWS.h"
 #include "interpolation_window/frmKrig.h"
 #include "platform/Worksheet.h"
+#include "app_fixture.h"
 #include "semivariance/semivariance_vars.h"
 #include "support/walker_session_qt.h"
 
@@ -25,6 +26,26 @@ namespace zq::test {
 inline void SettleWindows() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
+
+// The program shown, for tests of its sheets; DataSheet imports the Walker Lake samples
+// (X, Y, V, U, ID in 470 rows) into the data worksheet.
+class SheetWindowsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    top->show();
+    SettleWindows();
+  }
+
+ public:
+  using AppTest::top;
+
+  Worksheet* DataSheet() {
+    Import(std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt");
+    SettleWindows();
+    return ws() ? ws()->ssData : nullptr;
+  }
+};
 
 // The interval sheet of a variable: its autocorrelation window from the menu (`tool`), the
 // option "Nonuniform intervals", then Define.. (after Calculate when `calculated`).

@@ -14,30 +14,14 @@
 #include "app_fixture.h"
 #include "sheet_windows_qt.h"
 #include "support/right_click_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 namespace {
 
-const std::string kWalker = std::string(ZQ_SOURCE_DIR) + "/examples/walker.txt";
-
-class WholeSelectionTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    top->show();
-    SettleWindows();
-  }
-
+class WholeSelectionTest : public SheetWindowsTest {
  public:
-  using AppTest::top;
-
-  // The data worksheet holding the Walker Lake samples (X, Y, V, U, ID in 470 rows).
-  Worksheet* DataSheet() {
-    Import(kWalker);
-    SettleWindows();
-    return ws() ? ws()->ssData : nullptr;
-  }
-  // The interval sheet of Z with the bounds 10, 20, ... 60 in rows 1 to 6.
+  // The interval sheet of Z with the bounds 11, 21, ... 61 in rows 1 to 6.
   Worksheet* IntervalSheet() {
     Worksheet* ss = OpenIntervalSheet(*top, "ID_VariogramZ", AnalysisVariable::Z);
     return Filled(ss, 6, 1);
@@ -70,12 +54,6 @@ struct WholeCase {
 void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeSelection : public WholeSelectionTest, public ::testing::WithParamInterface<WholeCase> {};
-
-void ClickCell(Worksheet* ss, int row, int col) {
-  const QModelIndex i = ss->model()->index(row - 1, col - 1);
-  ss->scrollTo(i);
-  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
-}
 
 QPoint CellCentre(Worksheet* ss, int row, int col) {
   const QModelIndex i = ss->model()->index(row - 1, col - 1);

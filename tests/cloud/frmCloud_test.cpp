@@ -343,10 +343,7 @@ TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTh
   answers.ThenDrive([&](QDialog& d) {
     auto* dlg = qobject_cast<frmCloudSampleDetails*>(&d);
     ASSERT_NE(dlg, nullptr) << d.objectName().toStdString();
-    d.show();
-    d.activateWindow();
-    QApplication::setActiveWindow(&d);
-    Settle();
+    test::InFront(&d);
     auto tw = [&d](int twips) { return TwipsToPixels(&d, twips); };
     EXPECT_NEAR(d.height(), tw(2595), 1);
     EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "a fixed size";

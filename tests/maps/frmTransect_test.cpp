@@ -36,6 +36,7 @@
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
 #include "worksheet/frmDataWS.h"
 
 namespace zq::test {
@@ -65,6 +66,15 @@ class TransectWindow : public ::testing::Test {
     SemivarianceHooks() = SemivarianceWindowHooks{};
     RunHooks() = RunDriverHooks{};
     MapHooks() = MapWindowHooks{};
+  }
+
+  // The program as it runs, shown on a screen of its own size.
+  static void Start(frmTop& top) {
+    top.setQuitOnExit(false);
+    RegisterAppCommands();
+    top.RefreshAllTools();
+    top.resize(1366, 740);
+    top.show();
   }
 
   // Forty samples along a line (a smooth signal with a deterministic wiggle), imported,
@@ -108,11 +118,7 @@ class TransectWindow : public ::testing::Test {
 
 TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   EXPECT_TRUE(top.IsCommandAvailable("ID_1dTransect"));
   KrigeLine(top);
 
@@ -212,11 +218,7 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
 // editor is opened by a double click on the transect and driven by clicks.
 TEST_F(TransectWindow, AnAxisEditedInTheTransectIsMarkedInTheMapWindowAtOnce) {
   frmTop top;
-  top.setQuitOnExit(false);
-  RegisterAppCommands();
-  top.RefreshAllTools();
-  top.resize(1366, 740);
-  top.show();
+  Start(top);
   KrigeLine(top);
   AnalysisState& s = State();
   frmMap* map = frmMap::Existing();
@@ -226,24 +228,15 @@ TEST_F(TransectWindow, AnAxisEditedInTheTransectIsMarkedInTheMapWindowAtOnce) {
   ASSERT_FALSE(map->lblRequestedXMax->text().isEmpty());
   ASSERT_FALSE(map->lblRequestedXMax->text().endsWith(" *"));
 
-  const auto click = [](QWidget* w, QPoint at = QPoint(-1, -1)) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at == QPoint(-1, -1) ? w->rect().center() : at);
-  };
   DialogAnswers answers;
   answers.ThenDrive([&](QDialog& d) {
     auto* g = qobject_cast<frmGraphAnnotate*>(&d);
     ASSERT_NE(g, nullptr) << d.objectName().toStdString();
-    d.show();
-    d.activateWindow();
-    QApplication::setActiveWindow(&d);
+    InFront(&d);
     QRadioButton* userDefined = g->axis[0].optOrigin[1];
-    for (QTabWidget* tabs : {g->tabGraphAnnotate, g->SSActiveTabs1})
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i)->isAncestorOf(userDefined)) click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
-    ASSERT_TRUE(userDefined->isVisible());
-    click(userDefined, QPoint(6, userDefined->height() / 2));
+    ClickOn(userDefined, QPoint(6, userDefined->height() / 2));  // on its tab, shown by a click
     ASSERT_TRUE(userDefined->isChecked());
-    click(g->cmdExit);
+    ClickOn(g->cmdExit);
   });
   QTest::mouseDClick(t->graMap, Qt::LeftButton, Qt::NoModifier, t->graMap->rect().center());
   QApplication::processEvents();
