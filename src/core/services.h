@@ -44,7 +44,8 @@ class MessageService {
                          MsgIcon icon, int defaultButton) = 0;
 };
 
-// Status line, hourglass and window enabling. SetBusy (core/status.h) nests on top of it.
+// Status line, hourglass and the holding of input while busy. SetBusy (core/status.h) nests on
+// top of it.
 class StatusService {
  public:
   virtual ~StatusService() = default;

@@ -8,8 +8,9 @@ namespace zq {
 // Shows text on the main window's status line ("" clears it).
 void SetStatusText(std::string_view text);
 
-// Nests: the outermost SetBusy(true) shows the hourglass and disables the windows; the
-// matching last SetBusy(false) re-enables them. A SetBusy(false) without a matching true
+// Nests: the outermost SetBusy(true) shows the hourglass and holds the user's input back from
+// the windows shown (no second command starts; the keyboard stays where it is); the matching
+// last SetBusy(false) lets it through again. A SetBusy(false) without a matching true
 // re-enables every window too; the depth never falls below zero.
 void SetBusy(bool busy);
 int BusyDepth();

@@ -5,11 +5,8 @@
 #include <QDir>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -22,6 +19,7 @@
 #include <system_error>
 
 #include "core/file_names.h"
+#include "platform/busy_input_qt.h"
 #include "platform/dialog_runner_qt.h"
 
 namespace zq {
@@ -71,88 +69,26 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
   return order.back().second;
 }
 
-namespace {
-
-// The control that had the keyboard, or was taking it, when the busy state began, and why
-// it was moving: a box's leave rule runs while the click or Tab that left the box moves the
-// keyboard on, and that rule may hold the busy state.
-QPointer<QWidget> g_keyboardAtBusy;
-Qt::FocusReason g_reasonAtBusy = Qt::OtherFocusReason;
-
-// Remembers why the keyboard last left a control: seen before the control's own handlers,
-// so it is known while the leave rule runs.
-class FocusMoveWatcher : public QObject {
- public:
-  using QObject::QObject;
-  Qt::FocusReason lastReason = Qt::OtherFocusReason;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) lastReason = static_cast<QFocusEvent*>(event)->reason();
-    return false;
-  }
-};
-QPointer<FocusMoveWatcher> g_focusWatcher;
-
-}  // namespace
-
-QWidget* KeyboardWhenBusyBegan() { return g_keyboardAtBusy.data(); }
-
-bool ReturnKeyboardAfterBusy() {
-  QWidget* control = g_keyboardAtBusy.data();
-  if (!control || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus) return false;
-  if (!control->window()->isActiveWindow()) return false;
-  // In the main window's document area only in the active child window: a command that
-  // brought another window forward keeps that window's keyboard.
-  for (QWidget* p = control; p && !p->isWindow(); p = p->parentWidget())
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-      if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return false;
-      break;
-    }
-  auto* frame = qobject_cast<QMdiSubWindow*>(control);
-  if (frame && (g_reasonAtBusy == Qt::TabFocusReason || g_reasonAtBusy == Qt::BacktabFocusReason)) {
-    // Tab went past the last control of a child window (Shift+Tab past the first): the
-    // window's frame takes the keyboard on to its first (last) control.
-    frame->setFocus(g_reasonAtBusy);
-    return true;
-  }
-  if (QApplication::focusWidget() != control) control->setFocus(Qt::OtherFocusReason);
-  return QApplication::focusWidget() == control;
-}
-
-QtStatusService::QtStatusService(QMainWindow* mainWindow) : main_(mainWindow) {
-  if (!g_focusWatcher && qApp) {
-    g_focusWatcher = new FocusMoveWatcher(qApp);
-    qApp->installEventFilter(g_focusWatcher);
-  }
-}
+QtStatusService::QtStatusService(QMainWindow* mainWindow)
+    : statusBar_(mainWindow ? mainWindow->statusBar() : nullptr) {}
 
 void QtStatusService::SetStatusText(std::string_view text) {
   text_ = text;
-  if (!main_) return;
-  main_->statusBar()->showMessage(ToQt(text));
+  if (!statusBar_) return;
+  statusBar_->showMessage(ToQt(text));
   // Painted now: a long step runs no events until it ends, and its text must show meanwhile.
-  main_->statusBar()->repaint();
+  statusBar_->repaint();
 }
 
 std::string QtStatusService::StatusText() const { return text_; }
 
 void QtStatusService::SetBusyShown(bool busy) {
   if (busy) {
-    // Disabling a window takes the keyboard from its controls; the control that has it, or is
-    // taking it, gets it back when the busy state ends: what the user types next lands where
-    // the user sent it.
-    g_keyboardAtBusy = QApplication::focusWidget();
-    g_reasonAtBusy = g_focusWatcher ? g_focusWatcher->lastReason : Qt::OtherFocusReason;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (main_) main_->setEnabled(false);
+    HoldUserInput(true);
   } else {
+    HoldUserInput(false);
     QApplication::restoreOverrideCursor();
-    // The main window, enabled, gives its active child window the keyboard (it asks for the
-    // control above); a dialog's control gets it back here.
-    if (main_) main_->setEnabled(true);
-    ReturnKeyboardAfterBusy();
-    g_keyboardAtBusy = nullptr;
   }
 }
 

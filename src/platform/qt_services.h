@@ -2,6 +2,8 @@
 // progress window, the INI settings store, file dialogs and the clipboard.
 #pragma once
 
+#include <QPointer>
+#include <QStatusBar>
 #include <QString>
 #include <memory>
 #include <string>
@@ -26,6 +28,9 @@ class QtMessageService : public MessageService {
                  int defaultButton) override;
 };
 
+// The status line of the main window; the busy state shows the hourglass and holds the user's
+// input back from the windows shown (platform/busy_input_qt.h). It keeps nothing of the main
+// window but its status bar, so that it stays safe while the main window goes.
 class QtStatusService : public StatusService {
  public:
   explicit QtStatusService(QMainWindow* mainWindow);
@@ -34,17 +39,9 @@ class QtStatusService : public StatusService {
   void SetBusyShown(bool busy) override;
 
  private:
-  QMainWindow* main_;
+  QPointer<QStatusBar> statusBar_;
   std::string text_;
 };
-
-// While the program is busy: the control that had the keyboard (or was taking it) when the
-// busy state began, which gets it back when the state ends; null when none, or gone.
-QWidget* KeyboardWhenBusyBegan();
-// Gives that control the keyboard back, where the user can still type into it (shown,
-// enabled, in the active window and, in the document area, in the active child window).
-// True when it has it.
-bool ReturnKeyboardAfterBusy();
 
 // The progress window: a modeless dialog with a label, a bar and Cancel; Esc cancels too.
 class QtProgressService : public ProgressService {

@@ -51,6 +51,15 @@ class SpinArrowButton : public QToolButton {
     return result;
   }
 
+  // Another box of the window has the keyboard: its entry is judged first, as leaving it would
+  // judge it, since the step may fill the window again from what is stored. False when it was
+  // refused: the step does not follow.
+  bool OtherEntryJudged() {
+    QWidget* keyboard = QApplication::focusWidget();
+    if (!keyboard || keyboard == box || keyboard == this || FrameOf(keyboard) != FrameOf(this)) return true;
+    return CommitTextEntry(keyboard);
+  }
+
   void StandForTheKeyboard() {
     QWidget* keyboard = window()->focusWidget();
     setFocusProxy(keyboard && keyboard != this && FrameOf(keyboard) == FrameOf(this) ? keyboard : nullptr);
@@ -69,6 +78,7 @@ class SpinArrowButton : public QToolButton {
       case QEvent::MouseButtonRelease:
       case QEvent::Timer:
       case QEvent::KeyRelease:
+        if (isDown() && !OtherEntryJudged()) setDown(false);  // no click follows
         return StepTold([&] { return QToolButton::event(e); });
       default:
         break;

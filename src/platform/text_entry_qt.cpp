@@ -2,6 +2,7 @@
 // leaving an edited box (see text_entry_qt.h).
 #include "platform/text_entry_qt.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QTimer>
 
 #include "core/analysis_state.h"
-#include "core/status.h"
 #include "core/window_text.h"
 #include "platform/worksheet_helpers.h"
 
@@ -91,12 +91,12 @@ class TextEntryFilter : public QObject {
       case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
-        // The busy state switches the windows off, and the box with them: the keyboard comes
-        // back when it ends. The box is not left, and its entry is not judged meanwhile.
-        if (IsBusy() && !box_->isEnabled()) break;
         SetClipboardToolsEnabled(false);
         Leave(true);
         focused_ = false;
+        // The check gave the box the keyboard back (it brought its window forward): that is a
+        // new entry, which Esc and the next leave work on.
+        if (box_->hasFocus()) FocusGained();
         break;
       }
       case QEvent::ShortcutOverride:
@@ -223,5 +223,7 @@ bool CommitTextEntry(QWidget* box) {
   if (!f || !f->HasFocus()) return true;
   return f->Leave(false);
 }
+
+bool CommitFocusedTextEntry() { return CommitTextEntry(QApplication::focusWidget()); }
 
 }  // namespace zq

@@ -11,8 +11,8 @@
 //    back and is checked once more without a message, and when that is refused too the box
 //    shows the stored value; nothing loops. After a refusal with a message the focus comes
 //    back to the box (while it is shown); a silent refusal lets it go on. A box left unedited
-//    changes nothing: a value shown as "22.13" stays 22.126. The busy state, which switches
-//    the windows off for a while and the box with them, does not leave the box;
+//    changes nothing: a value shown as "22.13" stays 22.126. Whenever the box has the
+//    keyboard, leaving it judges its text and Esc puts back the text it last took;
 //  - the clipboard tools go off when the box loses the focus.
 #pragma once
 
@@ -90,5 +90,9 @@ QString TextEntryShownText(QLineEdit* box);
 // reads the boxes). False when the entry was refused; true otherwise, also for a box without
 // the focus or without the helper.
 bool CommitTextEntry(QWidget* box);
+
+// The same for the control that has the keyboard (a command that saves or ends the project,
+// a window that closes, another box's spin arrow: what was typed is judged before they go on).
+bool CommitFocusedTextEntry();
 
 }  // namespace zq

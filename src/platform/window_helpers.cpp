@@ -150,16 +150,6 @@ void SetAnalysisWindowCaption(QWidget* form, std::string_view title, std::string
   form->setWindowTitle(ToQt(AnalysisWindowCaption(title, letter)));
 }
 
-void SetAllWindowsEnabled(bool enabled) {
-  const auto windows = QApplication::topLevelWidgets();
-  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-    QWidget* w = *it;
-    if (PendingUnloads().contains(w)) continue;
-    if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
-    w->setEnabled(enabled);
-  }
-}
-
 void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidget* left,
                          std::initializer_list<QWidget*> buttons) {
   auto* top = new QHBoxLayout;

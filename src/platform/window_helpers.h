@@ -44,11 +44,6 @@ bool LacksAppWindowStyle(const QWidget* form);
 // Sets the caption of an analysis window (core/window_text.h: AnalysisWindowCaption).
 void SetAnalysisWindowCaption(QWidget* form, std::string_view title, std::string_view letter);
 
-// Disables (false) or enables (true) every loaded top-level window, from the last to the
-// first, the main window included. The busy state's Qt service calls it; a window loaded
-// while disabled keeps its own state until the next enable.
-void SetAllWindowsEnabled(bool enabled);
-
 // Lays out a small message dialog as the program's message dialogs are: the icon at the top
 // left of the message, below them one row with `left` (a check box; may be null) at the left
 // and the buttons at the right, in the order given; the dialog keeps the size this takes.

@@ -17,6 +17,7 @@
 #include "core/services.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_output.h"
 #include "shell/form_position.h"
@@ -47,8 +48,10 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // The close box presses Exit (or the window's own choice): hide or unload, never a plain
-  // close of the frame.
+  // close of the frame. What was typed into a box of the window is taken first, as leaving the
+  // box would take it.
   event->ignore();
+  if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) CommitTextEntry(f);
   closeBoxPressed();
 }
 

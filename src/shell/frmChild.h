@@ -26,11 +26,11 @@
 //   only gets its place back.
 // - Activation: the main window records it as the active child, rebuilds the Window menu and
 //   sets the thirteen context tools and the right-click menu from menuContent(); then
-//   onActivated() runs (tooltips and the like). The active window keeps the keyboard: a window
-//   brought forward while the program is busy becomes the active one when the busy state ends;
-//   one that exits or is minimised hands over to the window that was active before it. Each
-//   window that becomes active again gets the keyboard on the control the user left in it,
-//   whatever the busy state or the area did with the keyboard meanwhile.
+//   onActivated() runs (tooltips and the like). The active window keeps the keyboard: one that
+//   exits or is minimised hands over to the window that was active before it, and a window a
+//   box's leave rule brings forward while the user clicks into another window stays behind
+//   that one. Each window that becomes active again gets the keyboard on the control the user
+//   went to in it, whatever a leave rule or the area did with the keyboard meanwhile.
 // - Deactivation: when another window becomes the active one, onDeactivated() of the window
 //   active before runs first, before the new window sets the tools.
 // - Exit and close box: exitWindow() saves the position and then hides the window

@@ -36,6 +36,7 @@
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "shell/frmChild.h"
@@ -87,6 +88,15 @@ QWidget* ControlToRemember(QWidget* focus, const QWidget* window) {
   return focus;
 }
 
+// The child window of the main window that holds a control, or whose frame it is.
+ChildWindow* ChildWindowOf(QWidget* control) {
+  for (QWidget* p = control; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+    if (auto* child = qobject_cast<ChildWindow*>(p)) return child;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return qobject_cast<ChildWindow*>(sub->widget());
+  }
+  return nullptr;
+}
+
 constexpr quint32 kLayoutMagic = 0x5A51544C;  // "ZQTL"
 constexpr int kLayoutVersion = 1;
 
@@ -112,14 +122,16 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmTop::OnSubWindowActivated);
   // Each child window remembers the control that had the keyboard last, and gets it back
   // whenever it becomes the active window again (FocusChild). Only what the user and the
-  // windows do counts: the program takes the keyboard away while it is busy (its disabled
-  // controls lose it), and Qt moves it along the focus chain when a window goes and puts it
-  // on a control of its own choosing when the area activates a window; none of those moves
-  // is remembered. A cell editor is remembered as its sheet, which outlives it.
+  // windows do counts: what a leave rule does with the keyboard while it holds the busy state,
+  // Qt moving it along the focus chain when a window goes and putting it on a control of its
+  // own choosing when the area activates a window; none of those moves is remembered. A cell editor is remembered as its sheet, which outlives it.
   // A hidden window never keeps the keyboard: a control of it that takes the focus (a window
   // putting the cursor into one of its boxes after its Exit) hands it to the active window.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     focusArriving_ = nullptr;
+    // The user's move has ended (the changes of a leave rule on the way report another
+    // control left).
+    if (old && old == userMoveFrom_) userMoveFrom_ = userMoveTo_ = nullptr;
     // A dialog a window opens is a window of its own: its controls are not the window's.
     for (QWidget* w = now; w; w = w->isWindow() ? nullptr : w->parentWidget())
       if (auto* child = qobject_cast<ChildWindow*>(w)) {
@@ -145,11 +157,11 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
           const bool tabbed = focusInReason_ == Qt::TabFocusReason || focusInReason_ == Qt::BacktabFocusReason;
           if (old && old == child->subWindow() && now != child->lastFocus_ && child->lastFocus_ && !pressed && !tabbed) {
             QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
-              if (child && child == activeChild() && mdi_->isEnabled() && child->lastFocus_ &&
+              if (child && child == activeChild() && child->lastFocus_ &&
                   child->lastFocus_ != QApplication::focusWidget())
                 FocusChild(child);
             }, Qt::QueuedConnection);
-          } else if (!handingOver_ && !movedOff && BusyDepth() == 0 && isEnabled())
+          } else if (!handingOver_ && !movedOff && BusyDepth() == 0)
             child->lastFocus_ = ControlToRemember(now, child);
         }
         return;
@@ -452,6 +464,8 @@ void frmTop::RunStartup(const QString& commandLineFile) {
 
 bool frmTop::MenuExit() {
   auto& st = State();
+  // The close box and Exit take what was typed into the box that has the keyboard.
+  CommitFocusedTextEntry();
   st.cancelFlag = false;
   // A cancelled or failed save keeps the program and the project as they were.
   if (!st.initializing && !SaveChangesFirst("Save parameter file before exit?")) return false;
@@ -525,7 +539,7 @@ void frmTop::LoadChild(ChildWindow* w) {
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this, w = QPointer<ChildWindow>(w)](Qt::WindowStates before, Qt::WindowStates now) {
             if (!w || !(now & Qt::WindowMinimized) || (before & Qt::WindowMinimized) || handingOver_ ||
-                !mdi_->isEnabled() || (active_ != w && mdi_->activeSubWindow() != w->subWindow()))
+                (active_ != w && mdi_->activeSubWindow() != w->subWindow()))
               return;
             if (ChildWindow* next = LastActivated(w)) BringForward(next);
           });
@@ -551,12 +565,12 @@ void frmTop::BringForward(ChildWindow* w) {
   QMdiSubWindow* sub = w->subWindow();
   if (!sub) return;
   sub->raise();
-  if (!mdi_->isEnabled()) {
-    // The busy state disables the area, and a disabled window refuses activation: the window
-    // becomes the active one when the busy state ends.
-    pendingActive_ = w;
+  // The leave rule of a box brings its window forward while the user is going from that
+  // window into another one (a press on a cell of the worksheet, on a box or a button there):
+  // the window the user went to keeps the activation and the keyboard, and comes in front.
+  if (userMoveTo_ && !(userMoveTo_ == sub || sub->isAncestorOf(userMoveTo_)) &&
+      ChildWindowOf(userMoveTo_) != ChildWindowOf(userMoveFrom_))
     return;
-  }
   mdi_->setActiveSubWindow(sub);
   // A window hidden and shown again may still be the area's active one, and then the area
   // reports no activation: the commands must reach it all the same.
@@ -565,7 +579,22 @@ void frmTop::BringForward(ChildWindow* w) {
 }
 
 bool frmTop::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) focusArriving_ = QApplication::focusWidget();
+  if (event->type() == QEvent::FocusOut) {
+    focusArriving_ = QApplication::focusWidget();
+    // A click or Tab of the user's: the control left is told now, before the control the user
+    // goes to, and its leave rule may bring a window forward on the way.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    // (Qt moves the keyboard on as by Tab from a control that goes out of sight or is
+    // switched off: not the user's move.)
+    auto* left = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    userMoveFrom_ = byUser && left && left->isVisible() && left->isEnabled() && focusArriving_ ? left : nullptr;
+    userMoveTo_ = userMoveFrom_ ? focusArriving_.data() : nullptr;
+    // Within one window, the window gets back the control the user went to, whatever window
+    // the rule brings forward meanwhile.
+    if (ChildWindow* w = ChildWindowOf(userMoveFrom_); w && w == ChildWindowOf(userMoveTo_))
+      w->lastFocus_ = ControlToRemember(userMoveTo_, w);
+  }
   if (event->type() == QEvent::FocusIn) focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
   // The widget pressed, until the press is released: the focus it takes is the user's choice.
   // (A press a widget passes on reaches its parents here too.)
@@ -596,27 +625,6 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmTop::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange && isEnabled()) RestoreActiveChild();
-}
-
-void frmTop::RestoreActiveChild() {
-  // The end of the busy state: the window a command brought forward meanwhile, else the one
-  // that was active, gets the activation and the keyboard back. Left alone, the focus would
-  // go to the first control of the main window that takes it when the main window is next
-  // activated: a control of the first window loaded, the data worksheet most often.
-  // A window that goes (and is busy on its way out) leaves that to the hand-over, which
-  // chooses after it has gone: activated here, the window before would get a control of the
-  // area's choosing for a moment.
-  if (handingOver_) return;
-  ChildWindow* w = pendingActive_;
-  pendingActive_ = nullptr;
-  if (!w || !w->isShown()) w = activeChild();
-  if (!w) w = LastActivated(nullptr);
-  if (w) BringForward(w);
-}
-
 void frmTop::FocusChild(ChildWindow* w) {
   QMdiSubWindow* sub = w->subWindow();
   if (!sub || !sub->isVisible()) return;
@@ -630,15 +638,9 @@ void frmTop::FocusChild(ChildWindow* w) {
   auto usable = [sub](QWidget* f) {
     return f && sub->isAncestorOf(f) && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
   };
-  // The control the user left, whatever the area or the busy state did with the keyboard
-  // meanwhile. (The main window's focus, kept while another top-level window is active, is
-  // put there too: the window gets it when the main window is activated again.)
-  // The control of this window that had the keyboard, or was taking it, when the busy state
-  // began (a box's leave rule ran while the user clicked or tabbed on) gets it back: the busy
-  // state took it away, not the user.
-  if (QWidget* atBusy = KeyboardWhenBusyBegan();
-      atBusy && (atBusy == sub || sub->isAncestorOf(atBusy)) && ReturnKeyboardAfterBusy())
-    return;
+  // The control the user left, whatever the area did with the keyboard meanwhile. (The main
+  // window's focus, kept while another top-level window is active, is put there too: the
+  // window gets it when the main window is activated again.)
   // A control of the window taking the keyboard right now stays: the user goes there.
   QWidget* f = usable(focusArriving_) && focusArriving_ == QApplication::focusWidget() ? focusArriving_.data()
                                                                                        : w->lastFocus_.data();
@@ -676,7 +678,7 @@ void frmTop::KeyboardAwayFrom(ChildWindow* w) {
   if (!next || next == w) next = LastActivated(w);
   if (next && next != w) {
     BringForward(next);
-  } else if (mdi_->isEnabled()) {
+  } else {
     // No window left to type into: the keyboard goes to the empty area.
     mdi_->setFocus(Qt::OtherFocusReason);
   }
@@ -713,7 +715,6 @@ void frmTop::ExitChild(ChildWindow* w) {
   handingOver_ = false;
   activationOrder_.removeAll(w);
   if (active_ == w) active_ = nullptr;
-  if (pendingActive_ == w) pendingActive_ = nullptr;
   RebuildWindowsMenu();
   if (wasActive) {
     w->onDeactivated();
@@ -775,8 +776,8 @@ void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
   w->onActivated();
   // Activated by the area (a click on its frame, another window going): it takes the keyboard
   // back to the control it had. Left alone, the area would put it on a control of its own
-  // choosing, the window's first once the busy state has taken the keyboard away.
-  if (QWidget* f = QApplication::focusWidget(); w->lastFocus_ && mdi_->isEnabled() && !(f && w->isAncestorOf(f)))
+  // choosing.
+  if (QWidget* f = QApplication::focusWidget(); w->lastFocus_ && !(f && w->isAncestorOf(f)))
     FocusChild(w);
 }
 

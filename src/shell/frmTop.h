@@ -123,7 +123,6 @@ class frmTop : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -143,7 +142,6 @@ class frmTop : public QMainWindow {
   // Whether the key is the shortcut of an enabled tool that a focused control must not keep.
   bool IsEnabledCommandKey(const QKeySequence& key) const;
   void BringForward(ChildWindow* w);
-  void RestoreActiveChild();
   void FocusChild(ChildWindow* w);
   ChildWindow* LastActivated(const ChildWindow* except) const;
   // Moves the keyboard out of a window that is hidden or going: to the active window, else
@@ -172,14 +170,14 @@ class frmTop : public QMainWindow {
   QStringList bandHidden_;                           // hidden band entries "index:ID"
   QList<QPointer<ChildWindow>> loaded_;
   QPointer<ChildWindow> active_;
-  // The window a command brought forward while the program was busy: activated when the
-  // busy state ends.
-  QPointer<ChildWindow> pendingActive_;
   QList<QPointer<ChildWindow>> activationOrder_;  // most recently activated first
   bool handingOver_ = false;  // a window is going: the keyboard's new place is chosen after
   // The control taking the keyboard while the one leaving it is told (its leave steps run and
   // may bring their window forward): the control the user goes to.
   QPointer<QWidget> focusArriving_;
+  // A move of the keyboard by the user (a click, Tab) under way: the control left, while its
+  // leave rule runs, and the control the user goes to.
+  QPointer<QWidget> userMoveFrom_, userMoveTo_;
   // The widget of the mouse press not yet released (see eventFilter).
   QPointer<QWidget> pressTarget_;
   // Why the keyboard last arrived at a control (Tab, a click, the program).

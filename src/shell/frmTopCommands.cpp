@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/dlgToolbar.h"
 #include "shell/frmAbout.h"
@@ -163,6 +164,12 @@ bool frmTop::IsCommandAvailable(const QString& id) const {
 void frmTop::ExecuteToolCommand(const QString& id, const QString& category, int fileIndex) {
   // No exception leaves the handler: it is reported and the state stays as it was.
   try {
+    // A command that saves the project or ends it takes what was typed into the box that has
+    // the keyboard, as leaving the box would (a menu or a key leaves the keyboard there). A
+    // refused entry keeps the stored value, and the command goes on with it.
+    static const QStringList kTakeTypedEntry = {"id_new", "id_open", "id_save", "id_savefileas", "id_exit"};
+    if (kTakeTypedEntry.contains(Fold(id)) || category.compare("FileList", Qt::CaseInsensitive) == 0)
+      CommitFocusedTextEntry();
     if (RunCommand(id)) CommonEnd(id, category, fileIndex);
   } catch (const std::exception& e) {
     MsgBox(std::string("Unexpected error: ") + e.what(), titles::Alert, MsgButtons::OK,

@@ -1,5 +1,5 @@
 // The program as it runs: the main window, every module's registration (RegisterAppCommands)
-// and the start-up, over scripted services (the busy state disabling the main window as the
+// and the start-up, over scripted services (the busy state holding the windows' input as the
 // program's own status service does) and a documents folder of the test's own.
 #pragma once
 

@@ -1,9 +1,11 @@
 // The keyboard after a box's leave rule that holds the busy state, with the program's own busy
-// display (every window disabled while busy): the user types a value into a box and moves on
-// by a click into another control or by Tab, or presses Enter there; the rule stores the
-// value, and the control the user went to (after Enter, the box) has the keyboard, so the
-// digits typed next land there and Esc there puts that box's text back with the window still
-// open. One row per box whose rule holds the busy state, in every window that has one.
+// display (the input of the windows held while busy): the user types a value into a box and
+// moves on by a click into another control of the window, by Tab, by a press on a cell of the
+// data worksheet or on a box of another window, or presses Enter there; the rule stores the
+// value, and the control the user went to (after Enter, the box) has the keyboard in the window
+// now active, so the digits typed next land there and Esc there puts that control's text back
+// with the window still open. One row per box whose rule holds the busy state, in every window
+// that has one. A press on a button after such a rule runs the button.
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -21,10 +25,14 @@
 #include "autocorrelation/frmAutocor.h"
 #include "cloud/frmCloud.h"
 #include "interpolation_window/frmKrig.h"
+#include "maps/frmMap.h"
+#include "maps/frmMapGraphKL.h"
 #include "models/frmModel.h"
+#include "platform/Worksheet.h"
 #include "platform/chart_widget.h"
 #include "posting/frmPosting.h"
 #include "posting/posting_chart.h"
+#include "shell/frmChild.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -205,40 +213,98 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
       QWidget* next = Find(window, c.next);
       ASSERT_TRUE(box && next);
       const QString original = box->text();
+      // A box of another window: a window of the main window can be left for it, and for the
+      // data worksheet; a dialog holds the keyboard until it closes.
+      const bool inMainWindow = !window.isWindow();
+      QLineEdit* otherBox = nullptr;
+      if (inMainWindow) {
+        const bool interpolation = qobject_cast<frmKrig*>(&window) != nullptr;
+        top->ExecuteToolCommand(interpolation ? "ID_VariogramZ" : "ID_Krig");
+        LetEventsRun();
+        QWidget* other = top->findChild<QMdiArea*>()->activeSubWindow()->widget();
+        otherBox = other->findChild<QLineEdit*>(interpolation ? "txtActiveLag" : "txtMinNeighbors");
+        ASSERT_NE(otherBox, nullptr);
+      }
       // Where Tab goes from the box when no rule runs.
       ClickOn(box);
       ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
       PressTab();
       QWidget* tabbedTo = QApplication::focusWidget();
       ASSERT_NE(tabbedTo, box);
-      enum class Move { Click, Tab, Enter };
-      for (const Move move : {Move::Click, Move::Tab, Move::Enter}) {
-        SCOPED_TRACE(move == Move::Click ? "left by a click" : move == Move::Tab ? "left by Tab" : "Enter in the box");
+      enum class Move { Click, Tab, Enter, Cell, OtherWindow };
+      for (const Move move : {Move::Click, Move::Tab, Move::Enter, Move::Cell, Move::OtherWindow}) {
+        if ((move == Move::Cell || move == Move::OtherWindow) && !inMainWindow) continue;
+        SCOPED_TRACE(move == Move::Click         ? "left by a click"
+                     : move == Move::Tab         ? "left by Tab"
+                     : move == Move::Enter       ? "Enter in the box"
+                     : move == Move::Cell        ? "left by a press on a cell of the data worksheet"
+                                                 : "left by a press on a box of another window");
         ClickOn(box);
         ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
         SelectAllText();
         TypeKeys(c.typed);
         const int begun = BusyBegun();
-        if (move == Move::Click) ClickOn(next);
-        else PressKey(move == Move::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QWidget* target = nullptr;
+        switch (move) {
+          case Move::Click:
+            ClickOn(next);
+            target = next;
+            break;
+          case Move::Tab:
+            PressTab();
+            target = tabbedTo;
+            break;
+          case Move::Enter:
+            PressKey(Qt::Key_Return);
+            target = box;
+            break;
+          case Move::Cell:
+            ClickCell(ws()->ssData, 2, 1);
+            target = ws()->ssData;
+            break;
+          case Move::OtherWindow:
+            ClickOn(otherBox);
+            target = otherBox;
+            break;
+        }
         EXPECT_GT(BusyBegun(), begun) << "the box's rule holds the busy state";
-        QWidget* target = move == Move::Click ? next : move == Move::Tab ? tabbedTo : box;
         EXPECT_EQ(QApplication::focusWidget(), target)
             << "the keyboard is at " << Name(QApplication::focusWidget()) << ", not " << Name(target);
         EXPECT_EQ(box->text().toStdString(), c.shown);
         EXPECT_EQ(Num(c.stored()), Num(c.stores));
+        if (move == Move::Cell || move == Move::OtherWindow) {
+          ChildWindow* pressed = move == Move::Cell ? static_cast<ChildWindow*>(ws()) : nullptr;
+          for (QWidget* p = target; p && !pressed; p = p->parentWidget()) pressed = qobject_cast<ChildWindow*>(p);
+          EXPECT_EQ(top->activeChild(), pressed) << "the window pressed in is the active one";
+        }
         // Digits typed next land in the control gone to (after Enter, at the end of the box's
-        // text); Esc there puts its text back and the window stays.
-        if (auto* line = qobject_cast<QLineEdit*>(target); line && QApplication::focusWidget() == line) {
+        // text; in the worksheet, in the cell's editor); Esc there puts its text back and the
+        // window stays.
+        if (move == Move::Cell && QApplication::focusWidget() == ws()->ssData) {
+          const QModelIndex cell = ws()->ssData->model()->index(1, 0);
+          const QString before = cell.data().toString();
+          TypeKeys("9");
+          auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          ASSERT_NE(editor, nullptr) << "a key typed into a cell opens its editor";
+          EXPECT_TRUE(ws()->ssData->isAncestorOf(editor));
+          EXPECT_EQ(editor->text(), "9");
+          EXPECT_EQ(box->text().toStdString(), c.shown) << "the box left takes no keys";
+          PressKey(Qt::Key_Escape);
+          EXPECT_EQ(cell.data().toString(), before);
+          EXPECT_EQ(QApplication::focusWidget(), ws()->ssData);
+        } else if (auto* line = qobject_cast<QLineEdit*>(target); line && QApplication::focusWidget() == line) {
           const QString before = line->text();
           TypeKeys("7");
           EXPECT_EQ(line->text(), (line == box ? before : QString()) + "7");
-          if (line != box) EXPECT_EQ(box->text().toStdString(), c.shown) << "the box left takes no keys";
+          if (line != box) {
+            EXPECT_EQ(box->text().toStdString(), c.shown) << "the box left takes no keys";
+          }
           PressKey(Qt::Key_Escape);
           EXPECT_EQ(line->text(), before);
           EXPECT_TRUE(window.isVisible()) << "Esc in a box closed its window";
           EXPECT_EQ(QApplication::focusWidget(), line);
         }
+        EXPECT_EQ(Num(c.stored()), Num(c.stores));
         // The value the box had, back for the next move.
         ClickOn(box);
         SelectAllText();
@@ -248,6 +314,108 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
     });
     LetEventsRun();
   }
+}
+
+// A press on a button straight after typing into a box whose leave rule holds the busy state:
+// the rule stores the entry, and the press completes as a click, so the button's command runs
+// at once (the windows are not switched off under the pressed button).
+TEST_F(BusyKeyboardTest, APressOnAButtonAfterABoxsRuleRunsTheButton) {
+  ASSERT_NO_FATAL_FAILURE(OpenSample());
+  AnalysisState& s = State();
+  struct ButtonCase {
+    const char* name;
+    Opener open;
+    const char* box;
+    const char* typed;
+    const char* button;
+    std::function<bool()> stored;  // the rule stored the entry
+    std::function<bool()> ran;     // the button's command ran
+  };
+  const std::vector<ButtonCase> cases = {
+      {"variance cloud: lag class, then Scatter",
+       FromAutocor(
+           [](frmAutocor& a) {
+             ClickOn(a.IsoExpandButton(1));
+             ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+           },
+           [] { return static_cast<QWidget*>(frmCloud::Existing()); }),
+       "txtCloudLag", "2", "cmdScattergram", [&] { return s.cloudLagClass == 2; },
+       [&] { return s.cloudScattergramMode == 1; }},
+      {"interpolation: weighting power, then Reset",
+       Command("ID_IDW"), "txtPower", "3", "cmdReset", [&] { return true; },
+       [&] { return s.idwSettings.power == s.preferences.idwPower && s.idwSettings.power != 3; }},
+      {"Data Summary: square-root offset, then Exit",
+       Command("ID_SummaryStatisticsZ",
+               [](QWidget& w) { ClickOn(w.findChild<QWidget*>("optZTransform2")); }),
+       "txtZTransformOffset", "2", "cmdExit", [&] { return s.sqrtOffsetZ == 2; },
+       [] {
+         frmMain* w = frmMain::Existing(AnalysisVariable::Z);
+         return w && !w->isShown();
+       }},
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(*top, [&](QWidget& window) {
+      auto* box = qobject_cast<QLineEdit*>(Find(window, c.box));
+      QWidget* button = Find(window, c.button);
+      ASSERT_TRUE(box && button);
+      ClickOn(box);
+      ASSERT_EQ(QApplication::focusWidget(), box) << Name(QApplication::focusWidget());
+      SelectAllText();
+      TypeKeys(c.typed);
+      const int begun = BusyBegun();
+      // Through the main window, as the window system delivers the click: the window finds
+      // the control under the pointer, which the press gives the keyboard.
+      QWindow* main = top->windowHandle();
+      const QPoint at = button->mapTo(top.get(), button->rect().center());
+      QTest::mouseMove(main, at);
+      QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, at);
+      LetEventsRun();
+      if (button->isVisible()) {
+        EXPECT_EQ(QApplication::focusWidget(), button);
+      }
+      EXPECT_GT(BusyBegun(), begun) << "the box's rule holds the busy state";
+      EXPECT_TRUE(c.stored()) << "the entry typed is stored";
+      EXPECT_TRUE(c.ran()) << "one press ran the button's command";
+    });
+    LetEventsRun();
+  }
+}
+
+// The map window's boxes bring the map image forward when they are left with a map shown. A
+// click from one of them into another box of the map window leaves the image in front; back in
+// the map window, the keyboard is in the box the user clicked, not in the box left.
+TEST_F(BusyKeyboardTest, BackInTheMapWindowTheKeyboardIsInTheBoxClicked) {
+  ASSERT_NO_FATAL_FAILURE(OpenSample());
+  top->ExecuteToolCommand("ID_WindowMap");
+  LetEventsRun();
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  ClickOn(map->cmdDraw);
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(image && image->isShown());
+  ASSERT_TRUE(map->txtNumberOfContours->isVisible());
+  const int before = State().mapContourDetails.bandCount;
+  const int typed = before == 7 ? 8 : 7;
+  map->ShowWindow();
+  ASSERT_EQ(ClickOn(map->txtNumberOfContours), map->txtNumberOfContours);
+  SelectAllText();
+  TypeKeys(QString::number(typed));
+  ClickOn(map->txtMapInputFile);
+  EXPECT_EQ(State().mapContourDetails.bandCount, typed);
+  EXPECT_EQ(top->activeChild(), image) << "the map image comes forward";
+  ClickOnTitleBar(map->subWindow());
+  EXPECT_EQ(top->activeChild(), map);
+  EXPECT_EQ(QApplication::focusWidget(), map->txtMapInputFile)
+      << "the keyboard is at " << Name(QApplication::focusWidget());
+  const QString file = map->txtMapInputFile->text();
+  PressKey(Qt::Key_End);
+  TypeKeys("9");
+  EXPECT_EQ(map->txtNumberOfContours->text(), QString::number(typed)) << "the box left takes no keys";
+  EXPECT_EQ(map->txtMapInputFile->text(), file + "9");
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(map->txtMapInputFile->text(), file);
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "autocorrelation/frmAutocor.h"
 #include "graph_settings/frmGraphAnnotate.h"
+#include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
 #include "posting/frmPosting.h"
@@ -141,6 +144,71 @@ TEST_F(KeyboardStaysInBox, DataSummaryOffsetArrowStepsFromTheTypedText) {
       EXPECT_EQ(s.dataZTransformed, transformed);
     }
     EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+  }
+}
+
+// The arrow of another box of the window, pressed while the keyboard is in a box holding a
+// typed entry: the entry is judged first, as leaving the box would judge it (the step may fill
+// the window again from what is stored), then the other box steps; the keyboard stays in the
+// box, which shows what it stored.
+TEST_F(KeyboardStaysInBox, AnotherBoxsArrowTakesTheTypedEntryFirst) {
+  AnalysisState& s = State();
+  struct Case {
+    const char* name;
+    const char* command;
+    const char* box;
+    const char* typed;
+    const char* shown;
+    std::function<double()> stored;
+    double stores;
+    std::function<QToolButton*(QWidget&)> arrow;  // of another box
+    std::function<double()> stepped;                // what that arrow steps
+  };
+  auto named = [](QToolButton* frmAutocor::*arrow) {
+    return [arrow](QWidget& w) { return static_cast<frmAutocor&>(w).*arrow; };
+  };
+  auto krigArrow = [](SpinButtons frmKrig::*spin) {
+    return [spin](QWidget& w) { return (static_cast<frmKrig&>(w).*spin).up; };
+  };
+  const Case cases[] = {
+      {"variogram: active lag distance, then the lag interval's arrow", "ID_VariogramZ", "txtActiveLag", "150",
+       "150.00", [&] { return s.semLagSettingsZ.activeLag; }, 150, named(&frmAutocor::updActiveStepUp),
+       [&] { return s.semLagSettingsZ.lagInterval; }},
+      {"variogram: principal axis, then the tolerance's arrow", "ID_VariogramZ", "txtSemAxis", "50", "50\u00B0",
+       [&] { return s.semLagSettingsZ.principalAxis; }, 50, named(&frmAutocor::updSemAxisToleranceUp),
+       [&] { return s.semLagSettingsZ.axisTolerance; }},
+      {"variogram: axis tolerance, then the active lag's arrow", "ID_VariogramZ", "txtSemAxisTolerance", "15",
+       "15.00\u00B0", [&] { return s.semLagSettingsZ.axisTolerance; }, 15, named(&frmAutocor::updActiveLagUp),
+       [&] { return s.semLagSettingsZ.activeLag; }},
+      {"interpolation: discretisation X, then Y's arrow", "ID_Krig", "txtKrigDiscretizationGridX", "4", "4",
+       [&] { return double(s.krgSettings.discretizationX); }, 4, krigArrow(&frmKrig::updKrigDiscretizationGridY),
+       [&] { return double(s.krgSettings.discretizationY); }},
+      {"interpolation: weighting power, then the smoothing's arrow", "ID_IDW", "txtPower", "3", "3",
+       [&] { return s.idwSettings.power; }, 3, krigArrow(&frmKrig::updSmoothing),
+       [&] { return s.idwSettings.smoothing; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    top->ExecuteToolCommand(c.command);
+    Pump();
+    QWidget* window = top->findChild<QMdiArea*>()->activeSubWindow()->widget();
+    auto* box = window->findChild<QLineEdit*>(c.box);
+    QToolButton* arrow = c.arrow(*window);
+    ASSERT_TRUE(box && arrow);
+    Click(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    TypeOver(c.typed);
+    const double before = c.stepped();
+    Click(arrow);
+    EXPECT_EQ(c.stored(), c.stores) << "the typed entry is stored";
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    EXPECT_NE(c.stepped(), before) << "the other box stepped";
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    // Judged once: Esc now puts back what it stored, and leaving the box changes nothing.
+    PressKey(Qt::Key_Escape);
+    EXPECT_EQ(box->text().toStdString(), c.shown);
+    PressTab();
+    EXPECT_EQ(c.stored(), c.stores);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "frequency/frmFreqZ.h"
 #include "platform/chart_output.h"
+#include "platform/busy_input_qt.h"
 #include "platform/qt_services.h"
 #include "support/walker_session_qt.h"
 
@@ -48,7 +49,7 @@ std::string PdfTitle(const std::string& pdf) {
   return QString::fromStdU16String(units).toStdString();
 }
 
-// The program's own status and busy services: the busy state disables the main window, and
+// The program's own status and busy services: the busy state holds the windows' input, and
 // the status text goes to its status bar, as for the user.
 class ProgramServicesTest : public AppTest {
  protected:
@@ -146,10 +147,10 @@ TEST_F(ProgramServicesTest, TheJobIsNamedAfterTheChartWindowWhichIsHiddenWhileTh
     const Qt::WindowStates stateBefore = sub->windowState();
 
     const std::string pdf = (dir_ / (std::string(c.state) + ".pdf")).string();
-    bool shownDuringDialog = true, mainEnabledDuringDialog = true;
+    bool shownDuringDialog = true, inputHeldDuringDialog = false;
     SetPrintDialogHook([&](QPrinter& printer) {
       shownDuringDialog = sub->isVisible() || w->isVisible();
-      mainEnabledDuringDialog = top->isEnabled();
+      inputHeldDuringDialog = UserInputHeld();
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdf));
       return true;
@@ -159,7 +160,7 @@ TEST_F(ProgramServicesTest, TheJobIsNamedAfterTheChartWindowWhichIsHiddenWhileTh
     QApplication::processEvents();
 
     EXPECT_FALSE(shownDuringDialog) << "the chart window stays on screen behind the print dialog";
-    EXPECT_FALSE(mainEnabledDuringDialog);
+    EXPECT_TRUE(inputHeldDuringDialog) << "the program is busy while the dialog is up";
     std::ifstream in(pdf, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(bytes.starts_with("%PDF")) << "nothing printed";

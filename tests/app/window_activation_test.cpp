@@ -1,5 +1,5 @@
-// The active window and the keyboard, with the program's own busy display (the main window
-// disabled while busy) and progress window: after each action the window the user acted on,
+// The active window and the keyboard, with the program's own busy display (the windows' input
+// held while busy) and progress window: after each action the window the user acted on,
 // or the window the action opened or drew, is the active one and has the keyboard, and a
 // digit typed next never reaches the data worksheet.
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The order of the windows while the program is busy: a command that rebuilds the data (and
 // asks its question on the way) leaves the windows stacked as the user left them, with the
-// program's own busy display (the main window disabled) and progress window.
+// program's own busy display (the windows' input held) and progress window.
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>

@@ -1,10 +1,14 @@
 // Window helpers on the offscreen platform: placement, the loaded test, unloading,
-// the window-style test, captions and the busy enabling of every window.
+// the window-style test, captions and what the busy state does to the user's input.
 #include "platform/window_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,6 +16,7 @@
 #include <QScreen>
 
 #include "core/analysis_state.h"
+#include "platform/busy_input_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -115,7 +120,7 @@ TEST_F(WindowHelpers, AppWindowStyle) {
   EXPECT_TRUE(LacksAppWindowStyle(child));
 }
 
-TEST_F(WindowHelpers, CaptionsAndBusyEnabling) {
+TEST_F(WindowHelpers, Captions) {
   auto& s = State();
   s.wsZName = "Lead";
   auto* child = new QWidget;
@@ -123,20 +128,84 @@ TEST_F(WindowHelpers, CaptionsAndBusyEnabling) {
   SetAnalysisWindowCaption(child, "Data Summary", "Z");
   EXPECT_EQ(child->windowTitle(), "Data Summary (Lead)");
   EXPECT_EQ(sub->windowTitle(), "Data Summary (Lead)");
+}
 
-  QWidget tool(nullptr, Qt::Tool);
-  tool.show();
-  SetAllWindowsEnabled(false);
-  EXPECT_FALSE(main->isEnabled());
-  EXPECT_FALSE(tool.isEnabled());
-  EXPECT_FALSE(child->isEnabled());
-  QWidget later;  // loaded while busy: not disabled
-  later.show();
-  EXPECT_TRUE(later.isEnabled());
-  SetAllWindowsEnabled(true);
+// The busy state holds the input of the windows shown when it began without switching them
+// off: the keyboard stays in its box, keys, clicks and commands' keys change nothing until it
+// ends, a window shown meanwhile works, and a click pressed before it began completes.
+TEST_F(WindowHelpers, BusyStateHoldsInputWithoutMovingTheKeyboard) {
+  auto* child = new QWidget;
+  auto* box = new QLineEdit("4", child);
+  auto* button = new QPushButton("Go", child);
+  button->move(0, 40);
+  AddChild(child, {200, 120});
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  int commands = 0;
+  auto* command = new QAction("Command", main);
+  command->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  main->addAction(command);
+  QObject::connect(command, &QAction::triggered, [&] { ++commands; });
+  QApplication::setActiveWindow(main);
+  box->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+
+  // The press of a click comes before the busy state, its release while it is on.
+  const QPoint onButton = button->mapTo(main, button->rect().center());
+  QTest::mousePress(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onButton);
+  HoldUserInput(true);
+  EXPECT_TRUE(UserInputHeld());
   EXPECT_TRUE(main->isEnabled());
-  EXPECT_TRUE(tool.isEnabled());
-  EXPECT_TRUE(child->isEnabled());
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), button) << "the press gave the button the keyboard";
+  QTest::mouseRelease(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onButton);
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 0) << "the click completes when the busy state ends";
+  HoldUserInput(false);
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 1) << "the click pressed before the busy state";
+
+  box->setFocus();
+  QApplication::processEvents();
+  HoldUserInput(true);
+  QTest::keyClick(main->windowHandle(), '9');
+  QTest::keyClick(main->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+  QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onButton);
+  QApplication::processEvents();
+  EXPECT_EQ(box->text(), "4");
+  EXPECT_EQ(commands, 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(QApplication::focusWidget(), box);
+
+  State().cancelFlag = false;
+  QTest::keyClick(main->windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(State().cancelFlag) << "Esc stops the running operation";
+  State().cancelFlag = false;
+
+  // A window shown while busy (a progress window, a message) takes input.
+  QDialog later;
+  auto* cancel = new QPushButton("Cancel", &later);
+  int cancels = 0;
+  QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+  later.show();
+  QApplication::processEvents();
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  later.hide();
+
+  HoldUserInput(false);
+  EXPECT_FALSE(UserInputHeld());
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 1) << "a click while busy is not delivered afterwards";
+  QApplication::setActiveWindow(main);
+  box->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(main->windowHandle(), Qt::Key_End);
+  QTest::keyClick(main->windowHandle(), '2');
+  QTest::keyClick(main->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "42");
+  EXPECT_EQ(commands, 1);
 }
 
 }  // namespace

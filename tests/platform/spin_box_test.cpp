@@ -1,7 +1,7 @@
 // Spin arrows on real mouse presses, in a child window of a workspace as the program's windows
 // are: a press on an arrow moves no keyboard, so a box that has it is not left (its entry
 // judged) before the arrow's step reads it, and a press on the arrow of another box leaves the
-// keyboard where it is. Tab passes the arrows by, and an arrow looks the same whether or not
+// keyboard where it is, after judging what was typed into the box that has it. Tab passes the arrows by, and an arrow looks the same whether or not
 // its box has the keyboard.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ class SpinBoxTest : public test::ServicesTest {
       }
       InstallTextEntry(box[k], {[this, k](const QString& text) {
                                   judged[k].push_back(text.toStdString());
-                                  return EntryVerdict::Accept();
+                                  return text == "-" ? EntryVerdict::Refuse("Not a number.")
+                                                     : EntryVerdict::Accept();
                                 },
                                 {}, {}, EntryKeys::Whole});
       for (int step : {1, -1})
@@ -120,16 +121,32 @@ TEST_F(SpinBoxTest, AnArrowStepsFromTheTypedTextAndTheKeyboardStays) {
   }
 }
 
-TEST_F(SpinBoxTest, TheArrowOfAnotherBoxLeavesTheKeyboardWhereItIs) {
+// The step of another box's arrow may fill the window again from what is stored: the entry
+// typed into the box that has the keyboard is judged first, as leaving it would judge it, and
+// the keyboard stays there. A refused entry gets its message and no step follows.
+TEST_F(SpinBoxTest, TheArrowOfAnotherBoxJudgesTheTypedEntryFirstAndLeavesTheKeyboard) {
   TypeInto(box[0], "5");
   Click(up[1]);
   EXPECT_EQ(QApplication::focusWidget(), box[0]);
-  EXPECT_TRUE(judged[0].empty()) << "the box that had the keyboard was left: " << judged[0].front();
+  EXPECT_EQ(judged[0], std::vector<std::string>{"5"});
   EXPECT_EQ(box[1]->text(), "5");
-  // With the keyboard on a button, a press on an arrow leaves it there.
+  EXPECT_TRUE(judged[1].empty()) << "the arrow's box was not left";
+  // Judged once: leaving the box with the text judged changes nothing more.
   Click(button);
   ASSERT_EQ(QApplication::focusWidget(), button);
   EXPECT_EQ(judged[0], std::vector<std::string>{"5"});
+
+  TypeInto(box[0], "-");
+  Click(down[1]);
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(judged[0].back(), "-");
+  EXPECT_EQ(box[0]->text(), "5") << "the refused entry gives way to the stored value";
+  EXPECT_EQ(box[1]->text(), "5") << "no step after a refusal";
+  EXPECT_EQ(QApplication::focusWidget(), box[0]);
+
+  // With the keyboard on a button, a press on an arrow leaves it there.
+  Click(button);
+  ASSERT_EQ(QApplication::focusWidget(), button);
   Click(down[0]);
   EXPECT_EQ(QApplication::focusWidget(), button);
   EXPECT_EQ(box[0]->text(), "4");

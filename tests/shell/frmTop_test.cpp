@@ -37,6 +37,7 @@
 
 #include "core/analysis_state.h"
 #include "core/status.h"
+#include "platform/busy_input_qt.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 #include <QScreen>
@@ -779,18 +780,19 @@ TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
   progress.End();
   EXPECT_FALSE(progress.isVisible());
 
-  // Busy state disables the main window but not the progress window loaded after it.
+  // The busy state holds the main window's input but not the progress window's, which is
+  // shown after it began: its Cancel is pressed with the mouse.
   QtStatusService qtStatus(top.get());
   Services::Install(nullptr, &qtStatus, nullptr, nullptr, nullptr, nullptr);
   SetBusy(true);
-  EXPECT_FALSE(top->isEnabled());
+  EXPECT_TRUE(UserInputHeld());
   progress.Begin("", "x");
-  EXPECT_TRUE(progress.cmdCancel->isEnabled());
-  progress.cmdCancel->click();
+  EXPECT_FALSE(progress.CancelRequested());
+  QTest::mouseClick(progress.cmdCancel, Qt::LeftButton);
   EXPECT_TRUE(progress.CancelRequested());
   progress.End();
   SetBusy(false);
-  EXPECT_TRUE(top->isEnabled());
+  EXPECT_FALSE(UserInputHeld());
   Services::Install(nullptr, &services.status, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -1,11 +1,10 @@
 // The busy state in a window test as the program shows it: besides the scripted status
-// service's record, the program's own status service disables the main window while busy (and
-// a window whose control has the keyboard goes with it), so that a test that moves the keyboard
-// by a click or Tab meets what the busy state of a box's leave rule does to it.
+// service's record, the program's own status service holds the user's input back from the
+// windows shown while busy, so that a test that moves the keyboard by a click or Tab meets
+// what the busy state of a box's leave rule does to it.
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include "platform/qt_services.h"
 #include "support/scripted_services.h"
@@ -14,11 +13,8 @@ namespace zq::test {
 
 class BusyShownAsTheProgramShowsIt {
  public:
-  BusyShownAsTheProgramShowsIt(ScriptedStatus& status, QMainWindow* main)
-      : status_(status), main_(main), shown_(main) {
-    status_.onScreen = [this](bool busy) {
-      if (main_) shown_.SetBusyShown(busy);
-    };
+  BusyShownAsTheProgramShowsIt(ScriptedStatus& status, QMainWindow* main) : status_(status), shown_(main) {
+    status_.onScreen = [this](bool busy) { shown_.SetBusyShown(busy); };
   }
   ~BusyShownAsTheProgramShowsIt() { status_.onScreen = {}; }
   BusyShownAsTheProgramShowsIt(const BusyShownAsTheProgramShowsIt&) = delete;
@@ -26,7 +22,6 @@ class BusyShownAsTheProgramShowsIt {
 
  private:
   ScriptedStatus& status_;
-  QPointer<QMainWindow> main_;
   QtStatusService shown_;
 };
 

@@ -2,7 +2,7 @@
 // control, Tab and Shift+Tab, and keys, each sent to the control that has the keyboard
 // (QApplication::focusWidget()), so that a test meets what a mouse press or a Tab does in the
 // program: the leave rule of the box left, a control that takes no keyboard, a window that the
-// busy state disables. Each returns the widget that has the keyboard afterwards (null: none);
+// busy state holds. Each returns the widget that has the keyboard afterwards (null: none);
 // a key with no window to go to fails the test. Needs Qt Test.
 #pragma once
 
