@@ -8,6 +8,7 @@
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "core/sheet.h"
+#include "core/sheet_block.h"
 #include "core/text_utils.h"
 #include "semivariance/semivariance_calc.h"
 
@@ -63,7 +64,7 @@ void EndIntervalCellEdit(Sheet& sheet, int row) {
   if (row < 1) return;
   // The value keeps every digit typed; the column's decimals only shape what it shows.
   if (!sheet.IsNumberCell(row, 1)) sheet.ClearCell(row, 1);
-  if (sheet.RowCount() < row + kIntervalSpareRows) sheet.SetRowCount(row + kIntervalSpareRows);
+  KeepSpareRows(sheet, row);
 }
 
 std::vector<int> RowsWithoutNumbers(const Sheet& sheet) {
@@ -133,7 +134,7 @@ IntervalImport ReadIntervalFile(const std::string& path) {
 void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals, int spareDecimals) {
   ClearIntervalSheet(sheet, decimals);
   const int n = static_cast<int>(import.values.size());
-  sheet.SetRowCount(n + kIntervalSpareRows - 1);
+  sheet.SetRowCount(n + kSpareRows - 1);
   // Cell by cell, so that the bounds' column keeps following the X column.
   if (spareDecimals >= 0 && spareDecimals != decimals)
     for (int r = n + 1; r <= sheet.RowCount(); ++r) sheet.SetCellDecimals(r, 1, spareDecimals);

@@ -30,9 +30,6 @@ IntervalSheetTexts IntervalTexts(AnalysisVariable v);
 
 inline constexpr const char* kIntervalCaption = "Lag Class Intervals";
 inline constexpr const char* kIntervalPrintTitle = "Zequira Semivariance Intervals";
-// Rows a sheet keeps below the last row edited or imported.
-inline constexpr int kIntervalSpareRows = 25;
-
 // Decimals the bounds show: those of the data worksheet's X column (2 while none is assigned).
 int IntervalDecimals();
 

@@ -150,11 +150,21 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
   return b;
 }
 
+namespace {
+bool HasOpenBound(const SheetRange& b) { return b.row1 < 1 || b.row2 < 1 || b.col1 < 1 || b.col2 < 1; }
+}  // namespace
+
 SheetRange CloseOpenBounds(const Sheet& sheet, SheetRange b) {
+  const bool open = HasOpenBound(b);
   if (b.col1 < 1) b.col1 = 1;
-  if (b.col2 < 1) b.col2 = std::max(1, sheet.LastDataColumn());
   if (b.row1 < 1) b.row1 = 1;
-  if (b.row2 < 1) b.row2 = std::max(1, sheet.LastDataRow());
+  if (open && sheet.LastDataRow() < 1) {
+    b.row2 = b.row1;
+    b.col2 = b.col1;
+    return b;
+  }
+  if (b.col2 < 1) b.col2 = sheet.LastDataColumn();
+  if (b.row2 < 1) b.row2 = sheet.LastDataRow();
   return b;
 }
 
@@ -169,9 +179,11 @@ bool BlockIsBlank(const SheetBlock& block) {
 }
 
 SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block) {
-  // Whole rows or columns are never a single cell, however few cells they close to.
-  const bool singleCell = b.row1 >= 1 && b.col1 >= 1 && b.row1 == b.row2 && b.col1 == b.col2;
+  // Whole rows or columns are never a single cell, however few cells they close to, unless
+  // the sheet holds nothing for them to end at: then they paste as from their first cell.
+  const bool open = HasOpenBound(b);
   b = CloseOpenBounds(sheet, b);
+  const bool singleCell = (!open || sheet.LastDataRow() < 1) && b.row1 == b.row2 && b.col1 == b.col2;
   if (singleCell) {
     b.row2 = b.row1 + std::max(1, block.rows) - 1;
     b.col2 = b.col1 + std::max(1, block.cols) - 1;
@@ -183,6 +195,19 @@ SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block) {
   const int needed = firstRow + std::max(1, block.rows) + 25;
   if (needed > sheet.RowCount()) sheet.SetRowCount(needed);
+}
+
+void KeepSpareRows(Sheet& sheet, int row) {
+  if (sheet.RowCount() < row + kSpareRows) sheet.SetRowCount(row + kSpareRows);
+}
+
+int DeleteSheetRows(Sheet& sheet, int row, int count) {
+  if (row < 1 || count <= 0 || row > sheet.RowCount()) return 0;
+  count = std::min(count, sheet.RowCount() - row + 1);
+  sheet.DeleteRows(row, count);
+  sheet.SetRowCount(sheet.RowCount() - count);
+  KeepSpareRows(sheet, row);
+  return count;
 }
 
 void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& block) {
@@ -215,13 +240,12 @@ void AppendField(std::string& out, const std::string& field, char delimiter) {
   out.push_back('"');
 }
 
-}  // namespace
-
-std::string BlockToText(const SheetBlock& block, char delimiter) {
+std::string TextOfBlock(const SheetBlock& block, int rows, int cols, char delimiter) {
   std::string out;
-  for (int r = 0; r < block.rows; ++r) {
-    for (int c = 0; c < block.cols; ++c) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
       if (c > 0) out.push_back(delimiter);
+      if (r >= block.rows || c >= block.cols) continue;
       const auto& cell = block.At(r, c);
       std::string field;
       if (cell.type == CellType::Number || (cell.type == CellType::Formula && !std::isnan(cell.value)))
@@ -233,6 +257,27 @@ std::string BlockToText(const SheetBlock& block, char delimiter) {
     out.push_back('\n');
   }
   return out;
+}
+
+}  // namespace
+
+std::string BlockToText(const SheetBlock& block, char delimiter) {
+  return TextOfBlock(block, block.rows, block.cols, delimiter);
+}
+
+std::string PaddedBlockText(const SheetBlock& block, int rows, int cols) {
+  return TextOfBlock(block, std::max(rows, block.rows), std::max(cols, block.cols), '\t');
+}
+
+SheetBlock PadBlock(const SheetBlock& block, int rows, int cols) {
+  if (rows <= block.rows && cols <= block.cols) return block;
+  SheetBlock padded;
+  padded.rows = std::max(rows, block.rows);
+  padded.cols = std::max(cols, block.cols);
+  padded.cells.resize(static_cast<size_t>(padded.rows) * padded.cols);
+  for (int r = 0; r < block.rows; ++r)
+    for (int c = 0; c < block.cols; ++c) padded.cells[static_cast<size_t>(r) * padded.cols + c] = block.At(r, c);
+  return padded;
 }
 
 SheetBlock BlockFromText(std::string_view text, char delimiter) {

@@ -55,8 +55,8 @@ SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2)
 
 // Closes the bounds a selection of whole columns, whole rows or the whole sheet leaves open
 // (those below 1): a first column or row becomes 1, a last column the last column holding
-// data, a last row the last row holding data (1 on a sheet without data). The commands that
-// act on such a selection thus end at the data.
+// data, a last row the last row holding data. The commands that act on such a selection thus
+// end at the data. On a sheet without data such a selection closes to its first cell.
 SheetRange CloseOpenBounds(const Sheet& sheet, SheetRange selection);
 // Whether a block holds nothing but blanks and control characters.
 bool BlockIsBlank(const SheetBlock& block);
@@ -64,11 +64,21 @@ bool BlockIsBlank(const SheetBlock& block);
 // The cells a paste fills from the selection: a single selected cell grows to the pasted
 // block's rows and its widest line; a larger selection is the block itself, and what the
 // pasted text holds beyond it is dropped. Open bounds close as CloseOpenBounds says (whole
-// rows or columns are a block however few cells they close to); the block ends at the
-// sheet's last column.
+// rows or columns are a block however few cells they close to, but on a sheet without data
+// they grow from their first cell as a single cell does); the block ends at the sheet's last
+// column.
 SheetRange PasteTarget(const Sheet& sheet, SheetRange selection, const SheetBlock& block);
 // A paste at `firstRow` leaves the sheet at least first row + pasted rows + 25 rows long.
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block);
+// The empty rows an editable sheet keeps below the row last edited, to type into.
+inline constexpr int kSpareRows = 25;
+// An edit at `row` (an entry there, or rows deleted from there) leaves the sheet at least
+// row + kSpareRows rows long.
+void KeepSpareRows(Sheet& sheet, int row);
+// Deletes `count` rows from `row` (the rows below move up; at most the rows the sheet has from
+// there): the sheet is as many rows shorter, but keeps its spare rows below `row`. Returns the
+// number of rows deleted.
+int DeleteSheetRows(Sheet& sheet, int row, int count);
 // Pastes into a target from PasteTarget: the block's cells from its upper-left corner, the
 // cells of the target the block does not reach emptied; the sheet grows as GrowForPaste
 // says. Formulas are evaluated again.
@@ -77,6 +87,10 @@ void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& bl
 // Tab-separated text of a block: one line per row, number and formula cells as their
 // full-precision value, fields holding a tab, quote or line break in double quotes.
 std::string BlockToText(const SheetBlock& block, char delimiter = '\t');
+// A block of `rows` x `cols` cells of which `block` is the upper-left part, the cells beyond it
+// empty; and its tab-separated text, made without the empty cells.
+SheetBlock PadBlock(const SheetBlock& block, int rows, int cols);
+std::string PaddedBlockText(const SheetBlock& block, int rows, int cols);
 // Reads tab-separated text (from any program) into a block of typed entries; line ends may
 // be "\n" or "\r\n"; a final line end adds no row.
 SheetBlock BlockFromText(std::string_view text, char delimiter = '\t');

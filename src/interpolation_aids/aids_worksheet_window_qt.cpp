@@ -142,6 +142,8 @@ bool AidsWorksheetWindow::handleCommand(const QString& id) {
   else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
   else if (f == "id_insertrow" || f == "id_deleterow") {
     InsertOrDeleteSelectedRows(*ss, f == "id_insertrow");
+    // The row numbers took their own width again: the columns share the window anew.
+    ResizeWorksheetWindow(this, *ss);
     SheetChanged();
     // As the main window's row commands end on every sheet.
     CallHook(Hooks().showDataWorksheet);

@@ -7,6 +7,7 @@
 
 #include "core/file_names.h"
 #include "core/number_format.h"
+#include "core/sheet_block.h"
 #include "core/text_utils.h"
 
 namespace zq {
@@ -54,7 +55,7 @@ std::string PolygonRefusalMessage(const std::string& refused) {
 
 std::string CheckPolygonEntry(Sheet& sheet, int row, int col) {
   if (row < 1 || col < 1 || col > sheet.ColumnCount()) return {};
-  if (sheet.RowCount() < row + 25) sheet.SetRowCount(row + 25);
+  KeepSpareRows(sheet, row);
   if (sheet.Type(row, col) == CellType::Number) return {};
   const std::string typed = sheet.Type(row, col) == CellType::Empty ? std::string() : sheet.RawText(row, col);
   std::string head = typed.substr(0, 2);

@@ -5,6 +5,7 @@
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/sheet_block.h"
 
 namespace zq {
 
@@ -97,7 +98,7 @@ void ClearSecondaryDataSheet(Sheet& sheet, int decimals) {
 void SecondaryCellEdited(Sheet& sheet, int row, int col) {
   if (row < 1 || col < 1 || col > sheet.ColumnCount()) return;
   if (!sheet.IsNumberCell(row, col)) sheet.ClearCell(row, col);
-  if (sheet.RowCount() < row + 25) sheet.SetRowCount(row + 25);
+  KeepSpareRows(sheet, row);
 }
 
 bool AcceptSecondaryFraction(double value) { return value > 0 && value <= 1; }

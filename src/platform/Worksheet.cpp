@@ -29,8 +29,11 @@ namespace {
 
 // The block last copied from any worksheet, with the text put on the clipboard for it:
 // pasting that same text again restores the cells whole (missing marks, colours, formulas).
+// Only the cells up to the sheet's last row and column holding data are kept: whole columns
+// of a long sheet copy mostly empty cells, which the text carries as empty fields.
 struct CopiedBlock {
   SheetBlock block;
+  int rows = 0, cols = 0;  // the size of the copy
   std::string text;
 };
 CopiedBlock& LastCopied() {
@@ -310,7 +313,8 @@ void Worksheet::selectAll() {
 // ---- clipboard
 
 namespace {
-// A selection of whole columns (rows) reaches to the last row (column) holding data only.
+// A selection of whole columns (rows) reaches to the last row (column) holding data only: the
+// cells beyond hold nothing to cut or clear.
 SheetRange ClipWholeLines(const Sheet& s, SheetRange b) {
   if (b.row1 == 1 && b.row2 == s.RowCount() && s.RowCount() > 1) b.row2 = std::max(1, s.LastDataRow());
   if (b.col1 == 1 && b.col2 == s.ColumnCount() && s.ColumnCount() > 1) b.col2 = std::max(1, s.LastDataColumn());
@@ -320,10 +324,16 @@ SheetRange ClipWholeLines(const Sheet& s, SheetRange b) {
 
 void Worksheet::Copy() {
   if (sheet_->RowCount() == 0 || sheet_->ColumnCount() == 0) return;
-  const SheetRange b = ClipWholeLines(*sheet_, SelectedBlock());
+  // As selected: whole columns take every row of the sheet, whole rows every column, the
+  // empty cells beyond the data included. Only a paste ends them at the data.
+  const SheetRange b = SelectedBlock();
   CopiedBlock& copied = LastCopied();
-  copied.block = CopyBlock(*sheet_, b.row1, b.col1, b.row2, b.col2);
-  copied.text = BlockToText(copied.block);
+  const int heldRow = std::min(b.row2, sheet_->LastDataRow()), heldCol = std::min(b.col2, sheet_->LastDataColumn());
+  copied.block = heldRow >= b.row1 && heldCol >= b.col1 ? CopyBlock(*sheet_, b.row1, b.col1, heldRow, heldCol)
+                                                        : SheetBlock{};
+  copied.rows = b.row2 - b.row1 + 1;
+  copied.cols = b.col2 - b.col1 + 1;
+  copied.text = PaddedBlockText(copied.block, copied.rows, copied.cols);
   Services::Clipboard().SetText(copied.text);
 }
 
@@ -340,7 +350,7 @@ void Worksheet::Paste() {
   const std::string text = Services::Clipboard().GetText();
   if (text.empty()) return;
   const CopiedBlock& copied = LastCopied();
-  const SheetBlock block = text == copied.text ? copied.block : BlockFromText(text);
+  const SheetBlock block = text == copied.text ? PadBlock(copied.block, copied.rows, copied.cols) : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
   const SheetRange at = PasteTarget(*sheet_, SelectionBounds(), block);
   const int oldRows = sheet_->RowCount();

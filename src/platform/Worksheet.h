@@ -152,9 +152,11 @@ class Worksheet : public QTableView {
 
   // Clipboard and deletion on the selected block (the active cell when none). Cut, Paste
   // and DeleteSelection do nothing on a read-only sheet; Cut of empty cells clears them and
-  // leaves the clipboard as it was. Paste fills the block PasteTarget makes of the selection
-  // (core/sheet_block.h): a single cell takes the pasted size, a block keeps its own, and
-  // whole columns or rows end at the data.
+  // leaves the clipboard as it was. Copy and Cut take whole columns with every row of the
+  // sheet and whole rows with every column. Paste fills the block PasteTarget makes of the
+  // selection (core/sheet_block.h): a single cell takes the pasted size, a block keeps its
+  // own, and whole columns or rows end at the data (on a sheet without data they paste as
+  // from their first cell).
   void Copy();
   void Cut();
   void Paste();

@@ -308,16 +308,13 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
   const SheetRange b = ws.SelectedBlock();
   Sheet& s = ws.sheet();
   const int row = std::max(1, b.row1);
-  int count = std::max(1, b.row2 - b.row1 + 1);
+  const int count = std::max(1, b.row2 - b.row1 + 1);
   if (insert) {
     s.InsertRows(row, count);
     ws.Refresh();
     SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());
-  } else if (row <= s.RowCount()) {
-    // The sheet is as many rows shorter.
-    count = std::min(count, s.RowCount() - row + 1);
-    s.DeleteRows(row, count);
-    s.SetRowCount(s.RowCount() - count);
+  } else {
+    DeleteSheetRows(s, row, count);
   }
   ws.Refresh();
   ws.SetActiveCell(row, std::max(1, b.col1));

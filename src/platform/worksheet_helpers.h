@@ -64,7 +64,8 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col);
 void LabelAssignedDataColumns(Worksheet& ws);
 // Insert Row or Delete Row on an editable sheet: as many rows as the selected block has,
 // inserted above its first row (the selected rows move down; the new cells are number cells
-// with the preferences' data decimals) or deleted (the sheet as many rows shorter); the
+// with the preferences' data decimals) or deleted (the sheet as many rows shorter, but keeping
+// its spare rows below the first deleted row: DeleteSheetRows, core/sheet_block.h); the
 // block's first cell is then the active cell. Does nothing on a read-only sheet.
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Before the right-click menu opens over a sheet at (col, row) as the click reports it
@@ -72,7 +73,8 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Without a selected block, a row header selects that row, a column header that column, a
 // cell becomes the active cell; a selected block stays wherever the click fell. Whole rows,
 // whole columns and the whole sheet are then selected again up to the last column and row
-// holding data, so that the menu's commands end at the data.
+// holding data, so that the menu's commands end at the data (on a sheet without data, their
+// first cell becomes the active cell, from which Paste lays down the whole clipboard).
 void SSRCMenuPrep(Worksheet& ws, int col, int row);
 
 // The message shown when a multi-column read-only sheet has no selection.

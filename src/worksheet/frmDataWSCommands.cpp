@@ -308,7 +308,7 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
   InitializeDataWorksheet();
   Sheet& s = ssData->sheet();
   const int rows = static_cast<int>(records.records.size());
-  if (s.RowCount() < rows + 25) s.SetRowCount(rows + 25);
+  KeepSpareRows(s, rows);
   int keptAsText = 0;
   for (int r = 0; r < rows; ++r) {
     const auto& fields = records.records[r];

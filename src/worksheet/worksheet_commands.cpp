@@ -149,11 +149,7 @@ void InsertDataRows(Sheet& sheet, int row, int count) {
 }
 
 void DeleteDataRows(Sheet& sheet, int row, int count) {
-  if (row < 1 || count <= 0 || row > sheet.RowCount()) return;
-  count = std::min(count, sheet.RowCount() - row + 1);
-  sheet.DeleteRows(row, count);
-  sheet.SetRowCount(sheet.RowCount() - count);
-  if (HasFormulas(sheet)) RecalculateFormulas(sheet);
+  if (DeleteSheetRows(sheet, row, count) > 0 && HasFormulas(sheet)) RecalculateFormulas(sheet);
 }
 
 // ---------------------------------------------------------------- entries and paste

@@ -4,9 +4,12 @@
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
 // worksheet in front; deleted rows leave the sheet, and an inserted row takes numbers with the
-// preferences' data decimals. A cut of empty cells leaves the clipboard as it was. The
-// secondary-data window starts on the first value cell.
+// preferences' data decimals. Deleting every row leaves the spare rows below the first one to
+// type into, and the columns of a side window's sheet fill it still. A cut of empty cells
+// leaves the clipboard as it was. The secondary-data window starts on the first value cell.
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -232,12 +235,6 @@ INSTANTIATE_TEST_SUITE_P(Sheets, RowCommands, ::testing::ValuesIn(kRowCommands),
 
 // ---------------------------------------------------------------- clicks and keys
 
-void ClickCell(Worksheet* ss, int row, int col) {
-  const QModelIndex i = ss->model()->index(row - 1, col - 1);
-  ss->scrollTo(i);
-  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
-}
-
 void ClickRowHeader(Worksheet* ss, int row, Qt::KeyboardModifiers modifiers = {}) {
   QHeaderView* vh = ss->verticalHeader();
   ss->scrollTo(ss->model()->index(row - 1, 0));
@@ -384,6 +381,92 @@ const SheetCase kRowSheets[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetRows, ::testing::ValuesIn(kRowSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- every row deleted
+
+struct EveryRowCase {
+  const char* name;
+  std::function<Worksheet*(EditableSheetTest&)> open;
+  enum { CtrlA, Corner, SelectAll } pick;
+  bool fillsItsWindow;  // the sheet's columns share the window's width
+};
+
+void PrintTo(const EveryRowCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryRowDeleted : public EditableSheetTest, public ::testing::WithParamInterface<EveryRowCase> {};
+
+// Pixels the sheet's columns leave empty at its right: its inner width less the row numbers,
+// the columns and the vertical scroll bar.
+int EmptyWidth(Worksheet* ss) {
+  const int bar = ss->verticalScrollBar()->isVisible() ? ss->verticalScrollBar()->width() : 0;
+  return ss->width() - 2 * ss->frameWidth() - ss->verticalHeader()->width() - ss->horizontalHeader()->length() - bar;
+}
+
+// The whole sheet selected and Data > Delete > Delete Row: the sheet keeps the 25 spare rows
+// below row 1 as after an entry there, so a click in row 1 and a typed 5 make a value.
+TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
+  const EveryRowCase& c = GetParam();
+  Worksheet* ss = c.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  for (int r = 1; r <= 8; ++r) ss->sheet().SetNumber(r, 1, 10.0 * r);
+  ss->Refresh();
+  top->activateWindow();
+  SettleWindows();
+  if (c.fillsItsWindow) {
+    ASSERT_LE(std::abs(EmptyWidth(ss)), 3) << "the columns did not fill the window to begin with";
+  }
+
+  ASSERT_EQ(ClickCell(ss, 2, 1), ss) << "the click left the keyboard elsewhere";
+  switch (c.pick) {
+    case EveryRowCase::CtrlA:
+      PressKey(Qt::Key_A, Qt::ControlModifier);
+      break;
+    case EveryRowCase::Corner: {
+      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(corner, nullptr);
+      QTest::mouseClick(corner, Qt::LeftButton);
+      break;
+    }
+    case EveryRowCase::SelectAll:
+      top->tool("ID_SelectAll")->trigger();
+      break;
+  }
+  SettleWindows();
+  ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(ss->sheet().RowCount() - 1, 0)))
+      << "the whole sheet was not selected";
+  top->tool("ID_DeleteRow")->trigger();
+  SettleWindows();
+
+  const Sheet& s = ss->sheet();
+  EXPECT_EQ(s.LastDataRow(), 0) << "rows holding data were left";
+  EXPECT_EQ(s.RowCount(), 26);
+  EXPECT_EQ(ss->model()->rowCount(), s.RowCount()) << "the sheet shows other rows than it has";
+  if (c.fillsItsWindow) {
+    EXPECT_LE(std::abs(EmptyWidth(ss)), 3) << "the columns no longer fill the window";
+  }
+  ASSERT_EQ(ClickCell(ss, 1, 1), ss) << "no cell of the sheet took the click";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoFocus("5", Qt::Key_Return));
+  SettleWindows();
+  EXPECT_TRUE(s.IsNumberCell(1, 1));
+  EXPECT_EQ(s.Value(1, 1), 5);
+}
+
+const EveryRowCase kEveryRowSheets[] = {
+    // The user's path: the sample data, a click in a cell, Ctrl+A, Data > Delete > Delete Row.
+    {"DataWorksheetCtrlA", [](EditableSheetTest& t) { return t.DataSheet(); }, EveryRowCase::CtrlA, false},
+    {"DataWorksheetCorner", [](EditableSheetTest& t) { return t.DataSheet(); }, EveryRowCase::Corner, false},
+    {"IntervalSheetCtrlA",
+     [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); },
+     EveryRowCase::CtrlA, true},
+    {"PolygonSheetSelectAll", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); },
+     EveryRowCase::SelectAll, true},
+    {"PolygonSheetCtrlA", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }, EveryRowCase::CtrlA, true},
+    {"DriftSheetCorner", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }, EveryRowCase::Corner, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, EveryRowDeleted, ::testing::ValuesIn(kEveryRowSheets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

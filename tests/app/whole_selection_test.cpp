@@ -1,9 +1,12 @@
 // Whole columns, whole rows and the whole sheet, selected as a user selects them (Edit >
 // Select > Select Column after a click in the column, a click on a row header, a click on the
-// corner above the row numbers or Edit > Select > Select All), end at the data for the
+// corner above the row numbers, Edit > Select > Select All or Ctrl+A), end at the data for the
 // commands that act on them: Make missing in the data worksheet and Paste in every editable
 // sheet change cells up to the last row and column holding data and none beyond, so that a
-// value typed later below or beside the data is neither marked missing nor overwritten.
+// value typed later below or beside the data is neither marked missing nor overwritten. On a
+// sheet without data they end at their first cell, from which Paste lays down the whole
+// clipboard. Copy takes them whole: every row of the sheet for whole columns, every column
+// for whole rows.
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QTest>
@@ -30,6 +33,12 @@ class WholeSelectionTest : public SheetWindowsTest {
   Worksheet* PolygonSheet() { return Filled(OpenPolygonSheet(*top), 4, 1); }
   // The drift values sheet with X and Y in rows 1 to 4 (the drift not yet typed).
   Worksheet* DriftSheet() { return Filled(OpenDriftSheet(*top), 4, 2); }
+  // The data worksheet of a new project: File > New.
+  Worksheet* NewDataSheet() {
+    top->tool("ID_New")->trigger();
+    SettleWindows();
+    return ws() ? ws()->ssData : nullptr;
+  }
 
  private:
   static Worksheet* Filled(Worksheet* ss, int rows, int cols) {
@@ -41,8 +50,69 @@ class WholeSelectionTest : public SheetWindowsTest {
   }
 };
 
-enum class Pick { ColumnBySelectColumn, RowByItsHeader, SheetByTheCorner, SheetBySelectAll };
+enum class Pick { ColumnBySelectColumn, RowByItsHeader, SheetByTheCorner, SheetBySelectAll, SheetByCtrlA };
 enum class Command { MakeMissing, Paste };
+
+bool WholeColumns(Pick p) { return p != Pick::RowByItsHeader; }
+bool WholeRows(Pick p) { return p != Pick::ColumnBySelectColumn; }
+
+// A click in the cell (row, col), then the whole columns, rows or sheet picked from there as a
+// user picks them: the Edit menu's Select items, a row header, the corner button, Ctrl+A.
+void PickWhole(frmTop& top, Worksheet* ss, Pick pick, int row, int col) {
+  ASSERT_EQ(ClickCell(ss, row, col), ss) << "the click left the keyboard elsewhere";
+  switch (pick) {
+    case Pick::ColumnBySelectColumn:
+      top.tool("ID_SelectColumn")->trigger();
+      break;
+    case Pick::RowByItsHeader: {
+      QHeaderView* vh = ss->verticalHeader();
+      const int y = vh->sectionViewportPosition(row - 1) + vh->sectionSize(row - 1) / 2;
+      QTest::mouseClick(vh->viewport(), Qt::LeftButton, {}, QPoint(vh->viewport()->width() / 2, y));
+      break;
+    }
+    case Pick::SheetByTheCorner: {
+      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(corner, nullptr);
+      QTest::mouseClick(corner, Qt::LeftButton);
+      break;
+    }
+    case Pick::SheetBySelectAll:
+      top.tool("ID_SelectAll")->trigger();
+      break;
+    case Pick::SheetByCtrlA:
+      PressKey(Qt::Key_A, Qt::ControlModifier);
+      break;
+  }
+  SettleWindows();
+  ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(row - 1, col - 1))) << "nothing was selected";
+}
+
+QPoint CellCentre(Worksheet* ss, int row, int col) {
+  const QModelIndex i = ss->model()->index(row - 1, col - 1);
+  ss->scrollTo(i);
+  return ss->visualRect(i).center();
+}
+
+enum class Via { Key, EditMenu, RightClickMenu };
+
+// Copy or Paste (`paste`) by its key where the keyboard is, from the Edit menu, or from the
+// right-click menu over the cell (row, col).
+void Give(frmTop& top, Worksheet* ss, bool paste, Via via, int row, int col) {
+  switch (via) {
+    case Via::Key:
+      PressKey(paste ? Qt::Key_V : Qt::Key_C, Qt::ControlModifier);
+      break;
+    case Via::EditMenu:
+      top.tool(paste ? "ID_Paste" : "ID_Copy")->trigger();
+      break;
+    case Via::RightClickMenu:
+      ASSERT_TRUE(RightClickAndChoose(ss->viewport(), CellCentre(ss, row, col),
+                                      top.rightClickItem(paste ? "mnuRCPaste" : "mnuRCCopy")))
+          << "no right-click menu opened";
+      break;
+  }
+  SettleWindows();
+}
 
 struct WholeCase {
   const char* name;
@@ -54,12 +124,6 @@ struct WholeCase {
 void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeSelection : public WholeSelectionTest, public ::testing::WithParamInterface<WholeCase> {};
-
-QPoint CellCentre(Worksheet* ss, int row, int col) {
-  const QModelIndex i = ss->model()->index(row - 1, col - 1);
-  ss->scrollTo(i);
-  return ss->visualRect(i).center();
-}
 
 TEST_P(WholeSelection, ActsOnlyUpToTheLastRowAndColumnHoldingData) {
   const WholeCase& c = GetParam();
@@ -77,36 +141,12 @@ TEST_P(WholeSelection, ActsOnlyUpToTheLastRowAndColumnHoldingData) {
 
   // The column or row picked, inside the data.
   const int pickedRow = 2, pickedCol = lastCol;
-  ClickCell(ss, pickedRow, pickedCol);
-  ASSERT_EQ(QApplication::focusWidget(), ss) << "the click left the keyboard elsewhere";
-  switch (c.pick) {
-    case Pick::ColumnBySelectColumn:
-      top->ExecuteToolCommand("ID_SelectColumn");
-      break;
-    case Pick::RowByItsHeader: {
-      QHeaderView* vh = ss->verticalHeader();
-      const int y = vh->sectionViewportPosition(pickedRow - 1) + vh->sectionSize(pickedRow - 1) / 2;
-      QTest::mouseClick(vh->viewport(), Qt::LeftButton, {}, QPoint(vh->viewport()->width() / 2, y));
-      break;
-    }
-    case Pick::SheetByTheCorner: {
-      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-      ASSERT_NE(corner, nullptr);
-      QTest::mouseClick(corner, Qt::LeftButton);
-      break;
-    }
-    case Pick::SheetBySelectAll:
-      top->ExecuteToolCommand("ID_SelectAll");
-      break;
-  }
-  SettleWindows();
-  ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(pickedRow - 1, pickedCol - 1)))
-      << "nothing was selected";
+  ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, c.pick, pickedRow, pickedCol));
 
   // Where the command is to reach: the last data row of the picked column, the last data
   // column of the picked row, the last data cell of the sheet.
-  const bool wholeRows = c.pick != Pick::ColumnBySelectColumn;
-  const bool wholeColumns = c.pick != Pick::RowByItsHeader;
+  const bool wholeRows = WholeRows(c.pick);
+  const bool wholeColumns = WholeColumns(c.pick);
   const int endRow = wholeColumns ? lastRow : pickedRow;
   const int endCol = wholeRows ? lastCol : pickedCol;
 
@@ -179,6 +219,180 @@ const WholeCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, WholeSelection, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- into a sheet without data
+
+struct EmptyCase {
+  const char* name;
+  std::function<Worksheet*(WholeSelectionTest&)> open;
+  Pick pick;
+  Via paste;
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeSelectionWithoutData : public WholeSelectionTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+// A selection with no data to end at pastes as from its first cell: the whole clipboard, three
+// lines of two values, and nothing else.
+TEST_P(WholeSelectionWithoutData, PastesTheWholeClipboardFromItsFirstCell) {
+  const EmptyCase& c = GetParam();
+  Worksheet* ss = c.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  top->activateWindow();
+  SettleWindows();
+  const Sheet& s = ss->sheet();
+  ASSERT_EQ(s.LastDataRow(), 0) << "the sheet holds data";
+  const int cols = s.ColumnCount();
+  const int pickedRow = 3, pickedCol = std::min(2, cols);
+  ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, c.pick, pickedRow, pickedCol));
+
+  services.clipboard.text = "1\t2\n3\t4\n5\t6\n";
+  ASSERT_NO_FATAL_FAILURE(Give(*top, ss, true, c.paste, pickedRow, pickedCol));
+  const int row1 = WholeColumns(c.pick) ? 1 : pickedRow, col1 = WholeRows(c.pick) ? 1 : pickedCol;
+  for (int r = 1; r <= s.RowCount(); ++r)
+    for (int col = 1; col <= cols; ++col) {
+      const int line = r - row1, field = col - col1;
+      if (line >= 0 && line < 3 && field >= 0 && field < 2) {
+        EXPECT_TRUE(s.IsNumberCell(r, col)) << "row " << r << ", column " << col << " was not pasted";
+        EXPECT_EQ(s.Value(r, col), 2 * line + field + 1) << "row " << r << ", column " << col;
+      } else {
+        ASSERT_TRUE(s.IsEmpty(r, col)) << "row " << r << ", column " << col << " lies beyond the clipboard";
+      }
+    }
+}
+
+const EmptyCase kEmptyCases[] = {
+    // The user's path: File > New, a click in a cell, Ctrl+A, Ctrl+V.
+    {"DataWorksheetCtrlA", [](WholeSelectionTest& t) { return t.NewDataSheet(); }, Pick::SheetByCtrlA, Via::Key},
+    {"DataWorksheetCorner", [](WholeSelectionTest& t) { return t.NewDataSheet(); }, Pick::SheetByTheCorner,
+     Via::EditMenu},
+    {"DataWorksheetColumn", [](WholeSelectionTest& t) { return t.NewDataSheet(); }, Pick::ColumnBySelectColumn,
+     Via::Key},
+    {"DataWorksheetRow", [](WholeSelectionTest& t) { return t.NewDataSheet(); }, Pick::RowByItsHeader,
+     Via::RightClickMenu},
+    {"IntervalSheetCtrlA",
+     [](WholeSelectionTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); },
+     Pick::SheetByCtrlA, Via::Key},
+    {"IntervalSheetColumn",
+     [](WholeSelectionTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); },
+     Pick::ColumnBySelectColumn, Via::RightClickMenu},
+    {"PolygonSheetSelectAll", [](WholeSelectionTest& t) { return OpenPolygonSheet(*t.top); },
+     Pick::SheetBySelectAll, Via::Key},
+    {"PolygonSheetRow", [](WholeSelectionTest& t) { return OpenPolygonSheet(*t.top); }, Pick::RowByItsHeader,
+     Via::EditMenu},
+    {"DriftSheetCorner", [](WholeSelectionTest& t) { return OpenDriftSheet(*t.top); }, Pick::SheetByTheCorner,
+     Via::RightClickMenu},
+    {"DriftSheetColumn", [](WholeSelectionTest& t) { return OpenDriftSheet(*t.top); }, Pick::ColumnBySelectColumn,
+     Via::Key},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, WholeSelectionWithoutData, ::testing::ValuesIn(kEmptyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- copy
+
+struct CopyCase {
+  const char* name;
+  std::function<Worksheet*(WholeSelectionTest&)> open;
+  Pick pick;
+  Via via;  // the key or the Edit menu, for Copy and Paste
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeSelectionCopy : public WholeSelectionTest, public ::testing::WithParamInterface<CopyCase> {};
+
+// The fields of each line of a clipboard text (no quoted fields here).
+std::vector<std::vector<std::string>> Lines(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::vector<std::string> fields;
+    for (size_t f = 0;;) {
+      const size_t tab = line.find('\t', f);
+      fields.push_back(line.substr(f, tab == std::string::npos ? std::string::npos : tab - f));
+      if (tab == std::string::npos) break;
+      f = tab + 1;
+    }
+    lines.push_back(std::move(fields));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Whole columns copy every row of the sheet, whole rows every column, the empty cells below
+// and beside the data included; the copy changes nothing in the sheet. Pasted back into the
+// same selection, the copy fills the cells up to the data with what they held.
+TEST_P(WholeSelectionCopy, TakesEveryRowOrColumnOfTheSheet) {
+  const CopyCase& c = GetParam();
+  Worksheet* ss = c.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  top->activateWindow();
+  SettleWindows();
+  const Sheet& s = ss->sheet();
+  const int lastRow = s.LastDataRow(), lastCol = s.LastDataColumn();
+  const int rows = s.RowCount(), cols = s.ColumnCount();
+  ASSERT_LT(lastRow, rows) << "the sheet has no empty rows below its data";
+  const Sheet before = s;
+  const int pickedRow = 2, pickedCol = lastCol;
+  ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, c.pick, pickedRow, pickedCol));
+
+  services.clipboard.text.clear();
+  ASSERT_NO_FATAL_FAILURE(Give(*top, ss, false, c.via, pickedRow, pickedCol));
+  const auto lines = Lines(services.clipboard.text);
+  const int row1 = WholeColumns(c.pick) ? 1 : pickedRow, col1 = WholeRows(c.pick) ? 1 : pickedCol;
+  const int row2 = WholeColumns(c.pick) ? rows : pickedRow, col2 = WholeRows(c.pick) ? cols : pickedCol;
+  ASSERT_EQ(static_cast<int>(lines.size()), row2 - row1 + 1) << "lines copied";
+  for (int r = row1; r <= row2; ++r) {
+    const auto& fields = lines[static_cast<size_t>(r - row1)];
+    ASSERT_EQ(static_cast<int>(fields.size()), col2 - col1 + 1) << "fields on the line of row " << r;
+    for (int col = col1; col <= col2; ++col) {
+      const std::string& field = fields[static_cast<size_t>(col - col1)];
+      if (s.IsEmpty(r, col)) {
+        ASSERT_EQ(field, "") << "row " << r << ", column " << col;
+      } else {
+        double v = 0;
+        ASSERT_TRUE(ParseNumberText(field, v)) << "row " << r << ", column " << col << ": \"" << field << "\"";
+        EXPECT_EQ(v, s.Value(r, col)) << "row " << r << ", column " << col;
+      }
+    }
+  }
+  EXPECT_TRUE(s == before) << "the copy changed the sheet";
+
+  // Paste into the same selection: the cells up to the data take what they held, none beyond
+  // is written.
+  ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, c.pick, pickedRow, pickedCol));
+  ASSERT_NO_FATAL_FAILURE(Give(*top, ss, true, c.via, pickedRow, pickedCol));
+  for (int r = 1; r <= std::min(rows, s.RowCount()); ++r)
+    for (int col = 1; col <= cols; ++col)
+      ASSERT_TRUE(s.GetCell(r, col) == before.GetCell(r, col))
+          << "row " << r << ", column " << col << ": \"" << s.StoredText(r, col) << "\"";
+}
+
+const CopyCase kCopyCases[] = {
+    {"DataWorksheetColumn", [](WholeSelectionTest& t) { return t.DataSheet(); }, Pick::ColumnBySelectColumn,
+     Via::Key},
+    {"DataWorksheetRow", [](WholeSelectionTest& t) { return t.DataSheet(); }, Pick::RowByItsHeader, Via::EditMenu},
+    {"DataWorksheetCtrlA", [](WholeSelectionTest& t) { return t.DataSheet(); }, Pick::SheetByCtrlA, Via::Key},
+    {"IntervalSheetColumn", [](WholeSelectionTest& t) { return t.IntervalSheet(); }, Pick::ColumnBySelectColumn,
+     Via::EditMenu},
+    {"IntervalSheetCorner", [](WholeSelectionTest& t) { return t.IntervalSheet(); }, Pick::SheetByTheCorner, Via::Key},
+    {"PolygonSheetRow", [](WholeSelectionTest& t) { return t.PolygonSheet(); }, Pick::RowByItsHeader, Via::Key},
+    {"PolygonSheetSelectAll", [](WholeSelectionTest& t) { return t.PolygonSheet(); }, Pick::SheetBySelectAll,
+     Via::EditMenu},
+    {"DriftSheetColumn", [](WholeSelectionTest& t) { return t.DriftSheet(); }, Pick::ColumnBySelectColumn,
+     Via::EditMenu},
+    {"DriftSheetCtrlA", [](WholeSelectionTest& t) { return t.DriftSheet(); }, Pick::SheetByCtrlA, Via::Key},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, WholeSelectionCopy, ::testing::ValuesIn(kCopyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

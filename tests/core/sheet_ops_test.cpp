@@ -259,6 +259,11 @@ TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
         EXPECT_EQ(b.value, a.value);
       }
     }
+  // Padded with empty cells to 7 rows of 4: the same text as the larger block's, and the
+  // same block again.
+  const SheetBlock larger = CopyBlock(s, 1, 1, 7, 4);
+  EXPECT_EQ(PaddedBlockText(block, 7, 4), BlockToText(larger));
+  EXPECT_EQ(PadBlock(block, 7, 4), larger);
   // A paste past the last column keeps what fits.
   Sheet narrow(2, 1);
   PasteBlockInto(narrow, PasteTarget(narrow, {1, 2, 1, 2}, block), block);
@@ -267,31 +272,61 @@ TEST(SheetBlock, CopyThenPasteElsewhereReproducesTheBlock) {
 }
 
 // Whole columns, whole rows and the whole sheet (bounds -1) end at the data and stay blocks,
-// however few cells they close to; only a selected single cell takes the pasted size.
+// however few cells they close to; only a selected single cell takes the pasted size. On a
+// sheet without data they end at their first cell, which takes the pasted size.
 TEST(SheetBlock, PasteTargetsOfWholeSelectionsEndAtTheData) {
   Sheet s(3, 10);
   s.SetNumber(1, 1, 1);
   s.SetNumber(2, 1, 2);
+  const Sheet empty(3, 10);
   const SheetBlock block = BlockFromText("7\t8\n7\t8\n7\t8\n");
   struct Case {
     const char* name;
+    const Sheet& sheet;
     SheetRange selection, target;
   } cases[] = {
-      {"whole column 2", {-1, 2, -1, 2}, {1, 2, 2, 2}},
-      {"whole row 5", {5, -1, 5, -1}, {5, 1, 5, 1}},
-      {"whole sheet", {-1, -1, -1, -1}, {1, 1, 2, 1}},
-      {"single cell", {5, 2, 5, 2}, {5, 2, 7, 3}},
-      {"block", {4, 1, 9, 2}, {4, 1, 9, 2}},
+      {"whole column 2", s, {-1, 2, -1, 2}, {1, 2, 2, 2}},
+      {"whole row 5", s, {5, -1, 5, -1}, {5, 1, 5, 1}},
+      {"whole sheet", s, {-1, -1, -1, -1}, {1, 1, 2, 1}},
+      {"single cell", s, {5, 2, 5, 2}, {5, 2, 7, 3}},
+      {"block", s, {4, 1, 9, 2}, {4, 1, 9, 2}},
+      {"whole sheet without data", empty, {-1, -1, -1, -1}, {1, 1, 3, 2}},
+      {"whole column 2 without data", empty, {-1, 2, -1, 2}, {1, 2, 3, 3}},
+      {"whole rows 4 to 6 without data", empty, {4, -1, 6, -1}, {4, 1, 6, 2}},
+      {"block without data", empty, {4, 1, 9, 2}, {4, 1, 9, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SheetRange t = PasteTarget(s, c.selection, block);
+    const SheetRange t = PasteTarget(c.sheet, c.selection, block);
     EXPECT_EQ(std::vector<int>({t.row1, t.col1, t.row2, t.col2}),
               std::vector<int>({c.target.row1, c.target.col1, c.target.row2, c.target.col2}));
   }
-  // A sheet without data: row 1, column 1.
-  const SheetRange empty = CloseOpenBounds(Sheet(3, 10), {-1, -1, -1, -1});
-  EXPECT_EQ(std::vector<int>({empty.row1, empty.col1, empty.row2, empty.col2}), std::vector<int>({1, 1, 1, 1}));
+  // Without data, whole rows or columns close to their first cell.
+  const SheetRange first = CloseOpenBounds(empty, {4, -1, 6, -1});
+  EXPECT_EQ(std::vector<int>({first.row1, first.col1, first.row2, first.col2}), std::vector<int>({4, 1, 4, 1}));
+}
+
+// Deleted rows leave the sheet as many rows shorter, the rows below moved up, but it keeps
+// the spare rows below the first deleted row that an entry there would leave.
+TEST(SheetBlock, DeletedRowsKeepTheSpareRowsBelow) {
+  struct Case {
+    const char* name;
+    int row, count;
+    int deleted, rows, valueInRow2;
+  } cases[] = {
+      {"rows 2 and 3", 2, 2, 2, 98, 40},
+      {"every row", 1, 100, 100, 26, 0},
+      {"more rows than there are", 99, 5, 2, 124, 20},
+      {"beyond the last row", 101, 1, 0, 100, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet s(2, 100);
+    for (int r = 1; r <= 6; ++r) s.SetNumber(r, 1, 10.0 * r);
+    EXPECT_EQ(DeleteSheetRows(s, c.row, c.count), c.deleted);
+    EXPECT_EQ(s.RowCount(), c.rows);
+    EXPECT_EQ(s.Value(2, 1), c.valueInRow2);
+  }
 }
 
 TEST(SheetBlock, OnlyBlanksAndControlCharactersMakeABlankBlock) {
