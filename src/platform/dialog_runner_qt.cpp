@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLayout>
 #include <QMessageBox>
@@ -56,6 +57,9 @@ void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, tru
 
 void SetFixedDialogFrame(QDialog& dialog) {
   if (dialog.property(kSizableDialog).toBool()) return;
+  // The file dialog is the platform's own: it keeps the frame the platform gives it, which the
+  // user sizes to read long names and paths whole.
+  if (qobject_cast<QFileDialog*>(&dialog)) return;
   // The buttons are asked for one by one, so that the window system adds none of its own.
   const Qt::WindowFlags flags = dialog.windowFlags();
   Qt::WindowFlags wanted = flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |

@@ -27,7 +27,8 @@ void SetDialogRunner(DialogRunner runner);
 // following its contents, or the size the dialog was given. A minimise or maximise request of
 // a window manager that draws those buttons anyway is undone. A dialog that set its own
 // title-bar buttons (Qt::CustomizeWindowHint) keeps them, less minimise and maximise. A
-// dialog marked sizable (a window of its own holding a worksheet) keeps its frame and size.
+// dialog marked sizable (a window of its own holding a worksheet) keeps its frame and size,
+// and so does the platform's file dialog (QFileDialog).
 void SetFixedDialogFrame(QDialog& dialog);
 void MarkSizableDialog(QDialog& dialog);
 

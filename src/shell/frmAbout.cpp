@@ -22,7 +22,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("frmAbout");
   setWindowTitle("About Zequira");
   setModal(true);
-  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // A title and nothing else: no close box and no window menu; OK is the way out.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   auto* logo = new QLabel(this);
@@ -80,9 +81,14 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 }
 
 void frmAbout::closeEvent(QCloseEvent* event) {
-  // A close request from the system presses OK.
-  State().cancelFlag = false;
-  QDialog::closeEvent(event);
+  if (!event->spontaneous()) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  // The window system's close request (a window manager closes a window without a close box
+  // too) is refused and OK is pressed instead, once the request is over: OK closes the window.
+  event->ignore();
+  QMetaObject::invokeMethod(cmdOK, &QPushButton::click, Qt::QueuedConnection);
 }
 
 }  // namespace zq

@@ -951,7 +951,9 @@ bool frmTop::RestoreFormPosition(QWidget* w, const QString& name, const QString&
     if (!sized && designedSize) w->setAttribute(Qt::WA_Resized, false);
   } else {
     w->move(left, top);
-    if (sized) w->resize(width, height);
+    // A child window never opens smaller than its controls need (a size stored by an earlier
+    // build, or under another font, can be): its labels would be cut.
+    if (sized) w->resize(QSize(width, height).expandedTo(w->minimumSizeHint()));
   }
   if (pos->state == 1) w->setWindowState(Qt::WindowMinimized);
   else if (pos->state == 2) w->setWindowState(Qt::WindowMaximized);

@@ -35,7 +35,9 @@ frmUpdateCheck::frmUpdateCheck(const QString& webHost, QWidget* parent) : QDialo
   row->addWidget(cmdCancel);
   layout->addLayout(row);
   connect(cmdCancel, &QPushButton::clicked, this, &frmUpdateCheck::Cancel);
-  setFixedWidth(460);
+  // A fixed single border: the width of the design and the height its message needs there,
+  // neither of which the user can change.
+  setFixedSize(460, heightForWidth(460));
   qApp->installEventFilter(this);  // Esc anywhere in the program cancels the check
 }
 

@@ -1,9 +1,10 @@
 // The dialogs have fixed frames: each dialog the program opens, and each of its message
 // boxes, asks the window system for a title and a close box but no minimise and no maximise
-// button, and has a size the user cannot change. The dialogs are opened as a user opens them,
-// on the sample project, and looked at where the program shows them; each is then left as the
-// user leaves it. The import window, a window of its own that the user sizes around its
-// worksheet, asks for no minimise or maximise button either.
+// button, and has a size the user cannot change; About asks for its title alone. The dialogs
+// are opened as a user opens them, on the sample project, and looked at where the program
+// shows them; each is then left as the user leaves it. The import window, a window of its own
+// that the user sizes around its worksheet, asks for no minimise or maximise button either.
+// The file dialogs are the platform's: they keep its frame, and the user sizes them.
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -75,13 +76,13 @@ class FixedDialogFramesTest : public AppTest {
   }
   // A dialog that a command opens modal without a loop of its own (the program goes on): it is
   // looked at where it stands and closed.
-  void OpenWithoutALoop(const char* command, const char* name) {
+  void OpenWithoutALoop(const char* command, const char* name, TitleBar bar = TitleBar::CloseBox) {
     top->ExecuteToolCommand(command);
     Pump();
     auto* d = top->findChild<QDialog*>(name);
     ASSERT_NE(d, nullptr) << name;
     EXPECT_TRUE(d->isVisible() && d->isModal()) << name;
-    ExpectFixedDialogFrame(*d);
+    ExpectFixedDialogFrame(*d, bar);
     d->reject();
     Pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -155,7 +156,7 @@ TEST_F(FixedDialogFramesTest, EveryDialogAsksForAFixedFrameWithoutMinimiseOrMaxi
          top->ExecuteToolCommand("ID_Preferences");
        }},
       // These two are modal without a loop of their own: they are looked at once open.
-      {"About", [&](DialogAnswers&) { OpenWithoutALoop("ID_About", "frmAbout"); }},
+      {"About", [&](DialogAnswers&) { OpenWithoutALoop("ID_About", "frmAbout", TitleBar::TitleOnly); }},
       {"the toolbar", [&](DialogAnswers&) { OpenWithoutALoop("ID_Toolbar", "dlgToolbar"); }},
       {"the column assignment of the data worksheet",
        [&](DialogAnswers& a) {
@@ -256,6 +257,42 @@ TEST_F(FixedDialogFramesTest, EveryDialogAsksForAFixedFrameWithoutMinimiseOrMaxi
          }));
          top->ExecuteToolCommand("ID_Help");
          Services::Install(&services.messages, nullptr, nullptr, nullptr, nullptr, nullptr);
+       }},
+      {"the file dialogs: Open, Save As, Select File of the import, Export Graph and the map's Browse",
+       [&](DialogAnswers& a) {
+         QtFileDialogService platform;
+         Services::Install(nullptr, nullptr, nullptr, nullptr, &platform, nullptr);
+         struct Scripted {
+           ScriptedFileDialogs& again;
+           ~Scripted() { Services::Install(nullptr, nullptr, nullptr, nullptr, &again, nullptr); }
+         } scripted{services.dialogs};
+         std::vector<std::string> titles;
+         const auto look = [&titles](QDialog& d) {
+           titles.push_back(d.windowTitle().toStdString());
+           ExpectPlatformFileDialogFrame(d);
+           d.reject();
+           return int(QDialog::Rejected);
+         };
+         a.Then(look).Then(look).Then(look).Then(look).Then(look);
+         if (State().parametersChanged) services.messages.Answer(MsgAnswer::No);
+         top->ExecuteToolCommand("ID_Open");
+         top->ExecuteToolCommand("ID_SaveFileAs");
+         top->ExecuteToolCommand("ID_WindowDataWorksheet");
+         Pump();
+         Click(ws()->cmdSelectFile);
+         top->ExecuteToolCommand("ID_QuantilesZ");
+         Pump();
+         frmPosting* posting = frmPosting::Existing(PostingChartFor(AnalysisVariable::Z, State().data2D));
+         ASSERT_TRUE(posting && posting->isShown());
+         top->ShowChild(posting);
+         Pump();
+         top->ExecuteToolCommand("ID_ExportGraph");
+         top->ExecuteToolCommand("ID_3dMap");
+         Pump();
+         frmMap* map = frmMap::Existing();
+         ASSERT_TRUE(map && map->isShown());
+         Click(map->cmdSelectFile);
+         EXPECT_EQ(titles, (std::vector<std::string>{"Open", "Save As", "Select File", "Save graphics file", "Open"}));
        }},
       {"the frequency graph chooser of a transformed Z",
        [&](DialogAnswers& a) {

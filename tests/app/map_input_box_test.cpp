@@ -19,10 +19,6 @@
 namespace zq::test {
 namespace {
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
 TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
   // The sample project in a folder of the test's own, with no grid file beside it.
   OpenSampleProject();
@@ -53,7 +49,9 @@ TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
     map->ShowWindow();
     InFront(top.get());
     // The user clicks into the box anew (after a Tab out of it, when the keyboard is still there).
-    if (QApplication::focusWidget() == map->txtMapInputFile) EXPECT_NE(PressTab(), map->txtMapInputFile);
+    if (QApplication::focusWidget() == map->txtMapInputFile) {
+      EXPECT_NE(PressTab(), map->txtMapInputFile);
+    }
     ASSERT_EQ(ClickOn(map->txtMapInputFile), map->txtMapInputFile);
     ASSERT_TRUE(map->txtMapInputFile->hasSelectedText());
     TypeKeys("7");
@@ -75,7 +73,9 @@ TEST_F(AppTest, AMapInputNameOfNoFileIsRefusedAndTheMapStays) {
   const std::string notAMap = (dir_ / "notes.txt").string();
   { std::ofstream(notAMap) << "no grid here\n"; }
   services.messages.shown.clear();
-  if (QApplication::focusWidget() == map->txtMapInputFile) EXPECT_NE(PressTab(), map->txtMapInputFile);
+  if (QApplication::focusWidget() == map->txtMapInputFile) {
+    EXPECT_NE(PressTab(), map->txtMapInputFile);
+  }
   ASSERT_EQ(ClickOn(map->txtMapInputFile), map->txtMapInputFile);
   ASSERT_TRUE(map->txtMapInputFile->hasSelectedText());
   TypeKeys(QString::fromStdString(notAMap));

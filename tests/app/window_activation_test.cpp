@@ -404,7 +404,9 @@ class CloseWindowTest : public ActiveWindowTest {
                   WindowManagerActivates();
                   QTest::mousePress(c, Qt::LeftButton);
                   userLeft_ = QApplication::focusWidget();
-                  if (c->focusPolicy() & Qt::ClickFocus) EXPECT_EQ(userLeft_, c);
+                  if (c->focusPolicy() & Qt::ClickFocus) {
+                    EXPECT_EQ(userLeft_, c);
+                  }
                   QTest::mouseRelease(c, Qt::LeftButton);
                 },
                 &parent, choices);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -29,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -742,7 +745,7 @@ TEST_F(ShellWindowTest, HelpAndLinksSayWhenTheyCannot) {
   EXPECT_TRUE(services.messages.Saw("no update server is configured"));
 }
 
-TEST_F(ShellWindowTest, AboutShowsVersionAndBuild) {
+TEST_F(ShellWindowTest, AboutShowsVersionAndBuildAndAClosingRequestPressesOK) {
   top->ExecuteToolCommand("ID_About");
   frmAbout* about = top->findChild<frmAbout*>("frmAbout");
   ASSERT_NE(about, nullptr);
@@ -753,6 +756,23 @@ TEST_F(ShellWindowTest, AboutShowsVersionAndBuild) {
   State().cancelFlag = true;
   about->cmdOK->click();
   EXPECT_FALSE(State().cancelFlag);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // The window has no close box, but a window manager may ask it to close all the same (its own
+  // close button, Alt+F4): the request presses OK.
+  top->ExecuteToolCommand("ID_About");
+  QPointer<frmAbout> again = top->findChild<frmAbout*>("frmAbout");
+  ASSERT_FALSE(again.isNull());
+  bool accepted = false;
+  QObject::connect(again, &QDialog::accepted, [&accepted] { accepted = true; });
+  State().cancelFlag = true;
+  QCloseEvent request;
+  QCoreApplication::sendEvent(again->windowHandle(), &request);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(accepted);
+  EXPECT_FALSE(State().cancelFlag);
+  EXPECT_TRUE(again.isNull()) << "the window stays";
 }
 
 TEST_F(ShellWindowTest, ProgressWindowCancelsByButtonEscAndCloseBox) {
@@ -931,6 +951,12 @@ TEST_F(ShellWindowTest, UpdateCheckWindowCancelStopsTheWait) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* u = qobject_cast<frmUpdateCheck*>(w)) {
         sawWindow = u->isVisible() && u->lblMessage->text().startsWith("Contacting 127.0.0.1 for update status");
+        // A fixed single border: the user cannot make the window wider or taller, and its
+        // message reads whole.
+        EXPECT_EQ(u->minimumSize(), u->maximumSize());
+        EXPECT_EQ(u->size(), u->minimumSize());
+        EXPECT_FALSE(u->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_GE(u->lblMessage->height(), u->lblMessage->heightForWidth(u->lblMessage->width()));
         u->cmdCancel->click();
       }
   });
