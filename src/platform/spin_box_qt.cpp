@@ -42,12 +42,16 @@ class SpinArrowButton : public QToolButton {
  public:
   using QToolButton::QToolButton;
   QPointer<QLineEdit> box;
+  StepUndo undo = StepUndo::TextAtFocus;
 
   template <typename Press>
   auto StepTold(Press press) {
     const QString before = box ? box->text() : QString();
     auto result = press();
-    if (box && box->text() != before) TextEntryStepped(box);
+    if (box && box->text() != before) {
+      if (undo == StepUndo::TextBeforeStep) TextEntryStepped(box, before);
+      else TextEntryStepped(box);
+    }
     return result;
   }
 
@@ -144,9 +148,12 @@ QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
   return b;
 }
 
-void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down) {
+void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepUndo undo) {
   for (QToolButton* b : {up, down})
-    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->box = box;
+    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) {
+      arrow->box = box;
+      arrow->undo = undo;
+    }
 }
 
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {
