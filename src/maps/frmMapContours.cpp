@@ -92,11 +92,16 @@ void frmMapContours::BuildControls() {
     box->setFixedWidth(88);
     box->installEventFilter(this);
     txtContourValue[i] = box;
+    // A refused level stays in view, selected on yellow, while its message is up; the level
+    // the box had comes back after the message (shownText).
     InstallTextEntry(box, {[this, i, box](const QString& text) -> EntryVerdict {
                              const LevelEntry r = editor_.LevelBoxLeft(i, FromQt(text));
-                             box->setText(ToQt(r.text));
-                             SetBoxBackground(box, !r.accepted);
-                             if (r.accepted) return EntryVerdict::Accept();
+                             if (r.accepted) {
+                               box->setText(ToQt(r.text));
+                               return EntryVerdict::Accept();
+                             }
+                             box->selectAll();
+                             SetBoxBackground(box, true);
                              return EntryVerdict::Refuse(r.message, titles::InputAlert, MsgIcon::Warning);
                            },
                            [this, i, box] {

@@ -262,11 +262,15 @@ void frmModel::BuildControls() {
     if (!s) continue;
     const ModelParameter p = kParameters[k];
     // Dragged: the box follows; settled (released, or a key or a click on the track): the
-    // model follows.
+    // model follows. A handle let go at the position it was pressed at has moved nothing, and
+    // sets nothing.
     connect(s, &QSlider::valueChanged, this, [this, s, p](int position) {
       if (!settingControls_) SliderMoved(p, position, !s->isSliderDown());
     });
-    connect(s, &QSlider::sliderReleased, this, [this, s, p] { SliderMoved(p, s->value(), true); });
+    connect(s, &QSlider::sliderPressed, this, [this, s, k] { pressedAt_[k] = s->value(); });
+    connect(s, &QSlider::sliderReleased, this, [this, s, p, k] {
+      if (s->value() != pressedAt_[k]) SliderMoved(p, s->value(), true);
+    });
     connect(boxes_[k], &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   }
 

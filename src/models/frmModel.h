@@ -100,6 +100,7 @@ class frmModel : public QDialog {
   std::array<QSlider*, 4> sliders_{};
   std::array<QLineEdit*, 4> boxes_{};
   std::array<QString, 4> tips_;
+  std::array<int, 4> pressedAt_{};  // a slider's position when its handle was pressed
   bool settingControls_ = false;
 };
 

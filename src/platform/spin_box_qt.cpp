@@ -42,12 +42,16 @@ class SpinArrowButton : public QToolButton {
  public:
   using QToolButton::QToolButton;
   QPointer<QLineEdit> box;
+  StepUndo undo = StepUndo::TextAtFocus;
 
   template <typename Press>
   auto StepTold(Press press) {
     const QString before = box ? box->text() : QString();
     auto result = press();
-    if (box && box->text() != before) TextEntryStepped(box);
+    if (box && box->text() != before) {
+      if (undo == StepUndo::TextBeforeStep) TextEntryStepped(box, before);
+      else TextEntryStepped(box);
+    }
     return result;
   }
 
@@ -85,10 +89,33 @@ class SpinArrowButton : public QToolButton {
     }
     return QToolButton::event(e);
   }
+  // A step that holds the busy state switches the windows off, the arrow with them, and a
+  // button switched off lets go of its press: the arrow held would step once. Switched on
+  // again with the mouse button still held, the arrow is pressed again and repeats on.
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::EnabledChange) {
+      if (!isEnabled()) {
+        heldWhenSwitchedOff_ = isDown();
+      } else if (heldWhenSwitchedOff_) {
+        heldWhenSwitchedOff_ = false;
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+          // The next step after the repeat's interval, not after its first delay.
+          const int delay = autoRepeatDelay();
+          setAutoRepeatDelay(autoRepeatInterval());
+          setDown(true);
+          setAutoRepeatDelay(delay);
+        }
+      }
+    }
+    QToolButton::changeEvent(e);
+  }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     QToolButton::initStyleOption(option);
     option->state &= ~QStyle::State_HasFocus;
   }
+
+ private:
+  bool heldWhenSwitchedOff_ = false;
 };
 
 // The window system delivers a press to the window before Qt looks for the control that gets
@@ -154,9 +181,12 @@ QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
   return b;
 }
 
-void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down) {
+void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepUndo undo) {
   for (QToolButton* b : {up, down})
-    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->box = box;
+    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) {
+      arrow->box = box;
+      arrow->undo = undo;
+    }
 }
 
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {

@@ -18,9 +18,15 @@ namespace zq {
 // Bind it to its box with BindSpinArrows (BoxWithSpin does).
 QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent);
 
+// What Esc and Ctrl+Z put back in a box that has the keyboard after a step of its arrows.
+enum class StepUndo {
+  TextAtFocus,     // the text the box held when it got the keyboard (or when last judged)
+  TextBeforeStep,  // the text the box held just before the step
+};
+
 // Gives an arrow pair made by SpinArrow its box, whose entry helper is told of the steps that
 // write the box while it has the keyboard.
-void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down);
+void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepUndo undo = StepUndo::TextAtFocus);
 
 // The box and its arrows in one widget, the arrows stacked right of the box and bound to it;
 // the Up and Down keys in the box click the arrows.

@@ -66,11 +66,16 @@ class TextEntryFilter : public QObject {
     return focused_ && Text() == stored_ && !shownAtFocus_.isNull() ? shownAtFocus_ : Text();
   }
 
-  // The program stored a new value and wrote it into the box while the box has the keyboard.
-  void Stepped() {
+  // The program stored a new value and wrote it into the box while the box has the keyboard;
+  // `before`, when given, is what Esc puts back from now on.
+  void Stepped(const QString* before) {
     if (!focused_ || leaving_) return;
     stored_ = Text();
     shownAtFocus_ = QString();
+    if (before) {
+      kept_ = *before;
+      State().textBeforeEdit = kept_.toStdString();
+    }
   }
 
   static void TakeKeyboardBack(QWidget* box) {
@@ -210,7 +215,11 @@ void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
 }
 
 void TextEntryStepped(QWidget* box) {
-  if (TextEntryFilter* f = FilterOf(box)) f->Stepped();
+  if (TextEntryFilter* f = FilterOf(box)) f->Stepped(nullptr);
+}
+
+void TextEntryStepped(QWidget* box, const QString& textBefore) {
+  if (TextEntryFilter* f = FilterOf(box)) f->Stepped(&textBefore);
 }
 
 QString TextEntryShownText(QLineEdit* box) {

@@ -79,6 +79,9 @@ void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules);
 // then judges that text, so that what is stored follows the box again. Nothing for a box
 // without the keyboard or without the helper.
 void TextEntryStepped(QWidget* box);
+// The same for a box whose step also sets what Esc and Ctrl+Z put back: `textBefore`, the text
+// the box held just before the step.
+void TextEntryStepped(QWidget* box, const QString& textBefore);
 
 // The text a box shows for its value: while it has the keyboard, unedited, with its value
 // written in full (rules.fullText), the display that full text replaced; else its text. A step

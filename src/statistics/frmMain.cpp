@@ -199,7 +199,8 @@ QWidget* frmMain::BuildStatisticsPage() {
   updUp = SpinArrow(Qt::UpArrow, fraZOffset);
   updDown = SpinArrow(Qt::DownArrow, fraZOffset);
   for (QToolButton* b : {updUp, updDown}) b->setFixedSize(18, 12);
-  BindSpinArrows(txtZTransformOffset, updUp, updDown);
+  // A step sets what Esc puts back: the text just before it.
+  BindSpinArrows(txtZTransformOffset, updUp, updDown, StepUndo::TextBeforeStep);
   spin->addWidget(updUp);
   spin->addWidget(updDown);
   connect(updUp, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(1); });

@@ -29,6 +29,7 @@
 #include "shell/project_hooks.h"
 #include "support/busy_display_qt.h"
 #include "support/dialog_answers_qt.h"
+#include "support/modal_messages_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/typing_qt.h"
 
@@ -145,6 +146,49 @@ TEST_F(ContourDialog, DefineEditsTheMapsBandsThroughTheDialog) {
   ASSERT_NE(image, nullptr);
   ASSERT_TRUE(image->isShown());
   EXPECT_EQ(image->gramap[1]->Chart().contour.styles[2].fillColor, MakeRgb(255, 0, 0));
+}
+
+// A refused level stays in its box, selected on yellow, while its Input Alert is up; the level
+// the box had comes back only after the message, on white, with the keyboard. Left by Tab and
+// by Enter.
+TEST_F(ContourDialog, ARefusedLevelStaysInViewUntilItsMessageIsAnswered) {
+  DialogAnswers answers;
+  answers.ThenDrive([&](QDialog& d) {
+    auto* dlg = qobject_cast<frmMapContours*>(&d);
+    ASSERT_NE(dlg, nullptr);
+    InFront(dlg);
+    ModalMessages messages(services.messages, dlg);
+    QLineEdit* box = dlg->txtContourValue[1];
+    const QString before = box->text();
+    const QColor yellow(255, 255, 0);
+    struct Seen {
+      QString text, selected;
+      QColor background;
+    };
+    std::vector<Seen> seen;
+    messages.whileUp = [&](std::string_view) {
+      seen.push_back({box->text(), box->selectedText(), box->palette().color(QPalette::Base)});
+    };
+    for (const bool enter : {false, true}) {
+      SCOPED_TRACE(enter ? "Enter" : "Tab");
+      seen.clear();
+      Type(box, "9", false);
+      if (enter) PressKey(Qt::Key_Return);
+      else PressTab();
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_TRUE(messages.Saw("Value for Band 0-1 (9) must be less than or equal to lowest map data value",
+                               titles::InputAlert));
+      EXPECT_EQ(seen[0].text, "9");
+      EXPECT_EQ(seen[0].selected, "9");
+      EXPECT_EQ(seen[0].background, yellow);
+      EXPECT_EQ(box->text(), before);
+      EXPECT_NE(box->palette().color(QPalette::Base), yellow);
+      EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    ClickOn(dlg->cmdCancel);
+  });
+  ClickOn(map->cmdContoursDefine);
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(ContourDialog, CancelEscAndLevelFilesThroughTheButtons) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 
@@ -40,6 +41,19 @@ QWidget* ClickHandle(QSlider* s) {
   const int at = QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), s->value(), span, s->invertedAppearance()) +
                  length / 2;
   return test::ClickOn(s, across ? QPoint(at, s->height() / 2) : QPoint(s->width() / 2, at));
+}
+
+// The handle pressed, dragged `dx` pixels along and let go there.
+void DragHandle(QSlider* s, int dx) {
+  const int length = s->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, s);
+  const int span = s->width() - length;
+  const QPoint at(QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), s->value(), span) + length / 2,
+                  s->height() / 2);
+  QTest::mouseMove(s, at);
+  QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(s, at + QPoint(dx, 0));
+  QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, at + QPoint(dx, 0));
+  test::LetEventsRun();
 }
 
 using test::CurveAt;
@@ -196,6 +210,59 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
   EXPECT_EQ(after.effectiveRange, fitted.effectiveRange);
   EXPECT_EQ(after.bestFit, fitted.bestFit);
   EXPECT_NEAR(after.rss[t - 1], fitted.rss[t - 1], 1e-9 * std::fabs(fitted.rss[t - 1]));
+}
+
+// A press on a slider's handle that does not move it sets nothing: a value typed into the box
+// stays to the last digit, and the model is not refitted. Every slider of both windows.
+TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  test::ClickOn(w->cmdCalculate);
+  Settle();
+  ASSERT_TRUE(State().semModelIsoZ.fitted);
+  for (const bool aniso : {false, true}) {
+    SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
+    const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
+    answers.ThenDrive([&](QDialog& d) {
+      auto* m = qobject_cast<frmModel*>(&d);
+      ASSERT_NE(m, nullptr);
+      test::InFront(m);
+      const int i = m->editor().workingModel.modelType - 1;
+      ASSERT_GE(i, 0);
+      // Round values, which the positions of the sliders stand for only by chance.
+      const std::pair<ModelParameter, double> typed[] = {
+          {ModelParameter::Nugget, std::round(0.3 * model.sill[i])},
+          {ModelParameter::Sill, std::round(1.02 * model.sill[i])},
+          {ModelParameter::RangeMajor, std::round(1.02 * model.effectiveRange[i])},
+          {ModelParameter::RangeMinor, std::round(0.98 * model.effectiveMinorRange[i])},
+      };
+      for (const auto& [p, value] : typed) {
+        QSlider* s = m->Slider(p);
+        if (!s) continue;
+        SCOPED_TRACE(s->objectName().toStdString());
+        test::Type(m->Box(p), QString::number(value), false);
+        test::PressKey(Qt::Key_Return);
+        const VariogramModel before = model;
+        const QString shown = m->Box(p)->text();
+        const int position = s->value();
+        EXPECT_EQ(ClickHandle(s), s);
+        EXPECT_EQ(s->value(), position);
+        EXPECT_EQ(m->Box(p)->text(), shown);
+        EXPECT_TRUE(model == before);
+        EXPECT_EQ(model.sill[i], before.sill[i]);
+        EXPECT_EQ(model.nugget[i], before.nugget[i]);
+        EXPECT_EQ(model.effectiveRange[i], before.effectiveRange[i]);
+      }
+      // Dragged and let go elsewhere: the model takes the new value.
+      const double sill = model.sill[i];
+      DragHandle(m->sldSill, -40);
+      EXPECT_LT(model.sill[i], sill);
+      EXPECT_EQ(m->txtSill->text().toStdString(), FormatNumber(model.sill[i], m->editor().valueFormat));
+      test::ClickOn(m->cmdExit);
+    });
+    test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
+    EXPECT_EQ(answers.remaining(), 0);
+  }
 }
 
 // The anisotropic fits of Walker Lake's V, U (as the covariate Z2) and V x U keep the major

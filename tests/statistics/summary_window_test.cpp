@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
@@ -235,6 +236,48 @@ TEST_F(StatisticsWindowTest, TransformationsRecomputeAndRefreshTheRegression) {
   test::SaveScreenshot(w2->subWindow(), "data_summary_z2_regression");
   top->ExecuteToolCommand("ID_SummaryStatisticsZ");
   test::SaveScreenshot(w->subWindow(), "data_summary_z_log");
+}
+
+// The offset of both Data Summaries: Esc after an arrow's step puts back the text the box held
+// just before that step, typed or stepped, and leaving the box then takes it.
+TEST_F(StatisticsWindowTest, EscAfterAnOffsetStepPutsBackTheTextBeforeIt) {
+  BuildWalker(true);
+  AnalysisState& s = State();
+  ASSERT_TRUE(s.covariateBuilt);
+  for (const AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
+    const bool z2 = v == AnalysisVariable::Z2;
+    SCOPED_TRACE(z2 ? "Z2" : "Z");
+    top->ExecuteToolCommand(z2 ? "ID_SummaryStatisticsZ2" : "ID_SummaryStatisticsZ");
+    frmMain* w = frmMain::Existing(v);
+    ASSERT_NE(w, nullptr);
+    test::ClickOn(w->optZTransform[kTransformSqrt]);
+    ASSERT_EQ(z2 ? s.transformTypeZ2 : s.transformTypeZ, kTransformSqrt);
+    const double& offset = z2 ? s.sqrtOffsetZ2 : s.sqrtOffsetZ;
+    QLineEdit* box = w->txtZTransformOffset;
+    // A typed text, stepped: Esc brings the typed text back, and Tab takes it.
+    ASSERT_EQ(test::ClickOn(box), box);
+    test::SelectAllText();
+    test::TypeKeys("2.5");
+    test::ClickOn(w->updUp);
+    ASSERT_EQ(box->text(), "3.5");
+    ASSERT_EQ(offset, 3.5);
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(box->text(), "2.5");
+    EXPECT_NE(test::PressTab(), box);
+    EXPECT_EQ(offset, 2.5);
+    EXPECT_EQ(box->text(), "2.5");
+    // Two steps from the stored text: Esc goes back by one.
+    ASSERT_EQ(test::ClickOn(box), box);
+    test::ClickOn(w->updUp);
+    test::ClickOn(w->updUp);
+    ASSERT_EQ(box->text(), "4.5");
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_EQ(box->text(), "3.5");
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    test::PressTab();
+    EXPECT_EQ(offset, 3.5);
+    EXPECT_EQ(box->text(), "3.5");
+  }
 }
 
 TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {

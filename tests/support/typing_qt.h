@@ -1,5 +1,5 @@
 // Moving the keyboard and typing as a user does: a press and release of the mouse button on a
-// control, Tab and Shift+Tab, and keys, each sent to the control that has the keyboard
+// control (or a button held), Tab and Shift+Tab, and keys, each sent to the control that has the keyboard
 // (QApplication::focusWidget()), so that a test meets what a mouse press or a Tab does in the
 // program: the leave rule of the box left, a control that takes no keyboard, a window that the
 // busy state holds. Each returns the widget that has the keyboard afterwards (null: none);
@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimerEvent>
 #include <vector>
 
 namespace zq::test {
@@ -81,6 +84,36 @@ inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
   QTest::mouseRelease(release, Qt::LeftButton, Qt::NoModifier, release->mapFromGlobal(global));
   LetEventsRun();
   return QApplication::focusWidget();
+}
+
+// The pointer onto a button that repeats while held (a spin arrow), the left button pressed
+// there and held while the button's repeat comes round `repeats` times, then let go. The
+// repeat's clock is the button's own timer, run here at once rather than waited for.
+inline void HoldOn(QAbstractButton* b, int repeats) {
+  if (!b || !b->window()->isVisible()) {
+    ADD_FAILURE() << "no button to hold on the screen";
+    return;
+  }
+  if (QApplication::activeWindow() != b->window()) InFront(b);
+  const QPoint at = b->rect().center();
+  QTest::mouseMove(b, at);
+  QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, at);
+  LetEventsRun();
+  for (int i = 0; i < repeats; ++i) {
+    // The repeat: the button's timer that runs at its first delay or at its interval.
+    int repeat = 0;
+    for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(b))
+      if (t.interval == b->autoRepeatDelay() || t.interval == b->autoRepeatInterval()) repeat = t.timerId;
+    if (!repeat) {
+      ADD_FAILURE() << "the button held does not repeat";
+      break;
+    }
+    QTimerEvent tick(repeat);
+    QApplication::sendEvent(b, &tick);
+    LetEventsRun();
+  }
+  QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, at);
+  LetEventsRun();
 }
 
 // A click on the title bar of a window inside the main window (the middle of its caption).
