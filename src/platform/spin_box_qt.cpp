@@ -89,33 +89,10 @@ class SpinArrowButton : public QToolButton {
     }
     return QToolButton::event(e);
   }
-  // A step that holds the busy state switches the windows off, the arrow with them, and a
-  // button switched off lets go of its press: the arrow held would step once. Switched on
-  // again with the mouse button still held, the arrow is pressed again and repeats on.
-  void changeEvent(QEvent* e) override {
-    if (e->type() == QEvent::EnabledChange) {
-      if (!isEnabled()) {
-        heldWhenSwitchedOff_ = isDown();
-      } else if (heldWhenSwitchedOff_) {
-        heldWhenSwitchedOff_ = false;
-        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-          // The next step after the repeat's interval, not after its first delay.
-          const int delay = autoRepeatDelay();
-          setAutoRepeatDelay(autoRepeatInterval());
-          setDown(true);
-          setAutoRepeatDelay(delay);
-        }
-      }
-    }
-    QToolButton::changeEvent(e);
-  }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     QToolButton::initStyleOption(option);
     option->state &= ~QStyle::State_HasFocus;
   }
-
- private:
-  bool heldWhenSwitchedOff_ = false;
 };
 
 // The window system delivers a press to the window before Qt looks for the control that gets
