@@ -110,6 +110,16 @@ Opener FromAutocor(std::function<void(frmAutocor&)> open, std::function<QWidget*
   };
 }
 
+// The variance cloud of the first lag class, from the expanded isotropic variogram.
+Opener CloudWindow() {
+  return FromAutocor(
+      [](frmAutocor& a) {
+        ClickOn(a.IsoExpandButton(1));
+        ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+      },
+      [] { return static_cast<QWidget*>(frmCloud::Existing()); });
+}
+
 std::string Num(double v) {
   std::ostringstream out;
   out << v;
@@ -162,12 +172,7 @@ TEST_F(BusyKeyboardTest, AfterALeaveRuleTheKeyboardIsWhereTheUserSentIt) {
       {"anisotropic model: minor range, then major range", ModelWindow(true), "txtRangeMinor", "20", "20.0000",
        model(true, &VariogramModel::effectiveMinorRange), 20, "txtRangeMajor"},
       {"variance cloud: lag class, then the Cloud button",
-       FromAutocor(
-           [](frmAutocor& a) {
-             ClickOn(a.IsoExpandButton(1));
-             ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-           },
-           [] { return static_cast<QWidget*>(frmCloud::Existing()); }),
+       CloudWindow(),
        "txtCloudLag", "2", "2", [] { return double(State().cloudLagClass); }, 2, "cmdCloud"},
       {"Data Summary: square-root offset, then the back-transformation",
        Command("ID_SummaryStatisticsZ",
@@ -333,12 +338,7 @@ TEST_F(BusyKeyboardTest, APressOnAButtonAfterABoxsRuleRunsTheButton) {
   };
   const std::vector<ButtonCase> cases = {
       {"variance cloud: lag class, then Scatter",
-       FromAutocor(
-           [](frmAutocor& a) {
-             ClickOn(a.IsoExpandButton(1));
-             ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-           },
-           [] { return static_cast<QWidget*>(frmCloud::Existing()); }),
+       CloudWindow(),
        "txtCloudLag", "2", "cmdScattergram", [&] { return s.cloudLagClass == 2; },
        [&] { return s.cloudScattergramMode == 1; }},
       {"interpolation: weighting power, then Reset",

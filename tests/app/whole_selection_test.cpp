@@ -39,6 +39,14 @@ class WholeSelectionTest : public SheetWindowsTest {
     SettleWindows();
     return ws() ? ws()->ssData : nullptr;
   }
+  // The sheet a case opens, with the main window in front (null when it did not open).
+  Worksheet* InFrontOpened(const std::function<Worksheet*(WholeSelectionTest&)>& open) {
+    Worksheet* ss = open(*this);
+    if (!ss) return nullptr;
+    top->activateWindow();
+    SettleWindows();
+    return ss;
+  }
 
  private:
   static Worksheet* Filled(Worksheet* ss, int rows, int cols) {
@@ -127,11 +135,9 @@ class WholeSelection : public WholeSelectionTest, public ::testing::WithParamInt
 
 TEST_P(WholeSelection, ActsOnlyUpToTheLastRowAndColumnHoldingData) {
   const WholeCase& c = GetParam();
-  Worksheet* ss = c.open(*this);
+  Worksheet* ss = InFrontOpened(c.open);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(ss, nullptr) << "the sheet did not open";
-  top->activateWindow();
-  SettleWindows();
   const Sheet& s = ss->sheet();
   const int lastRow = s.LastDataRow(), lastCol = s.LastDataColumn();
   const int rows = s.RowCount(), cols = s.ColumnCount();
@@ -238,11 +244,9 @@ class WholeSelectionWithoutData : public WholeSelectionTest, public ::testing::W
 // lines of two values, and nothing else.
 TEST_P(WholeSelectionWithoutData, PastesTheWholeClipboardFromItsFirstCell) {
   const EmptyCase& c = GetParam();
-  Worksheet* ss = c.open(*this);
+  Worksheet* ss = InFrontOpened(c.open);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(ss, nullptr) << "the sheet did not open";
-  top->activateWindow();
-  SettleWindows();
   const Sheet& s = ss->sheet();
   ASSERT_EQ(s.LastDataRow(), 0) << "the sheet holds data";
   const int cols = s.ColumnCount();
@@ -331,11 +335,9 @@ std::vector<std::vector<std::string>> Lines(const std::string& text) {
 // same selection, the copy fills the cells up to the data with what they held.
 TEST_P(WholeSelectionCopy, TakesEveryRowOrColumnOfTheSheet) {
   const CopyCase& c = GetParam();
-  Worksheet* ss = c.open(*this);
+  Worksheet* ss = InFrontOpened(c.open);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(ss, nullptr) << "the sheet did not open";
-  top->activateWindow();
-  SettleWindows();
   const Sheet& s = ss->sheet();
   const int lastRow = s.LastDataRow(), lastCol = s.LastDataColumn();
   const int rows = s.RowCount(), cols = s.ColumnCount();
