@@ -94,8 +94,8 @@ QString TextEntryShownText(QLineEdit* box);
 // the focus or without the helper.
 bool CommitTextEntry(QWidget* box);
 
-// The same for the control that has the keyboard (a command that saves or ends the project,
-// a window that closes, another box's spin arrow: what was typed is judged before they go on).
+// The same for the control that has the keyboard: a command that saves or ends the project
+// judges what was typed before it goes on.
 bool CommitFocusedTextEntry();
 
 }  // namespace zq

@@ -124,7 +124,8 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
   // whenever it becomes the active window again (FocusChild). Only what the user and the
   // windows do counts: what a leave rule does with the keyboard while it holds the busy state,
   // Qt moving it along the focus chain when a window goes and putting it on a control of its
-  // own choosing when the area activates a window; none of those moves is remembered. A cell editor is remembered as its sheet, which outlives it.
+  // own choosing when the area activates a window; none of those moves is remembered. A cell
+  // editor is remembered as its sheet, which outlives it.
   // A hidden window never keeps the keyboard: a control of it that takes the focus (a window
   // putting the cursor into one of its boxes after its Exit) hands it to the active window.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {

@@ -166,8 +166,9 @@ void frmTop::ExecuteToolCommand(const QString& id, const QString& category, int 
   try {
     // A command that saves the project or ends it takes what was typed into the box that has
     // the keyboard, as leaving the box would (a menu or a key leaves the keyboard there). A
-    // refused entry keeps the stored value, and the command goes on with it.
-    static const QStringList kTakeTypedEntry = {"id_new", "id_open", "id_save", "id_savefileas", "id_exit"};
+    // refused entry keeps the stored value, and the command goes on with it. (Exit takes it in
+    // MenuExit, which the main window's close box runs too.)
+    static const QStringList kTakeTypedEntry = {"id_new", "id_open", "id_save", "id_savefileas"};
     if (kTakeTypedEntry.contains(Fold(id)) || category.compare("FileList", Qt::CaseInsensitive) == 0)
       CommitFocusedTextEntry();
     if (RunCommand(id)) CommonEnd(id, category, fileIndex);

@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetRows, ::testing::ValuesIn(kRowSheets),
 struct EveryRowCase {
   const char* name;
   std::function<Worksheet*(EditableSheetTest&)> open;
-  enum { CtrlA, Corner, SelectAll } pick;
+  Pick pick;  // a pick of the whole sheet
   bool fillsItsWindow;  // the sheet's columns share the window's width
 };
 
@@ -418,22 +418,7 @@ TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
     ASSERT_LE(std::abs(EmptyWidth(ss)), 3) << "the columns did not fill the window to begin with";
   }
 
-  ASSERT_EQ(ClickCell(ss, 2, 1), ss) << "the click left the keyboard elsewhere";
-  switch (c.pick) {
-    case EveryRowCase::CtrlA:
-      PressKey(Qt::Key_A, Qt::ControlModifier);
-      break;
-    case EveryRowCase::Corner: {
-      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-      ASSERT_NE(corner, nullptr);
-      QTest::mouseClick(corner, Qt::LeftButton);
-      break;
-    }
-    case EveryRowCase::SelectAll:
-      top->tool("ID_SelectAll")->trigger();
-      break;
-  }
-  SettleWindows();
+  ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, c.pick, 2, 1));
   ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(ss->sheet().RowCount() - 1, 0)))
       << "the whole sheet was not selected";
   top->tool("ID_DeleteRow")->trigger();
@@ -455,15 +440,15 @@ TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
 
 const EveryRowCase kEveryRowSheets[] = {
     // The user's path: the sample data, a click in a cell, Ctrl+A, Data > Delete > Delete Row.
-    {"DataWorksheetCtrlA", [](EditableSheetTest& t) { return t.DataSheet(); }, EveryRowCase::CtrlA, false},
-    {"DataWorksheetCorner", [](EditableSheetTest& t) { return t.DataSheet(); }, EveryRowCase::Corner, false},
+    {"DataWorksheetCtrlA", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByCtrlA, false},
+    {"DataWorksheetCorner", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByTheCorner, false},
     {"IntervalSheetCtrlA",
      [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); },
-     EveryRowCase::CtrlA, true},
+     Pick::SheetByCtrlA, true},
     {"PolygonSheetSelectAll", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); },
-     EveryRowCase::SelectAll, true},
-    {"PolygonSheetCtrlA", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }, EveryRowCase::CtrlA, true},
-    {"DriftSheetCorner", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }, EveryRowCase::Corner, true},
+     Pick::SheetBySelectAll, true},
+    {"PolygonSheetCtrlA", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }, Pick::SheetByCtrlA, true},
+    {"DriftSheetCorner", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }, Pick::SheetByTheCorner, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, EveryRowDeleted, ::testing::ValuesIn(kEveryRowSheets),

@@ -5,7 +5,10 @@
 // ASSERT_NO_FATAL_FAILURE or check HasFatalFailure() after them.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +22,7 @@
 #include "platform/Worksheet.h"
 #include "app_fixture.h"
 #include "semivariance/semivariance_vars.h"
+#include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 
 namespace zq::test {
@@ -110,6 +114,40 @@ inline Worksheet* OpenGridPointsSheet(frmTop& top) {
   SettleWindows();
   frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecGridPoints);
   return w ? w->ss : nullptr;
+}
+
+// How a user picks whole columns, rows or the whole sheet.
+enum class Pick { ColumnBySelectColumn, RowByItsHeader, SheetByTheCorner, SheetBySelectAll, SheetByCtrlA };
+
+// A click in the cell (row, col), then the whole columns, rows or sheet picked from there as a
+// user picks them: the Edit menu's Select items, a row header, the corner button, Ctrl+A.
+inline void PickWhole(frmTop& top, Worksheet* ss, Pick pick, int row, int col) {
+  ASSERT_EQ(ClickCell(ss, row, col), ss) << "the click left the keyboard elsewhere";
+  switch (pick) {
+    case Pick::ColumnBySelectColumn:
+      top.tool("ID_SelectColumn")->trigger();
+      break;
+    case Pick::RowByItsHeader: {
+      QHeaderView* vh = ss->verticalHeader();
+      const int y = vh->sectionViewportPosition(row - 1) + vh->sectionSize(row - 1) / 2;
+      QTest::mouseClick(vh->viewport(), Qt::LeftButton, {}, QPoint(vh->viewport()->width() / 2, y));
+      break;
+    }
+    case Pick::SheetByTheCorner: {
+      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(corner, nullptr);
+      QTest::mouseClick(corner, Qt::LeftButton);
+      break;
+    }
+    case Pick::SheetBySelectAll:
+      top.tool("ID_SelectAll")->trigger();
+      break;
+    case Pick::SheetByCtrlA:
+      PressKey(Qt::Key_A, Qt::ControlModifier);
+      break;
+  }
+  SettleWindows();
+  ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(row - 1, col - 1))) << "nothing was selected";
 }
 
 }  // namespace zq::test

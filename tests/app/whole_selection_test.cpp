@@ -58,42 +58,10 @@ class WholeSelectionTest : public SheetWindowsTest {
   }
 };
 
-enum class Pick { ColumnBySelectColumn, RowByItsHeader, SheetByTheCorner, SheetBySelectAll, SheetByCtrlA };
 enum class Command { MakeMissing, Paste };
 
 bool WholeColumns(Pick p) { return p != Pick::RowByItsHeader; }
 bool WholeRows(Pick p) { return p != Pick::ColumnBySelectColumn; }
-
-// A click in the cell (row, col), then the whole columns, rows or sheet picked from there as a
-// user picks them: the Edit menu's Select items, a row header, the corner button, Ctrl+A.
-void PickWhole(frmTop& top, Worksheet* ss, Pick pick, int row, int col) {
-  ASSERT_EQ(ClickCell(ss, row, col), ss) << "the click left the keyboard elsewhere";
-  switch (pick) {
-    case Pick::ColumnBySelectColumn:
-      top.tool("ID_SelectColumn")->trigger();
-      break;
-    case Pick::RowByItsHeader: {
-      QHeaderView* vh = ss->verticalHeader();
-      const int y = vh->sectionViewportPosition(row - 1) + vh->sectionSize(row - 1) / 2;
-      QTest::mouseClick(vh->viewport(), Qt::LeftButton, {}, QPoint(vh->viewport()->width() / 2, y));
-      break;
-    }
-    case Pick::SheetByTheCorner: {
-      auto* corner = ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-      ASSERT_NE(corner, nullptr);
-      QTest::mouseClick(corner, Qt::LeftButton);
-      break;
-    }
-    case Pick::SheetBySelectAll:
-      top.tool("ID_SelectAll")->trigger();
-      break;
-    case Pick::SheetByCtrlA:
-      PressKey(Qt::Key_A, Qt::ControlModifier);
-      break;
-  }
-  SettleWindows();
-  ASSERT_TRUE(ss->selectionModel()->isSelected(ss->model()->index(row - 1, col - 1))) << "nothing was selected";
-}
 
 QPoint CellCentre(Worksheet* ss, int row, int col) {
   const QModelIndex i = ss->model()->index(row - 1, col - 1);

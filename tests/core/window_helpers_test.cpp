@@ -147,8 +147,13 @@ TEST_F(WindowHelpers, BusyStateHoldsInputWithoutMovingTheKeyboard) {
   main->addAction(command);
   QObject::connect(command, &QAction::triggered, [&] { ++commands; });
   QApplication::setActiveWindow(main);
-  box->setFocus();
-  QApplication::processEvents();
+  // The keyboard goes into the box by a click on it, delivered as the window system does.
+  const QPoint onBox = box->mapTo(main, box->rect().center());
+  auto clickIntoBox = [&] {
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onBox);
+    QApplication::processEvents();
+  };
+  clickIntoBox();
   ASSERT_EQ(QApplication::focusWidget(), box);
 
   // The press of a click comes before the busy state, its release while it is on.
@@ -166,8 +171,8 @@ TEST_F(WindowHelpers, BusyStateHoldsInputWithoutMovingTheKeyboard) {
   QApplication::processEvents();
   EXPECT_EQ(clicks, 1) << "the click pressed before the busy state";
 
-  box->setFocus();
-  QApplication::processEvents();
+  clickIntoBox();
+  ASSERT_EQ(QApplication::focusWidget(), box);
   HoldUserInput(true);
   QTest::keyClick(main->windowHandle(), '9');
   QTest::keyClick(main->windowHandle(), Qt::Key_K, Qt::ControlModifier);
@@ -199,8 +204,8 @@ TEST_F(WindowHelpers, BusyStateHoldsInputWithoutMovingTheKeyboard) {
   QApplication::processEvents();
   EXPECT_EQ(clicks, 1) << "a click while busy is not delivered afterwards";
   QApplication::setActiveWindow(main);
-  box->setFocus();
-  QApplication::processEvents();
+  clickIntoBox();
+  ASSERT_EQ(QApplication::focusWidget(), box);
   QTest::keyClick(main->windowHandle(), Qt::Key_End);
   QTest::keyClick(main->windowHandle(), '2');
   QTest::keyClick(main->windowHandle(), Qt::Key_K, Qt::ControlModifier);
