@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/sheet_block.h"
 #include "semivariance/semivariance_state.h"
 
 namespace zq {
-
-class Sheet;
 
 struct IntervalSheetTexts {
   const char* formName;        // "frmSemIntervalsWS", "frmSemIntervalsWS2", "frmSemIntervalsWSX"
@@ -36,7 +35,7 @@ int IntervalDecimals();
 // The sheet's layout: one column "Upper Bound" (10 characters wide, right-aligned, the bounds'
 // decimals), the row header "Lag Class" (6 characters), a header row twice as tall as a data
 // row, at least `minimumRows` rows. The cells are kept.
-void LayOutIntervalSheet(Sheet& sheet, int decimals, int minimumRows = 100);
+void LayOutIntervalSheet(Sheet& sheet, int decimals, int minimumRows = kEditableSheetRows);
 // Clear: every cell emptied; the layout stays.
 void ClearIntervalSheet(Sheet& sheet, int decimals);
 // An edit of row `row` ended: a cell that is not a number is emptied (the entry is dropped),

@@ -201,12 +201,12 @@ void KeepSpareRows(Sheet& sheet, int row) {
   if (sheet.RowCount() < row + kSpareRows) sheet.SetRowCount(row + kSpareRows);
 }
 
-int DeleteSheetRows(Sheet& sheet, int row, int count) {
-  if (row < 1 || count <= 0 || row > sheet.RowCount()) return 0;
-  count = std::min(count, sheet.RowCount() - row + 1);
+int DeleteSheetRows(Sheet& sheet, int row, int count, int emptyRows) {
+  const int rows = sheet.RowCount();
+  if (row < 1 || count <= 0 || row > rows) return 0;
+  count = std::min(count, rows - row + 1);
   sheet.DeleteRows(row, count);
-  sheet.SetRowCount(sheet.RowCount() - count);
-  KeepSpareRows(sheet, row);
+  sheet.SetRowCount(std::max(rows - count, std::min(rows, emptyRows)));
   return count;
 }
 

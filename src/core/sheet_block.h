@@ -72,13 +72,18 @@ SheetRange PasteTarget(const Sheet& sheet, SheetRange selection, const SheetBloc
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block);
 // The empty rows an editable sheet keeps below the row last edited, to type into.
 inline constexpr int kSpareRows = 25;
-// An edit at `row` (an entry there, or rows deleted from there) leaves the sheet at least
-// row + kSpareRows rows long.
+// An entry at `row` leaves the sheet at least row + kSpareRows rows long.
 void KeepSpareRows(Sheet& sheet, int row);
+// The rows a sheet has when it is made empty: the editable sheets (lag class intervals,
+// polygon outlines, secondary data) and the data worksheet.
+inline constexpr int kEditableSheetRows = 100;
+inline constexpr int kDataSheetRows = 500;
 // Deletes `count` rows from `row` (the rows below move up; at most the rows the sheet has from
-// there): the sheet is as many rows shorter, but keeps its spare rows below `row`. Returns the
-// number of rows deleted.
-int DeleteSheetRows(Sheet& sheet, int row, int count);
+// there): the sheet is as many rows shorter, but never shorter than `emptyRows`, the rows an
+// empty sheet of its kind has, so that rows to type into are left after every row is deleted.
+// A sheet that had fewer rows than that keeps its rows: a deletion never lengthens a sheet.
+// Returns the number of rows deleted.
+int DeleteSheetRows(Sheet& sheet, int row, int count, int emptyRows);
 // Pastes into a target from PasteTarget: the block's cells from its upper-left corner, the
 // cells of the target the block does not reach emptied; the sheet grows as GrowForPaste
 // says. Formulas are evaluated again.

@@ -13,7 +13,7 @@
 namespace zq {
 
 Sheet NewPolygonSheet(int decimals) {
-  Sheet sh(2, 100);
+  Sheet sh(2, kEditableSheetRows);
   sh.SetShowColumnNumbers(false);
   sh.SetHeaderRowHeight(0, 2);
   sh.SetText(Sheet::kFirstHeaderRow, 0, "Pair");

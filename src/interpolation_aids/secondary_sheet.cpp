@@ -53,7 +53,7 @@ int FillXYDecimals(const AnalysisState& s) {
 
 Sheet NewSecondaryDataSheet(int purpose, bool data2D, int krigingType, int decimals) {
   const int cols = SecondaryColumnCount(purpose, data2D, krigingType);
-  Sheet sh(cols, 100);
+  Sheet sh(cols, kEditableSheetRows);
   sh.SetHeaderRowCount(2);
   sh.SetShowColumnNumbers(false);
   sh.SetColumnWidth(0, 5);

@@ -92,7 +92,7 @@ void SetupEditableWorksheet(Worksheet& ws) {
   ws.setTabKeyNavigation(true);
   ws.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ws.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ws.sheet().SetRowCount(100);
+  ws.sheet().SetRowCount(kEditableSheetRows);
   ws.Refresh();
 }
 
@@ -314,7 +314,7 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
     ws.Refresh();
     SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());
   } else {
-    DeleteSheetRows(s, row, count);
+    DeleteSheetRows(s, row, count, ws.kind() == Worksheet::Kind::Data ? kDataSheetRows : kEditableSheetRows);
   }
   ws.Refresh();
   ws.SetActiveCell(row, std::max(1, b.col1));

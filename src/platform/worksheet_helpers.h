@@ -64,8 +64,8 @@ void FitWorksheetColumnWidth(Worksheet& ws, int col);
 void LabelAssignedDataColumns(Worksheet& ws);
 // Insert Row or Delete Row on an editable sheet: as many rows as the selected block has,
 // inserted above its first row (the selected rows move down; the new cells are number cells
-// with the preferences' data decimals) or deleted (the sheet as many rows shorter, but keeping
-// its spare rows below the first deleted row: DeleteSheetRows, core/sheet_block.h); the
+// with the preferences' data decimals) or deleted (the sheet as many rows shorter, down to the
+// rows of an empty sheet of its kind: DeleteSheetRows, core/sheet_block.h); the
 // block's first cell is then the active cell. Does nothing on a read-only sheet.
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Before the right-click menu opens over a sheet at (col, row) as the click reports it

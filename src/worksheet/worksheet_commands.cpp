@@ -149,7 +149,7 @@ void InsertDataRows(Sheet& sheet, int row, int count) {
 }
 
 void DeleteDataRows(Sheet& sheet, int row, int count) {
-  if (DeleteSheetRows(sheet, row, count) > 0 && HasFormulas(sheet)) RecalculateFormulas(sheet);
+  if (DeleteSheetRows(sheet, row, count, kDataSheetRows) > 0 && HasFormulas(sheet)) RecalculateFormulas(sheet);
 }
 
 // ---------------------------------------------------------------- entries and paste
@@ -373,7 +373,7 @@ void InitializeDataWorksheetState() {
 }
 
 void ResetDataSheet(Sheet& sheet) {
-  const int rows = std::max(sheet.RowCount(), 500);
+  const int rows = std::max(sheet.RowCount(), kDataSheetRows);
   sheet = Sheet(Sheet::kMaxColumns, rows);
   for (int c = 1; c <= Sheet::kMaxColumns; ++c) sheet.SetColumnAlignment(c, CellAlign::Right);
   SyncColumnDecimals(sheet);

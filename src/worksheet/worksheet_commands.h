@@ -57,7 +57,7 @@ bool DeleteDataColumns(Sheet& sheet, int col, int count);
 // Inserts `count` empty rows of number cells at `row` (the rows below move down).
 void InsertDataRows(Sheet& sheet, int row, int count);
 // Deletes `count` rows at `row` as DeleteSheetRows does (core/sheet_block.h): the sheet as many
-// rows shorter, keeping its spare rows below `row`.
+// rows shorter, down to the rows of an empty data worksheet.
 void DeleteDataRows(Sheet& sheet, int row, int count);
 
 // --- typed entries and paste --------------------------------------------------------------

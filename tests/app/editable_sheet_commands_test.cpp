@@ -4,9 +4,11 @@
 // at. Paste fills the block a single cell or a selection makes, and leaves 25 rows beyond
 // the pasted ones. Inserting or deleting rows in any editable sheet ends with the data
 // worksheet in front; deleted rows leave the sheet, and an inserted row takes numbers with the
-// preferences' data decimals. Deleting every row leaves the spare rows below the first one to
-// type into, and the columns of a side window's sheet fill it still. A cut of empty cells
-// leaves the clipboard as it was. The secondary-data window starts on the first value cell.
+// preferences' data decimals. Delete Row makes a sheet as many rows shorter as it deleted, but
+// never shorter than an empty sheet of its kind, and never longer: deleting every row leaves
+// rows to type into, and the columns of a side window's sheet fill it still. A cut of empty
+// cells leaves the clipboard as it was. The secondary-data window starts on the first value
+// cell.
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 
 #include "app_fixture.h"
 #include "support/typing_qt.h"
+#include "core/sheet_block.h"
 #include "core/sheet_export.h"
 #include "sheet_windows_qt.h"
 #include "support/right_click_qt.h"
@@ -332,9 +335,10 @@ INSTANTIATE_TEST_SUITE_P(Sheets, EmptyCut, ::testing::ValuesIn(kCutSheets),
 
 class SheetRows : public EditableSheetTest, public ::testing::WithParamInterface<SheetCase> {};
 
-// Rows 2 and 3 picked on their headers and deleted leave the sheet two rows shorter, the rows
-// below moved up; a row inserted above row 2 takes a typed 5 as a number shown with the
-// preferences' data decimals, not with those of the sheet's own column.
+// Rows 2 and 3 picked on their headers and deleted leave the sheet, the rows below moved up;
+// the sheet has the rows of an empty one and keeps them. A row inserted above row 2 lengthens
+// it by one and takes a typed 5 as a number shown with the preferences' data decimals, not
+// with those of the sheet's own column.
 TEST_P(SheetRows, DeletedRowsLeaveTheSheetAndAnInsertedRowShowsThePreferenceDecimals) {
   Worksheet* ss = GetParam().open(*this);
   ASSERT_FALSE(HasFatalFailure());
@@ -354,15 +358,16 @@ TEST_P(SheetRows, DeletedRowsLeaveTheSheetAndAnInsertedRowShowsThePreferenceDeci
   ClickRowHeader(ss, 3, Qt::ShiftModifier);
   top->ExecuteToolCommand("ID_DeleteRow");
   SettleWindows();
-  EXPECT_EQ(ss->sheet().RowCount(), rows - 2);
-  EXPECT_EQ(ss->model()->rowCount(), rows - 2) << "the sheet shows rows that were deleted";
+  ASSERT_EQ(rows, kEditableSheetRows);
+  EXPECT_EQ(ss->sheet().RowCount(), rows);
+  EXPECT_EQ(ss->model()->rowCount(), rows) << "the sheet shows other rows than it has";
   EXPECT_EQ(ss->sheet().Value(2, 1), 40);
 
   ClickCell(ss, 2, 1);
   ClickRowHeader(ss, 2);
   top->ExecuteToolCommand("ID_InsertRow");
   SettleWindows();
-  EXPECT_EQ(ss->sheet().RowCount(), rows - 1);
+  EXPECT_EQ(ss->sheet().RowCount(), rows + 1);
   EXPECT_TRUE(ss->sheet().IsEmpty(2, 1));
   EXPECT_EQ(ss->sheet().Value(3, 1), 40);
   ClickCell(ss, 2, 1);
@@ -390,6 +395,7 @@ struct EveryRowCase {
   std::function<Worksheet*(EditableSheetTest&)> open;
   Pick pick;  // a pick of the whole sheet
   bool fillsItsWindow;  // the sheet's columns share the window's width
+  int rowsLeft;
 };
 
 void PrintTo(const EveryRowCase& c, std::ostream* os) { *os << c.name; }
@@ -403,9 +409,10 @@ int EmptyWidth(Worksheet* ss) {
   return ss->width() - 2 * ss->frameWidth() - ss->verticalHeader()->width() - ss->horizontalHeader()->length() - bar;
 }
 
-// The whole sheet selected and Data > Delete > Delete Row: the sheet keeps the 25 spare rows
-// below row 1 as after an entry there, so a click in row 1 and a typed 5 make a value.
-TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
+// The whole sheet selected and Data > Delete > Delete Row: the sheet keeps the rows of an
+// empty sheet of its kind (the imported data worksheet, shorter than that, keeps its own), so
+// a click in row 1 and a typed 5 make a value.
+TEST_P(EveryRowDeleted, LeavesRowsToTypeInto) {
   const EveryRowCase& c = GetParam();
   Worksheet* ss = c.open(*this);
   ASSERT_FALSE(HasFatalFailure());
@@ -426,7 +433,7 @@ TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
 
   const Sheet& s = ss->sheet();
   EXPECT_EQ(s.LastDataRow(), 0) << "rows holding data were left";
-  EXPECT_EQ(s.RowCount(), 26);
+  EXPECT_EQ(s.RowCount(), c.rowsLeft);
   EXPECT_EQ(ss->model()->rowCount(), s.RowCount()) << "the sheet shows other rows than it has";
   if (c.fillsItsWindow) {
     EXPECT_LE(std::abs(EmptyWidth(ss)), 3) << "the columns no longer fill the window";
@@ -438,20 +445,119 @@ TEST_P(EveryRowDeleted, LeavesTheSpareRowsToTypeInto) {
   EXPECT_EQ(s.Value(1, 1), 5);
 }
 
+// The imported samples: 470 records and the 6 rows the import leaves below them.
+constexpr int kImportedWalkerRows = 476;
+
 const EveryRowCase kEveryRowSheets[] = {
     // The user's path: the sample data, a click in a cell, Ctrl+A, Data > Delete > Delete Row.
-    {"DataWorksheetCtrlA", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByCtrlA, false},
-    {"DataWorksheetCorner", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByTheCorner, false},
+    {"DataWorksheetCtrlA", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByCtrlA, false,
+     kImportedWalkerRows},
+    {"DataWorksheetCorner", [](EditableSheetTest& t) { return t.DataSheet(); }, Pick::SheetByTheCorner, false,
+     kImportedWalkerRows},
     {"IntervalSheetCtrlA",
      [](EditableSheetTest& t) { return OpenIntervalSheet(*t.top, "ID_VariogramZ", AnalysisVariable::Z); },
-     Pick::SheetByCtrlA, true},
+     Pick::SheetByCtrlA, true, kEditableSheetRows},
     {"PolygonSheetSelectAll", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); },
-     Pick::SheetBySelectAll, true},
-    {"PolygonSheetCtrlA", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }, Pick::SheetByCtrlA, true},
-    {"DriftSheetCorner", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }, Pick::SheetByTheCorner, true},
+     Pick::SheetBySelectAll, true, kEditableSheetRows},
+    {"PolygonSheetCtrlA", [](EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }, Pick::SheetByCtrlA, true,
+     kEditableSheetRows},
+    {"DriftSheetCorner", [](EditableSheetTest& t) { return OpenDriftSheet(*t.top); }, Pick::SheetByTheCorner, true,
+     kEditableSheetRows},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, EveryRowDeleted, ::testing::ValuesIn(kEveryRowSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the rows a deletion leaves
+
+struct DeleteRowCase {
+  const char* name;
+  std::function<Worksheet*(EditableSheetTest&)> open;
+  int pastedAt, pastedRows;  // a column of 7s pasted from this row down first, which lengthens the
+                            // sheet (0: none)
+  int first, last;          // the rows picked on their headers (0: the whole sheet, by Ctrl+A)
+  int rowsAfter;
+};
+
+void PrintTo(const DeleteRowCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteRowLength : public EditableSheetTest, public ::testing::WithParamInterface<DeleteRowCase> {};
+
+// Rows picked and Data > Delete > Delete Row: the sheet is as many rows shorter as were
+// deleted, but no shorter than an empty sheet of its kind (500 rows for the data worksheet,
+// 100 for the others), and a sheet already shorter than that keeps its rows.
+TEST_P(DeleteRowLength, ShortensTheSheetByTheRowsDeleted) {
+  const DeleteRowCase& c = GetParam();
+  Worksheet* ss = c.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << "the sheet did not open";
+  top->activateWindow();
+  SettleWindows();
+  if (c.pastedAt > 0) {
+    services.clipboard.text.clear();
+    for (int i = 0; i < c.pastedRows; ++i) services.clipboard.text += "7\n";
+    ASSERT_EQ(ClickCell(ss, c.pastedAt, 1), ss) << "the click left the keyboard elsewhere";
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    SettleWindows();
+    ASSERT_EQ(ss->sheet().Value(c.pastedAt, 1), 7) << "the paste did not land";
+    ASSERT_EQ(ss->sheet().RowCount(), c.pastedAt + c.pastedRows + kSpareRows)
+        << "the paste did not lengthen the sheet";
+  }
+  const int rowsBefore = ss->sheet().RowCount();
+
+  if (c.first == 0) {
+    ASSERT_NO_FATAL_FAILURE(PickWhole(*top, ss, Pick::SheetByCtrlA, 2, 1));
+  } else {
+    ASSERT_EQ(ClickCell(ss, c.first, 1), ss) << "the click left the keyboard elsewhere";
+    ClickRowHeader(ss, c.first);
+    if (c.last != c.first) ClickRowHeader(ss, c.last, Qt::ShiftModifier);
+    SettleWindows();
+    const SheetRange picked = ss->SelectedBlock();
+    ASSERT_EQ(std::vector<int>({picked.row1, picked.row2}), std::vector<int>({c.first, c.last}))
+        << "other rows were picked";
+  }
+  top->tool("ID_DeleteRow")->trigger();
+  SettleWindows();
+
+  const Sheet& s = ss->sheet();
+  EXPECT_EQ(s.RowCount(), c.rowsAfter) << "from " << rowsBefore << " rows";
+  EXPECT_EQ(ss->model()->rowCount(), s.RowCount()) << "the sheet shows other rows than it has";
+  if (c.first > 0 && c.pastedAt > c.last) {
+    const int moved = c.pastedAt - (c.last - c.first + 1);
+    EXPECT_EQ(s.Value(moved, 1), 7) << "the first pasted value did not move up to row " << moved;
+  }
+  if (c.first == 0) {
+    EXPECT_EQ(s.LastDataRow(), 0) << "rows holding data were left";
+  }
+}
+
+Worksheet* OpenData(EditableSheetTest& t) { return t.DataSheet(); }
+Worksheet* OpenIntervals(EditableSheetTest& t) { return t.IntervalSheet(); }
+Worksheet* OpenPolygons(EditableSheetTest& t) { return OpenPolygonSheet(*t.top); }
+Worksheet* OpenDrift(EditableSheetTest& t) { return OpenDriftSheet(*t.top); }
+
+// Each sheet in the middle, near the end and over every row, as long as an empty sheet of its
+// kind or longer (values pasted far down). The first deleted row lies more or fewer than 25
+// rows above the end.
+const DeleteRowCase kDeleteRowCases[] = {
+    {"DataWorksheetMiddle", OpenData, 471, 30, 100, 102, 523},
+    {"DataWorksheetNearTheEnd", OpenData, 471, 30, 520, 520, 525},
+    {"DataWorksheetEveryRow", OpenData, 471, 30, 0, 0, kDataSheetRows},
+    // The imported samples leave a sheet shorter than an empty one: it keeps its rows.
+    {"ImportedDataWorksheetMiddle", OpenData, 0, 0, 200, 201, kImportedWalkerRows},
+    {"ImportedDataWorksheetNearTheEnd", OpenData, 0, 0, 470, 470, kImportedWalkerRows},
+    {"IntervalSheetMiddle", OpenIntervals, 95, 1, 50, 52, 118},
+    {"IntervalSheetNearTheEnd", OpenIntervals, 0, 0, 90, 90, kEditableSheetRows},
+    {"IntervalSheetEveryRow", OpenIntervals, 95, 1, 0, 0, kEditableSheetRows},
+    {"PolygonSheetMiddle", OpenPolygons, 95, 1, 3, 4, 119},
+    {"PolygonSheetNearTheEnd", OpenPolygons, 95, 1, 115, 116, 119},
+    {"PolygonSheetEveryRow", OpenPolygons, 0, 0, 0, 0, kEditableSheetRows},
+    {"DriftSheetMiddle", OpenDrift, 0, 0, 50, 50, kEditableSheetRows},
+    {"DriftSheetNearTheEnd", OpenDrift, 95, 1, 120, 121, 119},
+    {"DriftSheetEveryRow", OpenDrift, 95, 1, 0, 0, kEditableSheetRows},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, DeleteRowLength, ::testing::ValuesIn(kDeleteRowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -306,26 +306,37 @@ TEST(SheetBlock, PasteTargetsOfWholeSelectionsEndAtTheData) {
   EXPECT_EQ(std::vector<int>({first.row1, first.col1, first.row2, first.col2}), std::vector<int>({4, 1, 4, 1}));
 }
 
-// Deleted rows leave the sheet as many rows shorter, the rows below moved up, but it keeps
-// the spare rows below the first deleted row that an entry there would leave.
-TEST(SheetBlock, DeletedRowsKeepTheSpareRowsBelow) {
+// Deleted rows leave the sheet as many rows shorter, the rows below moved up, but no shorter
+// than an empty sheet (here of 100 rows); one that was shorter than that keeps its rows.
+TEST(SheetBlock, DeletedRowsShortenTheSheetDownToTheRowsOfAnEmptyOne) {
   struct Case {
     const char* name;
+    int rows;  // before
     int row, count;
-    int deleted, rows, valueInRow2;
+    int deleted, rowsAfter, valueInRow2;
   } cases[] = {
-      {"rows 2 and 3", 2, 2, 2, 98, 40},
-      {"every row", 1, 100, 100, 26, 0},
-      {"more rows than there are", 99, 5, 2, 124, 20},
-      {"beyond the last row", 101, 1, 0, 100, 20},
+      {"rows 2 and 3", 130, 2, 2, 2, 128, 40},
+      {"rows 2 and 3 of an empty sheet's rows", 100, 2, 2, 2, 100, 40},
+      {"near the end", 130, 120, 1, 1, 129, 20},
+      {"the last rows", 130, 121, 10, 10, 120, 20},
+      {"every row", 130, 1, 130, 130, 100, 0},
+      {"more rows than there are", 130, 129, 5, 2, 128, 20},
+      {"beyond the last row", 130, 131, 1, 0, 130, 20},
+      {"near the end of a short sheet", 26, 20, 1, 1, 26, 20},
+      {"every row of a short sheet", 26, 1, 26, 26, 26, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Sheet s(2, 100);
+    Sheet s(2, c.rows);
     for (int r = 1; r <= 6; ++r) s.SetNumber(r, 1, 10.0 * r);
-    EXPECT_EQ(DeleteSheetRows(s, c.row, c.count), c.deleted);
-    EXPECT_EQ(s.RowCount(), c.rows);
+    s.SetNumber(c.rows, 2, 99);
+    EXPECT_EQ(DeleteSheetRows(s, c.row, c.count, 100), c.deleted);
+    EXPECT_EQ(s.RowCount(), c.rowsAfter);
     EXPECT_EQ(s.Value(2, 1), c.valueInRow2);
+    // The last row's value moved up by the rows deleted above it.
+    if (c.deleted > 0 && c.row + c.deleted <= c.rows) {
+      EXPECT_EQ(s.Value(c.rows - c.deleted, 2), 99);
+    }
   }
 }
 
