@@ -68,6 +68,7 @@ void frmTop::BuildBuiltins() {
     r.filter = "Zequira files (*.par)|*.par|All files (*.*)|*.*";
     r.filterIndex = 1;
     r.initialDir = FromQt(QDir::currentPath());
+    r.fileName = "*.par";
     const auto chosen = Services::FileDialogs().OpenFile(r);
     if (!chosen) return false;
     QDir::setCurrent(QFileInfo(ToQt(chosen->fileName)).absolutePath());
