@@ -157,8 +157,6 @@ void frmMap::BuildControls() {
     *rows[r].hi = label(SSPanel5, names[r][1], "");
     lblDash[rows[r].dash] = label(SSPanel5, "lblDash", "");
     (*rows[r].lo)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    (*rows[r].lo)->setMinimumWidth(70);
-    (*rows[r].hi)->setMinimumWidth(70);
     variates->addWidget(rows[r].caption, 5 + r, 0);
     variates->addWidget(*rows[r].lo, 5 + r, 1);
     variates->addWidget(lblDash[rows[r].dash], 5 + r, 2);
@@ -168,6 +166,10 @@ void frmMap::BuildControls() {
   variates->addWidget(lblNZ, 9, 1, 1, 3);
   variates->setRowStretch(10, 1);
   variates->setColumnStretch(3, 1);
+  // The range columns keep room for a number while no map is loaded, and widen for the numbers
+  // of a map (a label given a fixed width would cut a long one).
+  variates->setColumnMinimumWidth(1, 70);
+  variates->setColumnMinimumWidth(3, 70);
 
   // Map Appearance.
   SSPanel6 = new QGroupBox("Map Appearance", this);

@@ -1,11 +1,13 @@
 // The variogram model windows.
 #include "models/frmModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +298,8 @@ void frmModel::BuildControls() {
                                                     lblSillProportion, txtNugget, txtSill, txtRangeMajor})
     w->installEventFilter(this);
   if (txtRangeMinor) txtRangeMinor->installEventFilter(this);
+  for (QSlider* s : sliders_)
+    if (s) s->installEventFilter(this);
   InstallEntries();
 }
 
@@ -312,16 +316,31 @@ void frmModel::InstallEntries() {
       if (!entry) return EntryVerdict::Refuse();
       const ModelEditor::EntryOutcome out = editor_.Enter(p, *entry);
       if (!out.typeKnown) return EntryVerdict::Refuse();
+      std::array<int, 4> positions{};
+      for (int k = 0; k < 4; ++k) positions[k] = sliders_[k] ? sliders_[k]->value() : 0;
       settingControls_ = true;
       b->setText(ToQt(out.boxText));
       if (out.view) Apply(*out.view);
       settingControls_ = false;
+      NotePressOnMovedHandle(positions);
       return EntryVerdict::Accept();
     };
     rules.shownText = [this, p] { return ToQt(editor_.BoxText(p)); };
     rules.fullText = [this, p] { return ToQt(editor_.FullText(p)); };
     InstallTextEntry(b, rules);
   }
+}
+
+void frmModel::NotePressOnMovedHandle(const std::array<int, 4>& positions) {
+  // The box is being left for a slider by a press of the mouse button (the keyboard has gone
+  // to the slider already, the press has yet to reach it). When the entry moved that slider,
+  // the press was aimed at the handle where it stood before: beside the handle now, it would
+  // count as a page step, and a drag would set the value under the pointer, away from the
+  // value typed.
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
+  QWidget* to = QApplication::focusWidget();
+  for (int k = 0; k < 4; ++k)
+    if (sliders_[k] && sliders_[k] == to && sliders_[k]->value() != positions[k]) pressAimedAway_[k] = true;
 }
 
 // ---------------------------------------------------------------- display
@@ -507,6 +526,17 @@ std::string frmModel::HintOf(QObject* w) const {
 }
 
 bool frmModel::eventFilter(QObject* watched, QEvent* event) {
+  for (int k = 0; k < 4; ++k) {
+    if (!sliders_[k] || watched != sliders_[k] || !pressAimedAway_[k]) continue;
+    // The press that took the typed entry gives the slider the keyboard and nothing more; its
+    // moves and release find no press on the slider and pass by.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      pressAimedAway_[k] = false;
+      return true;
+    }
+    // (A press that never came leaves nothing behind for the next one.)
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonRelease) pressAimedAway_[k] = false;
+  }
   // Buttons and labels get no mouse moves without tracking: their hints come with the pointer.
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !IsBusy()) {
     const std::string hint = HintOf(watched);

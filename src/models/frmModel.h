@@ -92,6 +92,8 @@ class frmModel : public QDialog {
   void InstallEntries();
   void Apply(const ModelView& view);
   void SetSlider(QSlider* slider, int position);
+  // After a box's entry: a slider that the press leaving the box goes to, moved by the entry.
+  void NotePressOnMovedHandle(const std::array<int, 4>& positions);
   void SetTooltips();
   std::string HintOf(QObject* watched) const;
   void Close(int result);
@@ -101,6 +103,7 @@ class frmModel : public QDialog {
   std::array<QLineEdit*, 4> boxes_{};
   std::array<QString, 4> tips_;
   std::array<int, 4> pressedAt_{};  // a slider's position when its handle was pressed
+  std::array<bool, 4> pressAimedAway_{};  // the press on its way was aimed where the handle was
   bool settingControls_ = false;
 };
 

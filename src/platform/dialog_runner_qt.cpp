@@ -68,9 +68,17 @@ void SetFixedDialogFrame(QDialog& dialog) {
     wanted |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   wanted |= Qt::CustomizeWindowHint;
   if (wanted != flags) {
-    const bool shown = dialog.isVisible();
-    dialog.setWindowFlags(wanted);
-    if (shown) dialog.show();
+    if (!dialog.testAttribute(Qt::WA_WState_Created)) {
+      // Not yet made by the window system, which takes the flags when the dialog is shown.
+      // (setWindowFlags puts a window back at its place with move(), which for a window not
+      // yet shown names the place of its frame: a saved place, which is the client area's,
+      // would land the dialog lower by the frame's height at each opening.)
+      dialog.overrideWindowFlags(wanted);
+    } else {
+      const bool shown = dialog.isVisible();
+      dialog.setWindowFlags(wanted);
+      if (shown) dialog.show();
+    }
   }
   if (!dialog.findChild<QObject*>(kNormalStateKeeper, Qt::FindDirectChildrenOnly)) {
     auto* keeper = new NormalStateKeeper(&dialog);

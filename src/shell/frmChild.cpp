@@ -55,6 +55,30 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
   closeBoxPressed();
 }
 
+bool ChildWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (sub_ && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
+    KeepControlsWhole(event->type() == QEvent::LayoutRequest);
+  return handled;
+}
+
+void ChildWindow::KeepControlsWhole(bool grow) {
+  // Controls that come to need more room than the frame gives them (labels filled with longer
+  // texts: the ranges of a map loaded into the map window) would be squeezed and cut: the
+  // frame grows to what they need, as it opens no smaller than that. A side that a placement
+  // in a small area left short of its controls already stays as placed, and a minimised or
+  // maximised frame keeps the size the area gives it.
+  const QSize need = sub_->minimumSizeHint();
+  if (grow && sub_->isVisible() &&
+      !(sub_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    QSize size = sub_->size();
+    if (size.width() >= shownNeed_.width() && size.width() < need.width()) size.setWidth(need.width());
+    if (size.height() >= shownNeed_.height() && size.height() < need.height()) size.setHeight(need.height());
+    if (size != sub_->size()) sub_->resize(size);
+  }
+  shownNeed_ = need;
+}
+
 MenuContent ChildWindow::menuContent() const {
   const QList<QWidget*> widgets = findChildren<QWidget*>();
   for (QWidget* w : widgets) {

@@ -149,15 +149,18 @@ class ChildWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   friend class frmTop;
+  void KeepControlsWhole(bool grow);
   QString tag_;
   bool sizable_ = true;
   ExitBehaviour exitBehaviour_ = ExitBehaviour::Hide;
   QPointer<QMdiSubWindow> sub_;
   QPointer<QWidget> lastFocus_;  // the control of this window that had the keyboard last
   bool unloading_ = false;
+  QSize shownNeed_;  // the room the controls needed when the frame was last laid out
 };
 
 // Unloads a child window: a window never loaded into the main window is deleted at once; a

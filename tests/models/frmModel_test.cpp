@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "../autocorrelation/autocor_window_fixture.h"
 #include "core/number_format.h"
@@ -33,27 +36,46 @@
 namespace zq {
 namespace {
 
-// A click on a slider's handle, which gives it the keyboard and leaves its value alone.
-QWidget* ClickHandle(QSlider* s) {
-  const int length = s->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, s);
-  const bool across = s->orientation() == Qt::Horizontal;
-  const int span = (across ? s->width() : s->height()) - length;
-  const int at = QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), s->value(), span, s->invertedAppearance()) +
-                 length / 2;
-  return test::ClickOn(s, across ? QPoint(at, s->height() / 2) : QPoint(s->width() / 2, at));
-}
-
-// The handle pressed, dragged `dx` pixels along and let go there.
-void DragHandle(QSlider* s, int dx) {
-  const int length = s->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, s);
-  const int span = s->width() - length;
-  const QPoint at(QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), s->value(), span) + length / 2,
-                  s->height() / 2);
-  QTest::mouseMove(s, at);
-  QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseMove(s, at + QPoint(dx, 0));
-  QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, at + QPoint(dx, 0));
+// The pointer on a slider's handle where it is drawn now, through the dialog's platform window
+// as the window system delivers it: pressed there, moved `moves` pixels along one after the
+// other (none: a press that does not drag), and let go where it last was. Returns the control
+// that has the keyboard then.
+QWidget* PressHandle(QSlider* s, const std::vector<int>& moves = {}) {
+  // The handle as the style draws it (with the tick marks below, its middle is not the
+  // slider's).
+  QStyleOptionSlider o;
+  o.initFrom(s);
+  o.orientation = s->orientation();
+  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+  o.minimum = s->minimum();
+  o.maximum = s->maximum();
+  o.sliderPosition = s->sliderPosition();
+  o.sliderValue = s->value();
+  o.singleStep = s->singleStep();
+  o.pageStep = s->pageStep();
+  o.tickPosition = s->tickPosition();
+  o.tickInterval = s->tickInterval();
+  o.upsideDown = s->invertedAppearance();
+  const QPoint handle = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s).center();
+  QWidget* window = s->window();
+  QWindow* platform = window->windowHandle();
+  if (!platform) {
+    ADD_FAILURE() << "the window of " << s->objectName().toStdString() << " is not shown";
+    return nullptr;
+  }
+  const QPoint at = s->mapTo(window, handle);
+  QTest::mouseMove(platform, at);
+  QTest::mousePress(platform, Qt::LeftButton, Qt::NoModifier, at);
   test::LetEventsRun();
+  QPoint last = at;
+  for (int dx : moves) {
+    last = at + QPoint(dx, 0);
+    QTest::mouseMove(platform, last);
+    test::LetEventsRun();
+  }
+  QTest::mouseRelease(platform, Qt::LeftButton, Qt::NoModifier, last);
+  test::LetEventsRun();
+  return QApplication::focusWidget();
 }
 
 using test::CurveAt;
@@ -168,7 +190,7 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
     QSlider* s = m->sldRangeMajor;
     const int before = s->value();
     const double scale = m->editor().rangeMajorScale[t - 1];
-    ASSERT_EQ(ClickHandle(s), s);
+    ASSERT_EQ(PressHandle(s), s);
     ASSERT_EQ(s->value(), before);
     EXPECT_EQ(test::PressKey(Qt::Key_PageUp), s);
     const double settled = (before + 10) * 0.001 * scale;
@@ -245,7 +267,7 @@ TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
         const VariogramModel before = model;
         const QString shown = m->Box(p)->text();
         const int position = s->value();
-        EXPECT_EQ(ClickHandle(s), s);
+        EXPECT_EQ(PressHandle(s), s);
         EXPECT_EQ(s->value(), position);
         EXPECT_EQ(m->Box(p)->text(), shown);
         EXPECT_TRUE(model == before);
@@ -255,9 +277,80 @@ TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
       }
       // Dragged and let go elsewhere: the model takes the new value.
       const double sill = model.sill[i];
-      DragHandle(m->sldSill, -40);
+      PressHandle(m->sldSill, {-40});
       EXPECT_LT(model.sill[i], sill);
       EXPECT_EQ(m->txtSill->text().toStdString(), FormatNumber(model.sill[i], m->editor().valueFormat));
+      test::ClickOn(m->cmdExit);
+    });
+    test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
+    EXPECT_EQ(answers.remaining(), 0);
+  }
+}
+
+// A value typed into a slider's box and not yet taken (the box still has the keyboard) is taken
+// when the user goes from the box to its slider by a press on the handle: the press leaves the
+// box, the entry moves the handle to the typed value's place, and the press, which was aimed
+// at the handle as it stood, sets nothing more (it counted as a page step beside the handle
+// that had jumped away: Range 40 became 41.14; a drag let go where it was pressed, 47.74).
+// Every slider of both windows, pressed without a move and dragged back to the press point.
+TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
+  LoadWalker();
+  frmAutocor* w = OpenWindow();
+  test::ClickOn(w->cmdCalculate);
+  Settle();
+  ASSERT_TRUE(State().semModelIsoZ.fitted);
+  for (const bool aniso : {false, true}) {
+    SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
+    const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
+    answers.ThenDrive([&](QDialog& d) {
+      auto* m = qobject_cast<frmModel*>(&d);
+      ASSERT_NE(m, nullptr);
+      test::InFront(m);
+      const int i = m->editor().workingModel.modelType - 1;
+      ASSERT_GE(i, 0);
+      auto valueOf = [&](ModelParameter p) {
+        switch (p) {
+          case ModelParameter::Nugget: return model.nugget[i];
+          case ModelParameter::Sill: return model.sill[i];
+          case ModelParameter::RangeMajor: return model.effectiveRange[i];
+          case ModelParameter::RangeMinor: return model.effectiveMinorRange[i];
+        }
+        return 0.0;
+      };
+      // Round values far enough from the parameter's own that the handle moves well away
+      // from under the pointer, each within the bounds the others leave it: a fraction of
+      // a parameter's value as it stands then.
+      struct Case {
+        ModelParameter p;
+        const char* how;
+        std::vector<int> moves;  // none: pressed without a move; else dragged and brought back
+        ModelParameter of;
+        double fraction;
+      };
+      const Case cases[] = {
+          {ModelParameter::Nugget, "pressed", {}, ModelParameter::Sill, 0.5},
+          {ModelParameter::Nugget, "dragged back", {12, 30, 12, 0}, ModelParameter::Sill, 0.2},
+          {ModelParameter::Sill, "pressed", {}, ModelParameter::Sill, 0.8},
+          {ModelParameter::Sill, "dragged back", {-12, -30, -12, 0}, ModelParameter::Sill, 1.5},
+          {ModelParameter::RangeMajor, "pressed", {}, ModelParameter::RangeMajor, 1.8},
+          {ModelParameter::RangeMajor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMajor, 0.6},
+          {ModelParameter::RangeMinor, "pressed", {}, ModelParameter::RangeMajor, 0.9},
+          {ModelParameter::RangeMinor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMinor, 0.3},
+      };
+      for (const Case& c : cases) {
+        QSlider* s = m->Slider(c.p);
+        if (!s) continue;
+        const double typed = std::round(c.fraction * valueOf(c.of));
+        SCOPED_TRACE(s->objectName().toStdString() + ", " + c.how + ", typed " + std::to_string(typed));
+        const int before = s->value();
+        test::Type(m->Box(c.p), QString::number(typed), false);
+        ASSERT_EQ(QApplication::focusWidget(), m->Box(c.p));
+        ASSERT_EQ(s->value(), before) << "the box still holds the entry";
+        EXPECT_EQ(PressHandle(s, c.moves), s) << "the press gives the slider the keyboard";
+        EXPECT_EQ(valueOf(c.p), typed);
+        EXPECT_EQ(m->Box(c.p)->text().toStdString(), m->editor().BoxText(c.p));
+        EXPECT_GT(std::abs(s->value() - before), 50) << "the handle moved away from the pointer";
+      }
       test::ClickOn(m->cmdExit);
     });
     test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);

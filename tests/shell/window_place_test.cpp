@@ -1,8 +1,9 @@
 // Windows and dialogs open where they were closed, frame included: a dialog that takes its
-// place back when it is built (before its layout) or when it is shown, the main window on
-// the next start, and a child window in the main window's area, each closed and opened again
-// four times. The test runs offscreen with the others and, through under_window_manager.sh,
-// on a virtual X display under a window manager, which frames a window only after it is shown.
+// place back when it is built (before its layout, or after it and then run modal through the
+// dialog runner) or when it is shown, the main window on the next start, and a child window in
+// the main window's area, each closed and opened again four times. The test runs offscreen
+// with the others and, through under_window_manager.sh, on a virtual X display under a window
+// manager, which frames a window only after it is shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
 #include <memory>
@@ -52,6 +54,24 @@ class PlacedDialog : public QDialog {
 
  private:
   bool restoreWhenShown_;
+};
+
+// A dialog as the program's larger dialogs are built: its layout sizes it (adjustSize), then it
+// takes its place back, and it is shown modal through the dialog runner, which gives it its
+// fixed frame, and keeps its place when it goes.
+class SizedThenPlacedDialog : public QDialog {
+ public:
+  explicit SizedThenPlacedDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("dlgSizedThenPlaced");
+    setWindowTitle(objectName());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("A dialog that opens where it was closed.", this));
+    for (const char* caption : {"&OK", "&Cancel"}) layout->addWidget(new QPushButton(caption, this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    RestoreDialogPosition(*this, objectName());
+  }
+  ~SizedThenPlacedDialog() override { SaveDialogPosition(*this, objectName()); }
 };
 
 class PlainChild : public ChildWindow {
@@ -122,6 +142,27 @@ TEST_F(WindowPlaceTest, DialogsOpenWhereTheyWereClosed) {
       QApplication::processEvents();
       ASSERT_FALSE(d.isVisible());
     }
+  }
+}
+
+// Run modal as the program runs its dialogs: the new frame the runner gives a dialog must not
+// turn the saved place (the client area's) into the frame's, which landed the dialog lower by
+// the frame's height at each opening.
+TEST_F(WindowPlaceTest, ADialogRunModalOpensWhereItWasClosed) {
+  QRect first;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    SizedThenPlacedDialog d(top.get());
+    QRect shown;
+    QTimer::singleShot(0, &d, [&] {
+      Settle(&d);
+      shown = Framed(&d);
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&d, &esc);  // closed as the user closes it
+    });
+    RunModalDialog(d);
+    if (round == 0) first = shown;
+    else EXPECT_EQ(Text(shown), Text(first));
   }
 }
 
