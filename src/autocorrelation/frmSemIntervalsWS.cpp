@@ -2,7 +2,6 @@
 #include "autocorrelation/frmSemIntervalsWS.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -384,16 +383,6 @@ void frmSemIntervalsWS::SetTooltips() {
 void frmSemIntervalsWS::resizeEvent(QResizeEvent* event) {
   ChildWindow::resizeEvent(event);
   ResizeWorksheetWindow(this, *ss);
-}
-
-void frmSemIntervalsWS::closeEvent(QCloseEvent* event) {
-  if (!isLoaded()) {
-    event->accept();
-    return;
-  }
-  // The close box presses Cancel.
-  event->ignore();
-  cmdCancel_Click();
 }
 
 void frmSemIntervalsWS::showEvent(QShowEvent* event) {

@@ -59,7 +59,8 @@ class frmSemIntervalsWS : public ChildWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  // The close box presses Cancel.
+  void closeBoxPressed() override { cmdCancel_Click(); }
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

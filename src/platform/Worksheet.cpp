@@ -713,6 +713,19 @@ void Worksheet::OnEditorFocusOut() {
   ReportFocus(false);
 }
 
+bool Worksheet::IsCellEditor(const QWidget* w) const {
+  return w && state() == QAbstractItemView::EditingState && indexWidget(currentIndex()) == w;
+}
+
+void Worksheet::CommitCellEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  // What the delegate does on Enter: the entry is reported once the editor has closed.
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 // A hidden sheet has no keyboard, whoever holds it now (a menu whose command closed the
 // window).
 void Worksheet::hideEvent(QHideEvent* e) {

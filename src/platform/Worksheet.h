@@ -214,6 +214,12 @@ class Worksheet : public QTableView {
   void OnEditStarted(int row, int col);
   // Called when the cell editor loses the focus: leaving the sheet from the editor.
   void OnEditorFocusOut();
+  // The cell being typed into takes what was typed, as Enter takes it (the sheet's rules and
+  // messages run), without moving on; the keyboard stays in the sheet. Nothing when no cell
+  // is being typed into.
+  void CommitCellEditor();
+  // Whether `w` is the editor of the cell being typed into.
+  bool IsCellEditor(const QWidget* w) const;
 
  signals:
   void cellClicked(int col, int row);

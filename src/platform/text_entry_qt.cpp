@@ -11,6 +11,7 @@
 
 #include "core/analysis_state.h"
 #include "core/window_text.h"
+#include "platform/Worksheet.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -227,12 +228,29 @@ QString TextEntryShownText(QLineEdit* box) {
   return box->text();
 }
 
+namespace {
+// The sheet whose cell `w` is the editor of; null for any other control.
+Worksheet* SheetEditedBy(QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+    if (auto* sheet = qobject_cast<Worksheet*>(p)) return sheet->IsCellEditor(w) ? sheet : nullptr;
+  return nullptr;
+}
+}  // namespace
+
 bool CommitTextEntry(QWidget* box) {
+  if (Worksheet* sheet = SheetEditedBy(box)) {
+    sheet->CommitCellEditor();
+    return true;
+  }
   TextEntryFilter* f = FilterOf(box);
   if (!f || !f->HasFocus()) return true;
   return f->Leave(false);
 }
 
 bool CommitFocusedTextEntry() { return CommitTextEntry(QApplication::focusWidget()); }
+
+void CommitFocusedCellEntry() {
+  if (Worksheet* sheet = SheetEditedBy(QApplication::focusWidget())) sheet->CommitCellEditor();
+}
 
 }  // namespace zq

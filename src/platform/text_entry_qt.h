@@ -91,11 +91,18 @@ QString TextEntryShownText(QLineEdit* box);
 
 // A box that has the focus is checked as if it were left (an OK button calls this before it
 // reads the boxes). False when the entry was refused; true otherwise, also for a box without
-// the focus or without the helper.
+// the focus or without the helper. The editor of a worksheet cell being typed into is such a
+// box too: the cell takes the entry as Enter takes it, by the sheet's own rules and messages,
+// and the editor closes (true: a refused cell keeps its stored value, as a box does).
 bool CommitTextEntry(QWidget* box);
 
 // The same for the control that has the keyboard: a command that saves or ends the project
 // judges what was typed before it goes on.
 bool CommitFocusedTextEntry();
+
+// The cell being typed into, when its editor has the keyboard, takes the entry (a text box is
+// left as it is): every command given while a cell is being typed into works on the value
+// typed, and none leaves an editor open over what the command changes.
+void CommitFocusedCellEntry();
 
 }  // namespace zq

@@ -241,9 +241,15 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
   }
   io.Flag(s.dataBuilt);
   io.Flag(s.wsRebuildNeeded);
-  io.Counted(s.wsDataTitle);
-  if constexpr (Io::kReading)
+  if constexpr (Io::kReading) {
+    io.Counted(s.wsDataTitle);
     s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find_first_of("\r\n"));
+  } else {
+    // Without data arrays the description of the data block is not written: the title carries
+    // the whole text of the title box (a title read from an older file may be its first line).
+    std::string title = s.dataBuilt || s.wsDataDescription.empty() ? s.wsDataTitle : s.wsDataDescription;
+    io.Counted(title);
+  }
   io.Counted(s.wsBaseInputFile);
   Walk(io, s.statsZOriginal);
   Walk(io, s.statsZTransformed);
@@ -261,7 +267,12 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
   }
   if (io.Before(7)) s.wsDriftField = 0;
   else io.Long(s.wsDriftField);
-  if (!s.dataBuilt) return;
+  if (!s.dataBuilt) {
+    // No data arrays (none built yet, or a cell changed since the build): the title is the
+    // description.
+    if constexpr (Io::kReading) s.wsDataDescription = s.wsDataTitle;
+    return;
+  }
 
   // Each record takes at least its row, ID length, four Doubles and (from 3.111) its sort
   // position.

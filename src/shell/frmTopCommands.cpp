@@ -168,10 +168,14 @@ void frmTop::ExecuteToolCommand(const QString& id, const QString& category, int 
     // A command that saves the project or ends it takes what was typed into the box that has
     // the keyboard, as leaving the box would (a menu or a key leaves the keyboard there). A
     // refused entry keeps the stored value, and the command goes on with it. (Exit takes it in
-    // MenuExit, which the main window's close box runs too.)
+    // MenuExit, which the main window's close box runs too.) A cell being typed into is taken
+    // before any command: every command works on the sheet as the user sees it, and no open
+    // cell editor outlives a project that the command closes.
     static const QStringList kTakeTypedEntry = {"id_new", "id_open", "id_save", "id_savefileas"};
     if (kTakeTypedEntry.contains(Fold(id)) || category.compare("FileList", Qt::CaseInsensitive) == 0)
       CommitFocusedTextEntry();
+    else
+      CommitFocusedCellEntry();
     if (RunCommand(id)) CommonEnd(id, category, fileIndex);
   } catch (const std::exception& e) {
     MsgBox(std::string("Unexpected error: ") + e.what(), titles::Alert, MsgButtons::OK,

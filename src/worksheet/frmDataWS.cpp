@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -455,16 +454,6 @@ void frmDataWS::cmdExit_Click() {
     top->RebuildWindowsMenu();
   }
   SetBusy(false);
-}
-
-void frmDataWS::closeEvent(QCloseEvent* event) {
-  if (!isLoaded()) {
-    event->accept();
-    return;
-  }
-  // The close box presses Exit: build when needed, then hide.
-  event->ignore();
-  cmdExit_Click();
 }
 
 // ---------------------------------------------------------------- description

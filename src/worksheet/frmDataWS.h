@@ -125,7 +125,8 @@ class frmDataWS : public ChildWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  // The close box presses Exit: build when needed, then hide.
+  void closeBoxPressed() override { cmdExit_Click(); }
   void showEvent(QShowEvent* event) override;
 
  private:

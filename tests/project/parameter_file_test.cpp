@@ -187,6 +187,27 @@ TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   EXPECT_EQ(bytes.size(), header + map + covariate + crossFits + sectionC);
 }
 
+// Without data arrays the file has no description of its own: the title carries the whole text
+// of the title box, also where the title was read from an older file as its first line only.
+TEST_F(ParameterFileTest, ProjectWithoutDataKeepsItsWholeDescription) {
+  struct Case {
+    const char* name;
+    std::string title;
+  } cases[] = {{"title as the box", "Walker Lake\nsamples"}, {"title of the first line", "Walker Lake"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisState& a = State();
+    a.dataBuilt = false;
+    a.wsDataTitle = c.title;
+    a.wsDataDescription = "Walker Lake\nsamples";
+    AnalysisState b;
+    RestoredSheets sheets;
+    ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+    EXPECT_EQ(b.wsDataDescription, "Walker Lake\nsamples");
+    EXPECT_EQ(b.wsDataTitleFirstLine, "Walker Lake");
+  }
+}
+
 TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
   for (bool twoD : {true, false}) {
     SCOPED_TRACE(twoD ? "2-D" : "1-D");
