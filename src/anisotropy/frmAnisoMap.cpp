@@ -132,7 +132,7 @@ frmAnisoMap::frmAnisoMap(AnalysisVariable v) : ChildWindow(QString::fromStdStrin
   updAzimuthDown = SpinArrow(Qt::DownArrow, pnlAzimuth);
   updAzimuthDown->setObjectName("updAzimuthDown");
   for (QToolButton* b : {updAzimuthUp, updAzimuthDown}) b->setFixedSize(16, 11);
-  BindSpinArrows(txtAzimuth, updAzimuthUp, updAzimuthDown);
+  BindSpinArrows(txtAzimuth, updAzimuthUp, updAzimuthDown, StepFrom::TypedText);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updAzimuthUp);

@@ -146,9 +146,9 @@ void frmAutocor::BuildControls() {
   // The interval choice goes on a row of its own under the two distances: side by side with
   // them the bottom band was wider than the main window at its first size.
   lagGrid->addWidget(lagLabel, 0, 0);
-  lagGrid->addWidget(BoxWithSpin(txtActiveLag, updActiveLagUp, updActiveLagDown, pnlActiveLag), 0, 1);
+  lagGrid->addWidget(BoxWithSpin(txtActiveLag, updActiveLagUp, updActiveLagDown, pnlActiveLag, StepFrom::StoredValue), 0, 1);
   lagGrid->addWidget(new QLabel("Lag Class Distance Interval", pnlActiveLag), 1, 0);
-  lagGrid->addWidget(BoxWithSpin(txtActiveStep, updActiveStepUp, updActiveStepDown, pnlActiveLag), 1, 1);
+  lagGrid->addWidget(BoxWithSpin(txtActiveStep, updActiveStepUp, updActiveStepDown, pnlActiveLag, StepFrom::StoredValue), 1, 1);
   auto* intervalChoice = new QHBoxLayout;
   intervalChoice->addWidget(optUniform);
   intervalChoice->addWidget(optNonuniform);
@@ -184,10 +184,10 @@ void frmAutocor::BuildControls() {
   updSemAxisToleranceDown = SpinArrow(Qt::DownArrow, pnlAnisotropicAxis);
   auto* axisGrid = new QGridLayout(pnlAnisotropicAxis);
   axisGrid->addWidget(new QLabel("Principal Axis (degrees N)", pnlAnisotropicAxis), 0, 0);
-  axisGrid->addWidget(BoxWithSpin(txtSemAxis, updSemAxisUp, updSemAxisDown, pnlAnisotropicAxis), 0, 1);
+  axisGrid->addWidget(BoxWithSpin(txtSemAxis, updSemAxisUp, updSemAxisDown, pnlAnisotropicAxis, StepFrom::StoredValue), 0, 1);
   axisGrid->addWidget(new QLabel("Offset tolerance (degrees)", pnlAnisotropicAxis), 1, 0);
   axisGrid->addWidget(BoxWithSpin(txtSemAxisTolerance, updSemAxisToleranceUp, updSemAxisToleranceDown,
-                                  pnlAnisotropicAxis),
+                                  pnlAnisotropicAxis, StepFrom::StoredValue),
                       1, 1);
 
   cmdCalculate = new QPushButton("&Calculate", this);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "graph_settings/graph_edit_qt.h"
+#include "platform/busy_input_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
@@ -118,7 +118,7 @@ frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
   updCloudLagUp->setObjectName("updCloudLagUp");
   updCloudLagDown = SpinArrow(Qt::DownArrow, pnlCommands);
   updCloudLagDown->setObjectName("updCloudLagDown");
-  BindSpinArrows(txtCloudLag, updCloudLagUp, updCloudLagDown);
+  BindSpinArrows(txtCloudLag, updCloudLagUp, updCloudLagDown, StepFrom::StoredValue);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updCloudLagUp);
@@ -436,7 +436,7 @@ void frmCloud::ChartMouseDown(bool scattergram, int button, int px, int py) {
   if (chart->Chart().series.size() > (scattergram ? 2u : 1u)) chart->Chart().series.pop_back();
   chart->SetBatched(false);
   // The mask runs once this handler has returned: it closes this window and opens a new one.
-  if (!end.empty()) QTimer::singleShot(0, [end] { MaskCloudPairSample(end); });
+  if (!end.empty()) RunWhenIdle(qApp, [end] { MaskCloudPairSample(end); });
 }
 
 bool frmCloud::eventFilter(QObject* watched, QEvent* event) {

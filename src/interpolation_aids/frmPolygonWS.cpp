@@ -3,7 +3,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/analysis_state.h"
@@ -15,6 +14,7 @@
 #include "interpolation_aids/frmPolygonMap.h"
 #include "interpolation_aids/polygon_worksheet.h"
 #include "interpolation_aids/secondary_sheet.h"
+#include "platform/busy_input_qt.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
@@ -116,7 +116,7 @@ void frmPolygonWS::SheetChanged() {
   // After the entry check of a typed cell has run (it follows this notification).
   if (mapRedrawPending_) return;
   mapRedrawPending_ = true;
-  QTimer::singleShot(0, this, [this] {
+  RunWhenIdle(this, [this] {
     mapRedrawPending_ = false;
     RedrawOpenMap();
   });

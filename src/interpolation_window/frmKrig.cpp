@@ -84,7 +84,7 @@ QWidget* WithSpin(QLineEdit* box, const SpinButtons& spin, QWidget* parent) {
   h->addWidget(box);
   h->addLayout(arrows);
   h->addStretch(1);
-  BindSpinArrows(box, spin.up, spin.down);
+  BindSpinArrows(box, spin.up, spin.down, StepFrom::StoredValue);
   return w;
 }
 

@@ -53,7 +53,7 @@ QWidget* SpinPair(QWidget* parent, QLineEdit* box, QToolButton* (&buttons)[2], c
     l->addWidget(b);
     buttons[k] = b;
   }
-  BindSpinArrows(box, buttons[0], buttons[1]);
+  BindSpinArrows(box, buttons[0], buttons[1], StepFrom::TypedText);
   return w;
 }
 

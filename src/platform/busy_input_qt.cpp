@@ -1,6 +1,8 @@
 // Holding the user's input back from the windows while the program is busy.
 #include "platform/busy_input_qt.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,16 @@ namespace {
 
 class InputHold : public QObject {
  public:
-  explicit InputHold(QObject* parent) : QObject(parent) {}
+  explicit InputHold(QObject* parent) : QObject(parent) {
+    // Always watching: a press on its way to its control is seen before any step begins.
+    qApp->installEventFilter(this);
+    fallback_.setSingleShot(true);
+    fallback_.setInterval(250);
+    connect(&fallback_, &QTimer::timeout, this, [this] {
+      pressOnItsWay_ = nullptr;
+      ScheduleSettle();
+    });
+  }
 
   void Begin() {
     held_.clear();
@@ -31,38 +41,64 @@ class InputHold : public QObject {
       if (QWindow* handle = w->windowHandle()) held_.append(handle);
     }
     // A click under way completes: the release of a button held down now is delivered later.
+    // (Releases held by an earlier busy state and not yet delivered stay held with them.)
     buttonsDown_ = QGuiApplication::mouseButtons();
-    releases_.clear();
-    qApp->installEventFilter(this);
     holding_ = true;
+    settling_ = true;
   }
 
   void End() {
     if (!holding_) return;
-    qApp->removeEventFilter(this);
     holding_ = false;
-    held_.clear();
-    // After the handler that ended the busy state has returned, as if the release came now.
-    for (auto& [receiver, release] : releases_) {
-      QTimer::singleShot(0, qApp, [receiver = receiver, event = std::shared_ptr<QEvent>(std::move(release))] {
-        // Sent as the window system sends it, so that it counts as the user's.
-        if (receiver && !UserInputHeld()) qApp->notify(receiver, event.get());
-      });
-    }
-    releases_.clear();
+    // After the handler that ended the busy state has returned: the releases held, as if they
+    // came now, then the work left for an idle moment. Until then a control held down takes no
+    // repeat, so that no step begins before its release has been seen.
+    ScheduleSettle();
   }
 
   bool holding() const { return holding_; }
+  // The busy state has ended, but what it held back has not been delivered yet.
+  bool settling() const { return settling_; }
+
+  void Later(QObject* context, std::function<void()> call) { idle_.push_back({context, std::move(call)}); }
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!holding_ || !IsUserInput(event) || !Held(receiver)) return false;
+    switch (event->type()) {
+      case QEvent::Timer:
+        return settling_ && IsRepeat(receiver) && Held(receiver);
+      case QEvent::MouseButtonPress:
+        if (!event->spontaneous()) break;
+        if (receiver->isWindowType()) {
+          if (!holding_) pressOnItsWay_ = receiver;
+        } else if (pressOnItsWay_) {
+          // The press has reached its control (after the rule of the box it left): a release
+          // that came meanwhile is delivered to it once it has taken the press.
+          pressOnItsWay_ = nullptr;
+          pressed_ = static_cast<QWidget*>(receiver);
+          if (settleWaiting_) ScheduleSettle();
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+        // A quick click: the release came while the press was still on its way (a box's rule
+        // let events run). It waits for the press, or the control would miss its click.
+        if (!holding_ && receiver->isWindowType() && receiver == pressOnItsWay_ && event->spontaneous()) {
+          releases_.push_back(KeptRelease(receiver, event));
+          settling_ = true;
+          if (!settleWaiting_) ScheduleSettle();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+    if (!holding_ || !IsUserInput(receiver, event) || !Held(receiver)) return false;
     switch (event->type()) {
       case QEvent::MouseButtonRelease: {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
         if (buttonsDown_ & button) {
           buttonsDown_ &= ~button;
-          releases_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+          releases_.push_back(KeptRelease(receiver, event));
         }
         return true;
       }
@@ -83,7 +119,98 @@ class InputHold : public QObject {
   }
 
  private:
-  static bool IsUserInput(const QEvent* event) {
+  struct IdleCall {
+    QPointer<QObject> context;
+    std::function<void()> call;
+  };
+
+  void ScheduleSettle() {
+    settling_ = true;
+    if (settleScheduled_) return;
+    settleScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { Settle(); });
+  }
+
+  void Settle() {
+    settleScheduled_ = false;
+    if (holding_) return;  // a new busy state began first: its end settles
+    if (pressOnItsWay_) {
+      // The press under way has not reached its control yet: its release waits for it (or,
+      // should the press go nowhere, for a moment).
+      settleWaiting_ = true;
+      if (!fallback_.isActive()) fallback_.start();
+      return;
+    }
+    settleWaiting_ = false;
+    fallback_.stop();
+    auto releases = std::move(releases_);
+    releases_.clear();
+    for (size_t i = 0; i < releases.size(); ++i) {
+      if (holding_) {
+        // The click delivered started a step: the rest wait for its end.
+        for (; i < releases.size(); ++i) releases_.push_back(std::move(releases[i]));
+        return;
+      }
+      Deliver(releases[i]);
+    }
+    if (holding_ || settleScheduled_) return;
+    settling_ = false;
+    held_.clear();
+    auto calls = std::move(idle_);
+    idle_.clear();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (holding_) {
+        // A call started a step that has not ended (a message it waits on): the rest after it.
+        for (; i < calls.size(); ++i) idle_.push_back(std::move(calls[i]));
+        return;
+      }
+      if (calls[i].context) calls[i].call();
+    }
+  }
+
+  // A release to deliver later, kept as values: an event kept shares its point with the
+  // pointing device, whose later events move the point it reports. It goes to the control that
+  // took the press, as the release of a press always does, where the pointer was let go: the
+  // window would look for that control again, and the pointer may have gone over another
+  // window meanwhile.
+  struct Release {
+    QPointer<QObject> receiver;  // a window, or a control that got it directly
+    QPointF globalPosition;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    quint64 timestamp;
+  };
+  static Release KeptRelease(QObject* receiver, const QEvent* event) {
+    const auto* m = static_cast<const QMouseEvent*>(event);
+    return {receiver, m->globalPosition(), m->button(), m->buttons(), m->modifiers(), m->timestamp()};
+  }
+  void Deliver(const Release& r) {
+    if (!r.receiver) return;
+    QObject* target = r.receiver;
+    if (target->isWindowType() && pressed_) target = pressed_.data();
+    QPointF local = r.globalPosition, scene = r.globalPosition;
+    if (auto* w = qobject_cast<QWidget*>(target)) {
+      local = w->mapFromGlobal(r.globalPosition);
+      scene = w->window()->mapFromGlobal(r.globalPosition);
+    } else if (auto* window = qobject_cast<QWindow*>(target)) {
+      local = scene = window->mapFromGlobal(r.globalPosition);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, local, scene, r.globalPosition, r.button, r.buttons,
+                        r.modifiers);
+    release.setTimestamp(r.timestamp);
+    qApp->notify(target, &release);
+  }
+
+  // A timer of a control that acts again and again while it is held down: the repeat of a
+  // button (a spin arrow) or of a slider's track. Other timers (painting, the progress window,
+  // the settings store) run as usual.
+  static bool IsRepeat(QObject* receiver) {
+    if (auto* b = qobject_cast<QAbstractButton*>(receiver)) return b->autoRepeat();
+    return qobject_cast<QAbstractSlider*>(receiver) != nullptr;
+  }
+
+  static bool IsUserInput(const QObject* receiver, const QEvent* event) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -111,10 +238,25 @@ class InputHold : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove:
       case QEvent::Drop:
+      // What the pointer shows on its way: the control under it lit up, its hint on the status
+      // line (which holds the running operation's text), its tool tip. A control left is let
+      // go of its light, but the hint it would clear stays away too.
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove:
+      case QEvent::StatusTip:
+      case QEvent::ToolTip:
+      case QEvent::WhatsThis:
+      case QEvent::Enter:
         return true;
+      case QEvent::Leave:
+        // The pointer leaving a window: the window would look again for what is under it.
+        return receiver->isWindowType();
       case QEvent::Close:
-        // The window system's close request; the program closes its windows as it needs.
-        return event->spontaneous();
+        // The window system's close request (the close box). Qt passes every close through the
+        // platform window first, the program's own too (a dialog's OK or Cancel): the window
+        // then tells its widget whether the request was the window system's, as a spontaneous
+        // event, or the program's.
+        return event->spontaneous() && receiver->isWidgetType();
       default:
         return false;
     }
@@ -136,21 +278,45 @@ class InputHold : public QObject {
 
   QList<QPointer<QObject>> held_;  // the windows shown when the busy state began, and their handles
   Qt::MouseButtons buttonsDown_;
-  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> releases_;
+  std::vector<Release> releases_;
+  std::vector<IdleCall> idle_;
   bool holding_ = false;
+  bool settling_ = false;         // from the busy state's beginning until all it held is delivered
+  bool settleScheduled_ = false;
+  bool settleWaiting_ = false;    // for the press under way to reach its control
+  QPointer<QObject> pressOnItsWay_;  // the window a press is going through to its control
+  QPointer<QWidget> pressed_;        // the control that took the last press
+  QTimer fallback_;
 };
 
 QPointer<InputHold> g_hold;
 
+InputHold* Hold() {
+  if (!g_hold && qApp) g_hold = new InputHold(qApp);
+  return g_hold;
+}
+
 }  // namespace
 
+void WatchUserInput() { Hold(); }
+
 void HoldUserInput(bool hold) {
-  if (!qApp) return;
-  if (!g_hold) g_hold = new InputHold(qApp);
-  if (hold) g_hold->Begin();
-  else g_hold->End();
+  InputHold* h = Hold();
+  if (!h) return;
+  if (hold) h->Begin();
+  else h->End();
 }
 
 bool UserInputHeld() { return g_hold && g_hold->holding(); }
+
+void RunWhenIdle(QObject* context, std::function<void()> call) {
+  if (!context || !qApp) return;
+  QTimer::singleShot(0, context, [context = QPointer<QObject>(context), call = std::move(call)]() mutable {
+    if (!context) return;
+    InputHold* h = Hold();
+    if (h && (h->holding() || h->settling())) h->Later(context, std::move(call));
+    else call();
+  });
+}
 
 }  // namespace zq

@@ -70,7 +70,9 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
 }
 
 QtStatusService::QtStatusService(QMainWindow* mainWindow)
-    : statusBar_(mainWindow ? mainWindow->statusBar() : nullptr) {}
+    : statusBar_(mainWindow ? mainWindow->statusBar() : nullptr) {
+  WatchUserInput();
+}
 
 void QtStatusService::SetStatusText(std::string_view text) {
   text_ = text;

@@ -43,25 +43,43 @@ class SpinArrowButton : public QToolButton {
   using QToolButton::QToolButton;
   QPointer<QLineEdit> box;
   StepUndo undo = StepUndo::TextAtFocus;
+  StepFrom from = StepFrom::TypedText;
 
   template <typename Press>
   auto StepTold(Press press) {
     const QString before = box ? box->text() : QString();
+    const QPointer<QLineEdit> stepped = box;
+    if (stepped) TextEntryStepping(stepped, true);
     auto result = press();
-    if (box && box->text() != before) {
-      if (undo == StepUndo::TextBeforeStep) TextEntryStepped(box, before);
-      else TextEntryStepped(box);
+    if (stepped) {
+      TextEntryStepping(stepped, false);
+      if (stepped->text() != before) {
+        if (undo == StepUndo::TextBeforeStep) TextEntryStepped(stepped, before);
+        else TextEntryStepped(stepped);
+      }
     }
     return result;
   }
 
-  // Another box of the window has the keyboard: its entry is judged first, as leaving it would
-  // judge it, since the step may fill the window again from what is stored. False when it was
-  // refused: the step does not follow.
-  bool OtherEntryJudged() {
+  // What was typed is judged before the step, as leaving its box would judge it: in another box
+  // of the window, since the step may fill the window again from what is stored; in the arrow's
+  // own box when the step works from the stored value. False when the user was told of a
+  // refusal: no step follows. After a silent refusal the box shows the stored value again, and
+  // the step goes on from it.
+  bool EntryJudged() {
     QWidget* keyboard = QApplication::focusWidget();
-    if (!keyboard || keyboard == box || keyboard == this || FrameOf(keyboard) != FrameOf(this)) return true;
-    return CommitTextEntry(keyboard);
+    if (!keyboard || keyboard == this) return true;
+    if (keyboard == box) {
+      if (from == StepFrom::TypedText) return true;
+    } else if (FrameOf(keyboard) != FrameOf(this)) {
+      return true;
+    }
+    return JudgeTextEntry(keyboard) != EntryJudgement::RefusedWithMessage;
+  }
+
+  // Up or Down in the box: a step as a click of the arrow gives it.
+  void KeyStep() {
+    if (EntryJudged()) StepTold([this] { return click(), true; });
   }
 
   void StandForTheKeyboard() {
@@ -82,7 +100,7 @@ class SpinArrowButton : public QToolButton {
       case QEvent::MouseButtonRelease:
       case QEvent::Timer:
       case QEvent::KeyRelease:
-        if (isDown() && !OtherEntryJudged()) setDown(false);  // no click follows
+        if (isDown() && !EntryJudged()) setDown(false);  // no click follows
         return StepTold([&] { return QToolButton::event(e); });
       default:
         break;
@@ -132,7 +150,7 @@ class SpinKeys : public QObject {
     QToolButton* b = k->key() == Qt::Key_Up ? up_.data() : k->key() == Qt::Key_Down ? down_.data() : nullptr;
     if (!b) return false;
     if (b->isEnabled() && b->isVisibleTo(b->window())) {
-      if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->StepTold([b] { return b->click(), true; });
+      if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->KeyStep();
       else b->click();
     }
     return true;
@@ -158,15 +176,16 @@ QToolButton* SpinArrow(Qt::ArrowType type, QWidget* parent) {
   return b;
 }
 
-void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepUndo undo) {
+void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepFrom from, StepUndo undo) {
   for (QToolButton* b : {up, down})
     if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) {
       arrow->box = box;
+      arrow->from = from;
       arrow->undo = undo;
     }
 }
 
-QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent) {
+QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent, StepFrom from) {
   auto* w = new QWidget(parent);
   w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* h = new QHBoxLayout(w);
@@ -178,7 +197,7 @@ QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget
   v->addWidget(up);
   v->addWidget(down);
   h->addLayout(v);
-  BindSpinArrows(box, up, down);
+  BindSpinArrows(box, up, down, from);
   new SpinKeys(box, up, down);
   return w;
 }

@@ -1,7 +1,8 @@
 // A text box with a spin arrow pair beside it. The arrows are not bound to the box's value:
-// each arrow's click handler reads the box and writes it back (the window's own rule). The
-// arrows take no focus, and a press on one moves no keyboard: a box that has it keeps it, and
-// is not left (its leave rule does not run) before the arrow's step reads its text. The Up and
+// each arrow's click handler reads the box or the stored value and writes the box (the window's
+// own rule). The arrows take no focus, and a press on one moves no keyboard: a box that has it
+// keeps it. What was typed into a box of the window is judged before a step, as leaving the box
+// would judge it, except in the arrow's own box when its step reads the typed text. The Up and
 // Down keys in a box made by BoxWithSpin press its arrows, so the box steps from the keyboard
 // too.
 #pragma once
@@ -24,12 +25,21 @@ enum class StepUndo {
   TextBeforeStep,  // the text the box held just before the step
 };
 
+// What a step of the arrows works from.
+enum class StepFrom {
+  TypedText,    // the box's text, typed or not: the entry is judged by the step itself
+  StoredValue,  // the stored value: what was typed into the box is judged first (its rule, its
+                // refusal), as leaving the box would judge it, then the step goes on from it
+};
+
 // Gives an arrow pair made by SpinArrow its box, whose entry helper is told of the steps that
 // write the box while it has the keyboard.
-void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepUndo undo = StepUndo::TextAtFocus);
+void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepFrom from,
+                    StepUndo undo = StepUndo::TextAtFocus);
 
 // The box and its arrows in one widget, the arrows stacked right of the box and bound to it;
 // the Up and Down keys in the box click the arrows.
-QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent);
+QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent,
+                     StepFrom from = StepFrom::TypedText);
 
 }  // namespace zq

@@ -27,14 +27,17 @@ class TextEntryFilter : public QObject {
     box->installEventFilter(this);
   }
 
-  // The box is left (focusLeaves) or Enter was pressed in it. False when the entry was refused.
-  bool Leave(bool focusLeaves) {
-    if (leaving_ || !focused_) return true;
+  // The box is left (focusLeaves) or Enter was pressed in it.
+  EntryJudgement Leave(bool focusLeaves) {
+    if (leaving_ || !focused_) return EntryJudgement::Accepted;
+    // A step under way (its redraw brought another window forward) stores what it writes into
+    // the box: the text it is replacing is not an entry to judge.
+    if (stepping_ && focusLeaves) return EntryJudgement::Accepted;
     const QString text = Text();
     if (text == stored_) {
       // Unedited: nothing is stored; a box that showed the full value goes back to its display.
       if (focusLeaves && !shownAtFocus_.isNull()) SetText(shownAtFocus_);
-      return true;
+      return EntryJudgement::Accepted;
     }
     leaving_ = true;
     const EntryVerdict verdict = rules_.check ? rules_.check(text) : EntryVerdict::Accept();
@@ -56,7 +59,8 @@ class TextEntryFilter : public QObject {
       if (focusLeaves && !verdict.message.empty()) QTimer::singleShot(0, box_, [box = box_] { TakeKeyboardBack(box); });
     }
     leaving_ = false;
-    return verdict.accepted;
+    if (verdict.accepted) return EntryJudgement::Accepted;
+    return verdict.message.empty() ? EntryJudgement::RefusedSilently : EntryJudgement::RefusedWithMessage;
   }
 
   bool HasFocus() const { return focused_ && box_->hasFocus(); }
@@ -78,6 +82,8 @@ class TextEntryFilter : public QObject {
       State().textBeforeEdit = kept_.toStdString();
     }
   }
+
+  void Stepping(bool on) { stepping_ = on; }
 
   static void TakeKeyboardBack(QWidget* box) {
     if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
@@ -179,6 +185,7 @@ class TextEntryFilter : public QObject {
   QString shownAtFocus_;  // the display the full text replaced (null: none was replaced)
   bool focused_ = false;
   bool leaving_ = false;
+  bool stepping_ = false;
 };
 
 TextEntryFilter* FilterOf(QWidget* box) {
@@ -215,6 +222,10 @@ void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
   new TextEntryFilter(box, nullptr, box, std::move(rules));
 }
 
+void TextEntryStepping(QWidget* box, bool stepping) {
+  if (TextEntryFilter* f = FilterOf(box)) f->Stepping(stepping);
+}
+
 void TextEntryStepped(QWidget* box) {
   if (TextEntryFilter* f = FilterOf(box)) f->Stepped(nullptr);
 }
@@ -237,15 +248,17 @@ Worksheet* SheetEditedBy(QWidget* w) {
 }
 }  // namespace
 
-bool CommitTextEntry(QWidget* box) {
+EntryJudgement JudgeTextEntry(QWidget* box) {
   if (Worksheet* sheet = SheetEditedBy(box)) {
     sheet->CommitCellEditor();
-    return true;
+    return EntryJudgement::Accepted;
   }
   TextEntryFilter* f = FilterOf(box);
-  if (!f || !f->HasFocus()) return true;
+  if (!f || !f->HasFocus()) return EntryJudgement::Accepted;
   return f->Leave(false);
 }
+
+bool CommitTextEntry(QWidget* box) { return JudgeTextEntry(box) == EntryJudgement::Accepted; }
 
 bool CommitFocusedTextEntry() { return CommitTextEntry(QApplication::focusWidget()); }
 

@@ -73,6 +73,11 @@ struct TextEntryRules {
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules);
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules);
 
+// A step of the box's spin arrows begins (true) or has ended (false): the step stores what it
+// writes into the box, so the keyboard leaving the box meanwhile (the step's redraw brought
+// another window forward) judges nothing, not the text the step is replacing.
+void TextEntryStepping(QWidget* box, bool stepping);
+
 // The program stored a new value for a box that has the keyboard and wrote it into the box (a
 // spin arrow's step): leaving the box with that text stores nothing more, while Esc and
 // Ctrl+Z still put back the text the box had when it got the keyboard, and leaving the box
@@ -88,6 +93,14 @@ void TextEntryStepped(QWidget* box, const QString& textBefore);
 // that works on the shown number reads this, so that the keyboard arriving in the box changes
 // nothing for it.
 QString TextEntryShownText(QLineEdit* box);
+
+// How the entry of a box that has the focus ended when it was judged as if the box were left.
+enum class EntryJudgement {
+  Accepted,            // stored, or nothing to store (unedited, no focus, no helper)
+  RefusedSilently,     // the box shows the stored value again, without a word
+  RefusedWithMessage,  // the user was told why
+};
+EntryJudgement JudgeTextEntry(QWidget* box);
 
 // A box that has the focus is checked as if it were left (an OK button calls this before it
 // reads the boxes). False when the entry was refused; true otherwise, also for a box without

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "core/text_utils.h"
 #include "core/window_text.h"
 #include "graph_settings/graph_edit_qt.h"
+#include "platform/busy_input_qt.h"
 #include "platform/chart_output.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
@@ -109,7 +109,7 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   updUp->setObjectName("updNumberOfBreaksUp");
   updDown = SpinArrow(Qt::DownArrow, pnlLevels);
   updDown->setObjectName("updNumberOfBreaksDown");
-  BindSpinArrows(txtNumberOfBreaks, updUp, updDown);
+  BindSpinArrows(txtNumberOfBreaks, updUp, updDown, StepFrom::TypedText);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updUp);
@@ -356,7 +356,7 @@ void frmPosting::ChartMouseDown(int button, int px, int py) {
   const auto maps = graPosting->ActionMaps();
   graPosting->ClearActionMaps();
   const int series = near->series, point = near->point;
-  QTimer::singleShot(0, this, [this, maps, series, point] {
+  RunWhenIdle(this, [this, maps, series, point] {
     FinishPick(series, point);
     for (const ActionMap& m : maps) graPosting->AddActionMap(m.message, m.modifier, m.keyCode, m.action);
     picking_ = false;

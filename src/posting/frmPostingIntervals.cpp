@@ -90,7 +90,7 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
     updSizeUp[i] = SpinArrow(Qt::UpArrow, fraIntervals);
     updSizeDown[i] = SpinArrow(Qt::DownArrow, fraIntervals);
     for (QToolButton* b : {updSizeUp[i], updSizeDown[i]}) b->setFixedSize(18, 10);
-    BindSpinArrows(txtSize[i], updSizeUp[i], updSizeDown[i]);
+    BindSpinArrows(txtSize[i], updSizeUp[i], updSizeDown[i], StepFrom::TypedText);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
     spin->addWidget(updSizeUp[i]);

@@ -200,7 +200,7 @@ QWidget* frmMain::BuildStatisticsPage() {
   updDown = SpinArrow(Qt::DownArrow, fraZOffset);
   for (QToolButton* b : {updUp, updDown}) b->setFixedSize(18, 12);
   // A step sets what Esc puts back: the text just before it.
-  BindSpinArrows(txtZTransformOffset, updUp, updDown, StepUndo::TextBeforeStep);
+  BindSpinArrows(txtZTransformOffset, updUp, updDown, StepFrom::TypedText, StepUndo::TextBeforeStep);
   spin->addWidget(updUp);
   spin->addWidget(updDown);
   connect(updUp, &QToolButton::clicked, this, [this] { updZTransformOffset_Click(1); });

@@ -134,7 +134,7 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   txtFixedNumber->setObjectName("txtFixedNumber");
   updFixedNumberUp = SpinArrow(Qt::UpArrow, right);
   updFixedNumberDown = SpinArrow(Qt::DownArrow, right);
-  BindSpinArrows(txtFixedNumber, updFixedNumberUp, updFixedNumberDown);
+  BindSpinArrows(txtFixedNumber, updFixedNumberUp, updFixedNumberDown, StepFrom::TypedText);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updFixedNumberUp);

@@ -84,7 +84,7 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
     txt[i]->setFixedWidth(36);
     updUp[i] = SpinArrow(Qt::UpArrow, frame);
     updDown[i] = SpinArrow(Qt::DownArrow, frame);
-    BindSpinArrows(txt[i], updUp[i], updDown[i]);
+    BindSpinArrows(txt[i], updUp[i], updDown[i], StepFrom::TypedText);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
     spin->addWidget(updUp[i]);

@@ -364,14 +364,10 @@ TEST_F(BusyKeyboardTest, APressOnAButtonAfterABoxsRuleRunsTheButton) {
       SelectAllText();
       TypeKeys(c.typed);
       const int begun = BusyBegun();
-      // Through the main window, as the window system delivers the click: the window finds
-      // the control under the pointer, which the press gives the keyboard.
-      QWindow* main = top->windowHandle();
-      const QPoint at = button->mapTo(top.get(), button->rect().center());
-      QTest::mouseMove(main, at);
-      QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, at);
-      QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, at);
-      LetEventsRun();
+      // Through the main window, as the window system delivers a quick click: the window finds
+      // the control under the pointer, which the press gives the keyboard, and the release is
+      // already waiting when the box's rule lets events run.
+      ClickThroughWindow(button, QPoint(-1, -1), true);
       if (button->isVisible()) {
         EXPECT_EQ(QApplication::focusWidget(), button);
       }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -17,15 +18,21 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "cloud/frmCloud.h"
 #include "autocorrelation/frmAutocor.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
 #include "maps/frmMapGraphKL.h"
+#include "platform/qt_services.h"
 #include "posting/frmPosting.h"
 #include "posting/posting_chart.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
+#include "support/walker_session_qt.h"
+#include "interpolation/kriging_settings.h"
+#include "interpolation/run_driver.h"
+#include "variogram_window/frmAutocorgraph.h"
 
 namespace zq::test {
 namespace {
@@ -258,6 +265,162 @@ TEST_F(KeyboardStaysInBox, EnterInTheContourCountAppliesItsRuleAtOnce) {
   top->mdiArea()->setActiveSubWindow(image->subWindow());
   top->ExecuteToolCommand("ID_EditGraph");
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// A box's own arrow whose step works from the stored value, pressed through the window while
+// the box holds a number typed and not yet taken: the box's rule takes the number first, and
+// the step goes on from it; the keyboard stays in the box. The three autocorrelation windows'
+// lag and axis boxes (the samples with their covariate), the cloud's lag class, and the
+// interpolation window's boxes.
+struct OwnArrowCase {
+  const char* name;
+  std::function<QWidget*(frmTop&)> open;  // the window, shown
+  const char* box;
+  std::function<QToolButton*(QWidget&)> up;
+  const char* typed;
+  std::function<double()> stored;
+  double stepped;  // stored after the step: the typed number and one step
+};
+
+void ExpectOwnArrowTakesTheTypedEntryFirst(frmTop& top, const std::vector<OwnArrowCase>& cases) {
+  for (const OwnArrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = c.open(top);
+    ASSERT_NE(window, nullptr);
+    auto* box = window->findChild<QLineEdit*>(c.box);
+    QToolButton* up = c.up(*window);
+    ASSERT_TRUE(box && up);
+    ASSERT_EQ(ClickThroughWindow(box), box);
+    TypeOver(c.typed);
+    ClickThroughWindow(up);
+    EXPECT_DOUBLE_EQ(c.stored(), c.stepped) << "the typed number and a step";
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    // The box shows what is stored: leaving it now changes nothing.
+    PressTab();
+    EXPECT_DOUBLE_EQ(c.stored(), c.stepped);
+  }
+}
+
+QWidget* ShownBy(frmTop& top, const char* id) {
+  top.ExecuteToolCommand(id);
+  LetEventsRun();
+  QMdiSubWindow* sub = top.findChild<QMdiArea*>()->activeSubWindow();
+  return sub ? sub->widget() : nullptr;
+}
+
+// The samples where U was measured, with U as the covariate, imported into a new project.
+class KeyboardStaysInCovariateBox : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    top->show();
+    top->resize(1100, 760);
+    InFront(top.get());
+    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+    top->RefreshAllTools();
+    InFront(top.get());
+  }
+};
+
+TEST_F(KeyboardStaysInCovariateBox, AnAutocorrelationBoxsOwnArrowStepsFromTheNumberTyped) {
+  AnalysisState& s = State();
+  auto arrow = [](QToolButton* frmAutocor::*a) { return [a](QWidget& w) { return static_cast<frmAutocor&>(w).*a; }; };
+  std::vector<OwnArrowCase> cases;
+  const struct {
+    const char* id;
+    LagSettings* lag;
+  } windows[] = {{"ID_VariogramZ", &s.semLagSettingsZ}, {"ID_VariogramZ2", &s.semLagSettingsZ2},
+                 {"ID_VariogramX", &s.semLagSettingsX}};
+  for (const auto& w : windows) {
+    LagSettings* lag = w.lag;
+    auto open = [id = w.id](frmTop& t) { return ShownBy(t, id); };
+    cases.push_back({"principal axis", open, "txtSemAxis", arrow(&frmAutocor::updSemAxisUp), "30",
+                     [lag] { return lag->principalAxis; }, 31});
+    cases.push_back({"axis tolerance", open, "txtSemAxisTolerance", arrow(&frmAutocor::updSemAxisToleranceUp), "20",
+                     [lag] { return lag->axisTolerance; }, 21});
+    cases.push_back({"active lag distance", open, "txtActiveLag", arrow(&frmAutocor::updActiveLagUp), "90",
+                     [lag] { return lag->activeLag; }, 90.01});
+    cases.push_back({"lag interval", open, "txtActiveStep", arrow(&frmAutocor::updActiveStepUp), "12",
+                     [lag] { return lag->lagInterval; }, 12.01});
+  }
+  ExpectOwnArrowTakesTheTypedEntryFirst(*top, cases);
+}
+
+TEST_F(KeyboardStaysInBox, TheCloudAndInterpolationBoxesOwnArrowsStepFromTheNumberTyped) {
+  AnalysisState& s = State();
+  auto krig = [](SpinButtons frmKrig::*spin) { return [spin](QWidget& w) { return (static_cast<frmKrig&>(w).*spin).up; }; };
+  const std::vector<OwnArrowCase> cases = {
+      {"variance cloud: lag class",
+       [](frmTop& t) -> QWidget* {
+         auto* a = static_cast<frmAutocor*>(ShownBy(t, "ID_VariogramZ"));
+         if (!a) return nullptr;
+         ClickOn(a->IsoExpandButton(1));
+         ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+         return frmCloud::Existing();
+       },
+       "txtCloudLag", [](QWidget& w) { return static_cast<frmCloud&>(w).updCloudLagUp; }, "2",
+       [&] { return double(s.cloudLagClass); }, 3},
+      {"kriging: discretisation Y", [](frmTop& t) { return ShownBy(t, "ID_Krig"); }, "txtKrigDiscretizationGridY",
+       krig(&frmKrig::updKrigDiscretizationGridY), "3", [&] { return double(s.krgSettings.discretizationY); }, 4},
+      {"kriging: discretisation X", [](frmTop& t) { return ShownBy(t, "ID_Krig"); }, "txtKrigDiscretizationGridX",
+       krig(&frmKrig::updKrigDiscretizationGridX), "5", [&] { return double(s.krgSettings.discretizationX); }, 6},
+      {"distance weighting: power", [](frmTop& t) { return ShownBy(t, "ID_IDW"); }, "txtPower",
+       krig(&frmKrig::updPower), "3", [&] { return s.idwSettings.power; }, 4},
+      {"distance weighting: smoothing", [](frmTop& t) { return ShownBy(t, "ID_IDW"); }, "txtSmoothing",
+       krig(&frmKrig::updSmoothing), "2", [&] { return s.idwSettings.smoothing; }, 3},
+  };
+  ExpectOwnArrowTakesTheTypedEntryFirst(*top, cases);
+}
+
+// The map window's Number with a map drawn: the arrow steps from the number typed, and the step
+// stands although its redraw brings the map image forward and takes the keyboard from the box;
+// a quick click on an option after a typed map input file selects the option after the file's
+// rule has run.
+TEST_F(KeyboardStaysInBox, TheMapWindowsArrowAndOptionsActAfterTheRedrawOfTheirBoxes) {
+  AnalysisState& s = State();
+  // The sample's grid kriged into a file of its own, as the map input.
+  InitializeKrigingParameters("PARTIAL");
+  s.krgSettings.outputFormat = kGridNative;
+  s.krgOutputFile = (dir_ / "kriged.krg").string();
+  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(s.mapLoaded());
+  ASSERT_EQ(s.mapInputFile, s.krgOutputFile);
+  // The program's own progress window, which the loading of a map input shows.
+  QtProgressService progress;
+  Services::Install(nullptr, nullptr, &progress, nullptr, nullptr, nullptr);
+  struct Restore {
+    ProgressService* scripted;
+    ~Restore() { Services::Install(nullptr, nullptr, scripted, nullptr, nullptr, nullptr); }
+  } restore{&services.progress};
+  top->ExecuteToolCommand("ID_3dMap");
+  Pump();
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  ClickOn(map->cmdDraw);
+  frmMapGraphKL* image = frmMapGraphKL::Existing();
+  ASSERT_TRUE(image && image->isShown());
+  for (bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "a quick click" : "a click");
+    map->ShowWindow();
+    Pump();
+    ASSERT_EQ(ClickThroughWindow(map->txtNumberOfContours), map->txtNumberOfContours);
+    TypeOver("12");
+    ClickThroughWindow(map->updNumberOfContours[0], QPoint(-1, -1), quick);
+    EXPECT_EQ(s.mapContourDetails.bandCount, 13);
+    EXPECT_EQ(map->txtNumberOfContours->text().toStdString(), "13");
+    ASSERT_NE(image->CurrentChart(), nullptr);
+    EXPECT_EQ(image->CurrentChart()->Chart().contour.levels.size(), 14u) << "the map is drawn with 13 bands";
+  }
+  // The map input file typed again, then a press on the 2-d option.
+  map->ShowWindow();
+  Pump();
+  ASSERT_TRUE(map->optGraphType[3]->isChecked());
+  ASSERT_EQ(ClickThroughWindow(map->txtMapInputFile), map->txtMapInputFile);
+  // The same file by another path: the map input is loaded again.
+  TypeOver(QString::fromStdString((dir_ / "." / "kriged.krg").string()));
+  ClickThroughWindow(map->optGraphType[2], QPoint(-1, -1), true);
+  EXPECT_TRUE(map->optGraphType[2]->isChecked()) << "the option pressed is selected";
+  EXPECT_EQ(s.mapType(), 2);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // A spin arrow held down with the mouse steps its box again and again, as long as it is held,
 // in every window, whatever the step does meanwhile (a redraw inside the busy state
-// included), on the sample project.
+// included), on the sample project: each step begins after the last one has ended, each goes
+// further, and none follows once the arrow is let go. Held as the window system holds it: a
+// press through the platform window, the arrow's own repeat, the release there.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <string>
@@ -14,9 +17,12 @@
 
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
+#include "cloud/cloud_pairs.h"
 #include "cloud/frmCloud.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
+#include "platform/qt_services.h"
+#include "platform/chart_widget.h"
 #include "posting/frmPosting.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
@@ -43,6 +49,35 @@ class SpinArrowHold : public AppTest {
     EXPECT_NE(sub, nullptr) << id;
     return sub ? sub->widget() : nullptr;
   }
+};
+
+// Watches the steps of a held arrow: the stored value after each, and whether a step began
+// while another was still running. A step begins when the arrow lets go of its press for the
+// click (its `released`), and has ended when the window's own click handler, connected before,
+// has returned.
+struct StepWatch {
+  StepWatch(QToolButton* arrow, std::function<double()> value) : value_(std::move(value)) {
+    begin_ = QObject::connect(arrow, &QToolButton::released, [this] {
+      if (running_) ++nested;
+      ++running_;
+    });
+    end_ = QObject::connect(arrow, &QToolButton::clicked, [this] {
+      --running_;
+      seen.push_back(value_());
+    });
+  }
+  ~StepWatch() { Stop(); }
+  void Stop() {
+    QObject::disconnect(begin_);
+    QObject::disconnect(end_);
+  }
+  std::vector<double> seen;
+  int nested = 0;
+
+ private:
+  std::function<double()> value_;
+  QMetaObject::Connection begin_, end_;
+  int running_ = 0;
 };
 
 struct HoldCase {
@@ -99,14 +134,56 @@ TEST_F(SpinArrowHold, AnArrowHeldStepsUntilItIsLetGo) {
     ASSERT_NE(window, nullptr);
     QToolButton* up = c.up(*window);
     ASSERT_NE(up, nullptr);
-    std::vector<double> seen{c.stored()};
-    QObject::connect(up, &QToolButton::clicked, window, [&] { seen.push_back(c.stored()); });
-    HoldOn(up, 3);
-    QObject::disconnect(up, &QToolButton::clicked, window, nullptr);
-    // Three repeats and the release: four steps, each one further.
-    EXPECT_EQ(seen.size(), 5u);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << "step " << i;
+    StepWatch steps(up, c.stored);
+    HoldOn(up, [&] { return steps.seen.size() >= 4; });
+    const size_t atRelease = steps.seen.size();
+    QTest::qWait(3 * up->autoRepeatInterval());
+    steps.Stop();
+    EXPECT_GE(atRelease, 4u) << "the arrow held repeats";
+    EXPECT_EQ(steps.seen.size(), atRelease) << "steps after the arrow was let go";
+    EXPECT_EQ(steps.nested, 0) << "a step began inside another";
+    for (size_t i = 1; i < steps.seen.size(); ++i) EXPECT_GT(steps.seen[i], steps.seen[i - 1]) << "step " << i;
   }
+}
+
+// A step that lets events run and takes longer than the arrow's repeat: the variance cloud's
+// lag class, held up. The program keeps up with the arrow: no step begins inside another, and
+// the cloud drawn is the one of the class the box shows, with every pair of that class.
+TEST_F(SpinArrowHold, AHeldArrowKeepsUpWithAStepThatTakesLonger) {
+  AnalysisState& s = State();
+  auto* autocor = static_cast<frmAutocor*>(Shown("ID_VariogramZ"));
+  ASSERT_NE(autocor, nullptr);
+  ClickOn(autocor->IsoExpandButton(1));
+  ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+  frmCloud* cloud = frmCloud::Existing();
+  ASSERT_NE(cloud, nullptr);
+  ASSERT_EQ(s.cloudLagClass, 1);
+  QToolButton* up = cloud->updCloudLagUp;
+  // The program's own progress window, which lets events run while the pairs are collected.
+  QtProgressService progress;
+  Services::Install(nullptr, nullptr, &progress, nullptr, nullptr, nullptr);
+  struct Restore {
+    ProgressService* scripted;
+    ~Restore() { Services::Install(nullptr, nullptr, scripted, nullptr, nullptr, nullptr); }
+  } restore{&services.progress};
+  // The repeat comes round whenever events run: every step takes longer than its interval.
+  up->setAutoRepeatDelay(0);
+  up->setAutoRepeatInterval(0);
+  StepWatch steps(up, [&] { return double(s.cloudLagClass); });
+  HoldOn(up, [&] { return steps.seen.size() >= 5; });
+  LetEventsRun();
+  steps.Stop();
+  EXPECT_EQ(steps.nested, 0) << "a step began inside another";
+  for (size_t i = 1; i < steps.seen.size(); ++i) EXPECT_EQ(steps.seen[i], steps.seen[i - 1] + 1) << "step " << i;
+  const int shown = cloud->txtCloudLag->text().toInt();
+  EXPECT_EQ(shown, s.cloudLagClass);
+  EXPECT_EQ(double(shown), steps.seen.back());
+  const long pairs = EngineCloudPairCount(AnalysisVariable::Z, shown, -1);
+  ASSERT_GT(pairs, 0);
+  EXPECT_EQ(s.cloudPairs.pairCount, pairs) << "the pairs of the class shown";
+  EXPECT_EQ(static_cast<long>(s.cloudPairs.pairValue.size()), pairs);
+  ASSERT_FALSE(cloud->graCloud->Chart().series.empty());
+  EXPECT_EQ(cloud->graCloud->Chart().series[0].PointCount(), pairs) << "the cloud drawn is that of the class shown";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // job carries the caption of the chart's own window, the window is off the screen while the
 // print dialog is up, and it comes back in its place, in its state, in front and active.
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -176,6 +177,41 @@ TEST_F(ProgramServicesTest, TheJobIsNamedAfterTheChartWindowWhichIsHiddenWhileTh
     EXPECT_EQ(QApplication::focusWidget(), w->boxFreqPlotType) << "the keyboard is not back where it was";
     sub->showNormal();
   }
+}
+
+// While a step runs, the pointer coming into the main window over a tool button (from the
+// progress window, say) neither lights the button up nor puts its hint over the step's status
+// text; once the step has ended, the hint shows again.
+TEST_F(ProgramServicesTest, NoHintReplacesTheTextOfARunningStep) {
+  top->show();
+  InFront(top.get());
+  QWidget* save = nullptr;
+  for (QWidget* w : top->findChildren<QWidget*>())
+    if (w->isVisible() && w->inherits("QToolButton") && w->statusTip() == "Save parameter file") save = w;
+  ASSERT_NE(save, nullptr) << "the Save tool on the toolbar";
+  const QPoint at = save->mapTo(top.get(), save->rect().center());
+  auto pointerComesIn = [&] {
+    QEnterEvent enter(at, at, top->mapToGlobal(at));
+    QApplication::instance()->notify(top->windowHandle(), &enter);
+    QApplication::processEvents();
+  };
+  auto pointerGoesOut = [&] {
+    QEvent leave(QEvent::Leave);
+    QApplication::instance()->notify(top->windowHandle(), &leave);
+    QApplication::processEvents();
+  };
+  SetStatusText("Simulating....");
+  SetBusy(true);
+  pointerComesIn();
+  EXPECT_EQ(top->statusBar()->currentMessage(), "Simulating....");
+  EXPECT_FALSE(save->underMouse()) << "the tool under the pointer lights up";
+  pointerGoesOut();
+  EXPECT_EQ(top->statusBar()->currentMessage(), "Simulating....");
+  SetBusy(false);
+  SetStatusText("");
+  pointerComesIn();
+  EXPECT_EQ(top->statusBar()->currentMessage(), "Save parameter file");
+  EXPECT_TRUE(save->underMouse());
 }
 
 }  // namespace

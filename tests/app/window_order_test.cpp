@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "support/column_assign_qt.h"
 #include "autocorrelation/frmAutocor.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
@@ -63,16 +64,6 @@ class WindowOrderTest : public AppTest {
   std::unique_ptr<QtStatusService> status_;
   std::unique_ptr<frmProgress> progress_;
 };
-
-// A click on the assignment row (the second header row) of a column of the data worksheet.
-void ClickAssignmentRow(Worksheet* sheet, int col) {
-  SheetHeaderView* header = sheet->columnHeader();
-  const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
-  int y = 0;
-  while (y < header->height() && header->HeaderRowAt(y) != 1) ++y;
-  ASSERT_EQ(header->HeaderRowAt(y + 2), 1);
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y + 2));
-}
 
 // Windows open behind the data worksheet, the autocorrelation window among them with its
 // variograms calculated; the user assigns U (column 4) as Z2 from its assignment row, and the

@@ -6,6 +6,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +41,7 @@ class WindowHelpers : public test::ServicesTest {
     main->move(40, 30);
     main->show();
     SetHelperMainWindow(main);
+    WatchUserInput();  // as the program's busy display does from the start
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -211,6 +221,168 @@ TEST_F(WindowHelpers, BusyStateHoldsInputWithoutMovingTheKeyboard) {
   QTest::keyClick(main->windowHandle(), Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(box->text(), "42");
   EXPECT_EQ(commands, 1);
+}
+
+// The window system's request to close a window (its close box), as the platform delivers it.
+bool AskToClose(QWidget* window) {
+  QCloseEvent request;
+  QSpontaneKeyEvent::setSpontaneous(&request);
+  QApplication::instance()->notify(window->windowHandle(), &request);
+  return !window->isVisible();
+}
+
+// While the program is busy, a dialog shown before still closes by its own buttons (the
+// program closes it), while the window system's close request stays refused until it ends.
+TEST_F(WindowHelpers, BusyStateLetsTheProgramCloseItsDialogsButNotTheCloseBox) {
+  QDialog dlg(main);
+  auto* ok = new QPushButton("OK", &dlg);
+  dlg.resize(200, 80);
+  // OK holds the busy state around its work and the closing of its dialog.
+  QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+    HoldUserInput(true);
+    dlg.accept();
+    HoldUserInput(false);
+  });
+  auto show = [&] {
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg.isVisible());
+  };
+  show();
+  QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(&dlg, ok->rect().center()));
+  QApplication::processEvents();
+  EXPECT_FALSE(dlg.isVisible()) << "OK closed its dialog";
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+  show();
+  HoldUserInput(true);
+  EXPECT_FALSE(AskToClose(&dlg)) << "the close box is refused while busy";
+  dlg.reject();
+  EXPECT_FALSE(dlg.isVisible()) << "the program closes its dialog while busy";
+  HoldUserInput(false);
+  QApplication::processEvents();
+
+  show();
+  EXPECT_TRUE(AskToClose(&dlg)) << "the close box closes the dialog once the busy state has ended";
+}
+
+// A button that repeats while held (a spin arrow) takes no repeat while a step runs, not even
+// one that lets events run: each step begins after the last one has ended, and none follows
+// once the button has been let go, also when it was let go during a step.
+TEST_F(WindowHelpers, AHeldButtonStepsOnceTheLastStepHasEnded) {
+  auto* child = new QWidget;
+  auto* arrow = new QToolButton(child);
+  arrow->setAutoRepeat(true);
+  arrow->setAutoRepeatDelay(5);
+  arrow->setAutoRepeatInterval(5);
+  arrow->resize(20, 20);
+  AddChild(child, {200, 120});
+  QApplication::setActiveWindow(main);
+  QApplication::processEvents();
+  int running = 0, nested = 0, steps = 0;
+  bool letGo = false;
+  const QPoint at = arrow->mapTo(main, arrow->rect().center());
+  QObject::connect(arrow, &QToolButton::clicked, main, [&] {
+    if (running) {
+      ++nested;
+      return;
+    }
+    ++running;
+    ++steps;
+    HoldUserInput(true);
+    // A step that lets events run for longer than the repeat's interval.
+    QElapsedTimer t;
+    t.start();
+    if (steps == 4) {
+      // The user lets go during this step.
+      QTimer::singleShot(0, main, [&] {
+        QTest::mouseRelease(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        letGo = true;
+      });
+    }
+    while (t.elapsed() < 30) QApplication::processEvents();
+    HoldUserInput(false);
+    --running;
+  });
+  QTest::mouseMove(main->windowHandle(), at);
+  QTest::mousePress(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  QElapsedTimer waited;
+  waited.start();
+  while (!letGo && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(letGo) << "the held button stepped " << steps << " time(s)";
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  const int afterRelease = steps;
+  waited.restart();
+  while (waited.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(nested, 0) << "a step began inside another";
+  EXPECT_EQ(steps, afterRelease) << "steps after the button was let go";
+  EXPECT_LE(steps, 5) << "the release completes the click under way, and no more";
+  EXPECT_FALSE(arrow->isDown());
+}
+
+// Work left for an idle moment waits until the busy state, and the click it held back, have
+// ended; when the program is idle it runs at the next turn of the event loop.
+TEST_F(WindowHelpers, WorkLeftForLaterRunsWhenNoStepRuns) {
+  std::vector<std::string> order;
+  RunWhenIdle(main, [&] { order.push_back("idle"); });
+  EXPECT_TRUE(order.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(order, std::vector<std::string>{"idle"});
+
+  order.clear();
+  HoldUserInput(true);
+  RunWhenIdle(main, [&] { order.push_back("later"); });
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_TRUE(order.empty()) << "ran inside the step";
+  HoldUserInput(false);
+  order.push_back("step ended");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(order, (std::vector<std::string>{"step ended", "later"}));
+
+  // A context gone meanwhile runs nothing.
+  auto* gone = new QObject;
+  bool ran = false;
+  HoldUserInput(true);
+  RunWhenIdle(gone, [&] { ran = true; });
+  QApplication::processEvents();
+  delete gone;
+  HoldUserInput(false);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_FALSE(ran);
+}
+
+// While busy the pointer shows no hint over the windows held: the status line keeps the text of
+// the running operation, whether the pointer comes into the window or onto a control.
+TEST_F(WindowHelpers, NoHintReplacesTheRunningStatusTextWhileBusy) {
+  auto* child = new QWidget;
+  auto* button = new QPushButton("Save", child);
+  button->setStatusTip("Save parameter file");
+  AddChild(child, {200, 120});
+  QApplication::processEvents();
+  const QPoint at = button->mapTo(main, button->rect().center());
+  auto enterWindow = [&] {
+    QEnterEvent enter(at, at, main->mapToGlobal(at));
+    QApplication::instance()->notify(main->windowHandle(), &enter);
+    QApplication::processEvents();
+  };
+  auto enterButton = [&] {
+    const QPointF local(button->rect().center());
+    QEnterEvent enter(local, local, button->mapToGlobal(local));
+    QApplication::instance()->notify(button, &enter);
+    QApplication::processEvents();
+  };
+  main->statusBar()->showMessage("Simulating....");
+  HoldUserInput(true);
+  enterWindow();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Simulating....");
+  EXPECT_FALSE(button->underMouse()) << "the button under the pointer is not lit up";
+  enterButton();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Simulating....");
+  HoldUserInput(false);
+  QApplication::processEvents();
+  enterButton();
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Save parameter file") << "hints come back after the run";
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ class SpinBoxTest : public test::ServicesTest {
         row->addWidget(up[k]);
         row->addWidget(down[k]);
         v->addLayout(row);
-        BindSpinArrows(box[k], up[k], down[k]);
+        BindSpinArrows(box[k], up[k], down[k], StepFrom::TypedText);
       }
       InstallTextEntry(box[k], {[this, k](const QString& text) {
                                   judged[k].push_back(text.toStdString());
-                                  return text == "-" ? EntryVerdict::Refuse("Not a number.")
-                                                     : EntryVerdict::Accept();
+                                  if (text == "-") return EntryVerdict::Refuse("Not a number.");
+                                  return text == "0" ? EntryVerdict::Refuse() : EntryVerdict::Accept();
                                 },
                                 {}, {}, EntryKeys::Whole});
       for (int step : {1, -1})
@@ -149,6 +149,67 @@ TEST_F(SpinBoxTest, TheArrowOfAnotherBoxJudgesTheTypedEntryFirstAndLeavesTheKeyb
   ASSERT_EQ(QApplication::focusWidget(), button);
   Click(down[0]);
   EXPECT_EQ(QApplication::focusWidget(), button);
+  EXPECT_EQ(box[0]->text(), "4");
+}
+
+// An arrow whose step works from the stored value takes what was typed into its own box first,
+// as leaving the box would: the box's rule stores it, and the step goes on from it. A refusal
+// the user is told of stops the step; after a silent one the box shows the stored value again
+// and the step goes on from that. The keyboard stays in the box. A silent refusal in another
+// box lets that box's arrow step too.
+TEST_F(SpinBoxTest, AnArrowThatStepsFromTheStoredValueTakesItsOwnBoxsEntryFirst) {
+  // Box 1 as a window's stored-value box: its rule stores a number, its arrows step what is
+  // stored and show it.
+  int stored = 4;
+  std::vector<std::string> taken;
+  InstallTextEntry(box[1], {[&](const QString& text) {
+                              taken.push_back(text.toStdString());
+                              if (text == "-") return EntryVerdict::Refuse("Not a number.");
+                              if (text == "0") return EntryVerdict::Refuse();
+                              stored = text.toInt();
+                              return EntryVerdict::Accept();
+                            },
+                            [&] { return QString::number(stored); }, {}, EntryKeys::Whole});
+  for (QToolButton* arrow : {up[1], down[1]}) {
+    QObject::disconnect(arrow, &QToolButton::clicked, nullptr, nullptr);
+    QObject::connect(arrow, &QToolButton::clicked, box[1], [&, arrow] {
+      stored += arrow == up[1] ? 1 : -1;
+      box[1]->setText(QString::number(stored));
+    });
+  }
+  BindSpinArrows(box[1], up[1], down[1], StepFrom::StoredValue);
+  TypeInto(box[1], "7");
+  Click(up[1]);
+  EXPECT_EQ(taken, std::vector<std::string>{"7"});
+  EXPECT_EQ(stored, 8);
+  EXPECT_EQ(box[1]->text(), "8");
+  EXPECT_EQ(QApplication::focusWidget(), box[1]);
+
+  TypeInto(box[1], "-");
+  Click(up[1]);
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(stored, 8) << "no step after a refusal the user was told of";
+  EXPECT_EQ(box[1]->text(), "8");
+  EXPECT_EQ(QApplication::focusWidget(), box[1]);
+
+  TypeInto(box[1], "0");
+  Click(down[1]);
+  EXPECT_EQ(taken.back(), "0");
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(stored, 7) << "after a silent refusal the step goes on from the stored value";
+  EXPECT_EQ(box[1]->text(), "7");
+
+  // A silent refusal in another box: the arrow steps after it.
+  TypeInto(box[0], "0");
+  Click(up[1]);
+  EXPECT_EQ(judged[0].back(), "0");
+  EXPECT_EQ(stored, 8) << "the other box's silent refusal lets the arrow step";
+
+  // The Up key in a box laid out with its arrows steps as its arrow does: the entry first.
+  BindSpinArrows(box[0], up[0], down[0], StepFrom::StoredValue);
+  TypeInto(box[0], "3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(judged[0].back(), "3");
   EXPECT_EQ(box[0]->text(), "4");
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Column assignment as the user makes it: the Assign Column command's dialog, answered by a
-// choice of role and its OK.
+// choice of role and its OK; or a click on a column's assignment row, which opens it.
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QRadioButton>
+#include <QTest>
 
+#include "platform/Worksheet.h"
 #include "shell/frmTop.h"
 #include "support/dialog_answers_qt.h"
 #include "worksheet/frmDataWS.h"
@@ -25,6 +28,16 @@ inline void Assign(frmTop& top, int col, DataRole role) {
     a->cmdExit->click();
   });
   top.ExecuteToolCommand("ID_AssignColumn");
+}
+
+// A click on the assignment row (the second header row) of a column of the data worksheet.
+inline void ClickAssignmentRow(Worksheet* sheet, int col) {
+  SheetHeaderView* header = sheet->columnHeader();
+  const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+  int y = 0;
+  while (y < header->height() && header->HeaderRowAt(y) != 1) ++y;
+  ASSERT_EQ(header->HeaderRowAt(y + 2), 1);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y + 2));
 }
 
 }  // namespace zq::test

@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 namespace zq::test {
 
@@ -31,23 +29,6 @@ inline QPoint BackgroundPoint(const QWidget* w) {
     for (int x = 1; x < w->width(); x += 2)
       if (!w->childAt(x, y)) return {x, y};
   return {0, 0};
-}
-
-// The left button pressed and let go on `w` at `p` (its centre when `p` is not given) through
-// the platform window that holds it, as the window system delivers a click: the window finds
-// the control under the pointer, which the press gives the keyboard. False when the window is
-// not shown.
-inline bool ClickThroughWindow(QWidget* w, QPoint p = QPoint(-1, -1)) {
-  QWidget* top = w->window();
-  QWindow* handle = top->windowHandle();
-  if (!handle || !top->isVisible()) return false;
-  if (p == QPoint(-1, -1)) p = w->rect().center();
-  const QPoint at = w->mapTo(top, p);
-  QTest::mouseMove(handle, at);
-  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  return true;
 }
 
 }  // namespace zq::test

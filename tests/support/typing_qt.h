@@ -9,16 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimerEvent>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <vector>
 
 namespace zq::test {
@@ -86,33 +89,64 @@ inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
   return QApplication::focusWidget();
 }
 
-// The pointer onto a button that repeats while held (a spin arrow), the left button pressed
-// there and held while the button's repeat comes round `repeats` times, then let go. The
-// repeat's clock is the button's own timer, run here at once rather than waited for.
-inline void HoldOn(QAbstractButton* b, int repeats) {
+// Where `w` is in the platform window that holds it (its centre when `at` is not given), with
+// the window shown in front and the tab pages that hold `w` shown.
+inline QPoint PointInWindow(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (QApplication::activeWindow() != w->window()) InFront(w);
+  ShowTabOf(w);
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  return w->mapTo(w->window(), at);
+}
+
+// A click as the window system delivers it: the pointer moved onto `w`, and the left button
+// pressed and released there through the platform window, which finds the control under the
+// pointer. With `quick`, the release is already waiting behind the press, as the window system
+// queues a quick click, and the hand moves on: what the press starts and lets events run (a
+// box's leave rule) meets the release, and the pointer moving away, before the press has
+// reached its control.
+inline QWidget* ClickThroughWindow(QWidget* w, QPoint at = QPoint(-1, -1), bool quick = false) {
+  if (!w || !w->window()->windowHandle()) {
+    ADD_FAILURE() << "no control on the screen to click";
+    return QApplication::focusWidget();
+  }
+  const QPoint p = PointInWindow(w, at);
+  QWindow* window = w->window()->windowHandle();
+  QTest::mouseMove(window, p);
+  bool released = false;
+  if (quick) {
+    QTimer::singleShot(0, window, [window, p, &released] {
+      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
+      // The hand moves on, over the window the press's work brought up meanwhile (a progress
+      // window) when there is one.
+      QWindow* front = QGuiApplication::focusWindow();
+      if (!front || !front->isVisible()) front = window;
+      QTest::mouseMove(front, QPoint(front->width() / 2, front->height() / 2));
+      released = true;
+    });
+  }
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
+  if (!quick) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
+  for (int i = 0; i < 100 && quick && !released; ++i) QApplication::processEvents();
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// The left button pressed on a button that repeats while held (a spin arrow) through its
+// platform window, and held there while the button's own repeat timer runs, until `enough()`
+// (or ten seconds), then let go there.
+inline void HoldOn(QAbstractButton* b, const std::function<bool()>& enough) {
   if (!b || !b->window()->isVisible()) {
     ADD_FAILURE() << "no button to hold on the screen";
     return;
   }
-  if (QApplication::activeWindow() != b->window()) InFront(b);
-  const QPoint at = b->rect().center();
-  QTest::mouseMove(b, at);
-  QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, at);
-  LetEventsRun();
-  for (int i = 0; i < repeats; ++i) {
-    // The repeat: the button's timer that runs at its first delay or at its interval.
-    int repeat = 0;
-    for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(b))
-      if (t.interval == b->autoRepeatDelay() || t.interval == b->autoRepeatInterval()) repeat = t.timerId;
-    if (!repeat) {
-      ADD_FAILURE() << "the button held does not repeat";
-      break;
-    }
-    QTimerEvent tick(repeat);
-    QApplication::sendEvent(b, &tick);
-    LetEventsRun();
-  }
-  QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint p = PointInWindow(b);
+  QWindow* window = b->window()->windowHandle();
+  QTest::mouseMove(window, p);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
+  QElapsedTimer held;
+  held.start();
+  while (!enough() && held.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
   LetEventsRun();
 }
 
