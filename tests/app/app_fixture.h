@@ -144,4 +144,18 @@ class AppTest : public ServicesTest {
   QString cwd_;
 };
 
+// The sample project opened by File > Open, its data built, and the main window in front.
+class SampleProjectTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    OpenSampleProject();
+    ASSERT_TRUE(State().dataBuilt);
+    top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
 }  // namespace zq::test

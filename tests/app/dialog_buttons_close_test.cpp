@@ -63,14 +63,8 @@ std::function<void(QDialog&)> Press(QPushButton* frmGraphAnnotate::*button) {
   return [button](QDialog& d) { ClickThroughWindow(static_cast<frmGraphAnnotate&>(d).*button); };
 }
 
-class DialogButtonsClose : public AppTest {
+class DialogButtonsClose : public SampleProjectTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    OpenSampleProject();
-    ASSERT_TRUE(State().dataBuilt);
-    InFront(top.get());
-  }
   // Right-click on the chart's middle, Edit.
   void EditChart(QWidget* chart) {
     ASSERT_NE(chart, nullptr);

@@ -261,11 +261,7 @@ TEST_F(FixedDialogFramesTest, EveryDialogAsksForAFixedFrameWithoutMinimiseOrMaxi
       {"the file dialogs: Open, Save As, Select File of the import, Export Graph and the map's Browse",
        [&](DialogAnswers& a) {
          QtFileDialogService platform;
-         Services::Install(nullptr, nullptr, nullptr, nullptr, &platform, nullptr);
-         struct Scripted {
-           ScriptedFileDialogs& again;
-           ~Scripted() { Services::Install(nullptr, nullptr, nullptr, nullptr, &again, nullptr); }
-         } scripted{services.dialogs};
+         ProgramService<FileDialogService> shown(platform, services.dialogs);
          std::vector<std::string> titles;
          const auto look = [&titles](QDialog& d) {
            titles.push_back(d.windowTitle().toStdString());

@@ -387,11 +387,7 @@ TEST_F(KeyboardStaysInBox, TheMapWindowsArrowAndOptionsActAfterTheRedrawOfTheirB
   ASSERT_EQ(s.mapInputFile, s.krgOutputFile);
   // The program's own progress window, which the loading of a map input shows.
   QtProgressService progress;
-  Services::Install(nullptr, nullptr, &progress, nullptr, nullptr, nullptr);
-  struct Restore {
-    ProgressService* scripted;
-    ~Restore() { Services::Install(nullptr, nullptr, scripted, nullptr, nullptr, nullptr); }
-  } restore{&services.progress};
+  ProgramService<ProgressService> programProgress(progress, services.progress);
   top->ExecuteToolCommand("ID_3dMap");
   Pump();
   frmMap* map = frmMap::Existing();

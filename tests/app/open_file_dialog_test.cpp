@@ -15,11 +15,7 @@ TEST_F(AppTest, OpenOffersTheProjectPatternAndOpensTheNameTypedOverIt) {
   const std::string project = (dir_ / "walker.par").string();
   std::filesystem::copy_file(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", project);
   QtFileDialogService platform;
-  Services::Install(nullptr, nullptr, nullptr, nullptr, &platform, nullptr);
-  struct Scripted {
-    ScriptedFileDialogs& again;
-    ~Scripted() { Services::Install(nullptr, nullptr, nullptr, nullptr, &again, nullptr); }
-  } scripted{services.dialogs};
+  ProgramService<FileDialogService> shown(platform, services.dialogs);
   top->show();
   InFront(top.get());
 

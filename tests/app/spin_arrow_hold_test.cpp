@@ -31,15 +31,7 @@
 namespace zq::test {
 namespace {
 
-class SpinArrowHold : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    OpenSampleProject();
-    ASSERT_TRUE(State().dataBuilt);
-    InFront(top.get());
-  }
-
+class SpinArrowHold : public SampleProjectTest {
  public:
   // The window a command shows (the active child window afterwards).
   QWidget* Shown(const char* id) {
@@ -161,11 +153,7 @@ TEST_F(SpinArrowHold, AHeldArrowKeepsUpWithAStepThatTakesLonger) {
   QToolButton* up = cloud->updCloudLagUp;
   // The program's own progress window, which lets events run while the pairs are collected.
   QtProgressService progress;
-  Services::Install(nullptr, nullptr, &progress, nullptr, nullptr, nullptr);
-  struct Restore {
-    ProgressService* scripted;
-    ~Restore() { Services::Install(nullptr, nullptr, scripted, nullptr, nullptr, nullptr); }
-  } restore{&services.progress};
+  ProgramService<ProgressService> programProgress(progress, services.progress);
   // The repeat comes round whenever events run: every step takes longer than its interval.
   up->setAutoRepeatDelay(0);
   up->setAutoRepeatInterval(0);

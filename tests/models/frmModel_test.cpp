@@ -94,6 +94,23 @@ class ModelWindowTest : public test::AutocorWindowTest {
     SetPrintDialogHook({});
     AutocorWindowTest::TearDown();
   }
+  // The sample's variogram of Z calculated by a click on Calculate, with its model fitted.
+  frmAutocor* CalculatedByClick() {
+    LoadWalker();
+    frmAutocor* w = OpenWindow();
+    test::ClickOn(w->cmdCalculate);
+    Settle();
+    EXPECT_TRUE(State().semModelIsoZ.fitted);
+    return w;
+  }
+  // The model window shown in front, and its model's row in the tables (0-based).
+  static frmModel* ModelInFront(QDialog& d, int& modelRow) {
+    auto* m = qobject_cast<frmModel*>(&d);
+    if (!m) return nullptr;
+    test::InFront(m);
+    modelRow = m->editor().workingModel.modelType - 1;
+    return m;
+  }
   test::DialogAnswers answers;
 };
 
@@ -237,19 +254,15 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
 // A press on a slider's handle that does not move it sets nothing: a value typed into the box
 // stays to the last digit, and the model is not refitted. Every slider of both windows.
 TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
-  LoadWalker();
-  frmAutocor* w = OpenWindow();
-  test::ClickOn(w->cmdCalculate);
-  Settle();
+  frmAutocor* w = CalculatedByClick();
   ASSERT_TRUE(State().semModelIsoZ.fitted);
   for (const bool aniso : {false, true}) {
     SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
     const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
     answers.ThenDrive([&](QDialog& d) {
-      auto* m = qobject_cast<frmModel*>(&d);
+      int i = -1;
+      frmModel* m = ModelInFront(d, i);
       ASSERT_NE(m, nullptr);
-      test::InFront(m);
-      const int i = m->editor().workingModel.modelType - 1;
       ASSERT_GE(i, 0);
       // Round values, which the positions of the sliders stand for only by chance.
       const std::pair<ModelParameter, double> typed[] = {
@@ -294,19 +307,15 @@ TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
 // that had jumped away: Range 40 became 41.14; a drag let go where it was pressed, 47.74).
 // Every slider of both windows, pressed without a move and dragged back to the press point.
 TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
-  LoadWalker();
-  frmAutocor* w = OpenWindow();
-  test::ClickOn(w->cmdCalculate);
-  Settle();
+  frmAutocor* w = CalculatedByClick();
   ASSERT_TRUE(State().semModelIsoZ.fitted);
   for (const bool aniso : {false, true}) {
     SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
     const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
     answers.ThenDrive([&](QDialog& d) {
-      auto* m = qobject_cast<frmModel*>(&d);
+      int i = -1;
+      frmModel* m = ModelInFront(d, i);
       ASSERT_NE(m, nullptr);
-      test::InFront(m);
-      const int i = m->editor().workingModel.modelType - 1;
       ASSERT_GE(i, 0);
       auto valueOf = [&](ModelParameter p) {
         switch (p) {

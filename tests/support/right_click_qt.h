@@ -23,6 +23,15 @@ inline bool RightClickAndChoose(QWidget* w, QPoint p, QAction* item) {
   QWindow* handle = top->windowHandle();
   if (!handle || !item) return false;
   bool chosen = false;
+  const QPoint at = w->mapTo(top, p);
+  // The right button is let go before an item is chosen, as a hand does: by the menu's first
+  // look when the menu opened while the press was still being handled.
+  bool released = false;
+  auto letGo = [&] {
+    if (released) return;
+    released = true;
+    QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, at);
+  };
   QElapsedTimer waited;
   waited.start();
   // Looks for the menu from the event loop, the one the menu's own loop runs too.
@@ -30,10 +39,14 @@ inline bool RightClickAndChoose(QWidget* w, QPoint p, QAction* item) {
   look->setInterval(5);
   QObject::connect(look, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && !released) {
+      letGo();
+      return;
+    }
     if (menu && menu->actions().contains(item) && item->isVisible() && item->isEnabled()) {
       look->stop();
-      const QPoint at = menu->actionGeometry(item).center();
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+      const QPoint itemAt = menu->actionGeometry(item).center();
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, itemAt);
       chosen = true;
     } else if (menu || waited.elapsed() > 2000) {
       look->stop();
@@ -41,9 +54,8 @@ inline bool RightClickAndChoose(QWidget* w, QPoint p, QAction* item) {
     }
   });
   look->start();
-  const QPoint at = w->mapTo(top, p);
   QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, at);
-  QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, at);
+  letGo();
   while (look->isActive()) QApplication::processEvents(QEventLoop::AllEvents, 10);
   delete look;
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

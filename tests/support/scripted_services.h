@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/services.h"
@@ -94,6 +95,29 @@ struct TestServices {
   MemorySettingsStore settings;
   ScriptedFileDialogs dialogs;
   MemoryClipboard clipboard;
+};
+
+// One of the program's own services in place of the scripted one of its kind while this lives
+// (the progress window, which lets events run; the platform's file dialogs); the scripted one
+// is back afterwards.
+template <typename Service>
+class ProgramService {
+ public:
+  ProgramService(Service& program, Service& scripted) : scripted_(scripted) { Install(&program); }
+  ~ProgramService() { Install(&scripted_); }
+  ProgramService(const ProgramService&) = delete;
+  ProgramService& operator=(const ProgramService&) = delete;
+
+ private:
+  static void Install(Service* s) {
+    if constexpr (std::is_same_v<Service, ProgressService>)
+      Services::Install(nullptr, nullptr, s, nullptr, nullptr, nullptr);
+    else if constexpr (std::is_same_v<Service, FileDialogService>)
+      Services::Install(nullptr, nullptr, nullptr, nullptr, s, nullptr);
+    else
+      static_assert(std::is_same_v<Service, ProgressService>, "a service kind this helper does not install");
+  }
+  Service& scripted_;
 };
 
 // Base fixture: scripted services and a reset state for every test.
