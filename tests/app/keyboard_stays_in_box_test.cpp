@@ -49,18 +49,7 @@ void TypeOver(const QString& text) {
   TypeKeys(text);
 }
 
-class KeyboardStaysInBox : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    OpenSampleProject();
-    ASSERT_TRUE(State().dataBuilt);
-    top->show();
-    top->activateWindow();
-    QApplication::setActiveWindow(top.get());
-    Pump();
-  }
-};
+class KeyboardStaysInBox : public SampleProjectTest {};
 
 // The posting window's Number box and its arrows: each step reads the text typed into the
 // box (empty and unreadable texts read 0) and keeps the number of classes within 1 to 10.
