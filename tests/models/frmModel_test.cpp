@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "../autocorrelation/autocor_window_fixture.h"
@@ -110,6 +111,25 @@ class ModelWindowTest : public test::AutocorWindowTest {
     test::InFront(m);
     modelRow = m->editor().workingModel.modelType - 1;
     return m;
+  }
+  // Runs `look` in the isotropic, then the anisotropic model window of Z, opened by its button
+  // on `w` and closed by its Exit, with the window's model and that model's row (0-based).
+  void InEachModelWindow(frmAutocor* w,
+                         const std::function<void(frmModel&, const VariogramModel&, int)>& look) {
+    for (const bool aniso : {false, true}) {
+      SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
+      const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
+      answers.ThenDrive([&](QDialog& d) {
+        int i = -1;
+        frmModel* m = ModelInFront(d, i);
+        ASSERT_NE(m, nullptr);
+        ASSERT_GE(i, 0);
+        look(*m, model, i);
+        test::ClickOn(m->cmdExit);
+      });
+      test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
+      EXPECT_EQ(answers.remaining(), 0);
+    }
   }
   test::DialogAnswers answers;
 };
@@ -256,48 +276,37 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
 TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
   frmAutocor* w = CalculatedByClick();
   ASSERT_TRUE(State().semModelIsoZ.fitted);
-  for (const bool aniso : {false, true}) {
-    SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
-    const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
-    answers.ThenDrive([&](QDialog& d) {
-      int i = -1;
-      frmModel* m = ModelInFront(d, i);
-      ASSERT_NE(m, nullptr);
-      ASSERT_GE(i, 0);
-      // Round values, which the positions of the sliders stand for only by chance.
-      const std::pair<ModelParameter, double> typed[] = {
-          {ModelParameter::Nugget, std::round(0.3 * model.sill[i])},
-          {ModelParameter::Sill, std::round(1.02 * model.sill[i])},
-          {ModelParameter::RangeMajor, std::round(1.02 * model.effectiveRange[i])},
-          {ModelParameter::RangeMinor, std::round(0.98 * model.effectiveMinorRange[i])},
-      };
-      for (const auto& [p, value] : typed) {
-        QSlider* s = m->Slider(p);
-        if (!s) continue;
-        SCOPED_TRACE(s->objectName().toStdString());
-        test::Type(m->Box(p), QString::number(value), false);
-        test::PressKey(Qt::Key_Return);
-        const VariogramModel before = model;
-        const QString shown = m->Box(p)->text();
-        const int position = s->value();
-        EXPECT_EQ(PressHandle(s), s);
-        EXPECT_EQ(s->value(), position);
-        EXPECT_EQ(m->Box(p)->text(), shown);
-        EXPECT_TRUE(model == before);
-        EXPECT_EQ(model.sill[i], before.sill[i]);
-        EXPECT_EQ(model.nugget[i], before.nugget[i]);
-        EXPECT_EQ(model.effectiveRange[i], before.effectiveRange[i]);
-      }
-      // Dragged and let go elsewhere: the model takes the new value.
-      const double sill = model.sill[i];
-      PressHandle(m->sldSill, {-40});
-      EXPECT_LT(model.sill[i], sill);
-      EXPECT_EQ(m->txtSill->text().toStdString(), FormatNumber(model.sill[i], m->editor().valueFormat));
-      test::ClickOn(m->cmdExit);
-    });
-    test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
-    EXPECT_EQ(answers.remaining(), 0);
-  }
+  InEachModelWindow(w, [&](frmModel& m, const VariogramModel& model, int i) {
+    // Round values, which the positions of the sliders stand for only by chance.
+    const std::pair<ModelParameter, double> typed[] = {
+        {ModelParameter::Nugget, std::round(0.3 * model.sill[i])},
+        {ModelParameter::Sill, std::round(1.02 * model.sill[i])},
+        {ModelParameter::RangeMajor, std::round(1.02 * model.effectiveRange[i])},
+        {ModelParameter::RangeMinor, std::round(0.98 * model.effectiveMinorRange[i])},
+    };
+    for (const auto& [p, value] : typed) {
+      QSlider* s = m.Slider(p);
+      if (!s) continue;
+      SCOPED_TRACE(s->objectName().toStdString());
+      test::Type(m.Box(p), QString::number(value), false);
+      test::PressKey(Qt::Key_Return);
+      const VariogramModel before = model;
+      const QString shown = m.Box(p)->text();
+      const int position = s->value();
+      EXPECT_EQ(PressHandle(s), s);
+      EXPECT_EQ(s->value(), position);
+      EXPECT_EQ(m.Box(p)->text(), shown);
+      EXPECT_TRUE(model == before);
+      EXPECT_EQ(model.sill[i], before.sill[i]);
+      EXPECT_EQ(model.nugget[i], before.nugget[i]);
+      EXPECT_EQ(model.effectiveRange[i], before.effectiveRange[i]);
+    }
+    // Dragged and let go elsewhere: the model takes the new value.
+    const double sill = model.sill[i];
+    PressHandle(m.sldSill, {-40});
+    EXPECT_LT(model.sill[i], sill);
+    EXPECT_EQ(m.txtSill->text().toStdString(), FormatNumber(model.sill[i], m.editor().valueFormat));
+  });
 }
 
 // A value typed into a slider's box and not yet taken (the box still has the keyboard) is taken
@@ -309,62 +318,51 @@ TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
 TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
   frmAutocor* w = CalculatedByClick();
   ASSERT_TRUE(State().semModelIsoZ.fitted);
-  for (const bool aniso : {false, true}) {
-    SCOPED_TRACE(aniso ? "anisotropic" : "isotropic");
-    const VariogramModel& model = aniso ? State().semModelAnisoZ : State().semModelIsoZ;
-    answers.ThenDrive([&](QDialog& d) {
-      int i = -1;
-      frmModel* m = ModelInFront(d, i);
-      ASSERT_NE(m, nullptr);
-      ASSERT_GE(i, 0);
-      auto valueOf = [&](ModelParameter p) {
-        switch (p) {
-          case ModelParameter::Nugget: return model.nugget[i];
-          case ModelParameter::Sill: return model.sill[i];
-          case ModelParameter::RangeMajor: return model.effectiveRange[i];
-          case ModelParameter::RangeMinor: return model.effectiveMinorRange[i];
-        }
-        return 0.0;
-      };
-      // Round values far enough from the parameter's own that the handle moves well away
-      // from under the pointer, each within the bounds the others leave it: a fraction of
-      // a parameter's value as it stands then.
-      struct Case {
-        ModelParameter p;
-        const char* how;
-        std::vector<int> moves;  // none: pressed without a move; else dragged and brought back
-        ModelParameter of;
-        double fraction;
-      };
-      const Case cases[] = {
-          {ModelParameter::Nugget, "pressed", {}, ModelParameter::Sill, 0.5},
-          {ModelParameter::Nugget, "dragged back", {12, 30, 12, 0}, ModelParameter::Sill, 0.2},
-          {ModelParameter::Sill, "pressed", {}, ModelParameter::Sill, 0.8},
-          {ModelParameter::Sill, "dragged back", {-12, -30, -12, 0}, ModelParameter::Sill, 1.5},
-          {ModelParameter::RangeMajor, "pressed", {}, ModelParameter::RangeMajor, 1.8},
-          {ModelParameter::RangeMajor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMajor, 0.6},
-          {ModelParameter::RangeMinor, "pressed", {}, ModelParameter::RangeMajor, 0.9},
-          {ModelParameter::RangeMinor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMinor, 0.3},
-      };
-      for (const Case& c : cases) {
-        QSlider* s = m->Slider(c.p);
-        if (!s) continue;
-        const double typed = std::round(c.fraction * valueOf(c.of));
-        SCOPED_TRACE(s->objectName().toStdString() + ", " + c.how + ", typed " + std::to_string(typed));
-        const int before = s->value();
-        test::Type(m->Box(c.p), QString::number(typed), false);
-        ASSERT_EQ(QApplication::focusWidget(), m->Box(c.p));
-        ASSERT_EQ(s->value(), before) << "the box still holds the entry";
-        EXPECT_EQ(PressHandle(s, c.moves), s) << "the press gives the slider the keyboard";
-        EXPECT_EQ(valueOf(c.p), typed);
-        EXPECT_EQ(m->Box(c.p)->text().toStdString(), m->editor().BoxText(c.p));
-        EXPECT_GT(std::abs(s->value() - before), 50) << "the handle moved away from the pointer";
+  InEachModelWindow(w, [&](frmModel& m, const VariogramModel& model, int i) {
+    auto valueOf = [&](ModelParameter p) {
+      switch (p) {
+        case ModelParameter::Nugget: return model.nugget[i];
+        case ModelParameter::Sill: return model.sill[i];
+        case ModelParameter::RangeMajor: return model.effectiveRange[i];
+        case ModelParameter::RangeMinor: return model.effectiveMinorRange[i];
       }
-      test::ClickOn(m->cmdExit);
-    });
-    test::ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
-    EXPECT_EQ(answers.remaining(), 0);
-  }
+      return 0.0;
+    };
+    // Round values far enough from the parameter's own that the handle moves well away
+    // from under the pointer, each within the bounds the others leave it: a fraction of
+    // a parameter's value as it stands then.
+    struct Case {
+      ModelParameter p;
+      const char* how;
+      std::vector<int> moves;  // none: pressed without a move; else dragged and brought back
+      ModelParameter of;
+      double fraction;
+    };
+    const Case cases[] = {
+        {ModelParameter::Nugget, "pressed", {}, ModelParameter::Sill, 0.5},
+        {ModelParameter::Nugget, "dragged back", {12, 30, 12, 0}, ModelParameter::Sill, 0.2},
+        {ModelParameter::Sill, "pressed", {}, ModelParameter::Sill, 0.8},
+        {ModelParameter::Sill, "dragged back", {-12, -30, -12, 0}, ModelParameter::Sill, 1.5},
+        {ModelParameter::RangeMajor, "pressed", {}, ModelParameter::RangeMajor, 1.8},
+        {ModelParameter::RangeMajor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMajor, 0.6},
+        {ModelParameter::RangeMinor, "pressed", {}, ModelParameter::RangeMajor, 0.9},
+        {ModelParameter::RangeMinor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMinor, 0.3},
+    };
+    for (const Case& c : cases) {
+      QSlider* s = m.Slider(c.p);
+      if (!s) continue;
+      const double typed = std::round(c.fraction * valueOf(c.of));
+      SCOPED_TRACE(s->objectName().toStdString() + ", " + c.how + ", typed " + std::to_string(typed));
+      const int before = s->value();
+      test::Type(m.Box(c.p), QString::number(typed), false);
+      ASSERT_EQ(QApplication::focusWidget(), m.Box(c.p));
+      ASSERT_EQ(s->value(), before) << "the box still holds the entry";
+      EXPECT_EQ(PressHandle(s, c.moves), s) << "the press gives the slider the keyboard";
+      EXPECT_EQ(valueOf(c.p), typed);
+      EXPECT_EQ(m.Box(c.p)->text().toStdString(), m.editor().BoxText(c.p));
+      EXPECT_GT(std::abs(s->value() - before), 50) << "the handle moved away from the pointer";
+    }
+  });
 }
 
 // The anisotropic fits of Walker Lake's V, U (as the covariate Z2) and V x U keep the major
