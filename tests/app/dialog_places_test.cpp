@@ -73,9 +73,22 @@ TEST_F(DialogPlacesTest, DialogsReopenWhereTheyWereClosed) {
     ExpectOnePlace("Preferences");
   }
 
-  const auto graphSettings = [](QDialog& d) {
-    auto* g = qobject_cast<frmGraphAnnotate*>(&d);
-    return g ? g->cmdCancel : nullptr;
+  // Graph Settings opened three times over `chart` (Edit Graph with the chart in front) and
+  // closed by Cancel each time.
+  const auto EditGraphThrice = [this](ChildWindow* chart, const char* dialog) {
+    DialogAnswers answers;
+    for (int i = 0; i < 3; ++i) {
+      answers.Then(NotePlaceAndClose([](QDialog& d) {
+        auto* g = qobject_cast<frmGraphAnnotate*>(&d);
+        return g ? g->cmdCancel : nullptr;
+      }));
+      FromEventLoop([&] {
+        top->ShowChild(chart);
+        top->ExecuteToolCommand("ID_EditGraph");
+      });
+    }
+    EXPECT_EQ(answers.remaining(), 0);
+    ExpectOnePlace(dialog);
   };
   {
     top->ExecuteToolCommand("ID_WindowMap");
@@ -85,32 +98,14 @@ TEST_F(DialogPlacesTest, DialogsReopenWhereTheyWereClosed) {
     ClickOn(map->cmdDraw);
     frmMapGraphKL* image = frmMapGraphKL::Existing();
     ASSERT_TRUE(image && image->isShown());
-    DialogAnswers answers;
-    for (int i = 0; i < 3; ++i) {
-      answers.Then(NotePlaceAndClose(graphSettings));
-      FromEventLoop([&] {
-        top->ShowChild(image);
-        top->ExecuteToolCommand("ID_EditGraph");
-      });
-    }
-    EXPECT_EQ(answers.remaining(), 0);
-    ExpectOnePlace("Graph Settings of the map");
+    EditGraphThrice(image, "Graph Settings of the map");
   }
   {
     top->ExecuteToolCommand("ID_QuantilesZ");
     LetEventsRun();
     frmPosting* posting = frmPosting::Existing(PostingChartFor(AnalysisVariable::Z, State().data2D));
     ASSERT_TRUE(posting && posting->isShown());
-    DialogAnswers answers;
-    for (int i = 0; i < 3; ++i) {
-      answers.Then(NotePlaceAndClose(graphSettings));
-      FromEventLoop([&] {
-        top->ShowChild(posting);
-        top->ExecuteToolCommand("ID_EditGraph");
-      });
-    }
-    EXPECT_EQ(answers.remaining(), 0);
-    ExpectOnePlace("Graph Settings of the posting chart");
+    EditGraphThrice(posting, "Graph Settings of the posting chart");
   }
 
   {
