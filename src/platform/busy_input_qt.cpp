@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -143,29 +144,31 @@ class InputHold : public QObject {
     }
     settleWaiting_ = false;
     fallback_.stop();
-    auto releases = std::move(releases_);
-    releases_.clear();
-    for (size_t i = 0; i < releases.size(); ++i) {
-      if (holding_) {
-        // The click delivered started a step: the rest wait for its end.
-        for (; i < releases.size(); ++i) releases_.push_back(std::move(releases[i]));
-        return;
-      }
-      Deliver(releases[i]);
-    }
-    if (holding_ || settleScheduled_) return;
+    // A click delivered may start a step: the releases left wait for its end.
+    if (!RunUntilAStepBegins(releases_, [this](const Release& r) { Deliver(r); }) || settleScheduled_) return;
     settling_ = false;
     held_.clear();
-    auto calls = std::move(idle_);
-    idle_.clear();
-    for (size_t i = 0; i < calls.size(); ++i) {
+    // A call may start a step that does not end at once (a message it waits on): the calls left
+    // run after it.
+    RunUntilAStepBegins(idle_, [](const IdleCall& c) {
+      if (c.context) c.call();
+    });
+  }
+
+  // Takes each of `queue` to `run` in turn until one begins a step: those left go back to the
+  // queue, after any it gained meanwhile, for that step's end. False when a step began.
+  template <typename T, typename Run>
+  bool RunUntilAStepBegins(std::vector<T>& queue, Run run) {
+    auto items = std::move(queue);
+    queue.clear();
+    for (auto it = items.begin(); it != items.end(); ++it) {
       if (holding_) {
-        // A call started a step that has not ended (a message it waits on): the rest after it.
-        for (; i < calls.size(); ++i) idle_.push_back(std::move(calls[i]));
-        return;
+        queue.insert(queue.end(), std::make_move_iterator(it), std::make_move_iterator(items.end()));
+        return false;
       }
-      if (calls[i].context) calls[i].call();
+      run(*it);
     }
+    return !holding_;
   }
 
   // A release to deliver later, kept as values: an event kept shares its point with the

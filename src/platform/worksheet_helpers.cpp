@@ -314,7 +314,7 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
     ws.Refresh();
     SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());
   } else {
-    DeleteSheetRows(s, row, count, ws.kind() == Worksheet::Kind::Data ? kDataSheetRows : kEditableSheetRows);
+    DeleteSheetRows(s, row, count, kEditableSheetRows);
   }
   ws.Refresh();
   ws.SetActiveCell(row, std::max(1, b.col1));

@@ -65,8 +65,9 @@ void LabelAssignedDataColumns(Worksheet& ws);
 // Insert Row or Delete Row on an editable sheet: as many rows as the selected block has,
 // inserted above its first row (the selected rows move down; the new cells are number cells
 // with the preferences' data decimals) or deleted (the sheet as many rows shorter, down to the
-// rows of an empty sheet of its kind: DeleteSheetRows, core/sheet_block.h); the
-// block's first cell is then the active cell. Does nothing on a read-only sheet.
+// kEditableSheetRows of an empty one: DeleteSheetRows, core/sheet_block.h); the block's first
+// cell is then the active cell. Does nothing on a read-only sheet. (The data worksheet has its
+// own commands: worksheet/worksheet_commands.h.)
 void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert);
 // Before the right-click menu opens over a sheet at (col, row) as the click reports it
 // (column 0 the row header, row 0 or below the column header): the block its commands act on.
