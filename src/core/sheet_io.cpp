@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -256,8 +257,8 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
   const int cols = in.U8();
   const std::uint32_t rows = in.U32();
   const int headerRows = in.U8();
-  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns || rows > static_cast<std::uint32_t>(kMaxRows) ||
-      headerRows > Sheet::kMaxHeaderRows)
+  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns ||
+      rows > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) || headerRows > Sheet::kMaxHeaderRows)
     return false;
 
   // A column's cells are arrays over all rows, allocated when its first cell is read: what

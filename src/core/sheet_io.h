@@ -9,7 +9,7 @@
 //   4      2     format version (1)
 //   6      2     sheet flags: bit 0 = the first header row shows column numbers
 //   8      1     column count C (0..64)
-//   9      4     row count R (at most 2097152)
+//   9      4     row count R (at most 2147483647, the rows a sheet can have)
 //   13     1     column-header row count H (0..3)
 //   14     24    heights of header rows 1..3 in lines (3 doubles)
 //   then, for each column c = 0 (the row-header column) .. C:
@@ -49,7 +49,6 @@ namespace zq {
 class SheetIo {
  public:
   static constexpr std::uint16_t kVersion = 1;
-  static constexpr int kMaxRows = 1 << 21;
   static constexpr std::uint64_t kLoadBytesPerInputByte = 64;
   static constexpr std::uint64_t kLoadAllowance = 64u << 20;
   static std::string Save(const Sheet& sheet);

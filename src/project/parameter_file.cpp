@@ -57,13 +57,14 @@ void Styles5(Io& io, std::array<ChartStyle, 55>& g, int kind) {
 }
 
 // The count N of a statistics record as a number of records. The writer tests it as a
-// Double; the reader rounds it (halves to even) and refuses what no array could hold.
+// Double; the reader rounds it (halves to even) and refuses what the file cannot hold.
 template <class Io>
 std::size_t RecordCount(Io& io, double n, std::size_t bytesPerRecord) {
   if (!(n > 0)) return 0;
   if constexpr (Io::kReading) {
     const double r = std::nearbyint(n);
-    if (!(r <= static_cast<double>(kParameterCountLimit))) throw ParameterReadError("count over the limit");
+    // Beyond any file: not made a whole number (which would overflow).
+    if (!(r < 0x1p62)) throw ParameterReadError("premature end");
     return io.CheckedCount(static_cast<std::int64_t>(r), bytesPerRecord);
   } else {
     return static_cast<std::size_t>(std::nearbyint(n));
@@ -390,16 +391,15 @@ std::size_t MapGridValues(Io& io, const InterpolationSettings& g) {
   if (g.twoD) {
     if (g.nx <= 0 || g.ny <= 0) return 0;
     if constexpr (Io::kReading) {
-      if (g.nx > kParameterCountLimit) throw ParameterReadError("count over the limit");
       const std::size_t cols = io.CheckedCount(g.nx, 8);
-      const std::size_t rows = io.CheckedCount(g.ny, 8, false);
+      const std::size_t rows = io.CheckedCount(g.ny, 8);
       io.Need(rows, cols * 8);
       return rows * cols;
     }
     return static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny);
   }
   if (g.nx <= 0) return 0;
-  if constexpr (Io::kReading) return io.CheckedCount(g.nx, 8, false);
+  if constexpr (Io::kReading) return io.CheckedCount(g.nx, 8);
   return static_cast<std::size_t>(g.nx);
 }
 

@@ -68,7 +68,8 @@ using WorksheetBlockCopy = std::function<bool(std::string& out, std::string_view
 // The whole file for the state. Before it writes, it clears the defined flag of every
 // secondary-data purpose whose worksheet is not loaded (no sheet in the state), as the file
 // then holds no block for it. Every state can be written: without `copy` (the blocks are
-// appended as they are) it never fails; with it, nullopt when a block's copy was stopped.
+// appended as they are) it fails only on a text or block longer than its length field can
+// say (ParameterWriteError, beyond 2 GB); with it, nullopt when a block's copy was stopped.
 std::optional<std::string> WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets,
                                                const WorksheetBlockCopy& copy);
 std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets);
@@ -86,8 +87,8 @@ ParameterFileKind ClassifyParameterVersion(double fileVersion, double programVer
 
 // Reads a whole file of the current layout into `s` (which starts as a copy of the running
 // state: fields the file does not hold keep their values) and the restored sheets. False
-// when the bytes are damaged, cut short or hold a count beyond its limit; `s` and `sheets`
-// are then half-filled and must be dropped.
+// when the bytes are damaged, cut short or hold a count whose data they do not hold; `s` and
+// `sheets` are then half-filled and must be dropped.
 // Files of older versions are read by their layouts and converted on the way in; what the
 // user should be told of (a linear-to-sill model, worksheets that could not be restored) is
 // put in `notes` when the read succeeds.

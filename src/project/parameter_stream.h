@@ -12,25 +12,30 @@
 //
 // The reader checks every length and count against the bytes left before it sizes
 // anything, so a damaged or hostile file fails cleanly (ParameterReadError) instead of
-// reading past its end or asking for more memory than the file could describe.
+// reading past its end or asking for more memory than the file could describe. That is the
+// only bound: any count the writer writes, however large, the reader takes when its data are
+// there. The writer refuses (ParameterWriteError) only a length its field cannot hold.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/number_format.h"
 
 namespace zq {
 
-// The largest count or text length the reader accepts (a larger one fails the read).
-inline constexpr std::int64_t kParameterCountLimit = 10'000'000;
-
 struct ParameterReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct ParameterWriteError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -58,7 +63,7 @@ class ParameterWriter {
   void Bytes(std::uint8_t* p, std::size_t n) { out_.append(reinterpret_cast<const char*>(p), n); }
   void Counted(std::string& s) {
     const std::string stored = StoredText(s);
-    std::int32_t n = static_cast<std::int32_t>(stored.size());
+    std::int32_t n = LongLength(stored.size());
     Put(&n, 4);
     out_ += stored;
   }
@@ -80,16 +85,25 @@ class ParameterWriter {
     for (auto& v : a) Double(v);
   }
   // n elements of a whole array; a shorter array (an inconsistent state) is padded with the
-  // missing marker, zero or empty texts, so that the file stays readable.
+  // missing marker, zero or empty texts, so that the file stays readable. An array of the
+  // file's own encoding goes in as one piece: a cloud of millions of pairs is written at the
+  // speed of a copy.
   void Doubles(std::vector<double>& v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      double x = i < v.size() ? v[i] : -999.0;
+    const std::size_t whole = std::min(n, v.size());
+    if (whole > 0) out_.append(reinterpret_cast<const char*>(v.data()), whole * 8);
+    for (std::size_t i = whole; i < n; ++i) {
+      double x = -999.0;
       Double(x);
     }
   }
   template <typename L>
   void Longs(std::vector<L>& v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    if constexpr (std::is_same_v<L, std::int32_t>) {
+      i = std::min(n, v.size());
+      if (i > 0) out_.append(reinterpret_cast<const char*>(v.data()), i * 4);
+    }
+    for (; i < n; ++i) {
       std::int32_t x = i < v.size() ? static_cast<std::int32_t>(v[i]) : 0;
       Long(x);
     }
@@ -100,8 +114,16 @@ class ParameterWriter {
   }
   // A worksheet block: a Long length, then the bytes (which the caller puts after it).
   void BlockLength(std::size_t size) {
-    std::int32_t n = static_cast<std::int32_t>(size);
+    std::int32_t n = LongLength(size);
     Put(&n, 4);
+  }
+
+  // A length as its Long field: one beyond it would be read back as another length, and
+  // everything after it out of step, so the save fails instead.
+  static std::int32_t LongLength(std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw ParameterWriteError("a length beyond its field");
+    return static_cast<std::int32_t>(size);
   }
 
  private:
@@ -162,12 +184,13 @@ class ParameterReader {
   void Doubles(std::vector<double>& v, std::size_t n) {
     Need(n, 8);
     v.resize(n);
-    for (auto& x : v) Double(x);
+    Get(v.data(), n * 8);
   }
   template <typename L>
   void Longs(std::vector<L>& v, std::size_t n) {
     Need(n, 4);
     v.resize(n);
+    if constexpr (std::is_same_v<L, std::int32_t>) return Get(v.data(), n * 4);
     for (auto& x : v) {
       std::int32_t y = 0;
       Long(y);
@@ -183,17 +206,16 @@ class ParameterReader {
   std::string_view Block() {
     std::int32_t n = 0;
     Get(&n, 4);
-    const std::size_t len = CheckedCount(n, 1, false);
+    const std::size_t len = CheckedCount(n, 1);
     std::string_view bytes = in_.substr(pos_, len);
     pos_ += len;
     return bytes;
   }
 
-  // A count read from the file, as a size: negative, above the limit, or with more data
-  // than the bytes left (each element at least `elementBytes`) fails the read.
-  std::size_t CheckedCount(std::int64_t n, std::size_t elementBytes, bool limited = true) {
+  // A count read from the file, as a size: negative, or with more data than the bytes left
+  // (each element at least `elementBytes`), fails the read before anything is sized.
+  std::size_t CheckedCount(std::int64_t n, std::size_t elementBytes) {
     if (n < 0) throw ParameterReadError("negative count");
-    if (limited && n > kParameterCountLimit) throw ParameterReadError("count over the limit");
     Need(static_cast<std::size_t>(n), elementBytes);
     return static_cast<std::size_t>(n);
   }
@@ -204,6 +226,7 @@ class ParameterReader {
  private:
   void Get(void* p, std::size_t n) {
     if (Left() < n) throw ParameterReadError("premature end");
+    if (n == 0) return;
     std::memcpy(p, in_.data() + pos_, n);
     pos_ += n;
   }

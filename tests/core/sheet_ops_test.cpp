@@ -562,14 +562,23 @@ TEST(SheetSave, EmptyRowsCostNothing) {
 TEST(SheetSave, AFewBytesNamingFarRowsCannotAskForGigabytes) {
   // A number and a text at the last of 2,097,152 rows: a block of a few hundred bytes whose
   // column arrays would take 84 MB (and 5.6 GB in all 64 columns).
-  Sheet s(1, SheetIo::kMaxRows);
-  s.SetNumber(SheetIo::kMaxRows, 1, 1);
-  s.SetText(SheetIo::kMaxRows - 1, 1, "t");
+  constexpr int kRows = 1 << 21;
+  Sheet s(1, kRows);
+  s.SetNumber(kRows, 1, 1);
+  s.SetText(kRows - 1, 1, "t");
   const std::string bytes = SaveSheet(s);
   EXPECT_LT(bytes.size(), 300u);
   Sheet target(2, 2);
   EXPECT_FALSE(LoadSheet(bytes, target));
   EXPECT_EQ(target.RowCount(), 2);
+  // The row count (at byte 9) has no limit but the rows a sheet can have: the most of them
+  // are refused by what the far cells would cost, one more by the count itself.
+  for (std::uint32_t rows : {std::uint32_t{0x7FFFFFFF}, std::uint32_t{0x80000000}, std::uint32_t{0xFFFFFFFF}}) {
+    std::string far = bytes;
+    for (int i = 0; i < 4; ++i) far[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
+    EXPECT_FALSE(LoadSheet(far, target)) << rows;
+    EXPECT_EQ(target.RowCount(), 2);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include <unistd.h>
@@ -336,13 +337,30 @@ TEST_F(ParameterFileTest, TruncatedFileLeavesTheOpenProjectUntouched) {
   }
 }
 
-TEST_F(ParameterFileTest, CountsBeyondTheirLimitsFailTheRead) {
+// Where a field of `a` is written: the first byte at which the file of `a` and the file after
+// `change` differ.
+std::size_t WrittenAt(const AnalysisState& a, const std::function<void(AnalysisState&)>& change) {
+  AnalysisState b = a, c = a;
+  change(c);
+  const std::string x = Write(b), y = Write(c);
+  std::size_t at = 0;
+  while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+  return at;
+}
+
+// A count whose data the file does not hold fails the read before anything is sized, whatever
+// its size: a damaged or hostile file is refused with the read error.
+TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
   AnalysisState a;
   test::MakeRichProject(a, true);
   a.wsDataTitle = "t";
   a.wsBaseInputFile = "";
   const std::string good = Write(a);
   const std::size_t countAt = 8 + 4 + 2 + 2 + (4 + 1) + 4;  // N of statsZOriginal
+  // The pair count of the cloud follows its lag class; nx of the map's grid is found by a
+  // change of its own.
+  const std::size_t pairsAt = WrittenAt(a, [](AnalysisState& s) { s.cloudLagClass = 77; }) + 4;
+  const std::size_t nxAt = WrittenAt(a, [](AnalysisState& s) { s.mapGridInfo.nx = 77; });
   struct Case {
     const char* what;
     std::size_t at;
@@ -350,12 +368,19 @@ TEST_F(ParameterFileTest, CountsBeyondTheirLimitsFailTheRead) {
   };
   auto dbl = [](double v) { return std::string(reinterpret_cast<char*>(&v), 8); };
   auto lng = [](std::int32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
+  const std::int32_t most = std::numeric_limits<std::int32_t>::max();
   const Case cases[] = {
-      {"N above the limit", countAt, dbl(10'000'001)},
+      {"N of ten million and one", countAt, dbl(10'000'001)},
       {"N beyond the file", countAt, dbl(1'000'000)},
+      {"N beyond any file", countAt, dbl(1e300)},
       {"negative title length", 8 + 4 + 2 + 2, lng(-1)},
-      {"title length above the limit", 8 + 4 + 2 + 2, lng(10'000'001)},
+      {"title length of ten million and one", 8 + 4 + 2 + 2, lng(10'000'001)},
+      {"the most pairs a count holds", pairsAt, lng(most)},
+      {"negative pair count", pairsAt, lng(-2)},
+      {"the most grid columns a count holds", nxAt, lng(most)},
   };
+  ASSERT_EQ(good.substr(pairsAt, 4), lng(2));
+  ASSERT_EQ(good.substr(nxAt, 4), lng(3));
   for (const Case& c : cases) {
     std::string bad = good;
     bad.replace(c.at, c.value.size(), c.value);
@@ -369,6 +394,29 @@ TEST_F(ParameterFileTest, CountsBeyondTheirLimitsFailTheRead) {
   Put("n.par", bad);
   EXPECT_FALSE(ReadParameterFile(PathOf("n.par")));
   EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file."));
+}
+
+// No count of the file has a limit of its own: one above ten million comes back whole when
+// the file holds its data. Here a text of ten million and one characters and a pair listing of
+// 2,097,153 rows (the most a worksheet block held before); a cloud of 11 million pairs is in
+// bench/project_file_bench.cpp.
+TEST_F(ParameterFileTest, CountsAboveTenMillionComeBackWhenTheFileHoldsThem) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  a.wsDataDescription.assign(10'000'001, 'd');
+  constexpr int kRows = (1 << 21) + 1;
+  a.cloudListingSheet = std::make_shared<Sheet>(1, kRows);
+  for (int r = 1; r <= kRows; ++r) a.cloudListingSheet->SetNumber(r, 1, r);
+  AnalysisState b;
+  RestoredSheets sheets;
+  ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+  InstallRestoredSheets(b, sheets);
+  EXPECT_TRUE(b.wsDataDescription == a.wsDataDescription);
+  ASSERT_NE(b.cloudListingSheet, nullptr);
+  EXPECT_TRUE(*b.cloudListingSheet == *a.cloudListingSheet);
+  // A length its Long cannot hold is refused by the writer: the save fails, no file is made
+  // that reads back as another length.
+  EXPECT_THROW(ParameterWriter::LongLength(std::size_t{1} << 31), ParameterWriteError);
 }
 
 TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords) {

@@ -22,7 +22,6 @@ import sys
 import numpy as np
 
 MISSING = -999.0
-COUNT_LIMIT = 10_000_000
 
 
 class Refused(Exception):
@@ -95,18 +94,18 @@ class Reader:
         return v
 
     def longs(self, n, what):
-        need(0 <= n <= COUNT_LIMIT, "%s: count %d" % (what, n))
+        need(n >= 0, "%s: count %d" % (what, n))
         return np.frombuffer(self.take(4 * n, what), dtype="<i4").astype(np.int64)
 
     def doubles(self, n, what):
-        need(0 <= n <= COUNT_LIMIT, "%s: count %d" % (what, n))
+        need(n >= 0, "%s: count %d" % (what, n))
         v = np.frombuffer(self.take(8 * n, what), dtype="<f8")
         need(bool(np.all(np.isfinite(v))), "%s: a value is not a finite number" % what)
         return v
 
     def counted(self, what):
         n = self.long(what)
-        need(0 <= n <= COUNT_LIMIT, "%s: CountedString length %d" % (what, n))
+        need(n >= 0, "%s: CountedString length %d" % (what, n))
         return self.take(n, what).decode("latin-1")
 
     def text(self, what):
@@ -478,7 +477,6 @@ def lag_settings(r, what, with_offset):
              "%s: active lag %g beyond the largest distance %g" % (what, g["activeLag"], g["maxDistance"]))
         need(1 <= g["nActiveClasses"] <= g["nClasses"], "%s: %d active classes of %d" % (
             what, g["nActiveClasses"], g["nClasses"]))
-        need(g["nClasses"] <= COUNT_LIMIT, "%s: %d classes" % (what, g["nClasses"]))
     return g
 
 
@@ -742,7 +740,6 @@ def read_project(data, samples):
     method = r.named("mapMethod", r.long)
     need(method == 0, "map method %d (kriging is 0)" % method)
     need(info["twoD"] and info["nx"] > 1 and info["ny"] > 1, "grid %d x %d" % (info["nx"], info["ny"]))
-    need(info["nx"] <= COUNT_LIMIT, "grid nx %d" % info["nx"])
     cells = info["nx"] * info["ny"]
     grid = r.named("mapGridZ", r.doubles, cells)
     valid = grid != info["missingValue"]
