@@ -47,6 +47,24 @@ namespace {
 // The kinds of the variogram chart records in the order of their slots in the file.
 constexpr std::array<int, 11> kSlotKinds = {1, 10, 11, 3, 2, 6, 7, 4, 5, 8, 9};
 
+// Whether the file holds the settings of the data block and of the covariate section with
+// their arrays missing: a project saved with a rebuild pending keeps them.
+template <class Io>
+bool SettingsWithoutArrays(const Io& io) {
+  return !io.Before(kSettingsWithoutArraysVersion);
+}
+
+// Whether a secondary-data purpose (1 to 7) has its worksheet block in the file: its defined
+// flag is set. The flags of purposes 1, 2, 4 and 5 belong to the interpolation settings, which
+// older files hold only with built data: without data those purposes are not in use there.
+template <class Io>
+bool SecondaryPurposeInUse(const Io& io, AnalysisState& s, int purpose) {
+  const bool ofInterpolationSettings = purpose == kSecDrift || purpose == kSecNonstationaryMeans ||
+                                       purpose == kSecJackknife || purpose == kSecGridPoints;
+  if (ofInterpolationSettings && !s.dataBuilt && !SettingsWithoutArrays(io)) return false;
+  return SecondaryPurposeDefined(s, purpose);
+}
+
 template <class Io>
 void Records5(Io& io, std::array<GraphDetails, 55>& g, int kind) {
   for (int d = 0; d < 5; ++d) Walk(io, g[(kind - 1) * 5 + d]);
@@ -242,15 +260,8 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
   }
   io.Flag(s.dataBuilt);
   io.Flag(s.wsRebuildNeeded);
-  if constexpr (Io::kReading) {
-    io.Counted(s.wsDataTitle);
-    s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find_first_of("\r\n"));
-  } else {
-    // Without data arrays the description of the data block is not written: the title carries
-    // the whole text of the title box (a title read from an older file may be its first line).
-    std::string title = s.dataBuilt || s.wsDataDescription.empty() ? s.wsDataTitle : s.wsDataDescription;
-    io.Counted(title);
-  }
+  io.Counted(s.wsDataTitle);
+  if constexpr (Io::kReading) s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find_first_of("\r\n"));
   io.Counted(s.wsBaseInputFile);
   Walk(io, s.statsZOriginal);
   Walk(io, s.statsZTransformed);
@@ -268,17 +279,18 @@ void HeaderAndPrimaryData(Io& io, AnalysisState& s) {
   }
   if (io.Before(7)) s.wsDriftField = 0;
   else io.Long(s.wsDriftField);
-  if (!s.dataBuilt) {
-    // No data arrays (none built yet, or a cell changed since the build): the title is the
-    // description.
+  if (!s.dataBuilt && !SettingsWithoutArrays(io)) {
+    // No data block in such a file without data arrays (none built yet, or a cell changed
+    // since the build); the title is the description.
     if constexpr (Io::kReading) s.wsDataDescription = s.wsDataTitle;
     return;
   }
 
-  // Each record takes at least its row, ID length, four Doubles and (from 3.111) its sort
-  // position.
+  // The data arrays go with built data only. Each record takes at least its row, ID length,
+  // four Doubles and (from 3.111) its sort position.
   const bool sortIndexStored = !io.UpTo(3.1109);
-  const std::size_t n = RecordCount(io, s.statsZOriginal.count, 4 + 2 + 8 * 4 + (sortIndexStored ? 4 : 0));
+  const std::size_t n =
+      s.dataBuilt ? RecordCount(io, s.statsZOriginal.count, 4 + 2 + 8 * 4 + (sortIndexStored ? 4 : 0)) : 0;
   if (n > 0) {
     io.Longs(s.dataRecordRow, n);
     io.Texts(s.dataSampleId, n);
@@ -470,8 +482,9 @@ template <class Io>
 void CovariateSection(Io& io, AnalysisState& s) {
   Walk(io, s.statsZ2Original);
   Walk(io, s.statsZ2Transformed);
-  // Per record: two co-located pairs, its sort position, X and Y, two rows and two IDs.
-  const std::size_t m = RecordCount(io, s.statsZ2Original.count, 16 + 16 + 4 + 16 + 8 + 4);
+  // The covariate's arrays go with a built covariate only. Per record: two co-located pairs,
+  // its sort position, X and Y, two rows and two IDs.
+  const std::size_t m = s.covariateBuilt ? RecordCount(io, s.statsZ2Original.count, 16 + 16 + 4 + 16 + 8 + 4) : 0;
   if (m > 0) {
     io.Doubles(s.coLocated.values, 2 * m);
     io.Doubles(s.coLocatedTransformed.values, 2 * m);
@@ -695,7 +708,7 @@ void ChartStylesAfterSheets(Io& io, AnalysisState& s) {
 template <class Io>
 void SectionsBeforeSheets(Io& io, AnalysisState& s) {
   HeaderAndPrimaryData(io, s);
-  if (s.dataBuilt) PrimarySemivariance(io, s);
+  if (s.dataBuilt || SettingsWithoutArrays(io)) PrimarySemivariance(io, s);
   MapSection(io, s);
   if (io.Before(5)) {
     // No covariate section, no cross variable.
@@ -703,7 +716,7 @@ void SectionsBeforeSheets(Io& io, AnalysisState& s) {
   } else {
     io.Flag(s.covariateAssigned);
     io.Flag(s.covariateBuilt);
-    if (s.covariateBuilt) {
+    if (s.covariateBuilt || SettingsWithoutArrays(io)) {
       CovariateSection(io, s);
       CovariateSemivariance(io, s);
     }
@@ -756,13 +769,6 @@ bool& SecondaryPurposeDefined(AnalysisState& s, int purpose) {
   }
 }
 
-bool SecondaryPurposeInUse(const AnalysisState& s, int purpose) {
-  const bool ofInterpolationSettings = purpose == kSecDrift || purpose == kSecNonstationaryMeans ||
-                                       purpose == kSecJackknife || purpose == kSecGridPoints;
-  if (ofInterpolationSettings && !s.dataBuilt) return false;
-  return SecondaryPurposeDefined(const_cast<AnalysisState&>(s), purpose);
-}
-
 WorksheetSheets StateWorksheetSheets(AnalysisState& s, const Sheet* dataWorksheet) {
   WorksheetSheets w;
   w.fixed[kBlockDataWorksheet] = dataWorksheet;
@@ -793,7 +799,7 @@ std::optional<std::string> WriteParameterBytes(AnalysisState& s, const Worksheet
   for (const Sheet* sheet : sheets.fixed)
     if (!block(SheetBlockBytes(sheet))) return std::nullopt;
   for (int p : kSecondaryBlockOrder)
-    if (SecondaryPurposeInUse(s, p) && !block(SaveSheet(*sheets.secondary[p - 1]))) return std::nullopt;
+    if (SecondaryPurposeInUse(io, s, p) && !block(SaveSheet(*sheets.secondary[p - 1]))) return std::nullopt;
   ChartStylesAfterSheets(io, s);
   return out;
 }
@@ -879,7 +885,7 @@ bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets
         sheets.fixed[b] = std::move(sheet);
       }
       for (int p : kSecondaryBlockOrder) {
-        if (!SecondaryPurposeInUse(s, p)) continue;
+        if (!SecondaryPurposeInUse(io, s, p)) continue;
         const std::string_view block = io.Block();
         Sheet sheet;
         if (!block.empty() && !LoadSheet(block, sheet)) return false;

@@ -19,6 +19,11 @@ namespace zq {
 
 // The files of the layout written here start at this version; older ones need conversion.
 inline constexpr double kCurrentLayoutVersion = 9.0;
+// From this version the file holds the settings of the data block (names, transformation,
+// filter, lag settings, models, interpolation settings, ...) and of the covariate section
+// whether or not the arrays are built; only the arrays follow `dataBuilt` and
+// `covariateBuilt`. Older files hold those settings with built arrays only.
+inline constexpr double kSettingsWithoutArraysVersion = 9.012;
 
 // The worksheet blocks W1 to W10 of the file, in this order, and the secondary-data
 // worksheets (W11) by purpose.
@@ -46,10 +51,7 @@ std::array<ChartStyle*, 20> SingleChartStyles(AnalysisState& s);
 // whose sheet belongs to its window, and for a block no state slot holds yet.
 std::shared_ptr<Sheet>* WorksheetBlockSlot(AnalysisState& s, int block);
 
-// Whether a secondary-data purpose (1 to 7) is in use: its defined flag is set. The flags
-// of purposes 1, 2, 4 and 5 belong to the interpolation settings, which the file holds only
-// with built data: without data those purposes are not in use.
-bool SecondaryPurposeInUse(const AnalysisState& s, int purpose);
+// The defined flag of a secondary-data purpose (1 to 7).
 bool& SecondaryPurposeDefined(AnalysisState& s, int purpose);
 
 // The sheets of the worksheet blocks as one save sees them. A null or empty sheet is

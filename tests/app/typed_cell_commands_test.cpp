@@ -3,7 +3,7 @@
 // mouse from the menus. Save and Save As write the value typed; Exit, New, Open, a recent file
 // and the main window's close box ask to save the project it changed; a new project never shows
 // it; and another command of the menus sees it too (Export Worksheet). Besides, a project saved
-// while a cell change waits for Rebuild keeps its data title.
+// while a cell change waits for Rebuild keeps its data title and the settings a Rebuild uses.
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -339,6 +339,76 @@ TEST_F(TypedCellCommands, SaveWithARebuildPendingKeepsTheDataTitle) {
   RestartWith(project_);
   ASSERT_NE(ws(), nullptr);
   EXPECT_EQ(ws()->txtHeader->toPlainText(), title);
+}
+
+// The settings of the data a Rebuild uses (a log transform with its offset, a filter of X from
+// 20, lag settings of the user's) are kept by a project saved while a Z value changed with
+// Enter waits for Rebuild: the project opened again waits for Rebuild with no arrays, and its
+// Rebuild gives what a Rebuild gave before the project was closed.
+TEST_F(TypedCellCommands, SaveWithARebuildPendingKeepsTheSettingsARebuildUses) {
+  project_ = OpenSampleProject();
+  frmDataWS* w = ws();
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  const double allRecords = s.statsZOriginal.count;
+  // As the Data Summary's Log Transform and the filter dialog leave them, built once.
+  s.transformTypeZ = kTransformLog;
+  s.logOffsetZ = 1;
+  s.wsFilterOn = true;
+  s.wsFilterXMin = 20, s.wsFilterXMax = 1e6, s.wsFilterYMin = -1e6, s.wsFilterYMax = 1e6;
+  s.wsFilterZMin = s.wsFilterZ2Min = -1e6, s.wsFilterZMax = s.wsFilterZ2Max = 1e6;
+  w->cmdRecalc_Click();
+  ASSERT_TRUE(s.dataBuilt);
+  s.semLagSettingsZ.activeLag = 90;
+  s.semLagSettingsZ.lagInterval = 7.5;
+  s.semLagSettingsZ.principalAxis = 30;
+
+  InFront(top.get());
+  top->ExecuteToolCommand("ID_Worksheet");
+  SettleWindows();
+  PressCell(*top, w->ssData, 3, 3);
+  TypeKeys("55");
+  PressKey(Qt::Key_Return);
+  ASSERT_TRUE(s.wsRebuildNeeded);
+  ASSERT_FALSE(s.dataBuilt);
+  PressKey(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(s.parametersChanged);
+  const LagSettings lag = s.semLagSettingsZ;
+
+  // What Rebuild gives in this run.
+  ClickThroughWindow(w->cmdRecalc);
+  ASSERT_TRUE(s.dataBuilt);
+  const AnalysisState rebuilt = s;
+  EXPECT_LT(rebuilt.statsZOriginal.count, allRecords) << "the filter leaves records out";
+
+  RestartWith(project_);
+  w = ws();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(State().wsRebuildNeeded);
+  EXPECT_TRUE(w->cmdRecalc->isEnabled()) << "Rebuild is lit";
+  EXPECT_FALSE(State().dataBuilt);
+  EXPECT_TRUE(State().dataX.empty() && State().dataZ.empty());
+  EXPECT_EQ(State().transformTypeZ, kTransformLog);
+  EXPECT_EQ(State().logOffsetZ, 1);
+  EXPECT_TRUE(State().wsFilterOn);
+  EXPECT_TRUE(w->chkFilterData->isChecked());
+  EXPECT_EQ(State().wsFilterXMin, 20);
+  EXPECT_EQ(State().semLagSettingsZ, lag);
+  EXPECT_EQ(w->ssData->sheet().Value(3, 3), 55);
+
+  InFront(top.get());
+  top->ExecuteToolCommand("ID_Worksheet");
+  SettleWindows();
+  ClickThroughWindow(w->cmdRecalc);
+  const AnalysisState& again = State();
+  ASSERT_TRUE(again.dataBuilt);
+  EXPECT_EQ(again.statsZOriginal, rebuilt.statsZOriginal);
+  EXPECT_EQ(again.statsZTransformed, rebuilt.statsZTransformed);
+  EXPECT_EQ(again.dataRecordRow, rebuilt.dataRecordRow);
+  EXPECT_EQ(again.dataZTransformed, rebuilt.dataZTransformed);
+  EXPECT_EQ(again.statsZ2Transformed, rebuilt.statsZ2Transformed);
+  EXPECT_EQ(again.semLagSettingsZ, rebuilt.semLagSettingsZ);
+  EXPECT_EQ(again.krgSettings, rebuilt.krgSettings);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct OlderFixture {
   bool data2D = true;
   bool mapLoaded = true;
   bool covariate = true;  // only files from 5 can hold one
+  bool dataBuilt = true;  // false: saved with a rebuild pending, no data block
   // Model types of the isotropic models of Z, Z2 and the cross variable, and of the
   // anisotropic model of Z (2 is the linear-to-sill model).
   int isoZType = 5, isoZ2Type = 2, isoXType = 1, anisoZType = 4;
@@ -35,9 +36,11 @@ class OlderFileWriter {
   std::string Write() {
     D(v_);
     Header();
-    DataBlock();
-    PrimarySemivariance();
-    Interpolation();
+    if (f_.dataBuilt) {
+      DataBlock();
+      PrimarySemivariance();
+      Interpolation();
+    }
     Map();
     if (v_ >= 5) Covariate();
     SectionC();
@@ -95,8 +98,8 @@ class OlderFileWriter {
       Raw(60, 6);
     }
     if (v_ >= 7) L(f_.storedFace);
-    F(true);   // dataBuilt
-    F(false);  // wsRebuildNeeded
+    F(f_.dataBuilt);
+    F(!f_.dataBuilt);  // wsRebuildNeeded
     C("Old site");
     C("/data/old.dat");
     R_(Stats());

@@ -170,6 +170,40 @@ TEST(OlderProjectFiles, EachVersionReadsWithItsConversions) {
   }
 }
 
+// Files of the current layout written before the settings were kept without arrays: one saved
+// with a rebuild pending has no data block and no covariate section. It reads as it always did:
+// the title stands for the description, the settings of those sections keep the values the
+// project had, and no secondary worksheet of the interpolation settings is looked for.
+TEST(OlderProjectFiles, ARebuildPendingOfTheCurrentLayoutReadsAsBefore) {
+  for (double v : {9.0, 9.011}) {
+    SCOPED_TRACE(v);
+    OlderFixture f;
+    f.version = v;
+    f.dataBuilt = false;
+    f.covariate = false;
+    f.dataWorksheetBlock = false;  // blocks of the current component
+    f.mapLoaded = false;
+    AnalysisState s;
+    s.transformTypeZ = kTransformSqrt;
+    s.wsFilterOn = true;
+    s.semLagSettingsZ.activeLag = 12;
+    s.krgSettings.driftDefined = true;
+    s.wsZ2Name = "kept";
+    RestoredSheets sheets;
+    ASSERT_TRUE(ReadParameterBytes(OlderFile(f), s, sheets));
+    EXPECT_FALSE(s.dataBuilt);
+    EXPECT_TRUE(s.wsRebuildNeeded);
+    EXPECT_EQ(s.wsDataDescription, "Old site");
+    EXPECT_EQ(s.transformTypeZ, kTransformSqrt);
+    EXPECT_TRUE(s.wsFilterOn);
+    EXPECT_EQ(s.semLagSettingsZ.activeLag, 12);
+    EXPECT_EQ(s.wsZ2Name, "kept");
+    EXPECT_FALSE(s.covariateBuilt);
+    EXPECT_FALSE(sheets.secondary[kSecDrift - 1].has_value());
+    EXPECT_EQ(s.graphAnisoMapZ.titleText, "last record");  // read in step to the end
+  }
+}
+
 TEST(OlderProjectFiles, ContourBlockOfTheEarliestFiles) {
   for (double v : {3.05, 3.1105}) {
     SCOPED_TRACE(v);

@@ -10,12 +10,15 @@
 
 #include <unistd.h>
 
+#include "core/analysis_hooks.h"
+#include "interpolation/kriging_settings.h"
 #include "project/parameter_file.h"
 #include "project/parameter_records.h"
 #include "project/project_file.h"
 #include "project_file_test.h"
 #include "project_fixture.h"
 #include "support/scripted_services.h"
+#include "worksheet/worksheet_commands.h"
 
 namespace zq {
 namespace {
@@ -172,20 +175,33 @@ TEST_F(ParameterFileTest, LatinOneTextsAreStoredInTheCodePageAndReadBackByteForB
   EXPECT_TRUE(first == second) << first.size() << " vs " << second.size();
 }
 
+// Without data arrays and covariate the file holds every setting of the data block and of the
+// covariate section, and none of their arrays.
 TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   AnalysisState& s = State();
   s.wsDataTitle = "abc";
   const std::string bytes = Write(s);
-  const std::size_t graph = 498 + 2 * 36, style = 212, levels = 90 + 2 * 10, contour = 482;
-  const std::size_t header = 8 + 4 + 2 + 2 + (4 + 3) + 4 + 2 * 136 + 6 * 4;
+  const std::size_t graph = 498 + 2 * 36, style = 212, levels = 90 + 2 * 10, contour = 482, stats = 136;
+  const std::size_t fit = 46, model = 802 + 2, text = 4;  // an empty CountedString: its length
+  const std::size_t header = 8 + 4 + 2 + 2 + (4 + 3) + 4 + 2 * stats + 6 * 4;
+  // Bounds, description, four names and the spare text, 2-D flag, import mode, transform and
+  // back-transforms, offsets, filter flag, data ranges and filter bounds.
+  const std::size_t dataBlock = 32 + 6 * text + 2 + 4 + 4 + 12 + 16 + 2 + 12 * 8;
+  const std::size_t lag = 3 * 8 + 2 * 4 + 2 + 8 + text + 3 * 2;  // without the lag offset
+  const std::size_t cloud = 3 * 4 + 4 * 8 + 3 * 4;
+  const std::size_t primarySemivariance = lag + 8 + fit + model + 2 * 8 + cloud + Bytes(s.krgSettings) + 102 +
+                                          (4 + s.krgOutputFile.size()) + 2 * text;
   const std::size_t map = contour;
-  const std::size_t covariate = 2 + 2;
-  const std::size_t crossFits = 46 + 802 + 2;
+  const std::size_t covariate = 2 + 2 + 2 * stats + 4 + text + 4 + 12 + 2 * 8 + 4 * 8 + 4 + 8 * graph + levels +
+                                contour;
+  const std::size_t covariateSemivariance = lag + fit + model + 2 * 8 + 4 + 2 + 5 * graph + 12 * 8 + lag;
+  const std::size_t crossFits = fit + model;
   SimulationSettings sim;
   const std::size_t simBytes = 90 + 2 * 3 + sim.lvmFile.size() + sim.driftFile.size() + sim.covariateFile.size();
   const std::size_t sectionC = 16 + 4 + 2 + 191 * graph + 3 * levels + 2 * contour + 194 * style +
                                4 + 102 + 4 * 38 + simBytes + 4 /* freqPlotTypeZ */ + 10 * 4;
-  EXPECT_EQ(bytes.size(), header + map + covariate + crossFits + sectionC);
+  EXPECT_EQ(bytes.size(), header + dataBlock + primarySemivariance + map + covariate + covariateSemivariance +
+                              crossFits + sectionC);
 }
 
 // Without data arrays the file has no description of its own: the title carries the whole text
@@ -206,6 +222,180 @@ TEST_F(ParameterFileTest, ProjectWithoutDataKeepsItsWholeDescription) {
     ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
     EXPECT_EQ(b.wsDataDescription, "Walker Lake\nsamples");
     EXPECT_EQ(b.wsDataTitleFirstLine, "Walker Lake");
+  }
+}
+
+// A project saved with a rebuild pending (a cell changed after the arrays were built) keeps
+// every setting the cell change left in place: each set on a project, a value of Z changed,
+// saved and opened at a start of the program.
+struct PendingSetting {
+  const char* name;
+  std::function<void(AnalysisState&)> set;
+  std::function<bool(const AnalysisState&, const AnalysisState&)> same;
+};
+
+template <class... M>
+auto SameMembers(M... members) {
+  return [=](const AnalysisState& a, const AnalysisState& b) { return ((a.*members == b.*members) && ...); };
+}
+
+bool SameSheet(const std::shared_ptr<Sheet>& a, const std::shared_ptr<Sheet>& b) {
+  return a && b ? *a == *b : a == b;
+}
+
+const PendingSetting kPendingSettings[] = {
+    {"column assignments",
+     [](AnalysisState& s) { s.wsZ2Field = 6; },
+     SameMembers(&AnalysisState::wsSIDField, &AnalysisState::wsXField, &AnalysisState::wsYField,
+                 &AnalysisState::wsZField, &AnalysisState::wsZ2Field, &AnalysisState::wsDriftField)},
+    {"title and description", [](AnalysisState&) {},
+     SameMembers(&AnalysisState::wsDataTitle, &AnalysisState::wsDataDescription)},
+    {"two-dimensional data", [](AnalysisState&) {}, SameMembers(&AnalysisState::data2D)},
+    {"import mode", [](AnalysisState& s) { s.importAppendMode = 1; }, SameMembers(&AnalysisState::importAppendMode)},
+    {"log transform of Z with its offset and back-transforms",
+     [](AnalysisState& s) {
+       s.transformTypeZ = kTransformLog;
+       s.logOffsetZ = 1;
+       s.backTransformZ = {1, 2, 1};
+     },
+     SameMembers(&AnalysisState::transformTypeZ, &AnalysisState::logOffsetZ, &AnalysisState::backTransformZ)},
+    {"square-root transform of Z with its offset",
+     [](AnalysisState& s) {
+       s.transformTypeZ = kTransformSqrt;
+       s.sqrtOffsetZ = 0.5;
+     },
+     SameMembers(&AnalysisState::transformTypeZ, &AnalysisState::sqrtOffsetZ)},
+    {"filter and its bounds",
+     [](AnalysisState& s) {
+       s.wsFilterOn = true;
+       s.wsFilterXMin = 20, s.wsFilterXMax = 250, s.wsFilterYMin = -5, s.wsFilterYMax = 300;
+       s.wsFilterZMin = 0, s.wsFilterZMax = 1500;
+     },
+     SameMembers(&AnalysisState::wsFilterOn, &AnalysisState::wsFilterXMin, &AnalysisState::wsFilterXMax,
+                 &AnalysisState::wsFilterYMin, &AnalysisState::wsFilterYMax, &AnalysisState::wsFilterZMin,
+                 &AnalysisState::wsFilterZMax)},
+    {"data ranges",
+     [](AnalysisState& s) {
+       s.wsDataXMin = 8, s.wsDataXMax = 251, s.wsDataYMin = 8, s.wsDataYMax = 291;
+       s.wsDataZMin = 0, s.wsDataZMax = 1528.1;
+     },
+     SameMembers(&AnalysisState::wsDataXMin, &AnalysisState::wsDataXMax, &AnalysisState::wsDataYMin,
+                 &AnalysisState::wsDataYMax, &AnalysisState::wsDataZMin, &AnalysisState::wsDataZMax)},
+    {"lag settings, axis and lag offset of Z",
+     [](AnalysisState& s) {
+       LagSettings& l = s.semLagSettingsZ;
+       l.activeLag = 45, l.minDistance = 2, l.maxDistance = 300, l.uniformIntervals = false;
+       l.lagInterval = 12.5, l.intervalFileName = "/data/lags.txt", l.showSampleVariance = true;
+       l.showModel = false, l.principalAxis = 30, l.axisTolerance = 15;
+       s.semLagOffset = 0.5;
+     },
+     SameMembers(&AnalysisState::semLagSettingsZ, &AnalysisState::semLagOffset)},
+    // Models without results (whose semivariance the change then leaves alone): the isotropic
+    // ones; the anisotropic model and the directional fits go with the results.
+    {"isotropic model and fit of Z",
+     [](AnalysisState& s) { s.semLagSettingsZ.calculated = false; },
+     [](const AnalysisState& a, const AnalysisState& b) {
+       return a.semModelIsoZ == b.semModelIsoZ && a.semFractalZ[0] == b.semFractalZ[0];
+     }},
+    {"variance cloud",
+     [](AnalysisState& s) {
+       s.cloudVariable = 2;
+       s.cloudScattergramMode = 1;
+     },
+     SameMembers(&AnalysisState::cloudVariable, &AnalysisState::cloudScattergramMode, &AnalysisState::cloudLagClass,
+                 &AnalysisState::cloudDirection, &AnalysisState::cloudPairs, &AnalysisState::valuesHelpFlag)},
+    {"interpolation settings",
+     [](AnalysisState& s) {
+       InterpolationSettings& k = s.krgSettings;
+       k.krigingType = kKrigSimple, k.discretizationX = k.discretizationY = 4, k.outputFormat = kGridSurfer;
+       k.minNeighbors = 3, k.usePolygon = true, k.searchShape = 1;
+       s.krgCokrigSettings.cokrigingType = 1;
+     },
+     SameMembers(&AnalysisState::krgSettings, &AnalysisState::krgCokrigSettings)},
+    {"output, polygon and posting files",
+     [](AnalysisState& s) {
+       s.krgPolygonImportFile = "/data/outline.txt";
+       s.krgPostingFile = "/data/post.pos";
+     },
+     SameMembers(&AnalysisState::krgOutputFile, &AnalysisState::krgPolygonImportFile, &AnalysisState::krgPostingFile)},
+    {"secondary-data worksheet in use",
+     [](AnalysisState&) {},  // the drift of the interpolation settings, with its worksheet
+     [](const AnalysisState& a, const AnalysisState& b) {
+       return a.krgSettings.driftDefined == b.krgSettings.driftDefined &&
+              SameSheet(a.krgSecondaryData[kSecDrift - 1], b.krgSecondaryData[kSecDrift - 1]);
+     }},
+    {"transformation of Z2",
+     [](AnalysisState& s) {
+       s.transformTypeZ2 = kTransformSqrt;
+       s.sqrtOffsetZ2 = 3, s.logOffsetZ2 = 2;
+       s.backTransformZ2 = {2, 1, 2};
+     },
+     SameMembers(&AnalysisState::transformTypeZ2, &AnalysisState::backTransformZ2, &AnalysisState::logOffsetZ2,
+                 &AnalysisState::sqrtOffsetZ2)},
+    {"range and filter bounds of Z2",
+     [](AnalysisState& s) {
+       s.wsDataZ2Min = 0, s.wsDataZ2Max = 5190;
+       s.wsFilterZ2Min = 10, s.wsFilterZ2Max = 4000;
+     },
+     SameMembers(&AnalysisState::wsDataZ2Min, &AnalysisState::wsDataZ2Max, &AnalysisState::wsFilterZ2Min,
+                 &AnalysisState::wsFilterZ2Max)},
+    {"frequency plot and charts of Z2",
+     [](AnalysisState& s) {
+       s.graphFreqZ2Original.titleText = "U as read";
+       s.graphPosting2dZ2Levels.breakLabels[0] = "low";
+       s.graphAnisoMapZ2Contours.bandCount = 9;
+     },
+     SameMembers(&AnalysisState::freqPlotTypeZ2, &AnalysisState::graphFreqZ2Original,
+                 &AnalysisState::graphPosting2dZ2Levels, &AnalysisState::graphAnisoMapZ2Contours)},
+    {"lag settings of Z2 and of the cross variable",
+     [](AnalysisState& s) {
+       s.semLagSettingsZ2.activeLag = 55, s.semLagSettingsZ2.principalAxis = 40;
+       s.semLagSettingsX.lagInterval = 7.5, s.semLagSettingsX.axisTolerance = 30;
+       s.semRedrawPendingZ2 = true;
+     },
+     SameMembers(&AnalysisState::semLagSettingsZ2, &AnalysisState::semLagSettingsX, &AnalysisState::semReservedZ2,
+                 &AnalysisState::semRedrawPendingZ2)},
+    {"isotropic models and fits of Z2 and of the cross variable",
+     [](AnalysisState& s) {
+       s.semLagSettingsZ2.calculated = s.semLagSettingsX.calculated = false;
+       s.semFractalX[0] = FractalFit{2.4, 0.2, 0.8, 3, 1, 2, true};
+     },
+     [](const AnalysisState& a, const AnalysisState& b) {
+       return a.semModelIsoZ2 == b.semModelIsoZ2 && a.semFractalZ2[0] == b.semFractalZ2[0] &&
+              a.semModelIsoX == b.semModelIsoX && a.semFractalX[0] == b.semFractalX[0];
+     }},
+};
+
+TEST_F(ParameterFileTest, ProjectSavedWithARebuildPendingKeepsEverySettingTheChangeLeft) {
+  struct HooksBack {
+    AnalysisHooks saved = Hooks();
+    ~HooksBack() { Hooks() = saved; }
+  } hooksBack;
+  Hooks().initializeKrigingParameters = [](const std::string& scope) { InitializeKrigingParameters(scope); };
+  for (const PendingSetting& c : kPendingSettings) {
+    SCOPED_TRACE(c.name);
+    ResetAnalysisState();
+    AnalysisState& s = State();
+    test::MakeRichProject(s, true);
+    c.set(s);
+    MarkDataChanged();  // a value of Z changed: the arrays wait for Rebuild
+    ASSERT_FALSE(s.dataBuilt);
+    ASSERT_FALSE(s.covariateBuilt);
+    const AnalysisState before = s;
+    ASSERT_FALSE(c.same(before, AnalysisState{})) << "the setting is one a new run does not have";
+
+    AnalysisState opened;  // as at a start of the program
+    RestoredSheets sheets;
+    ASSERT_TRUE(ReadParameterBytes(Write(s), opened, sheets));
+    InstallRestoredSheets(opened, sheets);
+    EXPECT_TRUE(c.same(before, opened));
+    // Still waiting for Rebuild, with no arrays.
+    EXPECT_GE(opened.fileVersion, kSettingsWithoutArraysVersion);
+    EXPECT_FALSE(opened.dataBuilt);
+    EXPECT_FALSE(opened.covariateBuilt);
+    EXPECT_TRUE(opened.wsRebuildNeeded);
+    EXPECT_TRUE(opened.dataX.empty() && opened.dataZ.empty() && opened.dataSortIndex.empty());
+    EXPECT_TRUE(opened.coLocated.values.empty() && opened.dataXZ2.empty());
   }
 }
 
@@ -441,7 +631,7 @@ TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords)
       // Below zero: no layout of ours, whatever its size.
       {-9.011, "Sorry; file " + path + " does not appear to be a Zequira file."},
       {-5, "Sorry; file " + path + " does not appear to be a Zequira file."},
-      {9.012,
+      {9.013,
        "Sorry; you are attempting to read a file that was saved by a later version of Zequira "
        "(9.01). To read this file you will need to install a more recent version of Zequira; see "
        "Check for Updates in the main menu under the Help command."},
