@@ -251,8 +251,11 @@ void frmAutocor::InstallEntries() {
       return v == missingMarker ? QString() : ToQt(FormatNumber(v, DistanceFormat(variable_)));
     };
   };
-  auto full = [lag](double LagSettings::*field) {
-    return [lag, field] { return lag().*field == missingMarker ? QString() : ToQt(FormatGeneral(lag().*field)); };
+  // Without the data a box edits nothing: it keeps what it shows (a failed build has emptied it).
+  auto full = [this, lag](double LagSettings::*field) {
+    return [this, lag, field] {
+      return !DataReady() || lag().*field == missingMarker ? QString() : ToQt(FormatGeneral(lag().*field));
+    };
   };
   InstallTextEntry(txtActiveLag, {[this](const QString& t) { return CommitActiveLag(t); },
                                   distance(&LagSettings::activeLag), full(&LagSettings::activeLag), EntryKeys::Real});
@@ -337,7 +340,8 @@ bool frmAutocor::eventFilter(QObject* watched, QEvent* event) {
       (watched == txtActiveLag || watched == txtActiveStep || watched == txtSemAxis ||
        watched == txtSemAxisTolerance || watched == optUniform || watched == optNonuniform)) {
     // A box of data that are not built yet builds them first; a failed build empties it.
-    if (!DataReady() && State().wsRebuildNeeded && !BuildDataOnFocus())
+    if (!DataReady() && State().wsRebuildNeeded &&
+        RunOnFocus(*event, [this] { return BuildDataOnFocus(); }) == FocusWork::Failed)
       if (auto* box = qobject_cast<QLineEdit*>(watched)) box->clear();
   }
   if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -656,13 +655,13 @@ bool frmKrig::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn) {
-    auto it = guardedBoxes_.find(watched);
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // Focus coming back from the gate's own message starts no new entry.
-    if (it != guardedBoxes_.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      auto* box = static_cast<QLineEdit*>(watched);
-      const GateResult gate = PassDataGate(it->second, kGateParameters, titles::Alert, GateHooks());
-      if (gate == GateResult::BuildFailed) box->clear();
+    if (auto it = guardedBoxes_.find(watched); it != guardedBoxes_.end()) {
+      GateResult gate = GateResult::Open;
+      RunOnFocus(*event, [&] {
+        gate = PassDataGate(it->second, kGateParameters, titles::Alert, GateHooks());
+        return gate == GateResult::Open;
+      });
+      if (gate == GateResult::BuildFailed) static_cast<QLineEdit*>(watched)->clear();
     }
   }
   return ChildWindow::eventFilter(watched, event);

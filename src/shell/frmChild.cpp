@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -60,6 +61,25 @@ bool ChildWindow::event(QEvent* event) {
   if (sub_ && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
     KeepControlsWhole(event->type() == QEvent::LayoutRequest);
   return handled;
+}
+
+ChildWindow::FocusWork ChildWindow::RunOnFocus(const QEvent& event, const std::function<bool()>& work) {
+  if (event.type() != QEvent::FocusIn || focusWorkRunning_) return FocusWork::NotRun;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+  // Back from another top-level window (a message, another program) or from a menu: the
+  // control kept its place in the window meanwhile.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return FocusWork::NotRun;
+  const bool usersMove = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                         reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  if (focusWorkFailed_ && !usersMove) return FocusWork::NotRun;
+  focusWorkRunning_ = true;
+  const bool done = work();
+  focusWorkRunning_ = false;
+  // Work that left another window in front (the data worksheet, to be mended) has sent the user
+  // there: coming back from it is a move of the user's.
+  const frmTop* top = frmTop::Instance();
+  focusWorkFailed_ = !done && top && top->activeChild() == this;
+  return done ? FocusWork::Done : FocusWork::Failed;
 }
 
 void ChildWindow::KeepControlsWhole(bool grow) {

@@ -33,6 +33,9 @@
 //   went to in it, whatever a leave rule or the area did with the keyboard meanwhile.
 // - Deactivation: when another window becomes the active one, onDeactivated() of the window
 //   active before runs first, before the new window sets the tools.
+// - Work on a control's focus (RunOnFocus): what a control's focus starts and can end in a
+//   message (the data built for a box whose values need them) runs once for each move of the
+//   user's, never again for the keyboard coming back from that message.
 // - Exit and close box: exitWindow() saves the position and then hides the window
 //   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
 //   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
@@ -57,6 +60,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "shell/commands.h"
 
@@ -136,6 +140,19 @@ class ChildWindow : public QWidget {
   // named for the selected tab's direction, "ss45", under that direction's default file name);
   // an empty sheet is refused with a message. True: the command is handled.
   bool exportWorksheet();
+  // Work that a control's focus starts and that can end in a message: the data built for a box
+  // whose values need them. Called from the window's event filter with the control's event,
+  // before the entry helper sees it; `work` returns false when it failed, having told the user
+  // why itself. A message closing gives the keyboard back to the control it came from, and the
+  // window hands it back to the control it had when it comes in front again: none of those
+  // returns is the user going to the control, and work run again for each would show its
+  // message again without end. So the work runs for a focus the keyboard is moved to (not for
+  // the keyboard coming back from another top-level window or a menu, nor while it runs), and
+  // once it has failed only for the user's own move into a control of the window (a press, Tab,
+  // Shift+Tab, an access key), until the user has been in another window of the program: then
+  // coming back is a move of the user's too. Each failure is told once for each such move.
+  enum class FocusWork { NotRun, Done, Failed };
+  FocusWork RunOnFocus(const QEvent& event, const std::function<bool()>& work);
   // The close box (or the control menu's Close) while the window is loaded: presses Exit.
   // Windows whose close box is their Cancel override it.
   virtual void closeBoxPressed() { exitWindow(); }
@@ -160,6 +177,8 @@ class ChildWindow : public QWidget {
   QPointer<QMdiSubWindow> sub_;
   QPointer<QWidget> lastFocus_;  // the control of this window that had the keyboard last
   bool unloading_ = false;
+  bool focusWorkRunning_ = false;
+  bool focusWorkFailed_ = false;  // until a move of the user's, or another window of the program
   QSize shownNeed_;  // the room the controls needed when the frame was last laid out
 };
 

@@ -720,6 +720,7 @@ void frmTop::ExitChild(ChildWindow* w) {
   }
   handingOver_ = false;
   activationOrder_.removeAll(w);
+  w->focusWorkFailed_ = false;
   if (active_ == w) active_ = nullptr;
   RebuildWindowsMenu();
   if (wasActive) {
@@ -770,6 +771,8 @@ void frmTop::OnSubWindowActivated(QMdiSubWindow* sub) {
   // window's own activation has already run.
   if (ChildWindow* before = activationOrder_.isEmpty() ? nullptr : activationOrder_.first().data();
       before && before != w) {
+    // The user went on to another window: coming back is a move of the user's.
+    before->focusWorkFailed_ = false;
     before->onDeactivated();
     if (mdi_->activeSubWindow() != sub) return;
   }

@@ -30,6 +30,8 @@
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
+#include "support/walker_session_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -155,6 +157,21 @@ class SampleProjectTest : public AppTest {
     top->activateWindow();
     QApplication::setActiveWindow(top.get());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
+// The samples where U was measured imported into a new project, with U as the covariate and
+// the data built, and the main window in front.
+class CovariateSampleTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    top->show();
+    top->resize(1100, 760);
+    InFront(top.get());
+    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+    top->RefreshAllTools();
+    InFront(top.get());
   }
 };
 

@@ -2,11 +2,9 @@
 // asks its question on the way) leaves the windows stacked as the user left them, with the
 // program's own busy display (the windows' input held) and progress window.
 #include <QApplication>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -21,7 +19,6 @@
 #include "shell/frmProgress.h"
 #include "support/modal_messages_qt.h"
 #include "support/walker_session_qt.h"
-#include "worksheet/frmDataWSAssign.h"
 
 namespace zq::test {
 namespace {
@@ -96,14 +93,7 @@ TEST_F(WindowOrderTest, WindowsKeepTheirOrderWhileTheDataAreRebuilt) {
     if (text.find("Caution") != std::string_view::npos) whileCaution = Stack();
   };
   messages.Answer(MsgAnswer::OK);
-  DialogAnswers answers;
-  answers.ThenDrive([](QDialog& d) {
-    auto* a = qobject_cast<frmDataWSAssign*>(&d);
-    ASSERT_NE(a, nullptr);
-    a->optColumnAssign[static_cast<int>(DataRole::Z2)]->setChecked(true);
-    a->cmdExit->click();
-  });
-  ASSERT_NO_FATAL_FAILURE(ClickAssignmentRow(data->ssData, 4));
+  ASSERT_NO_FATAL_FAILURE(AssignOnItsRow(data->ssData, 4, DataRole::Z2));
   Pump();
   QApplication::setActiveWindow(top.get());
   Pump();

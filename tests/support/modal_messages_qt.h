@@ -1,11 +1,15 @@
 // A message service whose messages are windows of their own, as the program's message boxes
-// are: while one is up the main window is not the active one, and afterwards the window
-// manager activates the main window again. Answered by the script like any other message; it
-// is the program's message service while it exists. `whileUp` runs while a message is up.
+// are: while one is up the main window is not the active one, and once the program has gone on
+// from it the window manager activates the main window again. Answered by the script like any
+// other message; it is the program's message service while it exists. `whileUp` runs while a
+// message is up. `giveBackAtMost` bounds how often the main window is activated again after a
+// message (-1: after every one): a test of a message that must not come back by itself sets it,
+// so that a program showing the message again whenever the keyboard returns ends with a count.
 #pragma once
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string_view>
@@ -34,11 +38,16 @@ class ModalMessages : public ScriptedMessages {
       if (whileUp) whileUp(text);
       answer = ScriptedMessages::Show(text, title, buttons, icon, defaultButton);
     }
-    QApplication::setActiveWindow(main_);
-    Settle();
+    // The window manager activates the main window once the message has gone: the program has
+    // gone on from the message by then.
+    if (giveBackAtMost < 0 || givenBack_ < giveBackAtMost) {
+      ++givenBack_;
+      QTimer::singleShot(0, main_, [main = main_] { QApplication::setActiveWindow(main); });
+    }
     return answer;
   }
   std::function<void(std::string_view)> whileUp;
+  int giveBackAtMost = -1;
 
  private:
   static void Settle() {
@@ -46,6 +55,7 @@ class ModalMessages : public ScriptedMessages {
   }
   ScriptedMessages& usual_;
   QWidget* main_;
+  int givenBack_ = 0;
 };
 
 }  // namespace zq::test
