@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -81,6 +82,41 @@ ModelEditor::Hooks EditorHooks() {
   h.redrawCharts = RedrawModelCharts;
   h.refreshInterpolationWindow = RefreshShownInterpolationWindow;
   return h;
+}
+
+// The style's view of a slider as it draws it (the slider's own is not reachable from outside).
+QStyleOptionSlider SliderOption(const QSlider* s) {
+  QStyleOptionSlider o;
+  o.initFrom(s);
+  o.subControls = QStyle::SC_None;
+  o.activeSubControls = QStyle::SC_None;
+  o.orientation = s->orientation();
+  o.minimum = s->minimum();
+  o.maximum = s->maximum();
+  o.tickPosition = s->tickPosition();
+  o.tickInterval = s->tickInterval();
+  const bool rightToLeft = s->layoutDirection() == Qt::RightToLeft;
+  o.upsideDown = s->orientation() == Qt::Horizontal ? s->invertedAppearance() != rightToLeft : !s->invertedAppearance();
+  o.direction = Qt::LeftToRight;
+  o.sliderPosition = s->sliderPosition();
+  o.sliderValue = s->value();
+  o.singleStep = s->singleStep();
+  o.pageStep = s->pageStep();
+  if (s->orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+  return o;
+}
+
+// The position of a slider's handle moved `pixels` along its track from `position`, as a drag
+// of the handle moves it; no pixels, the position itself.
+int PositionMovedBy(const QSlider* s, int position, int pixels) {
+  if (pixels == 0) return position;
+  const QStyleOptionSlider o = SliderOption(s);
+  const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, s);
+  const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+  const bool horizontal = s->orientation() == Qt::Horizontal;
+  const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+  const int at = QStyle::sliderPositionFromValue(o.minimum, o.maximum, position, span, o.upsideDown) + pixels;
+  return QStyle::sliderValueFromPosition(o.minimum, o.maximum, std::clamp(at, 0, span), span, o.upsideDown);
 }
 
 constexpr ModelParameter kParameters[4] = {ModelParameter::Nugget, ModelParameter::Sill, ModelParameter::RangeMajor,
@@ -265,13 +301,19 @@ void frmModel::BuildControls() {
     const ModelParameter p = kParameters[k];
     // Dragged: the box follows; settled (released, or a key or a click on the track): the
     // model follows. A handle let go at the position it was pressed at has moved nothing, and
-    // sets nothing.
+    // sets nothing: the box and the tip show again what they showed at the press.
     connect(s, &QSlider::valueChanged, this, [this, s, p](int position) {
       if (!settingControls_) SliderMoved(p, position, !s->isSliderDown());
     });
-    connect(s, &QSlider::sliderPressed, this, [this, s, k] { pressedAt_[k] = s->value(); });
+    connect(s, &QSlider::sliderPressed, this,
+            [this, s, k] { pressed_[k] = {s->value(), boxes_[k]->text(), tips_[k]}; });
     connect(s, &QSlider::sliderReleased, this, [this, s, p, k] {
-      if (s->value() != pressedAt_[k]) SliderMoved(p, s->value(), true);
+      if (s->value() != pressed_[k].position) {
+        SliderMoved(p, s->value(), true);
+        return;
+      }
+      boxes_[k]->setText(pressed_[k].boxText);
+      tips_[k] = pressed_[k].tip;
     });
     connect(boxes_[k], &QLineEdit::textEdited, this, [] { State().parametersChanged = true; });
   }
@@ -336,7 +378,9 @@ void frmModel::NotePressOnMovedHandle(const std::array<int, 4>& positions) {
   // to the slider already, the press has yet to reach it). When the entry moved that slider,
   // the press was aimed at the handle where it stood before: beside the handle now, it would
   // count as a page step, and a drag would set the value under the pointer, away from the
-  // value typed.
+  // value typed; on the handle still, the slider would take it from where the pointer is on
+  // the handle, not from the value typed. The press takes hold of the handle where the entry
+  // put it instead (eventFilter).
   if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
   QWidget* to = QApplication::focusWidget();
   for (int k = 0; k < 4; ++k)
@@ -399,12 +443,7 @@ void frmModel::SliderMoved(ModelParameter p, int position, bool settled) {
     tips_[k] = ToQt(scroll->tip);
     if (s->isVisible()) {
       // The tip rides above the slider's handle while it moves.
-      QStyleOptionSlider option;
-      option.initFrom(s);
-      option.orientation = s->orientation();
-      option.minimum = s->minimum();
-      option.maximum = s->maximum();
-      option.sliderPosition = s->value();
+      const QStyleOptionSlider option = SliderOption(s);
       const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
       QToolTip::showText(s->mapToGlobal(handle.topLeft()), tips_[k], s);
     }
@@ -525,17 +564,44 @@ std::string frmModel::HintOf(QObject* w) const {
   return {};
 }
 
+void frmModel::DragFromAimedPress(int k, QPoint at) {
+  QSlider* s = sliders_[k];
+  const QPoint moved = at - aimedDrag_[k].from;
+  const int pixels = s->orientation() == Qt::Horizontal ? moved.x() : moved.y();
+  if (!s->isSliderDown()) {
+    if (pixels == 0) return;
+    s->setSliderDown(true);
+  }
+  s->setSliderPosition(PositionMovedBy(s, aimedDrag_[k].position, pixels));
+}
+
 bool frmModel::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
   for (int k = 0; k < 4; ++k) {
-    if (!sliders_[k] || watched != sliders_[k] || !pressAimedAway_[k]) continue;
-    // The press that took the typed entry gives the slider the keyboard and nothing more; its
-    // moves and release find no press on the slider and pass by.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    QSlider* s = sliders_[k];
+    if (!s || watched != s) continue;
+    if (pressAimedAway_[k] && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+      // The press that took the typed entry gives the slider the keyboard and takes hold of
+      // the handle where the entry put it: by itself it sets nothing, and a drag moves the
+      // handle from there as far as the pointer moves from the press.
       pressAimedAway_[k] = false;
+      const auto* press = static_cast<QMouseEvent*>(event);
+      if (press->button() == Qt::LeftButton) aimedDrag_[k] = {true, press->position().toPoint(), s->value()};
       return true;
     }
+    if (aimedDrag_[k].held) {
+      if (type == QEvent::MouseMove) {
+        DragFromAimedPress(k, static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+      }
+      if (type == QEvent::MouseButtonRelease || type == QEvent::FocusOut) {
+        aimedDrag_[k].held = false;
+        if (s->isSliderDown()) s->setSliderDown(false);
+        if (type == QEvent::MouseButtonRelease) return true;
+      }
+    }
     // (A press that never came leaves nothing behind for the next one.)
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonRelease) pressAimedAway_[k] = false;
+    if (type == QEvent::FocusOut || type == QEvent::MouseButtonRelease) pressAimedAway_[k] = false;
   }
   // Buttons and labels get no mouse moves without tracking: their hints come with the pointer.
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !IsBusy()) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QString>
 #include <array>
 #include <memory>
 
@@ -94,6 +96,9 @@ class frmModel : public QDialog {
   void SetSlider(QSlider* slider, int position);
   // After a box's entry: a slider that the press leaving the box goes to, moved by the entry.
   void NotePressOnMovedHandle(const std::array<int, 4>& positions);
+  // The pointer at `at` while it holds the handle of slider k that a press aimed beside it
+  // took hold of.
+  void DragFromAimedPress(int k, QPoint at);
   void SetTooltips();
   std::string HintOf(QObject* watched) const;
   void Close(int result);
@@ -102,8 +107,20 @@ class frmModel : public QDialog {
   std::array<QSlider*, 4> sliders_{};
   std::array<QLineEdit*, 4> boxes_{};
   std::array<QString, 4> tips_;
-  std::array<int, 4> pressedAt_{};  // a slider's position when its handle was pressed
+  // A slider's position, its box's text and its tip when its handle was pressed.
+  struct Pressed {
+    int position = 0;
+    QString boxText, tip;
+  };
+  std::array<Pressed, 4> pressed_{};
   std::array<bool, 4> pressAimedAway_{};  // the press on its way was aimed where the handle was
+  // The handle taken hold of by such a press: where the press was, the position then.
+  struct AimedDrag {
+    bool held = false;
+    QPoint from;
+    int position = 0;
+  };
+  std::array<AimedDrag, 4> aimedDrag_{};
   bool settingControls_ = false;
 };
 

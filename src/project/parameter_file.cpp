@@ -893,6 +893,11 @@ bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets
       }
     }
     ChartStylesAfterSheets(io, s);
+    // The file does not keep the sign of the cross variogram, which the model windows, the
+    // charts and the fit of the cross variable mirror by: it is that of the results read, as
+    // the calculation that made them found it (not whatever the project open before had).
+    const LagSettings& x = s.semLagSettingsX;
+    s.semCrossNegative = x.calculated && !io.Before(7) && CrossVariogramRunsNegative(x, s.semResultsX);
     if (notes) *notes = std::move(io.notes);
     return true;
   } catch (const ParameterReadError&) {

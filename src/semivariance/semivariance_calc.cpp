@@ -434,16 +434,7 @@ CalcOutcome CalculateVariableUnguarded(AnalysisVariable v, std::string_view sour
   for (int s = 0; s < nSeries; ++s)
     RegressLogVariogram(res.Series(s).logVariogram, res.Series(s).logAverageDistance, nActive,
                         fractal[s]);
-  bool crossNegative = st.semCrossNegative;
-  if (cross) {
-    double lo = 0, hi = 0;
-    for (int k = 0; k < nActive; ++k)
-      if (res.isotropic.averageDistance[k] > 0) {
-        lo = DMIN(lo, res.isotropic.variogram[k]);
-        hi = DMAX(hi, res.isotropic.variogram[k]);
-      }
-    crossNegative = (lo + hi) / 2 < 0;
-  }
+  const bool crossNegative = cross ? CrossVariogramRunsNegative(lag, res) : st.semCrossNegative;
 
   VariogramModel iso = live.iso, aniso = live.aniso;
   iso.Reset();

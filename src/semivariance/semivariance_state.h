@@ -143,6 +143,25 @@ struct VariogramModel {
   bool operator==(const VariogramModel&) const = default;
 };
 
+// Whether the cross variogram runs below zero: the midpoint of its lowest and highest
+// isotropic values over the active classes that hold pairs, with 0 among them, is below 0.
+// The sign is not stored with the results: a calculation and a project read both take it
+// from the values themselves.
+inline bool CrossVariogramRunsNegative(const LagSettings& lag, const SemivarianceResults& results) {
+  const LagClassSeries& iso = results.isotropic;
+  const int active = lag.nActiveClasses < lag.nClasses ? lag.nActiveClasses : lag.nClasses;
+  double lo = 0, hi = 0;
+  for (int k = 0; k < active && k < static_cast<int>(iso.averageDistance.size()) &&
+                  k < static_cast<int>(iso.variogram.size());
+       ++k)
+    if (iso.averageDistance[k] > 0) {
+      const double v = iso.variogram[k];
+      lo = lo < v ? lo : v;
+      hi = hi > v ? hi : v;
+    }
+  return (lo + hi) / 2 < 0;
+}
+
 struct SemivarianceState {
   LagSettings semLagSettingsZ;
   LagSettings semLagSettingsZ2;

@@ -311,10 +311,13 @@ TEST_F(ModelWindowTest, APressOnAHandleThatMovesNothingChangesNothing) {
 
 // A value typed into a slider's box and not yet taken (the box still has the keyboard) is taken
 // when the user goes from the box to its slider by a press on the handle: the press leaves the
-// box, the entry moves the handle to the typed value's place, and the press, which was aimed
-// at the handle as it stood, sets nothing more (it counted as a page step beside the handle
-// that had jumped away: Range 40 became 41.14; a drag let go where it was pressed, 47.74).
-// Every slider of both windows, pressed without a move and dragged back to the press point.
+// box, and the entry moves the handle to the typed value's place, away from under the pointer
+// or a little. The press, aimed at the handle as it stood, takes hold of the handle where the
+// entry put it: alone, or dragged back to the press point, it sets nothing more (it counted as
+// a page step beside the handle that had jumped away: Range 40 became 41.14; a drag let go
+// where it was pressed, 47.74); a real drag moves the value from the typed one, however little
+// the entry moved the handle (the first drag after 37.5 typed over 36.96 changed nothing). The
+// same drag after the box was left with Tab. Every slider of both windows.
 TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
   frmAutocor* w = CalculatedByClick();
   ASSERT_TRUE(State().semModelIsoZ.fitted);
@@ -328,25 +331,38 @@ TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
       }
       return 0.0;
     };
-    // Round values far enough from the parameter's own that the handle moves well away
-    // from under the pointer, each within the bounds the others leave it: a fraction of
-    // a parameter's value as it stands then.
+    // Values typed as a fraction of a parameter's value as it stands then, each within the
+    // bounds the others leave it: far from the parameter's own, so that the handle moves well
+    // away from under the pointer, or a little, so that it moves a few positions. The drag goes
+    // the pixels of `moves` one after the other; one that ends away from the press point moves
+    // the value in its direction.
     struct Case {
       ModelParameter p;
       const char* how;
-      std::vector<int> moves;  // none: pressed without a move; else dragged and brought back
+      std::vector<int> moves;
       ModelParameter of;
       double fraction;
+      bool tab = false;  // the box left with Tab before the press
     };
     const Case cases[] = {
         {ModelParameter::Nugget, "pressed", {}, ModelParameter::Sill, 0.5},
         {ModelParameter::Nugget, "dragged back", {12, 30, 12, 0}, ModelParameter::Sill, 0.2},
+        {ModelParameter::Nugget, "dragged", {-6, -25}, ModelParameter::Sill, 0.3},
+        {ModelParameter::Nugget, "a little, dragged", {-25}, ModelParameter::Nugget, 1.02},
         {ModelParameter::Sill, "pressed", {}, ModelParameter::Sill, 0.8},
         {ModelParameter::Sill, "dragged back", {-12, -30, -12, 0}, ModelParameter::Sill, 1.5},
+        {ModelParameter::Sill, "dragged", {6, 25}, ModelParameter::Sill, 0.7},
+        {ModelParameter::Sill, "a little, dragged", {25}, ModelParameter::Sill, 1.02},
         {ModelParameter::RangeMajor, "pressed", {}, ModelParameter::RangeMajor, 1.8},
         {ModelParameter::RangeMajor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMajor, 0.6},
+        {ModelParameter::RangeMajor, "dragged", {6, 25}, ModelParameter::RangeMajor, 0.8},
+        {ModelParameter::RangeMajor, "a little, dragged", {25}, ModelParameter::RangeMajor, 1.04},
+        {ModelParameter::RangeMajor, "left with Tab, dragged", {25}, ModelParameter::RangeMajor, 1.04, true},
         {ModelParameter::RangeMinor, "pressed", {}, ModelParameter::RangeMajor, 0.9},
         {ModelParameter::RangeMinor, "dragged back", {12, 30, 12, 0}, ModelParameter::RangeMinor, 0.3},
+        {ModelParameter::RangeMinor, "dragged", {-6, -25}, ModelParameter::RangeMinor, 2.5},
+        {ModelParameter::RangeMinor, "a little, dragged", {-25}, ModelParameter::RangeMinor, 0.98},
+        {ModelParameter::RangeMinor, "left with Tab, dragged", {-25}, ModelParameter::RangeMinor, 0.98, true},
     };
     for (const Case& c : cases) {
       QSlider* s = m.Slider(c.p);
@@ -354,13 +370,22 @@ TEST_F(ModelWindowTest, ASliderPressedFromItsTypedBoxKeepsTheTypedValue) {
       const double typed = std::round(c.fraction * valueOf(c.of));
       SCOPED_TRACE(s->objectName().toStdString() + ", " + c.how + ", typed " + std::to_string(typed));
       const int before = s->value();
-      test::Type(m.Box(c.p), QString::number(typed), false);
-      ASSERT_EQ(QApplication::focusWidget(), m.Box(c.p));
-      ASSERT_EQ(s->value(), before) << "the box still holds the entry";
+      test::Type(m.Box(c.p), QString::number(typed), c.tab);
+      if (c.tab) {
+        ASSERT_EQ(QApplication::focusWidget(), s);
+      } else {
+        ASSERT_EQ(QApplication::focusWidget(), m.Box(c.p));
+        ASSERT_EQ(s->value(), before) << "the box still holds the entry";
+      }
       EXPECT_EQ(PressHandle(s, c.moves), s) << "the press gives the slider the keyboard";
-      EXPECT_EQ(valueOf(c.p), typed);
+      const int dragged = c.moves.empty() ? 0 : c.moves.back();
+      if (dragged == 0) EXPECT_EQ(valueOf(c.p), typed);
+      else if (dragged > 0) EXPECT_GT(valueOf(c.p), typed);
+      else EXPECT_LT(valueOf(c.p), typed);
       EXPECT_EQ(m.Box(c.p)->text().toStdString(), m.editor().BoxText(c.p));
-      EXPECT_GT(std::abs(s->value() - before), 50) << "the handle moved away from the pointer";
+      if (dragged == 0 && (c.fraction < 0.95 || c.fraction > 1.05)) {
+        EXPECT_GT(std::abs(s->value() - before), 50) << "the handle moved away from the pointer";
+      }
     }
   });
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -433,6 +435,45 @@ TEST_F(ParameterFileTest, WriteReadWriteIsByteIdentical) {
     }
     const std::string second = Write(b, &*sheets.fixed[kBlockDataWorksheet]);
     EXPECT_TRUE(first == second) << first.size() << " vs " << second.size();
+  }
+}
+
+// The file does not keep whether the cross variogram runs below zero: a read takes it from the
+// cross results it restores, never from the project that was open before. The rule: the
+// midpoint of the lowest and highest isotropic values of the active classes with pairs, and
+// 0, below 0 (values of classes beyond the active ones, or without pairs, are passed over).
+TEST_F(ParameterFileTest, TheSignOfTheCrossVariogramIsThatOfTheResultsRead) {
+  struct Case {
+    const char* name;
+    std::vector<double> values;  // of the four classes, three of them active
+    bool calculated;
+    bool negative;
+    int emptyClass = -1;  // a class without pairs (0-based)
+  } cases[] = {
+      {"all above zero", {1, 2, 3, -50}, true, false},
+      {"all below zero", {-1, -2, -3, 50}, true, true},
+      {"more below than above", {1, -3, 0.5, 9}, true, true},     // (-3 + 1) / 2 = -1
+      {"more above than below", {-1, 3, -0.5, -9}, true, false},  // (-1 + 3) / 2 = 1
+      {"even", {-2, 2, 1, -9}, true, false},                      // (-2 + 2) / 2 = 0
+      {"a class without pairs", {-1, 5, -2, 0}, true, true, 1},   // (-2 + 0) / 2 = -1
+      {"not calculated", {-1, -2, -3, -4}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisState a;
+    test::MakeRichProject(a, true);
+    a.semLagSettingsX.calculated = c.calculated;
+    a.semResultsX.isotropic.variogram = c.values;
+    if (c.emptyClass >= 0) {
+      a.semResultsX.isotropic.pairCount[c.emptyClass] = 0;
+      a.semResultsX.isotropic.averageDistance[c.emptyClass] = missingMarker;
+    }
+    // Read over a project of the opposite sign.
+    AnalysisState b;
+    b.semCrossNegative = !c.negative;
+    RestoredSheets sheets;
+    ASSERT_TRUE(ReadParameterBytes(Write(a), b, sheets));
+    EXPECT_EQ(b.semCrossNegative, c.negative);
   }
 }
 
