@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
+#include "support/walker_session_qt.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataWS.h"
 
@@ -117,6 +120,14 @@ class AppTest : public ServicesTest {
   }
 
   frmDataWS* ws() { return frmDataWS::Existing(); }
+  // The window a command shows (the active child window afterwards).
+  QWidget* ShownByCommand(const char* id) {
+    top->ExecuteToolCommand(id);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = top->findChild<QMdiArea*>()->activeSubWindow();
+    EXPECT_NE(sub, nullptr) << id;
+    return sub ? sub->widget() : nullptr;
+  }
   // A file in the test's folder.
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (dir_ / name).string();
@@ -152,6 +163,24 @@ class SampleProjectTest : public AppTest {
     OpenSampleProject();
     ASSERT_TRUE(State().dataBuilt);
     top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
+// The samples where U was measured, with U as the covariate, imported into a new project and
+// built, the main window in front.
+class CovariateProjectTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    top->show();
+    top->resize(1100, 760);
+    top->activateWindow();
+    QApplication::setActiveWindow(top.get());
+    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+    top->RefreshAllTools();
     top->activateWindow();
     QApplication::setActiveWindow(top.get());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -297,19 +297,7 @@ QWidget* ShownBy(frmTop& top, const char* id) {
   return sub ? sub->widget() : nullptr;
 }
 
-// The samples where U was measured, with U as the covariate, imported into a new project.
-class KeyboardStaysInCovariateBox : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    top->show();
-    top->resize(1100, 760);
-    InFront(top.get());
-    ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
-    top->RefreshAllTools();
-    InFront(top.get());
-  }
-};
+class KeyboardStaysInCovariateBox : public CovariateProjectTest {};
 
 TEST_F(KeyboardStaysInCovariateBox, AnAutocorrelationBoxsOwnArrowStepsFromTheNumberTyped) {
   AnalysisState& s = State();
