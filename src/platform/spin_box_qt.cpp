@@ -44,6 +44,7 @@ class SpinArrowButton : public QToolButton {
   QPointer<QLineEdit> box;
   StepUndo undo = StepUndo::TextAtFocus;
   StepFrom from = StepFrom::TypedText;
+  bool repeated = false;  // the press held down has stepped by the repeat
 
   template <typename Press>
   auto StepTold(Press press) {
@@ -96,12 +97,28 @@ class SpinArrowButton : public QToolButton {
       case QEvent::Leave:
         setFocusProxy(nullptr);
         break;
-      // The events on which a button clicks: a release, the repeat while held, Space let go.
+      case QEvent::MouseButtonPress:
+        repeated = false;
+        break;
       case QEvent::MouseButtonRelease:
+        // An arrow held down has stepped while it was held: letting go ends the steps, and is no
+        // click of its own (the one step more would follow the hand that let go). A release
+        // held back while a step ran is let go of here too.
+        if (repeated && isDown() && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+          repeated = false;
+          setDown(false);
+          QToolButton::event(e);  // the button forgets its press
+          e->accept();
+          return true;
+        }
+        [[fallthrough]];
+      // The events on which a button clicks: a release, the repeat while held, Space let go.
       case QEvent::Timer:
-      case QEvent::KeyRelease:
+      case QEvent::KeyRelease: {
         if (isDown() && !EntryJudged()) setDown(false);  // no click follows
+        if (e->type() == QEvent::Timer && isDown()) repeated = true;
         return StepTold([&] { return QToolButton::event(e); });
+      }
       default:
         break;
     }
