@@ -237,7 +237,7 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
     const QPoint at = PointInWindow(up);
     QWindow* platform = up->window()->windowHandle();
     // A step begins when the arrow lets go of its press for the click.
-    QObject::connect(up, &QToolButton::released, window, [&] {
+    const auto letGo = QObject::connect(up, &QToolButton::released, window, [&] {
       if (++begun == 3) QueueRelease(platform, at);
     });
     QTest::mouseMove(platform, at);
@@ -247,6 +247,7 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
     while (held.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 10);
     LetEventsRun();
     steps.Stop();
+    QObject::disconnect(letGo);
     EXPECT_EQ(steps.nested, 0) << "a step began inside another";
     EXPECT_EQ(begun, 3) << "steps begun, the third let go during";
     EXPECT_EQ(steps.seen.size(), 3u);
