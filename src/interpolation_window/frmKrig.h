@@ -205,8 +205,6 @@ class frmKrig : public ChildWindow {
 
   // Boxes that need built data (true: the covariate's) before an entry starts.
   std::map<QObject*, bool> guardedBoxes_;
-  // The spin button of each box that has one.
-  std::map<QObject*, SpinButtons> spinOf_;
   bool applying_ = false;
 };
 

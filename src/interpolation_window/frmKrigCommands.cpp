@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -644,15 +643,6 @@ bool frmKrig::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !IsBusy()) {
     const QString hint = HintOf(watched);
     if (!hint.isNull()) SetStatusText(FromQt(hint));
-  }
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    auto it = spinOf_.find(watched);
-    if (it != spinOf_.end() && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-      QToolButton* b = key == Qt::Key_Up ? it->second.up : it->second.down;
-      if (b->isEnabled()) b->click();
-      return true;
-    }
   }
   if (event->type() == QEvent::FocusIn) {
     if (auto it = guardedBoxes_.find(watched); it != guardedBoxes_.end()) {

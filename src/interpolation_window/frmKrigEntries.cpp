@@ -300,35 +300,9 @@ void frmKrig::InstallBoxes() {
          return true;
        },
        [] { return ZText(S().simSettings.probabilityThreshold); }});
-
-  for (const auto& entry : spinOf_) entry.first->installEventFilter(this);
 }
 
 void frmKrig::ConnectSpins() {
-  // The arrow keys in a box press its spin button, so the keyboard reaches every step.
-  std::vector<std::pair<QLineEdit*, SpinButtons>> pairs{
-      {txtSimpleKrigingMean, updSimpleKrigingMean},
-      {txtKrigCutoff, updKrigCutoff},
-      {txtKrigDiscretizationGridX, updKrigDiscretizationGridX},
-      {txtKrigDiscretizationGridY, updKrigDiscretizationGridY},
-      {txtCoKrigDiscretizationGridX, updCoKrigDiscretizationGridX},
-      {txtCoKrigDiscretizationGridY, updCoKrigDiscretizationGridY},
-      {txtNSimulations, updNSimulations},
-      {txtNMultiGrids, updMultigrids},
-      {txtPower, updPower},
-      {txtSmoothing, updSmoothing}};
-  for (const SearchControls& sc : search)
-    for (auto p : std::initializer_list<std::pair<QLineEdit*, SpinButtons>>{
-             {sc.txtMinNeighbors, sc.updMinNeighbors},
-             {sc.txtMaxNeighbors, sc.updMaxNeighbors},
-             {sc.txtSearchRadius, sc.updSearchRadius},
-             {sc.txtSearchRadiusLength, sc.updSearchRadiusLength},
-             {sc.txtSearchRadiusWidth, sc.updSearchRadiusWidth},
-             {sc.txtSearchAngle, sc.updSearchAngle},
-             {sc.txtSearchOctantMaximum, sc.updSearchOctantMaximum}})
-      pairs.push_back(p);
-  for (const auto& [box, spin] : pairs) spinOf_[box] = spin;
-
   // A click of a spin button moves the stored setting by one step within its limits; when it
   // moved, the cross-validation results are stale and the project is modified.
   auto hook = [this](const SpinButtons& spin, std::function<void(bool up)> click) {

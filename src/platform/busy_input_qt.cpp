@@ -67,7 +67,9 @@ class InputHold : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Timer:
-        return settling_ && IsRepeat(receiver) && Held(receiver);
+        if (!IsRepeat(receiver)) break;
+        if (settling_ && Held(receiver)) return true;
+        return !StillHeldDown(receiver);
       case QEvent::MouseButtonPress:
         if (!event->spontaneous()) break;
         if (receiver->isWindowType()) {
@@ -205,6 +207,23 @@ class InputHold : public QObject {
     qApp->notify(target, &release);
   }
 
+  // Whether a control whose repeat comes round is still held down, once the input that has
+  // reached the program meanwhile has been delivered. A step that lets no events run leaves the
+  // release of the button in the window system's queue, and the event loop takes a repeat that
+  // has come due before that queue: the release goes in first, so that it ends the repeat and no
+  // step begins after it. A release that did come stops the control's repeat (its tick, taken
+  // now, is let through and finds no repeat running); a button let go takes no tick at all.
+  bool StillHeldDown(QObject* receiver) {
+    if (deliveringInput_) return true;
+    const QPointer<QObject> control = receiver;
+    deliveringInput_ = true;
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    deliveringInput_ = false;
+    if (!control) return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->isDown();
+    return true;
+  }
+
   // A timer of a control that acts again and again while it is held down: the repeat of a
   // button (a spin arrow) or of a slider's track. Other timers (painting, the progress window,
   // the settings store) run as usual.
@@ -287,6 +306,7 @@ class InputHold : public QObject {
   bool settling_ = false;         // from the busy state's beginning until all it held is delivered
   bool settleScheduled_ = false;
   bool settleWaiting_ = false;    // for the press under way to reach its control
+  bool deliveringInput_ = false;  // before a repeat: the input that has come is being delivered
   QPointer<QObject> pressOnItsWay_;  // the window a press is going through to its control
   QPointer<QWidget> pressed_;        // the control that took the last press
   QTimer fallback_;

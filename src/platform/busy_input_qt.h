@@ -15,7 +15,8 @@
 //  - A control that repeats while it is held down (a spin arrow, a slider's track) takes no
 //    repeat while a step runs, nor once the mouse button that holds it has been let go: each
 //    step of a held arrow begins after the last one has ended, and the arrow stops when it is
-//    let go.
+//    let go. Busy or not, the input that has reached the program goes in before each repeat,
+//    so that a release made while a step let no events run ends the repeat.
 #pragma once
 
 #include <QObject>

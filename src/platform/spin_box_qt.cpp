@@ -44,6 +44,7 @@ class SpinArrowButton : public QToolButton {
   QPointer<QLineEdit> box;
   StepUndo undo = StepUndo::TextAtFocus;
   StepFrom from = StepFrom::TypedText;
+  bool repeated = false;  // the press held down has stepped by the repeat
 
   template <typename Press>
   auto StepTold(Press press) {
@@ -96,12 +97,28 @@ class SpinArrowButton : public QToolButton {
       case QEvent::Leave:
         setFocusProxy(nullptr);
         break;
-      // The events on which a button clicks: a release, the repeat while held, Space let go.
+      case QEvent::MouseButtonPress:
+        repeated = false;
+        break;
       case QEvent::MouseButtonRelease:
+        // An arrow held down has stepped while it was held: letting go ends the steps, and is no
+        // click of its own (the one step more would follow the hand that let go). A release
+        // held back while a step ran is let go of here too.
+        if (repeated && isDown() && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+          repeated = false;
+          setDown(false);
+          QToolButton::event(e);  // the button forgets its press
+          e->accept();
+          return true;
+        }
+        [[fallthrough]];
+      // The events on which a button clicks: a release, the repeat while held, Space let go.
       case QEvent::Timer:
-      case QEvent::KeyRelease:
+      case QEvent::KeyRelease: {
         if (isDown() && !EntryJudged()) setDown(false);  // no click follows
+        if (e->type() == QEvent::Timer && isDown()) repeated = true;
         return StepTold([&] { return QToolButton::event(e); });
+      }
       default:
         break;
     }
@@ -135,11 +152,16 @@ class ArrowPressWatcher : public QObject {
   }
 };
 
-// Up and Down in the box click the arrows (when enabled).
+// Up and Down in the box step as its arrows do (when shown and enabled), through the arrow's
+// own step: what was typed is handled as a press of the arrow handles it.
 class SpinKeys : public QObject {
  public:
   SpinKeys(QLineEdit* box, QToolButton* up, QToolButton* down) : QObject(box), up_(up), down_(down) {
     box->installEventFilter(this);
+  }
+  void SetArrows(QToolButton* up, QToolButton* down) {
+    up_ = up;
+    down_ = down;
   }
 
  protected:
@@ -149,10 +171,8 @@ class SpinKeys : public QObject {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     QToolButton* b = k->key() == Qt::Key_Up ? up_.data() : k->key() == Qt::Key_Down ? down_.data() : nullptr;
     if (!b) return false;
-    if (b->isEnabled() && b->isVisibleTo(b->window())) {
-      if (auto* arrow = dynamic_cast<SpinArrowButton*>(b)) arrow->KeyStep();
-      else b->click();
-    }
+    if (auto* arrow = dynamic_cast<SpinArrowButton*>(b); arrow && b->isEnabled() && b->isVisibleTo(b->window()))
+      arrow->KeyStep();
     return true;
   }
 
@@ -183,6 +203,10 @@ void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepFrom
       arrow->from = from;
       arrow->undo = undo;
     }
+  // The keys of every box with arrows go through this one path, so no box can step otherwise.
+  for (QObject* child : box->children())
+    if (auto* keys = dynamic_cast<SpinKeys*>(child)) return keys->SetArrows(up, down);
+  new SpinKeys(box, up, down);
 }
 
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent, StepFrom from) {
@@ -198,7 +222,6 @@ QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget
   v->addWidget(down);
   h->addLayout(v);
   BindSpinArrows(box, up, down, from);
-  new SpinKeys(box, up, down);
   return w;
 }
 

@@ -3,8 +3,8 @@
 // own rule). The arrows take no focus, and a press on one moves no keyboard: a box that has it
 // keeps it. What was typed into a box of the window is judged before a step, as leaving the box
 // would judge it, except in the arrow's own box when its step reads the typed text. The Up and
-// Down keys in a box made by BoxWithSpin press its arrows, so the box steps from the keyboard
-// too.
+// Down keys in a box bound to arrows step exactly as its arrows do, typed text and all. An arrow
+// held down steps by its repeat until it is let go; letting it go steps no more.
 #pragma once
 
 #include <Qt>
@@ -33,12 +33,11 @@ enum class StepFrom {
 };
 
 // Gives an arrow pair made by SpinArrow its box, whose entry helper is told of the steps that
-// write the box while it has the keyboard.
+// write the box while it has the keyboard, and whose Up and Down keys step through the arrows.
 void BindSpinArrows(QLineEdit* box, QToolButton* up, QToolButton* down, StepFrom from,
                     StepUndo undo = StepUndo::TextAtFocus);
 
-// The box and its arrows in one widget, the arrows stacked right of the box and bound to it;
-// the Up and Down keys in the box click the arrows.
+// The box and its arrows in one widget, the arrows stacked right of the box and bound to it.
 QWidget* BoxWithSpin(QLineEdit* box, QToolButton* up, QToolButton* down, QWidget* parent,
                      StepFrom from = StepFrom::TypedText);
 

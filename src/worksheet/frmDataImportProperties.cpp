@@ -134,7 +134,9 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   txtFixedNumber->setObjectName("txtFixedNumber");
   updFixedNumberUp = SpinArrow(Qt::UpArrow, right);
   updFixedNumberDown = SpinArrow(Qt::DownArrow, right);
-  BindSpinArrows(txtFixedNumber, updFixedNumberUp, updFixedNumberDown, StepFrom::TypedText);
+  // The arrows step the stored count: a number typed into the box is taken first, by the box's
+  // own rule, so that the step starts from what the box shows.
+  BindSpinArrows(txtFixedNumber, updFixedNumberUp, updFixedNumberDown, StepFrom::StoredValue);
   auto* spin = new QVBoxLayout;
   spin->setSpacing(0);
   spin->addWidget(updFixedNumberUp);

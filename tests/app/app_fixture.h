@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -119,6 +121,14 @@ class AppTest : public ServicesTest {
   }
 
   frmDataWS* ws() { return frmDataWS::Existing(); }
+  // The window a command shows (the active child window afterwards).
+  QWidget* ShownByCommand(const char* id) {
+    top->ExecuteToolCommand(id);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = top->findChild<QMdiArea*>()->activeSubWindow();
+    EXPECT_NE(sub, nullptr) << id;
+    return sub ? sub->widget() : nullptr;
+  }
   // A file in the test's folder.
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (dir_ / name).string();

@@ -4,6 +4,7 @@
 // further, and none follows once the arrow is let go. Held as the window system holds it: a
 // press through the platform window, the arrow's own repeat, the release there.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +26,10 @@
 #include "platform/chart_widget.h"
 #include "posting/frmPosting.h"
 #include "statistics/frmMain.h"
+#include "interpolation/kriging_settings.h"
+#include "interpolation/run_driver.h"
+#include "maps/frmMapGraphKL.h"
+#include "support/queued_input_qt.h"
 #include "support/typing_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -33,14 +38,7 @@ namespace {
 
 class SpinArrowHold : public SampleProjectTest {
  public:
-  // The window a command shows (the active child window afterwards).
-  QWidget* Shown(const char* id) {
-    top->ExecuteToolCommand(id);
-    LetEventsRun();
-    QMdiSubWindow* sub = top->findChild<QMdiArea*>()->activeSubWindow();
-    EXPECT_NE(sub, nullptr) << id;
-    return sub ? sub->widget() : nullptr;
-  }
+  QWidget* Shown(const char* id) { return ShownByCommand(id); }
 };
 
 // Watches the steps of a held arrow: the stored value after each, and whether a step began
@@ -172,6 +170,91 @@ TEST_F(SpinArrowHold, AHeldArrowKeepsUpWithAStepThatTakesLonger) {
   EXPECT_EQ(static_cast<long>(s.cloudPairs.pairValue.size()), pairs);
   ASSERT_FALSE(cloud->graCloud->Chart().series.empty());
   EXPECT_EQ(cloud->graCloud->Chart().series[0].PointCount(), pairs) << "the cloud drawn is that of the class shown";
+}
+
+// An arrow let go while a step runs steps no more: neither a repeat that comes due before the
+// release is taken, nor the release itself. The release is made at the beginning of the third
+// step, as the window system hands it to the program while a step lets no events run: queued
+// behind the step. The map window's Number over a map drawn, and the variance cloud's lag
+// class. The repeat comes round whenever events run.
+TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
+  AnalysisState& s = State();
+  struct LetGoCase {
+    const char* name;
+    std::function<QWidget*(SpinArrowHold&)> open;  // the window, ready for the arrow
+    std::function<QToolButton*(QWidget&)> up;
+    std::function<QLineEdit*(QWidget&)> box;
+    std::function<double()> stored;
+  };
+  const std::vector<LetGoCase> cases = {
+      {"map window: Number",
+       [&](SpinArrowHold& t) -> QWidget* {
+         InitializeKrigingParameters("PARTIAL");
+         s.krgSettings.outputFormat = kGridNative;
+         s.krgOutputFile = (dir_ / "kriged.krg").string();
+         if (!RunInterpolation("krig")) return nullptr;
+         auto* map = static_cast<frmMap*>(t.Shown("ID_3dMap"));
+         if (!map) return nullptr;
+         ClickOn(map->cmdDraw);
+         if (!frmMapGraphKL::Existing() || !frmMapGraphKL::Existing()->isShown()) return nullptr;
+         map->ShowWindow();
+         LetEventsRun();
+         Type(map->txtNumberOfContours, "5");
+         map->ShowWindow();  // in front of the map its count redrew
+         LetEventsRun();
+         return map;
+       },
+       [](QWidget& w) { return static_cast<frmMap&>(w).updNumberOfContours[0]; },
+       [](QWidget& w) { return static_cast<frmMap&>(w).txtNumberOfContours; },
+       [&] { return double(s.mapContourDetails.bandCount); }},
+      {"variance cloud: lag class",
+       [](SpinArrowHold& t) -> QWidget* {
+         auto* a = static_cast<frmAutocor*>(t.Shown("ID_VariogramZ"));
+         if (!a) return nullptr;
+         ClickOn(a->IsoExpandButton(1));
+         ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+         frmCloud* c = frmCloud::Existing();
+         if (c) Type(c->txtCloudLag, "1");
+         return c;
+       },
+       [](QWidget& w) { return static_cast<frmCloud&>(w).updCloudLagUp; },
+       [](QWidget& w) { return static_cast<frmCloud&>(w).txtCloudLag; }, [&] { return double(s.cloudLagClass); }},
+  };
+  // The program's own progress window, shown while the pairs are collected.
+  QtProgressService progress;
+  ProgramService<ProgressService> programProgress(progress, services.progress);
+  for (const LetGoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = c.open(*this);
+    ASSERT_NE(window, nullptr);
+    QToolButton* up = c.up(*window);
+    ASSERT_NE(up, nullptr);
+    up->setAutoRepeatDelay(0);
+    up->setAutoRepeatInterval(0);
+    const double before = c.stored();
+    StepWatch steps(up, c.stored);
+    int begun = 0;
+    const QPoint at = PointInWindow(up);
+    QWindow* platform = up->window()->windowHandle();
+    // A step begins when the arrow lets go of its press for the click.
+    const auto letGo = QObject::connect(up, &QToolButton::released, window, [&] {
+      if (++begun == 3) QueueRelease(platform, at);
+    });
+    QTest::mouseMove(platform, at);
+    QTest::mousePress(platform, Qt::LeftButton, Qt::NoModifier, at);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    LetEventsRun();
+    steps.Stop();
+    QObject::disconnect(letGo);
+    EXPECT_EQ(steps.nested, 0) << "a step began inside another";
+    EXPECT_EQ(begun, 3) << "steps begun, the third let go during";
+    EXPECT_EQ(steps.seen.size(), 3u);
+    EXPECT_EQ(c.stored(), before + 3);
+    EXPECT_FALSE(up->isDown());
+    EXPECT_EQ(c.box(*window)->text().toDouble(), before + 3) << "the box shows the class or count stored";
+  }
 }
 
 }  // namespace

@@ -350,7 +350,9 @@ TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
     }
   }
 
-  // The arrow keys in the box press the same arrows, on the angle as typed, degree mark or not.
+  // The arrow keys in the box press the same arrows, on the angle as typed, degree mark or not:
+  // the angle typed is taken first, by the box's own rule (the validation windows of the angle
+  // stored before close, as leaving the box would close them), and the steps close nothing.
   top.ShowChild(w);
   top.activateWindow();
   for (int t = 0; t < 2; ++t) {
@@ -363,11 +365,12 @@ TEST_F(KrigEndToEnd, AngleSpinArrowsStepTheShownDegreeAndGoRoundTheCircle) {
     EXPECT_EQ(test::PressKey(Qt::Key_Up), box);
     EXPECT_EQ(angleOf(t), 46);
     EXPECT_EQ(box->text().toStdString(), "46" + deg);
+    EXPECT_EQ(closed, closedBefore + 1) << "the angle typed is taken";
     test::PressKey(Qt::Key_Down);
     EXPECT_EQ(test::PressKey(Qt::Key_Down), box);
     EXPECT_EQ(angleOf(t), 44);
     EXPECT_EQ(box->text().toStdString(), "44" + deg);
-    EXPECT_EQ(closed, closedBefore);
+    EXPECT_EQ(closed, closedBefore + 1);
   }
 }
 

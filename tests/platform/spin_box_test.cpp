@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,11 +18,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "platform/busy_input_qt.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
+#include "support/queued_input_qt.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -259,6 +264,58 @@ TEST_F(SpinBoxTest, AnArrowLooksTheSameWhenItsBoxHasTheKeyboard) {
   ASSERT_EQ(QApplication::focusWidget(), box[0]);
   const QImage withBox = up[0]->grab().toImage();
   EXPECT_TRUE(alone == withBox) << "the arrow draws a focus frame";
+}
+
+// An arrow held down and let go while its step runs steps no more: neither a repeat that has
+// come due before the release is taken, nor the release itself, however the step runs. The
+// repeat comes round whenever events run; the release is made during the third step.
+TEST_F(SpinBoxTest, AnArrowLetGoWhileItsStepRunsStepsNoMore) {
+  WatchUserInput();  // as the program's busy display does from the start
+  struct Case {
+    const char* name;
+    bool busy;        // the step holds the busy state
+    bool eventsRun;   // the step lets events run: the release reaches the arrow's window meanwhile
+  };
+  const Case cases[] = {
+      {"a step in the busy state that lets events run", true, true},
+      {"a step in the busy state that lets no events run", true, false},
+      {"a step that lets no events run (a long redraw)", false, false},
+  };
+  QWindow* window = area.windowHandle();
+  const QPoint at = up[1]->mapTo(&area, up[1]->rect().center());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box[1]->setText("4");
+    up[1]->setAutoRepeatDelay(0);
+    up[1]->setAutoRepeatInterval(0);
+    int steps = 0, running = 0, nested = 0;
+    auto connection = QObject::connect(up[1], &QToolButton::clicked, &area, [&] {
+      if (running++) ++nested;
+      if (++steps == 3) {
+        if (c.eventsRun)
+          QTimer::singleShot(0, &area, [&] { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at); });
+        else
+          test::QueueRelease(window, at);
+      }
+      if (c.busy) HoldUserInput(true);
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < 20)
+        if (c.eventsRun) QApplication::processEvents();
+      if (c.busy) HoldUserInput(false);
+      --running;
+    });
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(connection);
+    EXPECT_EQ(steps, 3) << "the steps of the arrow held, and none after it was let go";
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(box[1]->text(), "7");
+    EXPECT_FALSE(up[1]->isDown());
+  }
 }
 
 }  // namespace
