@@ -39,6 +39,16 @@ namespace {
 class SpinArrowHold : public SampleProjectTest {
  public:
   QWidget* Shown(const char* id) { return ShownByCommand(id); }
+  // The variance cloud of Z's isotropic variogram, opened from its expanded chart, at class 1.
+  frmCloud* CloudAtFirstClass() {
+    auto* a = static_cast<frmAutocor*>(Shown("ID_VariogramZ"));
+    if (!a) return nullptr;
+    ClickOn(a->IsoExpandButton(1));
+    ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
+    frmCloud* c = frmCloud::Existing();
+    if (c) Type(c->txtCloudLag, "1");
+    return c;
+  }
 };
 
 // Watches the steps of a held arrow: the stored value after each, and whether a step began
@@ -88,16 +98,7 @@ TEST_F(SpinArrowHold, AnArrowHeldStepsUntilItIsLetGo) {
        },
        [](QWidget& w) { return static_cast<frmPosting&>(w).updUp; },
        [&] { return double(s.graphPosting2dZLevels.numberOfBreaks); }},
-      {"variance cloud: lag class",
-       [](SpinArrowHold& t) -> QWidget* {
-         auto* a = static_cast<frmAutocor*>(t.Shown("ID_VariogramZ"));
-         if (!a) return nullptr;
-         ClickOn(a->IsoExpandButton(1));
-         ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-         frmCloud* c = frmCloud::Existing();
-         if (c) Type(c->txtCloudLag, "1");
-         return c;
-       },
+      {"variance cloud: lag class", [](SpinArrowHold& t) -> QWidget* { return t.CloudAtFirstClass(); },
        [](QWidget& w) { return static_cast<frmCloud&>(w).updCloudLagUp; }, [&] { return double(s.cloudLagClass); }},
       {"Data Summary: offset",
        [](SpinArrowHold& t) {
@@ -207,16 +208,7 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
        [](QWidget& w) { return static_cast<frmMap&>(w).updNumberOfContours[0]; },
        [](QWidget& w) { return static_cast<frmMap&>(w).txtNumberOfContours; },
        [&] { return double(s.mapContourDetails.bandCount); }},
-      {"variance cloud: lag class",
-       [](SpinArrowHold& t) -> QWidget* {
-         auto* a = static_cast<frmAutocor*>(t.Shown("ID_VariogramZ"));
-         if (!a) return nullptr;
-         ClickOn(a->IsoExpandButton(1));
-         ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-         frmCloud* c = frmCloud::Existing();
-         if (c) Type(c->txtCloudLag, "1");
-         return c;
-       },
+      {"variance cloud: lag class", [](SpinArrowHold& t) -> QWidget* { return t.CloudAtFirstClass(); },
        [](QWidget& w) { return static_cast<frmCloud&>(w).updCloudLagUp; },
        [](QWidget& w) { return static_cast<frmCloud&>(w).txtCloudLag; }, [&] { return double(s.cloudLagClass); }},
   };
