@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
@@ -95,8 +96,26 @@ class InputHold : public QObject {
       default:
         break;
     }
+    // The window system has told where the pointer is since the step ended: that stands.
+    if (!holding_ && pointerMoved_ && receiver->isWindowType() &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::Leave || event->type() == QEvent::MouseMove))
+      pointerMoved_ = false;
     if (!holding_ || !IsUserInput(receiver, event) || !Held(receiver)) return false;
     switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove:
+        if (const auto* p = dynamic_cast<const QSinglePointEvent*>(event)) {
+          pointerMoved_ = true;
+          pointerAt_ = p->globalPosition();
+          pointerWindow_ = nullptr;
+        }
+        return true;
+      case QEvent::Leave:  // the pointer leaving a held window (IsUserInput takes no other)
+        pointerMoved_ = true;
+        pointerWindow_ = qobject_cast<QWindow*>(receiver);
+        return true;
       case QEvent::MouseButtonRelease: {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
         if (buttonsDown_ & button) {
@@ -150,11 +169,34 @@ class InputHold : public QObject {
     if (!RunUntilAStepBegins(releases_, [this](const Release& r) { Deliver(r); }) || settleScheduled_) return;
     settling_ = false;
     held_.clear();
+    if (pointerMoved_) PointerRestsWhereItWent();
+    pointerMoved_ = false;
     // A call may start a step that does not end at once (a message it waits on): the calls left
     // run after it.
     RunUntilAStepBegins(idle_, [](const IdleCall& c) {
       if (c.context) c.call();
     });
+  }
+
+  // The control under a pointer that moved while a step ran lights up and shows its hint once
+  // the step has ended: the pointer's moves were dropped meanwhile, and with the pointer at rest
+  // the window system says nothing more. It is told now, as the window system tells it, where
+  // the pointer was last seen: the control it was on before is left, and the one under it
+  // entered; or, when it went out of the windows, it leaves the window it left.
+  void PointerRestsWhereItWent() {
+    QWindow* window = pointerWindow_;
+    QWidget* under = nullptr;
+    if (!window) {
+      under = QApplication::widgetAt(pointerAt_.toPoint());
+      window = under ? under->window()->windowHandle() : nullptr;
+    }
+    if (!window || QApplication::activePopupWidget()) return;
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    if (!under) return;
+    const QPointF local = window->mapFromGlobal(pointerAt_);
+    QEnterEvent enter(local, local, pointerAt_);
+    QCoreApplication::sendEvent(window, &enter);
   }
 
   // Takes each of `queue` to `run` in turn until one begins a step: those left go back to the
@@ -307,6 +349,11 @@ class InputHold : public QObject {
   bool settleScheduled_ = false;
   bool settleWaiting_ = false;    // for the press under way to reach its control
   bool deliveringInput_ = false;  // before a repeat: the input that has come is being delivered
+  // Where the pointer went while the busy state held the windows: a place on the screen, or out
+  // of the window it left.
+  bool pointerMoved_ = false;
+  QPointF pointerAt_;
+  QPointer<QWindow> pointerWindow_;
   QPointer<QObject> pressOnItsWay_;  // the window a press is going through to its control
   QPointer<QWidget> pressed_;        // the control that took the last press
   QTimer fallback_;

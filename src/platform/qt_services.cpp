@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -23,6 +27,27 @@
 #include "platform/dialog_runner_qt.h"
 
 namespace zq {
+
+namespace {
+
+// A message box as wide as its caption needs: a short message ("Overwrite existing file?")
+// would leave the title bar too narrow for its caption. A window manager draws the caption in
+// a bold face between the window's icon and its buttons (three of them, minimise and maximise
+// too, whatever the box asks for) and centres it, so it needs room for three buttons on each
+// side.
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 2 * 3 * button;
+  // A row of no height across the box, which the box's own sizing then keeps.
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount() - 1, 0, 1,
+                grid->columnCount());
+}
+
+}  // namespace
 
 MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, MsgButtons buttons,
                                  MsgIcon icon, int defaultButton) {
@@ -57,6 +82,7 @@ MsgAnswer QtMessageService::Show(std::string_view text, std::string_view title, 
   box.setStandardButtons(set);
   if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size()))
     box.setDefaultButton(order[defaultButton - 1].first);
+  MakeRoomForCaption(box);
   // Through the dialog runner, as every dialog: it gets the program's dialog frame.
   RunModalDialog(box);
   QAbstractButton* clicked = box.clickedButton();

@@ -39,8 +39,10 @@ QSet<const QWidget*>& PendingUnloads() {
   return pending;
 }
 
+// The frame of the window of the multiple-document area that holds `w`. A window of its own (a
+// dialog a child window opens) is none of its frame's.
 QMdiSubWindow* SubWindowOf(QWidget* w) {
-  for (QWidget* p = w; p; p = p->parentWidget())
+  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
   return nullptr;
 }
@@ -79,20 +81,30 @@ int TwipsToPixels(const QWidget* w, int twips) {
   return (twips * dpi + 720) / 1440;
 }
 
-void CenterForm(QWidget* form) {
-  if (!form) return;
-  if (QMdiSubWindow* sub = SubWindowOf(form)) {
-    if (QMdiArea* area = sub->mdiArea()) {
-      const QSize client = area->viewport()->size();
-      const int left = client.width() / 2 - sub->width() / 2;
-      int top = client.height() / 2 - sub->height() / 2;
-      if (top < 0) top = 0;
-      sub->move(left, top);
-      return;
-    }
-  }
-  QWidget* window = form->window();
-  const QSize size = window->frameGeometry().size();
+namespace {
+
+// The margins of a window's frame. A window that has not been shown yet has no frame: the
+// window system gives it one as it shows it, as it framed the main window.
+QMargins FrameMargins(const QWidget* window, bool& known) {
+  const auto marginsOf = [](const QWidget* w) {
+    const QRect frame = w->frameGeometry(), client = w->geometry();
+    const int left = client.x() - frame.x(), top = client.y() - frame.y();
+    return QMargins(left, top, frame.width() - client.width() - left, frame.height() - client.height() - top);
+  };
+  // (A window that has none yet reports a frame of its own size, or a pixel less.)
+  const QSize frame = window->frameGeometry().size();
+  known = frame.width() > window->width() || frame.height() > window->height();
+  const QWidget* main = HelperMainWindow();
+  if (known || !main || main == window || !main->isVisible() ||
+      window->windowFlags().testFlag(Qt::FramelessWindowHint) || window->windowType() == Qt::SplashScreen)
+    return known ? marginsOf(window) : QMargins();
+  return marginsOf(main);
+}
+
+void PlaceWindow(QWidget* window) {
+  bool frameKnown = false;
+  const QMargins margins = FrameMargins(window, frameKnown);
+  const QSize size = window->size().grownBy(margins);
   QWidget* main = HelperMainWindow();
   int left, top;
   if (window->objectName().compare("frmProgress", Qt::CaseInsensitive) == 0 && main && main != window) {
@@ -107,7 +119,61 @@ void CenterForm(QWidget* form) {
     if (top < s.top()) top = s.top();
   }
   if (top < 0) top = 0;
-  window->move(left, top);
+  // The place of the frame. A window the window system has made, but not framed yet, is placed
+  // by its client area, which its frame will surround.
+  if (!frameKnown && window->testAttribute(Qt::WA_WState_Created))
+    window->move(left + margins.left(), top + margins.top());
+  else
+    window->move(left, top);
+}
+
+// A window placed before it is shown is placed again as it is shown: only then has it the size
+// its layout gives it (a dialog laid out by its layout is sized as it is shown). A window moved
+// meanwhile stays where it was moved.
+class PlaceAgainWhenShown : public QObject {
+ public:
+  static constexpr const char* kName = "zqPlaceAgainWhenShown";
+  PlaceAgainWhenShown(QWidget* window, QPoint placed) : QObject(window), placed_(placed) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+  void placedAt(QPoint placed) { placed_ = placed; }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->removeEventFilter(this);
+      if (window->pos() == placed_) PlaceWindow(window);
+      setObjectName(QString());  // done: a later placement before this goes starts afresh
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPoint placed_;
+};
+
+}  // namespace
+
+void CenterForm(QWidget* form) {
+  if (!form) return;
+  if (QMdiSubWindow* sub = SubWindowOf(form)) {
+    if (QMdiArea* area = sub->mdiArea()) {
+      const QSize client = area->viewport()->size();
+      const int left = client.width() / 2 - sub->width() / 2;
+      int top = client.height() / 2 - sub->height() / 2;
+      if (top < 0) top = 0;
+      sub->move(left, top);
+      return;
+    }
+  }
+  QWidget* window = form->window();
+  PlaceWindow(window);
+  if (window->isVisible()) return;
+  if (QObject* again = window->findChild<QObject*>(PlaceAgainWhenShown::kName, Qt::FindDirectChildrenOnly))
+    static_cast<PlaceAgainWhenShown*>(again)->placedAt(window->pos());
+  else
+    new PlaceAgainWhenShown(window, window->pos());
 }
 
 bool IsFormLoaded(const QWidget* form) {

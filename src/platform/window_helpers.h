@@ -23,8 +23,10 @@ QWidget* HelperMainWindow();
 //  1. a child of the multiple-document area: centred in the area (its client area);
 //  2. the progress window (objectName "frmProgress", any case): centred over the main
 //     window, raised by half of 1600 twips as the status and tool bands take that room;
-//  3. any other window: centred on its screen.
-// A top above the area or screen is set to 0 (the left is kept).
+//  3. any other window, a dialog a child window opens too: centred on its screen.
+// A top above the area or screen is set to 0 (the left is kept). Rules 2 and 3 centre the
+// window by the size it is shown with, frame and all: one placed before it is shown (a dialog
+// whose layout sizes it as it shows) is placed again then, unless it was moved meanwhile.
 void CenterForm(QWidget* form);
 
 // Whether the very window (identity, not name) is still loaded; never loads it.

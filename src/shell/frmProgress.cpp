@@ -109,10 +109,11 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
-  // Esc pressed in any window of the program while an operation runs: with this window shown,
-  // or while the program is busy and no message or dialog of the operation waits for the key.
+  // Esc pressed in any window of the program while an operation runs (this window shown, or the
+  // program busy), unless a message or dialog of the operation waits for the key: an alert or a
+  // query in front of this window closes on Esc as it does everywhere else.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      (isVisible() || (IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()))) {
+      (isVisible() || IsBusy()) && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
     Cancel();
     return true;
   }

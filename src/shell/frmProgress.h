@@ -1,7 +1,8 @@
 // The progress window of long operations, and the progress service over it: a label, a bar and
 // Cancel. Cancel, the close box and Esc pressed anywhere in the program while the window is up
 // set the shared cancel flag (State().cancelFlag); the running operation sees it through
-// Services::Progress().CancelRequested() at its next step.
+// Services::Progress().CancelRequested() at its next step. A message or dialog in front of the
+// window (an alert of the operation, its question) takes its own Esc, which closes it.
 #pragma once
 
 #include <QDialog>

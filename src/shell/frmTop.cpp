@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -95,6 +96,24 @@ ChildWindow* ChildWindowOf(QWidget* control) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return qobject_cast<ChildWindow*>(sub->widget());
   }
   return nullptr;
+}
+
+// The menu of the menu bar whose access key is `key` (Alt+F: File), if any.
+QAction* MenuWithAccessKey(const QMenuBar* bar, const QKeySequence& key) {
+  for (QAction* a : bar->actions())
+    if (a->menu() && a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) return a;
+  return nullptr;
+}
+
+// Opens a menu of the menu bar as its access key opens it: dropped down, its first item lit.
+void OpenMenuFromKeyboard(QMenuBar* bar, QAction* menu) {
+  bar->setActiveAction(menu);
+  if (QMenu* m = menu->menu())
+    for (QAction* item : m->actions())
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        m->setActiveAction(item);
+        break;
+      }
 }
 
 constexpr quint32 kLayoutMagic = 0x5A51544C;  // "ZQTL"
@@ -617,6 +636,15 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     ShowHelp(topic > 0 ? topic : 1);
     return true;
   }
+  // A menu's access key that a control of the window in front shares (Alt+F: the File menu and
+  // the data worksheet's Filter button) opens the menu, every time: Qt would hand the key to
+  // each of them in turn, and every other press would only put the keyboard on the control.
+  if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
+      watched->isWidgetType() && watched != menuBar() && static_cast<QWidget*>(watched)->window() == this)
+    if (QAction* menu = MenuWithAccessKey(menuBar(), static_cast<QShortcutEvent*>(event)->key())) {
+      OpenMenuFromKeyboard(menuBar(), menu);
+      return true;
+    }
   // The key of an enabled command runs the command from any control of the main window. A
   // text box would otherwise keep a key that it binds to an editing move of its own (under
   // X11 keyboard bindings Ctrl+E moves to the end of the line), and the command shown with

@@ -419,5 +419,56 @@ TEST_F(ShortcutKeyTest, EveryKeyTheMenusShowRunsItsCommand) {
   SetChartPrintDialogHook({});
 }
 
+// A menu's access key opens its menu at every press, also where a control of the window in
+// front has the same access key: Alt+F in the data worksheet (its Filter button), after
+// Preferences was closed with Esc and the keyboard came back there, and Alt+D in the posting
+// window (its Define button). Qt would hand the key to the menu and to the control in turn.
+TEST_F(ShortcutKeyTest, AMenusAccessKeyOpensTheMenuAtEveryPress) {
+  OpenSampleProject();
+  ASSERT_TRUE(State().dataBuilt);
+  top->ExecuteToolCommand("ID_QuantilesZ");
+  ActivateMainWindow();
+  struct Case {
+    const char* what;
+    QString form;
+    Qt::Key key;
+    const char* menu;
+    const char* control;
+    std::function<void()> before;
+  } cases[] = {
+      {"the data worksheet after Preferences", "frmDataWS", Qt::Key_F, "ID_mnuFile", "cmdFilter",
+       [this] {
+         DialogAnswers answers;
+         answers.Then([](QDialog& d) {
+           InFront(&d);
+           PressKey(Qt::Key_Escape);
+           EXPECT_FALSE(d.isVisible()) << "Esc leaves Preferences up";
+           return d.result();
+         });
+         PressKey(Qt::Key_F, Qt::AltModifier);  // File, then Preferences by its access key
+         PressKey(Qt::Key_R);
+         EXPECT_EQ(answers.shown(), std::vector<QString>{"frmPreferences"});
+         ActivateMainWindow();  // as the window manager does when the dialog has gone
+       }},
+      {"the posting window", "frmPosting2d", Qt::Key_D, "ID_mnuData", "cmdDefine", [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildWindow* w = top->findLoaded(c.form);
+    ASSERT_NO_FATAL_FAILURE(Front(w));
+    QWidget* control = w->findChild<QWidget*>(c.control);
+    ASSERT_NE(control, nullptr);
+    c.before();
+    for (int press = 1; press <= 3; ++press) {
+      PressKey(c.key, Qt::AltModifier);
+      QWidget* popup = QApplication::activePopupWidget();
+      EXPECT_EQ(popup, top->menu(c.menu)) << "press " << press;
+      EXPECT_NE(QApplication::focusWidget(), control) << "press " << press << ": the keyboard went to the control";
+      for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+      Pump();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -214,5 +214,54 @@ TEST_F(ProgramServicesTest, NoHintReplacesTheTextOfARunningStep) {
   EXPECT_TRUE(save->underMouse());
 }
 
+// A pointer that comes to rest on a tool while a step runs (it came over from the progress
+// window, say) finds the tool lit up and its hint on the status line once the step has ended,
+// without moving again; the tool it was on before the step lights up no more.
+TEST_F(ProgramServicesTest, AToolThePointerCameToRestOnDuringAStepLightsUpWhenItEnds) {
+  top->show();
+  InFront(top.get());
+  auto tool = [this](const char* hint) -> QWidget* {
+    for (QWidget* w : top->findChildren<QWidget*>())
+      if (w->isVisible() && w->inherits("QToolButton") && w->statusTip() == hint) return w;
+    return nullptr;
+  };
+  QWidget* open = tool("Open existing parameter file");
+  QWidget* save = tool("Save parameter file");
+  ASSERT_TRUE(open && save) << "the Open and Save tools on the toolbar";
+  // The pointer's crossings as the window system reports them to the main window.
+  auto pointerComesInOver = [this](QWidget* w) {
+    const QPoint at = w->mapTo(top.get(), w->rect().center());
+    QEnterEvent enter(at, at, top->mapToGlobal(at));
+    QApplication::instance()->notify(top->windowHandle(), &enter);
+    QApplication::processEvents();
+  };
+  auto pointerGoesOut = [this] {
+    QEvent leave(QEvent::Leave);
+    QApplication::instance()->notify(top->windowHandle(), &leave);
+    QApplication::processEvents();
+  };
+  pointerComesInOver(open);
+  ASSERT_TRUE(open->underMouse());
+
+  SetStatusText("Simulating....");
+  SetBusy(true);
+  pointerGoesOut();
+  pointerComesInOver(save);
+  EXPECT_FALSE(save->underMouse()) << "the tool under the pointer lights up while the step runs";
+  SetBusy(false);
+  SetStatusText("");
+  LetEventsRun();
+  EXPECT_TRUE(save->underMouse()) << "the tool the pointer rests on is not lit";
+  EXPECT_FALSE(open->underMouse()) << "the tool the pointer left is still lit";
+  EXPECT_EQ(top->statusBar()->currentMessage(), "Save parameter file");
+
+  // A step while the pointer goes out of the windows: after it, nothing is lit.
+  SetBusy(true);
+  pointerGoesOut();
+  SetBusy(false);
+  LetEventsRun();
+  EXPECT_FALSE(save->underMouse()) << "the tool the pointer left during the step is still lit";
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "core/analysis_state.h"
 #include "platform/busy_input_qt.h"
@@ -73,12 +74,15 @@ TEST_F(WindowHelpers, CenterFormPlacesChildrenProgressAndOtherWindows) {
   EXPECT_EQ(tallSub->pos().y(), 0);  // never above the area
   EXPECT_EQ(tallSub->pos().x(), client.width() / 2 - 100);
 
+  // A window not shown yet has no frame: it is placed with the frame the main window has.
+  const QSize frame = main->frameGeometry().size() - main->size();
+  ASSERT_FALSE(frame.isEmpty()) << "the platform frames no window";
   QWidget progress;
   progress.setObjectName("FRMPROGRESS");  // any letter case
   progress.resize(320, 120);
   CenterForm(&progress);
   const QRect m = main->frameGeometry();
-  const QSize p = progress.frameGeometry().size();
+  const QSize p = progress.size() + frame;
   EXPECT_EQ(progress.pos().x(), m.left() + m.width() / 2 - p.width() / 2);
   EXPECT_EQ(progress.pos().y(),
             std::max(0, m.top() + (m.height() - TwipsToPixels(main, 1600)) / 2 - p.height() / 2));
@@ -87,8 +91,38 @@ TEST_F(WindowHelpers, CenterFormPlacesChildrenProgressAndOtherWindows) {
   other.resize(400, 300);
   CenterForm(&other);
   const QRect s = other.screen()->availableGeometry();
-  EXPECT_EQ(other.pos(), QPoint(s.left() + s.width() / 2 - other.frameGeometry().width() / 2,
-                                s.top() + s.height() / 2 - other.frameGeometry().height() / 2));
+  EXPECT_EQ(other.pos(), QPoint(s.left() + s.width() / 2 - (400 + frame.width()) / 2,
+                                s.top() + s.height() / 2 - (300 + frame.height()) / 2));
+}
+
+// A dialog placed before it is shown, whose layout sizes it only as it is shown, opens centred
+// on the screen by the size it opens with, frame and all; one moved before it is shown stays
+// where it was moved.
+TEST_F(WindowHelpers, CenterFormCentresADialogByTheSizeItIsShownWith) {
+  for (const bool movedBeforeShown : {false, true}) {
+    SCOPED_TRACE(movedBeforeShown ? "moved before shown" : "centred");
+    QDialog dialog(main);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new QLineEdit(&dialog);
+    box->setMinimumWidth(480);
+    layout->addWidget(box);
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setMinimumHeight(150);
+    layout->addWidget(ok);
+    CenterForm(&dialog);
+    if (movedBeforeShown) dialog.move(30, 40);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect shown = dialog.frameGeometry();
+    ASSERT_GT(shown.width(), 480);
+    if (movedBeforeShown) {
+      EXPECT_EQ(shown.topLeft(), QPoint(30, 40));
+      continue;
+    }
+    const QPoint centre = dialog.screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(shown.center().x() - centre.x()), 1) << shown.x() << "," << shown.y();
+    EXPECT_LE(std::abs(shown.center().y() - centre.y()), 1) << shown.x() << "," << shown.y();
+  }
 }
 
 TEST_F(WindowHelpers, UnloadingClearsThePointerAndRebuildsTheWindowMenu) {

@@ -6,10 +6,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "platform/dialog_runner_qt.h"
+#include "platform/qt_services.h"
 #include "support/dialog_answers_qt.h"
 
 namespace zq {
@@ -108,6 +112,47 @@ TEST(DialogRunnerTest, ARunDialogGetsAFixedFrame) {
       return int(QDialog::Rejected);
     });
     RunModalDialog(dialog);
+  }
+}
+
+// A message box with a short text and a longer caption is wide enough for its caption: a
+// title bar of the box's width, with the window's icon and three buttons as the style lays
+// them out, holds it whole when it is centred between them in a bold face, as window managers
+// draw it.
+TEST(DialogRunnerTest, AMessageBoxIsWideEnoughForItsCaption) {
+  struct Case {
+    const char* title;
+    const char* text;
+    MsgButtons buttons;
+  } cases[] = {{"Zequira File Alert", "Overwrite existing file?", MsgButtons::YesNo},
+               {"Zequira Printing Alert", "Done.", MsgButtons::OK},
+               {"Zequira Export Alert", "Export the graph again with the same name?", MsgButtons::OKCancel}};
+  QtMessageService boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::DialogAnswers answers;
+    answers.Then([&c](QDialog& d) {
+      d.show();
+      QApplication::processEvents();
+      QStyleOptionTitleBar bar;
+      bar.initFrom(&d);
+      bar.rect = QRect(0, 0, d.frameGeometry().width(), d.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      bar.text = d.windowTitle();
+      bar.icon = QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+      bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+      const QRect label = d.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
+      const int side = std::max(label.left(), bar.rect.width() - 1 - label.right());
+      QFont font = QApplication::font("QMdiSubWindowTitleBar");
+      font.setBold(true);
+      EXPECT_GE(bar.rect.width() - 2 * side, QFontMetrics(font).horizontalAdvance(c.title))
+          << "a box " << bar.rect.width() << " wide cuts its caption";
+      d.hide();
+      return int(QDialog::Rejected);
+    });
+    Services::Install(&boxes, nullptr, nullptr, nullptr, nullptr, nullptr);
+    MsgBox(c.text, c.title, c.buttons, MsgIcon::Warning);
+    Services::Uninstall();
   }
 }
 

@@ -98,8 +98,8 @@ struct TestServices {
 };
 
 // One of the program's own services in place of the scripted one of its kind while this lives
-// (the progress window, which lets events run; the platform's file dialogs); the scripted one
-// is back afterwards.
+// (the progress window, which lets events run; the platform's file dialogs; the message boxes,
+// which a test answers through the dialog runner); the scripted one is back afterwards.
 template <typename Service>
 class ProgramService {
  public:
@@ -110,7 +110,9 @@ class ProgramService {
 
  private:
   static void Install(Service* s) {
-    if constexpr (std::is_same_v<Service, ProgressService>)
+    if constexpr (std::is_same_v<Service, MessageService>)
+      Services::Install(s, nullptr, nullptr, nullptr, nullptr, nullptr);
+    else if constexpr (std::is_same_v<Service, ProgressService>)
       Services::Install(nullptr, nullptr, s, nullptr, nullptr, nullptr);
     else if constexpr (std::is_same_v<Service, FileDialogService>)
       Services::Install(nullptr, nullptr, nullptr, nullptr, s, nullptr);

@@ -164,9 +164,11 @@ inline QWidget* ClickCell(QAbstractItemView* sheet, int row, int col) {
   return ClickOn(sheet->viewport(), sheet->visualRect(cell).center());
 }
 
-// Where a key goes: the control that has the keyboard, else the active window itself (as the
-// window system delivers it when no control has it); null when no window is active.
+// Where a key goes: an open pop-up (a menu or a list dropped down), else the control that has
+// the keyboard, else the active window itself (as the window system delivers it when no control
+// has it); null when no window is active.
 inline QWidget* KeyReceiver() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
   if (QWidget* f = QApplication::focusWidget()) return f;
   return QApplication::activeWindow();
 }
