@@ -122,7 +122,7 @@ look model-window 2 click 300 506  # Model... of the isotropic chart (modal)
 step model-ok-frmAutocor 2 click 498 533
 step krig-frmKrig 2 click $tool_krig $band
 look grid-dialog 2 click 569 263  # Define.. of the regular grid (modal)
-step grid-ok-frmKrig 2 click 929 420
+step grid-ok-frmKrig 2 click 929 441
 step kriging-run-frmMapGraphKL 10 click 961 181
 # The map window takes the keyboard in its file name box: nothing is typed there.
 look map-window-frmMap 2 click $tool_map $band
