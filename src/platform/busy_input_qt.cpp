@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -197,6 +199,24 @@ class InputHold : public QObject {
     const QPointF local = window->mapFromGlobal(pointerAt_);
     QEnterEvent enter(local, local, pointerAt_);
     QCoreApplication::sendEvent(window, &enter);
+    ShowTipWhereThePointerRests();
+  }
+
+  // A tip comes up after the pointer has rested on a control for the style's wake-up delay,
+  // counted from its last move; a move the step dropped started no count, so it is started
+  // here. A control the pointer has left meanwhile, a press or a new step shows none.
+  void ShowTipWhereThePointerRests() {
+    const QPoint at = pointerAt_.toPoint();
+    QPointer<QWidget> under = QApplication::widgetAt(at);
+    if (!under) return;
+    const int delay = under->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, under);
+    QTimer::singleShot(delay, under, [this, under, at] {
+      if (!under || !under->underMouse() || holding_ || QGuiApplication::mouseButtons() ||
+          QApplication::activePopupWidget())
+        return;
+      QHelpEvent tip(QEvent::ToolTip, under->mapFromGlobal(at), at);
+      QCoreApplication::sendEvent(under, &tip);
+    });
   }
 
   // Takes each of `queue` to `run` in turn until one begins a step: those left go back to the

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
+#include <QToolTip>
 #include <fstream>
 #include <iterator>
 
@@ -254,6 +256,11 @@ TEST_F(ProgramServicesTest, AToolThePointerCameToRestOnDuringAStepLightsUpWhenIt
   EXPECT_TRUE(save->underMouse()) << "the tool the pointer rests on is not lit";
   EXPECT_FALSE(open->underMouse()) << "the tool the pointer left is still lit";
   EXPECT_EQ(top->statusBar()->currentMessage(), "Save parameter file");
+  // Its tip comes up after the usual wait, as for a pointer that has just stopped there.
+  ASSERT_FALSE(save->toolTip().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == save->toolTip(); }, 5000))
+      << "no tip over the tool the pointer rests on";
+  QToolTip::hideText();
 
   // A step while the pointer goes out of the windows: after it, nothing is lit.
   SetBusy(true);
