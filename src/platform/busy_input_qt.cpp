@@ -187,7 +187,7 @@ class InputHold : public QObject {
   // entered; or, when it went out of the windows, it leaves the window it left.
   void PointerRestsWhereItWent() {
     QWindow* window = pointerWindow_;
-    QWidget* under = nullptr;
+    QPointer<QWidget> under;
     if (!window) {
       under = QApplication::widgetAt(pointerAt_.toPoint());
       window = under ? under->window()->windowHandle() : nullptr;
@@ -199,16 +199,15 @@ class InputHold : public QObject {
     const QPointF local = window->mapFromGlobal(pointerAt_);
     QEnterEvent enter(local, local, pointerAt_);
     QCoreApplication::sendEvent(window, &enter);
-    ShowTipWhereThePointerRests();
+    if (under) ShowTipOf(under);
   }
 
   // A tip comes up after the pointer has rested on a control for the style's wake-up delay,
   // counted from its last move; a move the step dropped started no count, so it is started
   // here. A control the pointer has left meanwhile, a press or a new step shows none.
-  void ShowTipWhereThePointerRests() {
+  void ShowTipOf(QWidget* control) {
     const QPoint at = pointerAt_.toPoint();
-    QPointer<QWidget> under = QApplication::widgetAt(at);
-    if (!under) return;
+    QPointer<QWidget> under = control;
     const int delay = under->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, under);
     QTimer::singleShot(delay, under, [this, under, at] {
       if (!under || !under->underMouse() || holding_ || QGuiApplication::mouseButtons() ||

@@ -163,6 +163,21 @@ class TypedCellCommands : public SheetWindowsTest {
   using AppTest::RestartWith;
   using ServicesTest::services;
 
+  // In the data worksheet opened from the main window, a Z value changed with Enter (Rebuild
+  // lights up), then Ctrl+S: the project is saved with the rebuild pending.
+  void ChangeAZValueAndSave(frmDataWS* w) {
+    InFront(top.get());
+    top->ExecuteToolCommand("ID_Worksheet");
+    SettleWindows();
+    PressCell(*top, w->ssData, 3, 3);
+    TypeKeys("55");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(State().wsRebuildNeeded);
+    ASSERT_TRUE(w->cmdRecalc->isEnabled()) << "Rebuild lights up";
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(State().parametersChanged);
+  }
+
   // The sample project opened, the sheet's window opened from it and the project saved; then
   // the cell pressed and 77 typed, the editor still open.
   void TypeIntoCell(const SheetCase& c) {
@@ -314,16 +329,8 @@ TEST_F(TypedCellCommands, SaveWithARebuildPendingKeepsTheDataTitle) {
   ASSERT_NE(w, nullptr);
   const QString title = w->txtHeader->toPlainText();
   ASSERT_FALSE(title.trimmed().isEmpty()) << "the sample project has a title";
-  InFront(top.get());
-  top->ExecuteToolCommand("ID_Worksheet");
-  SettleWindows();
-  PressCell(*top, w->ssData, 3, 3);
-  TypeKeys("55");
-  PressKey(Qt::Key_Return);
-  ASSERT_TRUE(State().wsRebuildNeeded);
-  ASSERT_TRUE(w->cmdRecalc->isEnabled()) << "Rebuild lights up";
-  PressKey(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_FALSE(State().parametersChanged);
+  ChangeAZValueAndSave(w);
+  if (HasFatalFailure()) return;
 
   RestartWith(project_);
   w = ws();
@@ -363,16 +370,9 @@ TEST_F(TypedCellCommands, SaveWithARebuildPendingKeepsTheSettingsARebuildUses) {
   s.semLagSettingsZ.lagInterval = 7.5;
   s.semLagSettingsZ.principalAxis = 30;
 
-  InFront(top.get());
-  top->ExecuteToolCommand("ID_Worksheet");
-  SettleWindows();
-  PressCell(*top, w->ssData, 3, 3);
-  TypeKeys("55");
-  PressKey(Qt::Key_Return);
-  ASSERT_TRUE(s.wsRebuildNeeded);
+  ChangeAZValueAndSave(w);
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(s.dataBuilt);
-  PressKey(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_FALSE(s.parametersChanged);
   const LagSettings lag = s.semLagSettingsZ;
 
   // What Rebuild gives in this run.
