@@ -276,8 +276,8 @@ void frmAutocor::InstallEntries() {
 bool frmAutocor::BuildDataOnFocus() {
   if (DataReady()) return true;
   if (!State().wsRebuildNeeded) return false;
+  // The Rebuild brings the data worksheet forward; RunOnFocus brings this window back.
   frmDataWS::Instance()->cmdRecalc_Click();
-  if (isShown()) ShowWindow();
   return DataReady();
 }
 

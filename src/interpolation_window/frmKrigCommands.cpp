@@ -698,8 +698,9 @@ void RegisterInterpolationWindowCommands() {
   };
   KrigWindowHooks().rebuildData = [] {
     if (frmDataWS* d = frmDataWS::Existing()) d->cmdRecalc_Click();
-    frmKrig* w = frmKrig::Existing();
-    if (w && w->isShown() && w->subWindow()) w->subWindow()->raise();
+    // The Rebuild has brought the worksheet forward with the keyboard: the user goes on here,
+    // built or not.
+    if (frmKrig* w = frmKrig::Existing(); w && w->isShown()) w->ShowWindow();
     return State().dataBuilt;
   };
   RunDriverHooks& run = RunHooks();

@@ -72,14 +72,38 @@ ChildWindow::FocusWork ChildWindow::RunOnFocus(const QEvent& event, const std::f
   const bool usersMove = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
                          reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
   if (focusWorkFailed_ && !usersMove) return FocusWork::NotRun;
+  // The control the user went to: the work may bring another window forward with the keyboard
+  // (the data worksheet, whose Rebuild builds the data) and its message takes the keyboard too.
+  QPointer<QWidget> control = QApplication::focusWidget();
+  if (control && !isAncestorOf(control)) control = nullptr;
+  // Brought forward by the work itself, the window gives the keyboard to that control already.
+  if (control) lastFocus_ = control;
   focusWorkRunning_ = true;
   const bool done = work();
+  focusWorkFailed_ = !done;
+  // The user is still in this window: it comes in front again, active, with the keyboard in
+  // the control, so that what is typed next lands there (after a message, once the main
+  // window is active again). The keyboard arriving there runs no work: it is not the user's.
+  if (control && isShown() && control->isVisible() && control->isEnabled()) {
+    lastFocus_ = control;
+    if (!InFrontWithKeyboard(control)) ShowWindow();
+  }
   focusWorkRunning_ = false;
-  // Work that left another window in front (the data worksheet, to be mended) has sent the user
-  // there: coming back from it is a move of the user's.
-  const frmTop* top = frmTop::Instance();
-  focusWorkFailed_ = !done && top && top->activeChild() == this;
   return done ? FocusWork::Done : FocusWork::Failed;
+}
+
+bool ChildWindow::InFrontWithKeyboard(const QWidget* control) const {
+  const frmTop* top = frmTop::Instance();
+  if (!top || !sub_ || top->activeChild() != this) return false;
+  // While another top-level window is active (a message that has just gone, before the window
+  // system activates the main window again), the control the main window gives the keyboard to.
+  const QWidget* keyboard =
+      QApplication::activeWindow() == window() ? QApplication::focusWidget() : window()->focusWidget();
+  if (keyboard != control) return false;
+  const QList<QMdiSubWindow*> stack = sub_->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if ((*it)->isVisible()) return *it == sub_;
+  return false;
 }
 
 void ChildWindow::KeepControlsWhole(bool grow) {

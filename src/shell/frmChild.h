@@ -35,7 +35,9 @@
 //   active before runs first, before the new window sets the tools.
 // - Work on a control's focus (RunOnFocus): what a control's focus starts and can end in a
 //   message (the data built for a box whose values need them) runs once for each move of the
-//   user's, never again for the keyboard coming back from that message.
+//   user's, never again for the keyboard coming back from that message. Whatever the work
+//   brought forward (the data worksheet of a Rebuild), the window ends in front, active, with
+//   the keyboard in the control.
 // - Exit and close box: exitWindow() saves the position and then hides the window
 //   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
 //   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
@@ -151,6 +153,9 @@ class ChildWindow : public QWidget {
   // once it has failed only for the user's own move into a control of the window (a press, Tab,
   // Shift+Tab, an access key), until the user has been in another window of the program: then
   // coming back is a move of the user's too. Each failure is told once for each such move.
+  // Built or not, the user is still in this window: once the work is over the window is the
+  // active one, in front, with the keyboard in the control (what is typed after the message
+  // lands there, not in a window the work brought forward).
   enum class FocusWork { NotRun, Done, Failed };
   FocusWork RunOnFocus(const QEvent& event, const std::function<bool()>& work);
   // The close box (or the control menu's Close) while the window is loaded: presses Exit.
@@ -171,6 +176,9 @@ class ChildWindow : public QWidget {
  private:
   friend class frmTop;
   void KeepControlsWhole(bool grow);
+  // The window is the active one, in front of the others, and the keyboard is in `control`
+  // (or goes there when the main window is activated again).
+  bool InFrontWithKeyboard(const QWidget* control) const;
   QString tag_;
   bool sizable_ = true;
   ExitBehaviour exitBehaviour_ = ExitBehaviour::Hide;
