@@ -167,7 +167,6 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   cmdCancel->setObjectName("cmdCancel");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  for (QPushButton* b : {cmdOK, cmdCancel}) b->setAutoDefault(false);
   auto* panels = new QHBoxLayout;
   panels->addWidget(left, 1);
   panels->addWidget(right, 1);

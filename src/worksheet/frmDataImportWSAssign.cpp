@@ -107,8 +107,6 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
   cmdExit->setObjectName("cmdExit");
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  cmdExit->setAutoDefault(false);
-  cmdCancel->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(cmdExit);
   buttons->addWidget(cmdCancel);
