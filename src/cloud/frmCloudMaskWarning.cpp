@@ -42,9 +42,9 @@ frmCloudMaskWarning::frmCloudMaskWarning(QWidget* parent) : QDialog(parent) {
   cmdCancel->setObjectName("cmdCancel");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  cmdOK->setDefault(true);
 
   LayOutMessageDialog(this, icon, lblWarning, chkNoShowAgain, {cmdHelp, cmdCancel, cmdOK});
+  CenterForm(this);  // on the screen, wherever the main window stands
 
   AnalysisState& st = State();
   SetStatusText("");

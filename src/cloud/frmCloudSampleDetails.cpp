@@ -71,7 +71,6 @@ frmCloudSampleDetails::frmCloudSampleDetails(QWidget* parent) : QDialog(parent) 
   lblSeparation = label("lblSeparation", "Separation Distance |h|:", 120, 1800);
   lblVariance = label("lblVariance", "Variance:", 120, 2040);
   cmdOK = button("cmdOK", "&OK", 1080, 2280);
-  cmdOK->setDefault(true);
   // The mouse over the window's own area clears the status line.
   setMouseTracking(true);
 

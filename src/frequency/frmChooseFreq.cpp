@@ -27,7 +27,6 @@ frmChooseFreq::frmChooseFreq(QWidget* parent) : QDialog(parent) {
   optGraph[1] = new QRadioButton("Transformed (right)", this);
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
-  cmdOK->setDefault(true);
   auto* grid = new QGridLayout(this);
   grid->addWidget(lblDescribe, 0, 0, 1, 2);
   grid->addWidget(optGraph[0], 1, 0);

@@ -123,7 +123,6 @@ frmGraphAnnotate::frmGraphAnnotate(QWidget* parent) : QDialog(parent) {
   cmdExit = Named(new QPushButton("&OK", this), "cmdExit");
   cmdApplyNow = Named(new QPushButton("&Apply Now", this), "cmdApplyNow");
   cmdCancel = Named(new QPushButton("&Cancel", this), "cmdCancel");
-  cmdExit->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* b : {cmdExit, cmdApplyNow, cmdCancel}) {

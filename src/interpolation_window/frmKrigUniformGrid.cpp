@@ -161,7 +161,6 @@ frmKrigUniformGrid::frmKrigUniformGrid(QWidget* parent) : QDialog(parent) {
   cmdCancel->setObjectName("cmdCancel");
   cmdExit = new QPushButton("&OK", this);
   cmdExit->setObjectName("cmdExit");
-  for (QPushButton* b : {cmdOptimize, cmdReset, cmdCancel, cmdExit}) b->setAutoDefault(false);
   buttons->addWidget(cmdOptimize);
   buttons->addWidget(cmdReset);
   buttons->addStretch(1);

@@ -46,7 +46,6 @@ frmPolynomial::frmPolynomial(QWidget* parent) : QDialog(parent) {
   cmdOK->setObjectName("cmdOK");
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  for (QPushButton* b : {cmdOK, cmdCancel}) b->setAutoDefault(false);
   g->addWidget(chkXLinear, 0, 0);
   g->addWidget(chkYLinear, 1, 0);
   g->addWidget(chkXQuadratic, 0, 1);

@@ -81,7 +81,6 @@ frmZEstBounds::frmZEstBounds(QWidget* parent) : QDialog(parent) {
   cmdCancel->setObjectName("cmdCancel");
   cmdOK = new QPushButton("&OK", SSPanel4);
   cmdOK->setObjectName("cmdOK");
-  for (QPushButton* b : {cmdResetZ, cmdCancel, cmdOK}) b->setAutoDefault(false);
   buttons->addStretch(1);
   buttons->addWidget(cmdCancel);
   buttons->addWidget(cmdOK);

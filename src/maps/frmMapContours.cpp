@@ -33,8 +33,6 @@ constexpr const char* kFormName = "frmMapContours";
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  b->setAutoDefault(false);  // Enter in a level box presses no button
-  b->setDefault(false);
   return b;
 }
 

@@ -277,10 +277,7 @@ void frmModel::BuildControls() {
   cmdPrint = new QPushButton("&Print", this);
   cmdPrint->setObjectName("cmdPrint");
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {cmdExit, cmdCancel, cmdRefit, cmdPrint}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
+  for (QPushButton* b : {cmdExit, cmdCancel, cmdRefit, cmdPrint}) buttons->addWidget(b);
   buttons->insertStretch(2);
 
   auto* layout = new QVBoxLayout(this);

@@ -1,13 +1,16 @@
 // Modal dialogs of every window (see dialog_runner_qt.h).
 #include "platform/dialog_runner_qt.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/window_helpers.h"
 
@@ -21,10 +24,25 @@ DialogPositionStore& Positions() {
   static DialogPositionStore store;
   return store;
 }
+
+// What a dialog's code changed in its contents before it is shown (the controls of the case at
+// hand shown, the others hidden) reaches the dialog's size through the layout of every
+// container, the innermost first; left to the layouts, it arrives only after the dialog has
+// been shown, which then changes its size where it stands (placed by the size it had before,
+// off the middle of the screen). Brought up to date here, the dialog shows, and is placed,
+// with the size it keeps.
+void SettleLayouts(QDialog& dialog) {
+  const QList<QWidget*> widgets = dialog.findChildren<QWidget*>();
+  for (auto it = widgets.crbegin(); it != widgets.crend(); ++it)
+    if (!(*it)->isWindow()) (*it)->updateGeometry();
+  if (QLayout* layout = dialog.layout()) layout->activate();
+}
 }  // namespace
 
 int RunModalDialog(QDialog& dialog) {
   SetFixedDialogFrame(dialog);
+  SetDialogEnterKey(dialog);
+  SettleLayouts(dialog);
   if (Runner()) return Runner()(dialog);
   return dialog.exec();
 }
@@ -51,7 +69,43 @@ class NormalStateKeeper : public QObject {
     return false;
   }
 };
+
+constexpr const char* kEnterKeyRule = "zqEnterKeyRule";
+
+// Enter that the control with the keyboard left alone reaches the dialog: a button with the
+// keyboard is pressed, as the window system's buttons take Enter; anything else goes on to the
+// dialog, whose Enter presses its default button, when it has one.
+class EnterKeyRule : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || button->window() != watched || !button->isVisible()) return false;
+    if (button->isEnabled()) button->click();
+    return true;
+  }
+};
+
+bool PlatformDialog(const QDialog& dialog) {
+  return qobject_cast<const QMessageBox*>(&dialog) || qobject_cast<const QFileDialog*>(&dialog) ||
+         qobject_cast<const QColorDialog*>(&dialog) || qobject_cast<const QFontDialog*>(&dialog) ||
+         dialog.inherits("QAbstractPrintDialog");
+}
 }  // namespace
+
+void SetDialogEnterKey(QDialog& dialog) {
+  if (PlatformDialog(dialog)) return;
+  // A button coming first, or having had the keyboard, would otherwise stay the default.
+  for (QPushButton* b : dialog.findChildren<QPushButton*>()) b->setAutoDefault(false);
+  if (dialog.findChild<QObject*>(kEnterKeyRule, Qt::FindDirectChildrenOnly)) return;
+  auto* rule = new EnterKeyRule(&dialog);
+  rule->setObjectName(kEnterKeyRule);
+  dialog.installEventFilter(rule);
+}
 
 void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, true); }
 

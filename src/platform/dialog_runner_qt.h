@@ -17,7 +17,9 @@ namespace zq {
 
 using DialogRunner = std::function<int(QDialog& dialog)>;
 // Shows a dialog modally and returns its result (QDialog::Accepted or Rejected). The dialog
-// gets its fixed frame first (SetFixedDialogFrame), before the runner sees it.
+// gets its fixed frame (SetFixedDialogFrame) and its Enter key (SetDialogEnterKey) first, and
+// the size its contents ask for as the dialog's code left them, before the runner sees it: it
+// shows, and is placed, with the size it keeps.
 int RunModalDialog(QDialog& dialog);
 // Replaces the runner (an empty function puts exec() back).
 void SetDialogRunner(DialogRunner runner);
@@ -31,6 +33,15 @@ void SetDialogRunner(DialogRunner runner);
 // and so does the platform's file dialog (QFileDialog).
 void SetFixedDialogFrame(QDialog& dialog);
 void MarkSizableDialog(QDialog& dialog);
+
+// Enter in one of the program's dialogs: a button that has the keyboard takes it as its press,
+// as it takes Space; anywhere else it presses the dialog's default button, the one the dialog
+// named (QPushButton::setDefault) when it has one, and with none it closes nothing: Enter in a
+// box judges the box (the entry helper) and the dialog stays. No button becomes the default by
+// coming first or by having had the keyboard (QPushButton::autoDefault, which would make it
+// so, is turned off on every button). The platform's own dialogs (message boxes, file, colour,
+// font and print dialogs) keep their rules.
+void SetDialogEnterKey(QDialog& dialog);
 
 // The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,
 // nothing when the user cancelled. The dialogs are a QColorDialog and a QFontDialog; a runner

@@ -183,7 +183,6 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
   cmdCancel->setObjectName("cmdCancel");
   cmdExit = new QPushButton("&OK", this);
   cmdExit->setObjectName("cmdExit");
-  cmdExit->setDefault(true);
   buttons->addWidget(cmdCancel);
   buttons->addWidget(cmdExit);
   side->addLayout(buttons);

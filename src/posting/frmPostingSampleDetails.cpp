@@ -29,7 +29,6 @@ frmPostingSampleDetails::frmPostingSampleDetails(QWidget* parent) : QDialog(pare
   }
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
   const AnalysisState& s = State();

@@ -144,7 +144,6 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent) {
   cmdGlobalReset = Named(new QPushButton("&Global Reset", this), "cmdGlobalReset");
   cmdCancel = Named(new QPushButton("&Cancel", this), "cmdCancel");
   cmdExit = Named(new QPushButton("&Save/Exit", this), "cmdExit");
-  cmdExit->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdGlobalReset);
   buttons->addStretch(1);

@@ -50,12 +50,12 @@ frmConvertFile::frmConvertFile(const std::string& path, QWidget* parent) : QDial
   cmdCancel->setObjectName("cmdCancel");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  cmdOK->setDefault(true);
 
   LayOutMessageDialog(this, icon, lblWarning, chkMakeBackup, {cmdHelp, cmdCancel, cmdOK});
   setTabOrder(chkMakeBackup, cmdHelp);
   setTabOrder(cmdHelp, cmdCancel);
   setTabOrder(cmdCancel, cmdOK);
+  CenterForm(this);  // on the screen, wherever the main window stands
 
   // The opener's busy state is not this dialog's: it shows its own arrow.
   SetStatusText("");

@@ -11,6 +11,7 @@
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 #include "shell/shell_icons_qt.h"
 #include "shell/update_check.h"
@@ -61,7 +62,6 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   cmdConnect->setVisible(!webPage.empty());
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  cmdOK->setDefault(true);
   buttons->addWidget(cmdConnect);
   buttons->addStretch();
   buttons->addWidget(cmdOK);
@@ -78,6 +78,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
              titles::Update, MsgButtons::OK, MsgIcon::Information);
   });
   resize(430, 330);
+  CenterForm(this);  // on the screen, wherever the main window stands
 }
 
 void frmAbout::closeEvent(QCloseEvent* event) {

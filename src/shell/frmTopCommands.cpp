@@ -345,6 +345,7 @@ void frmTop::ShowAbout() {
   auto* about = new frmAbout(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
   SetFixedDialogFrame(*about);
+  SetDialogEnterKey(*about);
   about->open();  // modal for the application, without a nested event loop
 }
 

@@ -205,8 +205,6 @@ void frmDataImport::BuildControls() {
   cmdOK->setObjectName("cmdOK");
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  for (QPushButton* b : {cmdOK, cmdCancel, cmdChange, cmdProperties}) b->setAutoDefault(false);
-  cmdOK->setDefault(true);
 
   ssData = new Worksheet(this);
   ssData->setObjectName("ssData");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <tuple>
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
@@ -69,6 +70,12 @@ std::optional<long> WholeNumber(const QString& text) {
   return static_cast<long>(r);
 }
 
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
 QLabel* PanelTitle(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   QFont f = l->font();
@@ -91,7 +98,8 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   left->setObjectName("SSPanel4");
   auto* lv = new QVBoxLayout(left);
   lv->addWidget(PanelTitle("Data Records ", left));
-  lv->addWidget(new QLabel("Field (Column) Delimiter", left));
+  lblRecordFormat = NamedLabel("lblRecordFormat", "Field (Column) Delimiter", left);
+  lv->addWidget(lblRecordFormat);
   boxRecordFormat = new QComboBox(left);
   boxRecordFormat->setObjectName("boxRecordFormat");
   lv->addWidget(boxRecordFormat);
@@ -103,7 +111,8 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   sepRow->addWidget(txtCharacterSeparatorR);
   sepRow->addStretch();
   lv->addLayout(sepRow);
-  lv->addWidget(new QLabel("Missing Value Indicator", left));
+  lblMissing = NamedLabel("lblMissing", "Missing Value Indicator", left);
+  lv->addWidget(lblMissing);
   boxMissingValues = new QComboBox(left);
   boxMissingValues->setObjectName("boxMissingValues");
   lv->addWidget(boxMissingValues);
@@ -124,12 +133,13 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   right->setObjectName("SSPanel3");
   auto* rv = new QVBoxLayout(right);
   rv->addWidget(PanelTitle("Header Records", right));
-  rv->addWidget(new QLabel("Number of Header Records", right));
+  lblNumberofHeaderRecords = NamedLabel("lblNumberofHeaderRecords", "Number of Header Records", right);
+  rv->addWidget(lblNumberofHeaderRecords);
   boxNumberofHeaderRecords = new QComboBox(right);
   boxNumberofHeaderRecords->setObjectName("boxNumberofHeaderRecords");
   rv->addWidget(boxNumberofHeaderRecords);
   auto* numRow = new QHBoxLayout;
-  lblFixedNumber = new QLabel("Number:", right);
+  lblFixedNumber = NamedLabel("lblFixedNumber", "Number:", right);
   txtFixedNumber = new QLineEdit(right);
   txtFixedNumber->setObjectName("txtFixedNumber");
   updFixedNumberUp = SpinArrow(Qt::UpArrow, right);
@@ -146,7 +156,8 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   numRow->addLayout(spin);
   numRow->addStretch();
   rv->addLayout(numRow);
-  rv->addWidget(new QLabel("Title (Column Name) Delimiter", right));
+  lblColumnTitleSeparator = NamedLabel("lblColumnTitleSeparator", "Title (Column Name) Delimiter", right);
+  rv->addWidget(lblColumnTitleSeparator);
   boxFieldNameSeparator = new QComboBox(right);
   boxFieldNameSeparator->setObjectName("boxFieldNameSeparator");
   rv->addWidget(boxFieldNameSeparator);
@@ -167,7 +178,6 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   cmdCancel->setObjectName("cmdCancel");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  for (QPushButton* b : {cmdOK, cmdCancel}) b->setAutoDefault(false);
   auto* panels = new QHBoxLayout;
   panels->addWidget(left, 1);
   panels->addWidget(right, 1);
@@ -189,27 +199,33 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   connect(updFixedNumberDown, &QToolButton::clicked, this, &frmDataImportProperties::FixedNumberDown);
   connect(cmdOK, &QPushButton::clicked, this, &frmDataImportProperties::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportProperties::cmdCancel_Click);
-  for (QWidget* w : {static_cast<QWidget*>(txtCharacterSeparatorR), static_cast<QWidget*>(txtCharacterSeparatorH),
-                     static_cast<QWidget*>(txtMissingValueNumber), static_cast<QWidget*>(txtMissingValueCharacter),
-                     static_cast<QWidget*>(txtFixedNumber), static_cast<QWidget*>(boxRecordFormat),
-                     static_cast<QWidget*>(boxMissingValues), static_cast<QWidget*>(boxNumberofHeaderRecords),
-                     static_cast<QWidget*>(boxFieldNameSeparator), static_cast<QWidget*>(cmdOK),
-                     static_cast<QWidget*>(cmdCancel)})
+  // The hints, the one-character boxes' keys, and the pointer on the window's own background or
+  // on a panel's (both follow the pointer without a button held), which clears the status line.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           lblRecordFormat, lblMissing, lblNumberofHeaderRecords, lblFixedNumber, lblColumnTitleSeparator,
+           txtCharacterSeparatorR, txtCharacterSeparatorH, txtMissingValueNumber, txtMissingValueCharacter, cmdOK,
+           cmdCancel})
     w->installEventFilter(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{this, left, right}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
   for (QComboBox* list : {boxRecordFormat, boxMissingValues, boxNumberofHeaderRecords, boxFieldNameSeparator})
     InstallChoiceOnlyList(list);
-  // Each box stores its setting as it is left (the Accept routines keep a bad entry out).
-  const std::pair<QLineEdit*, void (frmDataImportProperties::*)()> boxes[] = {
-      {txtCharacterSeparatorR, &frmDataImportProperties::AcceptCharacterSeparatorR},
-      {txtCharacterSeparatorH, &frmDataImportProperties::AcceptCharacterSeparatorH},
-      {txtFixedNumber, &frmDataImportProperties::AcceptFixedNumber},
-      {txtMissingValueNumber, &frmDataImportProperties::AcceptMissingNumber},
-      {txtMissingValueCharacter, &frmDataImportProperties::AcceptMissingCharacter}};
-  for (const auto& [box, accept] : boxes)
+  // Each box stores its setting as it is left (the Accept routines keep a bad entry out); the
+  // number boxes take the keys of a number only.
+  const std::tuple<QLineEdit*, void (frmDataImportProperties::*)(), EntryKeys> boxes[] = {
+      {txtCharacterSeparatorR, &frmDataImportProperties::AcceptCharacterSeparatorR, EntryKeys::Any},
+      {txtCharacterSeparatorH, &frmDataImportProperties::AcceptCharacterSeparatorH, EntryKeys::Any},
+      {txtFixedNumber, &frmDataImportProperties::AcceptFixedNumber, EntryKeys::Real},
+      {txtMissingValueNumber, &frmDataImportProperties::AcceptMissingNumber, EntryKeys::Real},
+      {txtMissingValueCharacter, &frmDataImportProperties::AcceptMissingCharacter, EntryKeys::Any}};
+  for (const auto& [box, accept, keys] : boxes)
     InstallTextEntry(box, {[this, accept = accept](const QString&) {
-                       (this->*accept)();
-                       return EntryVerdict::Accept();
-                     }});
+                             (this->*accept)();
+                             return EntryVerdict::Accept();
+                           },
+                           {}, {}, keys});
 
   // Load.
   copy_ = B();
@@ -491,21 +507,18 @@ void frmDataImportProperties::showEvent(QShowEvent* event) {
 }
 
 bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  const bool oneChar =
-      watched == txtCharacterSeparatorR || watched == txtCharacterSeparatorH || watched == txtMissingValueCharacter;
   if (event->type() == QEvent::Enter && !IsBusy()) {
     const char* hint = nullptr;
-    if (watched == boxRecordFormat) hint = "Choose how values within text file records are separated from each other";
+    if (watched == lblRecordFormat) hint = "Choose how values within text file records are separated from each other";
     else if (watched == txtCharacterSeparatorR)
       hint = "Specify the character used to separate or delimit values in each record";
-    else if (watched == boxMissingValues) hint = "Choose how missing values are represented";
+    else if (watched == lblMissing) hint = "Choose how missing values are represented";
     else if (watched == txtMissingValueNumber || watched == txtMissingValueCharacter)
       hint = "Specify the value used to denote missing values";
-    else if (watched == boxNumberofHeaderRecords)
+    else if (watched == lblNumberofHeaderRecords)
       hint = "Choose the number of header records (non-data text records) in the text file";
-    else if (watched == txtFixedNumber) hint = "Specify the number of header records at the top of the data file";
-    else if (watched == boxFieldNameSeparator)
+    else if (watched == lblFixedNumber) hint = "Specify the number of header records at the top of the data file";
+    else if (watched == lblColumnTitleSeparator)
       hint = "Choose the characters used to separate column titles in last header record of text file";
     else if (watched == txtCharacterSeparatorH)
       hint = "Specify the character used to separate or delimit titles in the last header record";
@@ -513,32 +526,26 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == cmdCancel) hint = "Discard changes and close window";
     if (hint) SetStatusText(hint);
   }
-  if (!edit) return QDialog::eventFilter(watched, event);
-  // Focus, leaving, Ctrl+Z and Esc are the entry helper's; the keys each box takes are here.
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(event);
-      if (oneChar) {
-        // A delimiter or indicator is one printable character or a Tab.
-        if (k->key() == Qt::Key_Tab) {
-          edit->setText("\t");
-          return true;
-        }
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isPrint() && t[0].unicode() < 128) {
-          edit->setText(t);
-          return true;
-        }
-        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Escape) return false;
-        return true;
-      }
-      if (watched == txtFixedNumber || watched == txtMissingValueNumber) {
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isPrint() && !QString("0123456789.,-+Ee").contains(t[0])) return true;
-      }
-      break;
+  const bool backdrop = watched == this || qobject_cast<QGroupBox*>(watched);
+  if (backdrop && !IsBusy() && PointerOnOwnBackground(watched, event)) SetStatusText("");
+  const bool oneChar =
+      watched == txtCharacterSeparatorR || watched == txtCharacterSeparatorH || watched == txtMissingValueCharacter;
+  if (oneChar && event->type() == QEvent::KeyPress) {
+    // Focus, leaving, Ctrl+Z and Esc are the entry helper's. A delimiter or indicator is one
+    // printable character or a Tab.
+    auto* edit = static_cast<QLineEdit*>(watched);
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Tab) {
+      edit->setText("\t");
+      return true;
     }
-    default: break;
+    const QString t = k->text();
+    if (t.size() == 1 && t[0].isPrint() && t[0].unicode() < 128) {
+      edit->setText(t);
+      return true;
+    }
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Escape) return false;
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

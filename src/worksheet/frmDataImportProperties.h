@@ -28,18 +28,22 @@ class frmDataImportProperties : public QDialog {
 
   bool tableVariant() const { return table_; }
 
+  QLabel* lblRecordFormat = nullptr;
   QComboBox* boxRecordFormat = nullptr;
   QLabel* lblCharacterSeparatorR = nullptr;
   QLineEdit* txtCharacterSeparatorR = nullptr;
+  QLabel* lblMissing = nullptr;
   QComboBox* boxMissingValues = nullptr;
   QLabel* lblMissingValueIndicator = nullptr;
   QLineEdit* txtMissingValueNumber = nullptr;     // txtMissingValueIndicator index 1
   QLineEdit* txtMissingValueCharacter = nullptr;  // txtMissingValueIndicator index 2
+  QLabel* lblNumberofHeaderRecords = nullptr;
   QComboBox* boxNumberofHeaderRecords = nullptr;
   QLabel* lblFixedNumber = nullptr;
   QLineEdit* txtFixedNumber = nullptr;
   QToolButton* updFixedNumberUp = nullptr;
   QToolButton* updFixedNumberDown = nullptr;
+  QLabel* lblColumnTitleSeparator = nullptr;
   QComboBox* boxFieldNameSeparator = nullptr;
   QLabel* lblCharacterSeparatorH = nullptr;
   QLineEdit* txtCharacterSeparatorH = nullptr;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
@@ -70,20 +71,20 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
   SetHelpContext(this, 64);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
-  auto* frame = new QGroupBox("Column Assignment", this);
-  auto* grid = new QGridLayout(frame);
-  grid->addWidget(new QLabel("Assign Variate", frame), 0, 0);
-  grid->addWidget(new QLabel("To Column", frame), 0, 1, 1, 2);
+  frame_ = new QGroupBox("Column Assignment", this);
+  auto* grid = new QGridLayout(frame_);
+  grid->addWidget(new QLabel("Assign Variate", frame_), 0, 0);
+  grid->addWidget(new QLabel("To Column", frame_), 0, 1, 1, 2);
   for (int i = 0; i < 6; ++i) {
-    chk[i] = new QCheckBox(kRows[i].caption, frame);
+    chk[i] = new QCheckBox(kRows[i].caption, frame_);
     chk[i]->setObjectName(kRows[i].chkName);
-    txt[i] = new QLineEdit(frame);
+    txt[i] = new QLineEdit(frame_);
     txt[i]->setObjectName(kRows[i].txtName);
     txt[i]->setMaxLength(2);
     txt[i]->setAlignment(Qt::AlignRight);
     txt[i]->setFixedWidth(36);
-    updUp[i] = SpinArrow(Qt::UpArrow, frame);
-    updDown[i] = SpinArrow(Qt::DownArrow, frame);
+    updUp[i] = SpinArrow(Qt::UpArrow, frame_);
+    updDown[i] = SpinArrow(Qt::DownArrow, frame_);
     BindSpinArrows(txt[i], updUp[i], updDown[i], StepFrom::TypedText);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
@@ -107,18 +108,26 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
   cmdExit->setObjectName("cmdExit");
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  cmdExit->setAutoDefault(false);
-  cmdCancel->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(cmdExit);
   buttons->addWidget(cmdCancel);
   buttons->addStretch();
   auto* h = new QHBoxLayout(this);
-  h->addWidget(frame);
+  h->addWidget(frame_);
   h->addLayout(buttons);
   connect(cmdExit, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdExit_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdCancel_Click);
-  setTabOrder(cmdCancel, chk[0]);
+  // Tab order: Cancel, the check boxes from Sample ID to Z2, OK, the six boxes, last the drift
+  // check box (the spin arrows take no keyboard).
+  QWidget* order[] = {cmdCancel, chk[0], chk[1], chk[2], chk[3], chk[4], cmdExit,
+                      txt[0], txt[1], txt[2], txt[3], txt[4], txt[5], chk[5]};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // The pointer on the window's own background or on the frame's clears the status line: both
+  // follow the pointer without a button held.
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(frame_)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
 
   // Load: the values held now are what Cancel puts back.
   auto set = AssignmentSet();
@@ -208,6 +217,8 @@ void frmDataImportWSAssign::showEvent(QShowEvent* event) {
 }
 
 bool frmDataImportWSAssign::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == this || watched == frame_) && !IsBusy() && PointerOnOwnBackground(watched, event))
+    SetStatusText("");
   for (int i = 0; i < 6; ++i) {
     if (watched == txt[i]) {
       if (event->type() == QEvent::Enter && !IsBusy()) SetStatusText(kRows[i].txtHint);

@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -40,6 +41,7 @@ class frmDataImportWSAssign : public QDialog {
 
  private:
   void SetRowChecked(int row, bool checked);
+  QGroupBox* frame_ = nullptr;  // "Column Assignment"
   std::array<int, 6> atLoad_{};
 };
 

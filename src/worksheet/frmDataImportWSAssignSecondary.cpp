@@ -92,8 +92,6 @@ frmDataImportWSAssignSecondary::frmDataImportWSAssignSecondary(bool gslibText, Q
   cmdExit->setObjectName("cmdExit");
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  cmdExit->setAutoDefault(false);
-  cmdCancel->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(cmdExit);
   buttons->addWidget(cmdCancel);

@@ -69,7 +69,6 @@ frmDataWSAssign::frmDataWSAssign(Worksheet& ws, QWidget* parent) : QDialog(paren
   chkRebuildOnReassign = new QCheckBox("Rebuild automatically when reassign", this);
   cmdExit = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
-  cmdExit->setDefault(true);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(lblColumnName);

@@ -57,7 +57,6 @@ frmDuplicateQuery::frmDuplicateQuery(QWidget* parent) : QDialog(parent) {
   chkContinueDuplicateAction->setObjectName("chkContinueDuplicateAction");
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
-  cmdOK->setDefault(true);
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
 

@@ -119,7 +119,6 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   cmdResetAll = new QPushButton("&Reset All", this);
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
-  cmdOK->setDefault(true);
   for (QPushButton* b : {cmdResetAll, cmdOK, cmdCancel}) b->installEventFilter(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdResetAll);

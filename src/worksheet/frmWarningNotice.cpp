@@ -34,7 +34,6 @@ frmWarningNotice::frmWarningNotice(QWidget* parent) : QDialog(parent) {
   lblWarning->setMinimumWidth(TwipsToPixels(this, 3900));
   chkDontdisplay = new QCheckBox("Don't display this warning in the future", this);
   cmdOK = new QPushButton("&OK", this);
-  cmdOK->setDefault(true);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Image1);

@@ -79,9 +79,9 @@ struct ChartCase {
   std::function<std::string()> header;    // the title the chart draws
 };
 
-// OK, Enter, Apply Now then OK, and Cancel, on Graph Settings over each kind of chart: each
-// closes the dialog; the title typed before OK or Apply Now is on the chart, and one typed
-// before Cancel is not.
+// OK, Enter then OK, Apply Now then OK, and Cancel, on Graph Settings over each kind of chart:
+// each closes the dialog but Enter; the title typed before OK or Apply Now is on the chart, and
+// one typed before Cancel is not.
 TEST_F(DialogButtonsClose, GraphSettingsClosesOnItsButtonsAndTheChartShowsWhatTheyDid) {
   const std::vector<ChartCase> cases = {
       {"posting chart",
@@ -136,10 +136,19 @@ TEST_F(DialogButtonsClose, GraphSettingsClosesOnItsButtonsAndTheChartShowsWhatTh
     EditChart(chart);
     EXPECT_TRUE(ok.closed) << "OK";
     EXPECT_EQ(c.header(), "By OK");
-    // Enter in the title box: the dialog's default button.
-    answers.Then(ShowAndPress([&](QDialog& d) { titled(d, "By Enter"), PressKey(Qt::Key_Return); }, enter));
+    // Enter in the title box: the dialog names no default button, so the box is left and the
+    // dialog stays; OK then closes it with the title typed.
+    bool stayedOnEnter = false;
+    answers.Then(ShowAndPress(
+        [&](QDialog& d) {
+          titled(d, "By Enter"), PressKey(Qt::Key_Return);
+          stayedOnEnter = d.isVisible();
+          Press(&frmGraphAnnotate::cmdExit)(d);
+        },
+        enter));
     EditChart(chart);
-    EXPECT_TRUE(enter.closed) << "Enter";
+    EXPECT_TRUE(stayedOnEnter) << "Enter";
+    EXPECT_TRUE(enter.closed) << "OK after Enter";
     EXPECT_EQ(c.header(), "By Enter");
     // Apply Now: the dialog goes, the chart is drawn with the title, the dialog comes back;
     // then OK.
@@ -204,8 +213,8 @@ TEST_F(DialogButtonsClose, FileImportPropertiesClosesOnCancelAndOK) {
   EXPECT_EQ(BusyDepth(), 0);
 }
 
-// The data worksheet's column assignment: Cancel, OK, Enter and Esc each close it, and so does
-// the window system's close request.
+// The data worksheet's column assignment: Cancel, OK, Enter on OK and Esc each close it, and so
+// does the window system's close request.
 TEST_F(DialogButtonsClose, ColumnAssignmentClosesOnEveryWayOut) {
   top->ExecuteToolCommand("ID_Worksheet");
   LetEventsRun();
@@ -216,7 +225,12 @@ TEST_F(DialogButtonsClose, ColumnAssignmentClosesOnEveryWayOut) {
   const std::vector<Way> ways = {
       {"Cancel", [](frmDataWSAssign& d) { ClickThroughWindow(d.cmdCancel); }},
       {"OK", [](frmDataWSAssign& d) { ClickThroughWindow(d.cmdExit); }},
-      {"Enter", [](frmDataWSAssign&) { PressKey(Qt::Key_Return); }},
+      // Enter on OK, the button with the keyboard (the dialog names no default button).
+      {"Enter on OK",
+       [](frmDataWSAssign& d) {
+         TabTo(d.cmdExit);
+         PressKey(Qt::Key_Return);
+       }},
       // Esc where it is the dialog's (in the name box it puts back the name typed).
       {"Esc",
        [](frmDataWSAssign& d) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QStyle>
@@ -15,6 +17,7 @@
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "support/dialog_answers_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -153,6 +156,58 @@ TEST(DialogRunnerTest, AMessageBoxIsWideEnoughForItsCaption) {
     Services::Install(&boxes, nullptr, nullptr, nullptr, nullptr, nullptr);
     MsgBox(c.text, c.title, c.buttons, MsgIcon::Warning);
     Services::Uninstall();
+  }
+}
+
+// Enter in a run dialog: a button that has the keyboard takes it as its press; anywhere else it
+// presses the button the dialog named its default, and in a dialog that names none it presses
+// nothing: not the first button, nor one that had the keyboard before (which Qt's own rule
+// would make the default for good).
+TEST(DialogRunnerTest, EnterPressesTheButtonWithTheKeyboardOrTheOneNamedDefault) {
+  struct Case {
+    const char* what;
+    bool okNamedDefault;
+    std::vector<int> moves;  // Tab (+1) and Shift+Tab (-1) from the box, where the keyboard starts
+    const char* pressed;     // the button Enter pressed; "" none (the dialog stays)
+  } cases[] = {
+      {"no default, in the box", false, {}, ""},
+      {"no default, on the check box", false, {1}, ""},
+      {"no default, in the box after Cancel had the keyboard", false, {1, 1, -1, -1}, ""},
+      {"no default, on Cancel", false, {1, 1}, "Cancel"},
+      {"no default, on OK", false, {1, 1, 1}, "OK"},
+      {"OK named, in the box", true, {}, "OK"},
+      {"OK named, in the box after Cancel had the keyboard", true, {1, 1, -1, -1}, "OK"},
+      {"OK named, on Cancel", true, {1, 1}, "Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    dialog.setObjectName("frmSomething");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new QLineEdit(&dialog);
+    layout->addWidget(box);
+    layout->addWidget(new QCheckBox("Check", &dialog));
+    QString pressed;
+    for (const char* caption : {"Cancel", "OK"}) {
+      auto* b = new QPushButton(caption, &dialog);
+      layout->addWidget(b);
+      QObject::connect(b, &QPushButton::clicked, &dialog, [&pressed, &dialog, caption] {
+        pressed = caption;
+        dialog.accept();
+      });
+      if (c.okNamedDefault && QString(caption) == "OK") b->setDefault(true);
+    }
+    test::DialogAnswers answers;
+    answers.Then([&](QDialog& d) {
+      test::InFront(&d);
+      EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard starts in the box";
+      for (int move : c.moves) test::PressTab(move < 0);
+      test::PressKey(Qt::Key_Return);
+      if (d.isVisible()) d.reject();
+      return d.result();
+    });
+    RunModalDialog(dialog);
+    EXPECT_EQ(pressed.toStdString(), c.pressed);
   }
 }
 
