@@ -68,12 +68,27 @@ class InputHold : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (lettingGo_) return false;
     switch (event->type()) {
       case QEvent::Timer:
         if (!IsRepeat(receiver)) break;
         if (settling_ && Held(receiver)) return true;
         return !StillHeldDown(receiver);
+      // What may take the release of the mouse button from a control held down: a modal window
+      // over its window, the program's windows left for another program's, a menu opened.
+      case QEvent::WindowBlocked:
+        if (repeating_ && !ReleaseCanReach(repeating_)) LetGo(repeating_);
+        break;
+      case QEvent::WindowDeactivate:
+        if (repeating_ && receiver == repeating_->window() && !QApplication::activeWindow()) LetGo(repeating_);
+        break;
+      case QEvent::Show:
+        if (repeating_ && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->windowType() == Qt::Popup &&
+            receiver != repeating_->window())
+          LetGo(repeating_);
+        break;
       case QEvent::MouseButtonPress:
+        if (receiver->isWidgetType() && IsRepeat(receiver)) repeating_ = static_cast<QWidget*>(receiver);
         if (!event->spontaneous()) break;
         if (receiver->isWindowType()) {
           if (!holding_) pressOnItsWay_ = receiver;
@@ -94,6 +109,8 @@ class InputHold : public QObject {
           if (!settleWaiting_) ScheduleSettle();
           return true;
         }
+        // The release reaches the control held (unless the busy state keeps it for later).
+        if (receiver == repeating_ && !(holding_ && Held(receiver))) repeating_ = nullptr;
         break;
       default:
         break;
@@ -275,14 +292,61 @@ class InputHold : public QObject {
   // step begins after it. A release that did come stops the control's repeat (its tick, taken
   // now, is let through and finds no repeat running); a button let go takes no tick at all.
   bool StillHeldDown(QObject* receiver) {
-    if (deliveringInput_) return true;
     const QPointer<QObject> control = receiver;
-    deliveringInput_ = true;
-    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-    deliveringInput_ = false;
+    if (!deliveringInput_) {
+      deliveringInput_ = true;
+      QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+      deliveringInput_ = false;
+    }
     if (!control) return false;
-    if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->isDown();
+    auto* w = static_cast<QWidget*>(control.data());
+    if (HeldDown(w) && !ReleaseCanReach(w)) {
+      LetGo(w);
+      return false;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isDown();
     return true;
+  }
+
+  // Whether a control that repeats while it is held down still holds a press: a button is
+  // down; a slider has taken a press and not yet its release.
+  bool HeldDown(QWidget* control) const {
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->isDown() && b->autoRepeat();
+    return control == repeating_;
+  }
+
+  // Whether the release of the button that holds `control` down can still reach it: not while
+  // a modal window stands over its window (the window system's release is dropped there), nor
+  // while a menu or another control has taken the mouse.
+  static bool ReleaseCanReach(QWidget* control) {
+    if (!control->isVisible()) return false;
+    QWidget* window = control->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      bool under = true;  // the modal window is the control's window or one it stands on
+      for (QWidget* w = window; w && under; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == modal) under = false;
+      if (under) return false;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != window) return false;
+    QWidget* grabber = QWidget::mouseGrabber();
+    return !grabber || grabber == control;
+  }
+
+  // Ends the hold of a control as a release away from it would: it steps no more, and its
+  // press is let go of without the step a click would make.
+  void LetGo(QWidget* control) {
+    if (!HeldDown(control)) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) {
+      b->setDown(false);
+      return;
+    }
+    const QPointF outside(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, control->mapTo(control->window(), outside),
+                        control->mapToGlobal(outside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    lettingGo_ = true;
+    QCoreApplication::sendEvent(control, &release);
+    lettingGo_ = false;
+    repeating_ = nullptr;
   }
 
   // A timer of a control that acts again and again while it is held down: the repeat of a
@@ -368,6 +432,8 @@ class InputHold : public QObject {
   bool settleScheduled_ = false;
   bool settleWaiting_ = false;    // for the press under way to reach its control
   bool deliveringInput_ = false;  // before a repeat: the input that has come is being delivered
+  bool lettingGo_ = false;        // a control held down is let go of
+  QPointer<QWidget> repeating_;   // the control that repeats while held that took the last press
   // Where the pointer went while the busy state held the windows: a place on the screen, or out
   // of the window it left.
   bool pointerMoved_ = false;

@@ -17,6 +17,11 @@
 //    step of a held arrow begins after the last one has ended, and the arrow stops when it is
 //    let go. Busy or not, the input that has reached the program goes in before each repeat,
 //    so that a release made while a step let no events run ends the repeat.
+//  - Busy or not, such a control is let go of (without the step a click would make) as soon as
+//    its release can no longer reach it: a modal window comes over its window, a menu or a
+//    dropped-down list opens, another control takes the mouse, or the program's windows are
+//    left for another program's. A window of the program coming in front (the progress
+//    window of a step) leaves it held.
 #pragma once
 
 #include <QObject>

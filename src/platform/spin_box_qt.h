@@ -4,7 +4,8 @@
 // keeps it. What was typed into a box of the window is judged before a step, as leaving the box
 // would judge it, except in the arrow's own box when its step reads the typed text. The Up and
 // Down keys in a box bound to arrows step exactly as its arrows do, typed text and all. An arrow
-// held down steps by its repeat until it is let go; letting it go steps no more.
+// held down steps by its repeat until it is let go, or until its release can no longer reach
+// it (a dialog over it: platform/busy_input_qt.h); letting it go steps no more.
 #pragma once
 
 #include <Qt>

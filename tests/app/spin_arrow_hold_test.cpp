@@ -4,11 +4,15 @@
 // further, and none follows once the arrow is let go. Held as the window system holds it: a
 // press through the platform window, the arrow's own repeat, the release there.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +26,7 @@
 #include "cloud/frmCloud.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
+#include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/chart_widget.h"
 #include "posting/frmPosting.h"
@@ -29,6 +34,7 @@
 #include "interpolation/kriging_settings.h"
 #include "interpolation/run_driver.h"
 #include "maps/frmMapGraphKL.h"
+#include "models/frmModel.h"
 #include "support/queued_input_qt.h"
 #include "support/typing_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -48,6 +54,24 @@ class SpinArrowHold : public SampleProjectTest {
     frmCloud* c = frmCloud::Existing();
     if (c) Type(c->txtCloudLag, "1");
     return c;
+  }
+  // The map window in front of its map drawn over the kriged grid of the sample, Number 5.
+  frmMap* MapDrawn() {
+    AnalysisState& s = State();
+    InitializeKrigingParameters("PARTIAL");
+    s.krgSettings.outputFormat = kGridNative;
+    s.krgOutputFile = (dir_ / "kriged.krg").string();
+    if (!RunInterpolation("krig")) return nullptr;
+    auto* map = static_cast<frmMap*>(Shown("ID_3dMap"));
+    if (!map) return nullptr;
+    ClickOn(map->cmdDraw);
+    if (!frmMapGraphKL::Existing() || !frmMapGraphKL::Existing()->isShown()) return nullptr;
+    map->ShowWindow();
+    LetEventsRun();
+    Type(map->txtNumberOfContours, "5");
+    map->ShowWindow();  // in front of the map its count redrew
+    LetEventsRun();
+    return map;
   }
 };
 
@@ -188,23 +212,7 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
     std::function<double()> stored;
   };
   const std::vector<LetGoCase> cases = {
-      {"map window: Number",
-       [&](SpinArrowHold& t) -> QWidget* {
-         InitializeKrigingParameters("PARTIAL");
-         s.krgSettings.outputFormat = kGridNative;
-         s.krgOutputFile = (dir_ / "kriged.krg").string();
-         if (!RunInterpolation("krig")) return nullptr;
-         auto* map = static_cast<frmMap*>(t.Shown("ID_3dMap"));
-         if (!map) return nullptr;
-         ClickOn(map->cmdDraw);
-         if (!frmMapGraphKL::Existing() || !frmMapGraphKL::Existing()->isShown()) return nullptr;
-         map->ShowWindow();
-         LetEventsRun();
-         Type(map->txtNumberOfContours, "5");
-         map->ShowWindow();  // in front of the map its count redrew
-         LetEventsRun();
-         return map;
-       },
+      {"map window: Number", [](SpinArrowHold& t) -> QWidget* { return t.MapDrawn(); },
        [](QWidget& w) { return static_cast<frmMap&>(w).updNumberOfContours[0]; },
        [](QWidget& w) { return static_cast<frmMap&>(w).txtNumberOfContours; },
        [&] { return double(s.mapContourDetails.bandCount); }},
@@ -246,6 +254,189 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
     EXPECT_EQ(c.stored(), before + 3);
     EXPECT_FALSE(up->isDown());
     EXPECT_EQ(c.box(*window)->text().toDouble(), before + 3) << "the box shows the class or count stored";
+  }
+}
+
+// A point on a slider's track, as the style draws it, near the end away from the handle: a
+// press there pages the handle towards it, again and again while it is held.
+QPoint OnTrackAwayFromHandle(QSlider* s) {
+  QStyleOptionSlider o;
+  o.initFrom(s);
+  o.orientation = s->orientation();
+  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+  o.minimum = s->minimum();
+  o.maximum = s->maximum();
+  o.sliderPosition = s->sliderPosition();
+  o.sliderValue = s->value();
+  o.singleStep = s->singleStep();
+  o.pageStep = s->pageStep();
+  o.tickPosition = s->tickPosition();
+  o.tickInterval = s->tickInterval();
+  o.upsideDown = s->invertedAppearance();
+  const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, s);
+  const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+  const bool handleRight = handle.center().x() > groove.center().x();
+  return {handleRight ? groove.left() + 2 : groove.right() - 2, groove.center().y()};
+}
+
+// A control held down that repeats stops once the release of its button can no longer reach
+// it, and steps no more: a modal window comes over its window (the question to save first that
+// Ctrl+O asks, the Open dialog, the model window's print dialog), a menu or a list opens from
+// the keys, or another program's window is activated. Each comes once the control has stepped
+// twice by its repeat; the button is let go while it stands (behind a dialog, where the window
+// system drops the release), and the repeat is given as long again after.
+TEST_F(SpinArrowHold, AHeldControlStopsWhenItsReleaseCannotReachIt) {
+  AnalysisState& s = State();
+  QtMessageService boxes;
+  ProgramService<MessageService> programMessages(boxes, services.messages);
+  QtFileDialogService fileDialogs;
+  ProgramService<FileDialogService> programFileDialogs(fileDialogs, services.dialogs);
+  enum class Comes { Dialog, Menu, AnotherProgram };
+  enum class Control { MapNumber, SheetScrollBar, ModelSlider };
+  struct Row {
+    const char* name;
+    Control control;
+    Comes comes;
+    std::vector<QKeyCombination> keys;  // what the user presses for it
+    const char* dialog = "";            // the dialog that comes
+  };
+  const std::vector<Row> rows = {
+      {"map window, Number's down arrow: Ctrl+O asks to save first", Control::MapNumber, Comes::Dialog,
+       {Qt::CTRL | Qt::Key_O}, "QMessageBox"},
+      {"map window, Number's down arrow: Alt+W opens the Window menu", Control::MapNumber, Comes::Menu,
+       {Qt::ALT | Qt::Key_W}},
+      {"map window, Number's down arrow: another program", Control::MapNumber, Comes::AnotherProgram, {}},
+      {"data worksheet, the scroll bar's arrow: Ctrl+O on a saved project", Control::SheetScrollBar, Comes::Dialog,
+       {Qt::CTRL | Qt::Key_O}, "QFileDialog"},
+      {"data worksheet, the scroll bar's arrow: Alt+W opens the Window menu", Control::SheetScrollBar, Comes::Menu,
+       {Qt::ALT | Qt::Key_W}},
+      {"data worksheet, the scroll bar's arrow: another program", Control::SheetScrollBar, Comes::AnotherProgram,
+       {}},
+      {"model window, the range slider's track: Alt+P, the print dialog", Control::ModelSlider, Comes::Dialog,
+       {Qt::ALT | Qt::Key_P}, "QPrintDialog"},
+      {"model window, the range slider's track: Alt+T, F4 opens the type list", Control::ModelSlider, Comes::Menu,
+       {Qt::ALT | Qt::Key_T, QKeyCombination(Qt::Key_F4)}},
+      {"model window, the range slider's track: another program", Control::ModelSlider, Comes::AnotherProgram, {}},
+  };
+  frmMap* map = nullptr;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DialogAnswers answers;
+    // The control pressed at `at` (its own coordinates) through its window and held.
+    const auto hold = [&](QWidget* control, QPoint at, const std::function<double()>& value) {
+      ASSERT_NE(control, nullptr);
+      const QPoint inWindow = PointInWindow(control, at);
+      QWindow* window = control->window()->windowHandle();
+      bool letGo = false;
+      const auto LetGo = [&] {
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        letGo = true;
+      };
+      QTest::mouseMove(window, inWindow);
+      QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+      QElapsedTimer held;
+      held.start();
+      int steps = 0;
+      double last = value();
+      while (steps < 2 && held.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (value() == last) continue;
+        ++steps;
+        last = value();
+      }
+      ASSERT_EQ(steps, 2) << "the control held repeats";
+      const int repeat = static_cast<int>(held.elapsed());
+      // The keys but the last, then the last one, which brings what comes.
+      double atComing = 0;
+      const auto Press = [&] {
+        for (size_t k = 0; k < row.keys.size(); ++k) {
+          if (k + 1 == row.keys.size()) atComing = value();
+          PressKey(row.keys[k].key(), row.keys[k].keyboardModifiers());
+        }
+      };
+      switch (row.comes) {
+        case Comes::Dialog: {
+          std::string shown;
+          answers.Then([&](QDialog& d) {
+            atComing = value();
+            shown = d.metaObject()->className();
+            d.setWindowModality(Qt::ApplicationModal);
+            InFront(&d);
+            QTest::qWait(repeat);
+            LetGo();
+            QTest::qWait(repeat);
+            d.reject();
+            return static_cast<int>(QDialog::Rejected);
+          });
+          Press();
+          // A button's access key presses the button a moment after the key.
+          QElapsedTimer waited;
+          waited.start();
+          while (shown.empty() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+          EXPECT_EQ(shown, row.dialog);
+          break;
+        }
+        case Comes::Menu:
+          Press();
+          EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "no menu or list opened";
+          QTest::qWait(repeat);
+          LetGo();
+          for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) PressKey(Qt::Key_Escape);
+          break;
+        case Comes::AnotherProgram:
+          atComing = value();
+          AnotherProgramActivated();
+          QTest::qWait(repeat);
+          LetGo();
+          InFront(control);
+          break;
+      }
+      if (!letGo) LetGo();
+      QTest::qWait(repeat);
+      LetEventsRun();
+      EXPECT_EQ(value(), atComing) << "steps once it came";
+      if (auto* arrow = qobject_cast<QAbstractButton*>(control)) {
+        EXPECT_FALSE(arrow->isDown());
+      }
+    };
+    switch (row.control) {
+      case Control::MapNumber: {
+        if (!map) map = MapDrawn();
+        ASSERT_NE(map, nullptr);
+        Type(map->txtNumberOfContours, "12");
+        map->ShowWindow();
+        LetEventsRun();
+        hold(map->updNumberOfContours[1], QPoint(-1, -1), [&] { return double(s.mapContourDetails.bandCount); });
+        break;
+      }
+      case Control::SheetScrollBar: {
+        ShownByCommand("ID_Worksheet");
+        ASSERT_NE(ws(), nullptr);
+        if (row.comes == Comes::Dialog) {
+          PressKey(Qt::Key_S, Qt::ControlModifier);
+          ASSERT_FALSE(s.parametersChanged) << "the project is not saved";
+        }
+        QScrollBar* bar = ws()->ssData->verticalScrollBar();
+        hold(bar, QPoint(bar->width() / 2, bar->height() - 3), [bar] { return double(bar->value()); });
+        break;
+      }
+      case Control::ModelSlider: {
+        auto* autocor = static_cast<frmAutocor*>(Shown("ID_VariogramZ"));
+        ASSERT_NE(autocor, nullptr);
+        answers.ThenDrive([&](QDialog& d) {
+          auto* model = qobject_cast<frmModel*>(&d);
+          ASSERT_NE(model, nullptr);
+          d.setWindowModality(Qt::ApplicationModal);
+          InFront(&d);
+          QSlider* slider = model->sldRangeMajor;
+          hold(slider, OnTrackAwayFromHandle(slider), [slider] { return double(slider->value()); });
+          ClickThroughWindow(model->cmdCancel);
+        });
+        ClickThroughWindow(autocor->cmdIsoModel);
+        break;
+      }
+    }
+    EXPECT_EQ(answers.remaining(), 0) << ::testing::PrintToString(answers.shown());
   }
 }
 

@@ -1,7 +1,8 @@
-// Input that has reached the program but waits in the queue of the window system's events: what
-// the user does while a step lets no events run is delivered only when events run again. Qt
-// Test delivers its presses at once; this queues them as the window system does. Needs Qt's
-// platform interface (Qt6::GuiPrivate).
+// What the window system tells the program that Qt Test cannot say. Input that has reached the
+// program but waits in the queue of the window system's events: what the user does while a step
+// lets no events run is delivered only when events run again. Qt Test delivers its presses at
+// once; this queues them as the window system does. And a window of another program activated.
+// Needs Qt's platform interface (Qt6::GuiPrivate).
 #pragma once
 
 #include <QGuiApplication>
@@ -23,6 +24,12 @@ inline void QueueRelease(QWindow* window, QPoint at) {
       Qt::LeftButton, QEvent::MouseButtonRelease);
   // As Qt Test does after a release: the next press is no double click.
   QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// The window system activates a window of another program: no window of the program is active.
+inline void AnotherProgramActivated() {
+  QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+      nullptr, Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace zq::test
