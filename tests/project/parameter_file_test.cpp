@@ -502,11 +502,14 @@ TEST_F(ParameterFileTest, FormatsThatMakeNoSenseReadAsTheDefault) {
   EXPECT_EQ(b.krgSettings.xFormat, "##0.");
 }
 
-// Tick counts beyond what the graph settings editor allows (a damaged file) come back within
-// its limits: a drawing of the chart would make that many labels.
-TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
+// Tick and bar counts beyond what the graph settings editor allows (a damaged file) come back
+// within its limits: a drawing of the chart would make that many labels, a histogram that
+// many classes.
+TEST_F(ParameterFileTest, TickAndBarCountsComeBackWithinTheEditorsLimits) {
   AnalysisState a;
   test::MakeRichProject(a, true);
+  a.graphFreqZOriginal.barCount = std::numeric_limits<std::int32_t>::max();
+  a.graphFreqZTransformed.barCount = 20;
   GraphDetails& g = a.graphCloud;
   g.xAxis.majorTicks = 2'000'000'000;
   g.xAxis.minorTicks = 1'000'000;
@@ -523,6 +526,8 @@ TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
   EXPECT_EQ(b.graphCloud.yAxis.minorTicks, 0);
   EXPECT_EQ(b.graphCloud.zAxis.majorTicks, 12);
   EXPECT_EQ(b.graphCloud.zAxis.minorTicks, 3);
+  EXPECT_EQ(b.graphFreqZOriginal.barCount, 999);
+  EXPECT_EQ(b.graphFreqZTransformed.barCount, 20);
 }
 
 TEST_F(ParameterFileTest, ErrorGridIsWrittenWhenTheHeaderAnnouncesOne) {
@@ -618,6 +623,14 @@ TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
     std::memcpy(&length, good.data() + at - 4, 4);
     return std::string(good).replace(at - 4, 4 + length, lng(static_cast<std::int32_t>(bytes.size())) + bytes);
   };
+  // The file of the project with its map's grid of nx x ny nodes, whose values the writer
+  // leaves out when a side has none.
+  auto withGrid = [&](std::int32_t nx, std::int32_t ny) {
+    AnalysisState g = a;
+    g.mapGridInfo.nx = nx;
+    g.mapGridInfo.ny = ny;
+    return Write(g, &data);
+  };
   struct Case {
     const char* what;
     std::string file;
@@ -635,6 +648,8 @@ TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
       {"an empty data worksheet of 2^27 rows", withSheet(0, EmptySheetClaiming(1u << 27))},
       {"an empty pair listing of the most rows a sheet has", withSheet(1, EmptySheetClaiming(most))},
       {"an empty pair listing of 2^27 rows", withSheet(1, EmptySheetClaiming(1u << 27))},
+      {"a map's grid of the most columns and no rows", withGrid(most, 0)},
+      {"a map's grid of no columns and the most rows", withGrid(-1, most)},
   };
   ASSERT_EQ(good.substr(pairsAt, 4), lng(2));
   ASSERT_EQ(good.substr(nxAt, 4), lng(3));
