@@ -180,6 +180,7 @@ std::string SheetIo::Save(const Sheet& sheet) {
   for (double h : sheet.headerHeights_) w.F64(h);
 
   std::vector<int> special;
+  int lastNamed = 0;  // the last row a cell or a back colour of the block names
   for (int c = 0; c <= cols; ++c) {
     const auto& col = sheet.columns_[c];
     w.U8(static_cast<std::uint8_t>(col.columnDecimals));
@@ -216,6 +217,7 @@ std::string SheetIo::Save(const Sheet& sheet) {
       const int r = i + 1;
       w.Var(static_cast<std::uint64_t>(r - previous));
       previous = r;
+      lastNamed = std::max(lastNamed, r);
       auto ci = col.color.empty() ? col.color.end() : col.color.find(r);
       auto di = col.decimals.empty() ? col.decimals.end() : col.decimals.find(r);
       w.Cell(cells ? col.type[i] : CellType::Empty, cells ? col.value[i] : 0.0, hasText ? col.text[i] : kNoText,
@@ -231,8 +233,15 @@ std::string SheetIo::Save(const Sheet& sheet) {
       previous = r;
       w.U32(rgb);
     }
+    if (!back.empty()) lastNamed = std::max(lastNamed, back.back().first);
   }
   w.Bytes(kEndMark, 4);
+  // Empty rows beyond what the reader takes from a block of this length are left out.
+  const std::uint64_t most = MostRows(w.out.size());
+  if (static_cast<std::uint64_t>(rows) > most) {
+    const auto kept = static_cast<std::uint32_t>(std::max<std::uint64_t>(most, static_cast<std::uint64_t>(lastNamed)));
+    for (int i = 0; i < 4; ++i) w.out[9 + i] = static_cast<char>((kept >> (8 * i)) & 0xFF);
+  }
   return std::move(w.out);
 }
 
@@ -258,7 +267,8 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
   const std::uint32_t rows = in.U32();
   const int headerRows = in.U8();
   if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns ||
-      rows > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) || headerRows > Sheet::kMaxHeaderRows)
+      rows > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) || rows > MostRows(bytes.size()) ||
+      headerRows > Sheet::kMaxHeaderRows)
     return false;
 
   // A column's cells are arrays over all rows, allocated when its first cell is read: what

@@ -397,11 +397,16 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
 
 // --- map section (every file) ----------------------------------------------------------------
 
-// The number of grid values the map header announces (0: no grid stored).
+// The number of grid values the map header announces (0: no grid stored). A map is loaded
+// only with its grid, so a header that gives the grid one side and not the other holds a
+// count with no values behind it, which no file of the program has: the read fails.
 template <class Io>
 std::size_t MapGridValues(Io& io, const InterpolationSettings& g) {
   if (g.twoD) {
-    if (g.nx <= 0 || g.ny <= 0) return 0;
+    if (g.nx <= 0 || g.ny <= 0) {
+      if (Io::kReading && (g.nx > 0 || g.ny > 0)) throw ParameterReadError("a grid side without nodes");
+      return 0;
+    }
     if constexpr (Io::kReading) {
       const std::size_t cols = io.CheckedCount(g.nx, 8);
       const std::size_t rows = io.CheckedCount(g.ny, 8);

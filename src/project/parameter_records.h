@@ -104,6 +104,8 @@ void Walk(Io& io, GraphDetails& g) {
   io.Longs(g.symbolSize);
   io.Longs(g.symbolColor);
   io.Long(g.barCount);
+  // As many bars as the graph settings editor allows: a histogram has a class for each.
+  if constexpr (Io::kReading) g.barCount = std::min(g.barCount, static_cast<std::int32_t>(kBarCountLimits.high));
   io.Long(g.barColor);
   io.Long(g.barFillPattern);
   Walk(io, g.xAxis, true);

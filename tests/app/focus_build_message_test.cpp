@@ -81,8 +81,9 @@ TEST_P(FocusBuildMessageOnce, AFailedBuildOnFocusSaysWhyOnce) {
   InFront(top.get());
   ASSERT_EQ(messages.shown.size(), 1u) << "the build's message, once";
   EXPECT_NE(messages.shown[0].text.find(kNoZValues), std::string::npos);
-  if (auto* box = qobject_cast<QLineEdit*>(control))
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
     EXPECT_EQ(box->text().toStdString(), "") << "a failed build empties the box";
+  }
   EXPECT_FALSE(State().dataBuilt);
 }
 

@@ -1,10 +1,15 @@
 // The data worksheet of a project read by File > Open: while the worksheet is made up from the
 // project the status line says so and the program is busy, and the worksheet then starts at
-// its first cell, wherever the user had left the active cell before.
+// its first cell, wherever the user had left the active cell before; a file whose worksheet
+// claims more rows than its bytes stand for is refused.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app_fixture.h"
+#include "core/sheet_block.h"
+#include "core/sheet_io.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
 
@@ -45,6 +50,49 @@ TEST_F(AppTest, AnOpenedProjectsWorksheetIsReformattedAndStartsAtItsFirstCell) {
   EXPECT_EQ(status.current, "");
   EXPECT_EQ(w->ssData->ActiveRow(), 1);
   EXPECT_EQ(w->ssData->ActiveCol(), 1);
+}
+
+// The sample project with its data worksheet's block replaced by that of an empty sheet of
+// five columns claiming `rows` rows: a file of the sample's size whose worksheet would take
+// gigabytes.
+std::string SampleClaimingRows(std::uint32_t rows) {
+  std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string sheet = SaveSheet(Sheet(5, 1));
+  std::memcpy(sheet.data() + 9, &rows, 4);
+  const std::size_t at = file.find("ZQWS");
+  std::int32_t length = 0;
+  std::memcpy(&length, file.data() + at - 4, 4);
+  const auto newLength = static_cast<std::int32_t>(sheet.size());
+  return file.replace(at - 4, 4 + length, std::string(reinterpret_cast<const char*>(&newLength), 4) + sheet);
+}
+
+// Such a file opened by File > Open over the sample project, or from the command line: the
+// read error, and the program goes on. File > Open starts a new project before it reads and
+// again after a failed read, so the worksheet is then a new project's, empty.
+TEST_F(AppTest, AProjectClaimingAHugeWorksheetGetsTheReadError) {
+  OpenSampleProject();
+  ASSERT_NE(ws(), nullptr);
+  ASSERT_EQ(ws()->ssData->sheet().LastDataRow(), 470);
+  top->show();
+  InFront(top.get());
+  for (std::uint32_t rows : {0x7FFFFFFFu, 1u << 27}) {
+    services.messages.shown.clear();
+    services.dialogs.Choose(Write("huge.par", SampleClaimingRows(rows)));
+    PressKey(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file.", "Zequira File Alert")) << rows;
+    EXPECT_EQ(State().parameterFilePath, "") << rows;
+    ASSERT_NE(ws(), nullptr);
+    EXPECT_EQ(ws()->ssData->sheet().LastDataRow(), 0) << rows;
+    EXPECT_LE(ws()->ssData->sheet().RowCount(), kDataSheetRows) << rows;
+  }
+  services.messages.shown.clear();
+  RestartWith(Write("huge.par", SampleClaimingRows(0x7FFFFFFF)));
+  EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file.", "Zequira File Alert"));
+  EXPECT_EQ(State().parameterFilePath, "");
+  ASSERT_NE(ws(), nullptr);
+  EXPECT_EQ(ws()->ssData->sheet().LastDataRow(), 0);
+  EXPECT_LE(ws()->ssData->sheet().RowCount(), kDataSheetRows);
 }
 
 }  // namespace

@@ -571,14 +571,68 @@ TEST(SheetSave, AFewBytesNamingFarRowsCannotAskForGigabytes) {
   Sheet target(2, 2);
   EXPECT_FALSE(LoadSheet(bytes, target));
   EXPECT_EQ(target.RowCount(), 2);
-  // The row count (at byte 9) has no limit but the rows a sheet can have: the most of them
-  // are refused by what the far cells would cost, one more by the count itself.
+  // The row count (at byte 9): the most rows a sheet can have, and beyond.
   for (std::uint32_t rows : {std::uint32_t{0x7FFFFFFF}, std::uint32_t{0x80000000}, std::uint32_t{0xFFFFFFFF}}) {
     std::string far = bytes;
     for (int i = 0; i < 4; ++i) far[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
     EXPECT_FALSE(LoadSheet(far, target)) << rows;
     EXPECT_EQ(target.RowCount(), 2);
   }
+}
+
+// The block with another row count (at byte 9).
+std::string ClaimingRows(std::string block, std::uint32_t rows) {
+  for (int i = 0; i < 4; ++i) block[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
+  return block;
+}
+
+TEST(SheetSave, RowsABlockGivesWithoutEntriesAreBoundByItsLength) {
+  // A sheet's size has no bytes behind it, yet the worksheet showing it keeps some for every
+  // row: a block of a few hundred bytes claiming millions of empty rows is refused, as is one
+  // whose rows are all empty but for a back colour far down.
+  const std::string empty = SaveSheet(Sheet(5, 1));
+  const auto most = static_cast<std::uint32_t>(SheetIo::MostRows(empty.size()));
+  Sheet farBack(1, 1 << 27);
+  farBack.SetBackColor(1 << 27, 1, kRed);
+  struct Case {
+    const char* what;
+    std::string block;
+    std::uint32_t rows;  // those read; 0: refused
+  };
+  const Case cases[] = {
+      {"the most rows its length stands for", ClaimingRows(empty, most), most},
+      {"one row more", ClaimingRows(empty, most + 1), 0},
+      {"2^27 rows", ClaimingRows(empty, 1u << 27), 0},
+      {"the most rows a sheet has", ClaimingRows(empty, 0x7FFFFFFF), 0},
+      {"a back colour at the last of 2^27 rows", SaveSheet(farBack), 0},
+  };
+  for (const Case& c : cases) {
+    Sheet target(2, 2);
+    target.SetNumber(1, 1, 42);
+    const Sheet before = target;
+    EXPECT_EQ(LoadSheet(c.block, target), c.rows > 0) << c.what;
+    EXPECT_EQ(target.RowCount(), c.rows > 0 ? static_cast<int>(c.rows) : 2) << c.what;
+    if (c.rows == 0) {
+      EXPECT_TRUE(target == before) << c.what;
+    }
+  }
+}
+
+TEST(SheetSave, EmptyRowsBeyondWhatTheReaderTakesAreNotWritten) {
+  // Cells cleared from a sheet of millions of rows leave it with few entries: it saves to a
+  // block that reads, ending where that block's length lets it, with every entry.
+  constexpr int kRows = 3'000'000;
+  Sheet s(2, kRows);
+  for (int r = 1; r <= 3; ++r) s.SetNumber(r, 1, r);
+  s.SetBackColor(10, 2, kRed);
+  const std::string bytes = SaveSheet(s);
+  Sheet read;
+  ASSERT_TRUE(LoadSheet(bytes, read));
+  EXPECT_EQ(read.RowCount(), static_cast<int>(SheetIo::MostRows(bytes.size())));
+  EXPECT_LT(read.RowCount(), kRows);
+  read.SetRowCount(kRows);
+  EXPECT_TRUE(read == s);
+  EXPECT_EQ(SaveSheet(read), bytes);
 }
 
 }  // namespace

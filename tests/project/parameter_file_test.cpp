@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/analysis_hooks.h"
+#include "core/sheet_io.h"
 #include "interpolation/kriging_settings.h"
 #include "project/parameter_file.h"
 #include "project/parameter_records.h"
@@ -501,11 +502,14 @@ TEST_F(ParameterFileTest, FormatsThatMakeNoSenseReadAsTheDefault) {
   EXPECT_EQ(b.krgSettings.xFormat, "##0.");
 }
 
-// Tick counts beyond what the graph settings editor allows (a damaged file) come back within
-// its limits: a drawing of the chart would make that many labels.
-TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
+// Tick and bar counts beyond what the graph settings editor allows (a damaged file) come back
+// within its limits: a drawing of the chart would make that many labels, a histogram that
+// many classes.
+TEST_F(ParameterFileTest, TickAndBarCountsComeBackWithinTheEditorsLimits) {
   AnalysisState a;
   test::MakeRichProject(a, true);
+  a.graphFreqZOriginal.barCount = std::numeric_limits<std::int32_t>::max();
+  a.graphFreqZTransformed.barCount = 20;
   GraphDetails& g = a.graphCloud;
   g.xAxis.majorTicks = 2'000'000'000;
   g.xAxis.minorTicks = 1'000'000;
@@ -522,6 +526,8 @@ TEST_F(ParameterFileTest, AxisTickCountsComeBackWithinTheEditorsLimits) {
   EXPECT_EQ(b.graphCloud.yAxis.minorTicks, 0);
   EXPECT_EQ(b.graphCloud.zAxis.majorTicks, 12);
   EXPECT_EQ(b.graphCloud.zAxis.minorTicks, 3);
+  EXPECT_EQ(b.graphFreqZOriginal.barCount, 999);
+  EXPECT_EQ(b.graphFreqZTransformed.barCount, 20);
 }
 
 TEST_F(ParameterFileTest, ErrorGridIsWrittenWhenTheHeaderAnnouncesOne) {
@@ -579,56 +585,99 @@ std::size_t WrittenAt(const AnalysisState& a, const std::function<void(AnalysisS
   return at;
 }
 
+// The bytes of a sheet of five empty columns that claims `rows` rows: a size with nothing
+// behind it, which no worksheet of the program is saved as.
+std::string EmptySheetClaiming(std::uint32_t rows) {
+  std::string bytes = SaveSheet(Sheet(5, 1));
+  std::memcpy(bytes.data() + 9, &rows, 4);  // the row count follows magic, version, flags, columns
+  return bytes;
+}
+
 // A count whose data the file does not hold fails the read before anything is sized, whatever
-// its size: a damaged or hostile file is refused with the read error.
+// its size, and so does a size with nothing behind it beyond what the program writes: a
+// damaged or hostile file is refused with the read error, and the open project stays.
 TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
   AnalysisState a;
   test::MakeRichProject(a, true);
   a.wsDataTitle = "t";
   a.wsBaseInputFile = "";
-  const std::string good = Write(a);
+  a.cloudListingSheet = test::SmallSheet(2, 5);
+  const Sheet data = *test::SmallSheet(3, 1);
+  const std::string good = Write(a, &data);
   const std::size_t countAt = 8 + 4 + 2 + 2 + (4 + 1) + 4;  // N of statsZOriginal
   // The pair count of the cloud follows its lag class; nx of the map's grid is found by a
   // change of its own.
   const std::size_t pairsAt = WrittenAt(a, [](AnalysisState& s) { s.cloudLagClass = 77; }) + 4;
   const std::size_t nxAt = WrittenAt(a, [](AnalysisState& s) { s.mapGridInfo.nx = 77; });
-  struct Case {
-    const char* what;
-    std::size_t at;
-    std::string value;
-  };
   auto dbl = [](double v) { return std::string(reinterpret_cast<char*>(&v), 8); };
   auto lng = [](std::int32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
   const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  // The good file with `value` written at `at`.
+  auto with = [&](std::size_t at, const std::string& value) { return std::string(good).replace(at, value.size(), value); };
+  // The good file with a worksheet block of `bytes` in place of the k-th block that holds a
+  // sheet: the data worksheet's is the first, the cloud's pair listing the second.
+  auto withSheet = [&](int k, const std::string& bytes) {
+    std::size_t at = 0;
+    for (int i = 0; i <= k; ++i) at = good.find("ZQWS", at + 1);
+    std::int32_t length = 0;
+    std::memcpy(&length, good.data() + at - 4, 4);
+    return std::string(good).replace(at - 4, 4 + length, lng(static_cast<std::int32_t>(bytes.size())) + bytes);
+  };
+  // The file of the project with its map's grid of nx x ny nodes, whose values the writer
+  // leaves out when a side has none.
+  auto withGrid = [&](std::int32_t nx, std::int32_t ny) {
+    AnalysisState g = a;
+    g.mapGridInfo.nx = nx;
+    g.mapGridInfo.ny = ny;
+    return Write(g, &data);
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+  };
   const Case cases[] = {
-      {"N of ten million and one", countAt, dbl(10'000'001)},
-      {"N beyond the file", countAt, dbl(1'000'000)},
-      {"N beyond any file", countAt, dbl(1e300)},
-      {"negative title length", 8 + 4 + 2 + 2, lng(-1)},
-      {"title length of ten million and one", 8 + 4 + 2 + 2, lng(10'000'001)},
-      {"the most pairs a count holds", pairsAt, lng(most)},
-      {"negative pair count", pairsAt, lng(-2)},
-      {"the most grid columns a count holds", nxAt, lng(most)},
+      {"N of ten million and one", with(countAt, dbl(10'000'001))},
+      {"N beyond the file", with(countAt, dbl(1'000'000))},
+      {"N beyond any file", with(countAt, dbl(1e300))},
+      {"negative title length", with(8 + 4 + 2 + 2, lng(-1))},
+      {"title length of ten million and one", with(8 + 4 + 2 + 2, lng(10'000'001))},
+      {"the most pairs a count holds", with(pairsAt, lng(most))},
+      {"negative pair count", with(pairsAt, lng(-2))},
+      {"the most grid columns a count holds", with(nxAt, lng(most))},
+      {"an empty data worksheet of the most rows a sheet has", withSheet(0, EmptySheetClaiming(most))},
+      {"an empty data worksheet of 2^27 rows", withSheet(0, EmptySheetClaiming(1u << 27))},
+      {"an empty pair listing of the most rows a sheet has", withSheet(1, EmptySheetClaiming(most))},
+      {"an empty pair listing of 2^27 rows", withSheet(1, EmptySheetClaiming(1u << 27))},
+      {"a map's grid of the most columns and no rows", withGrid(most, 0)},
+      {"a map's grid of no columns and the most rows", withGrid(-1, most)},
   };
   ASSERT_EQ(good.substr(pairsAt, 4), lng(2));
   ASSERT_EQ(good.substr(nxAt, 4), lng(3));
-  for (const Case& c : cases) {
-    std::string bad = good;
-    bad.replace(c.at, c.value.size(), c.value);
+  {
+    // The blocks replaced are those of the data worksheet and the pair listing.
     AnalysisState b;
     RestoredSheets sheets;
-    EXPECT_FALSE(ReadParameterBytes(bad, b, sheets)) << c.what;
+    ASSERT_TRUE(ReadParameterBytes(good, b, sheets));
+    ASSERT_TRUE(sheets.fixed[kBlockDataWorksheet] && *sheets.fixed[kBlockDataWorksheet] == data);
+    ASSERT_TRUE(sheets.fixed[kBlockCloudListing] && *sheets.fixed[kBlockCloudListing] == *a.cloudListingSheet);
   }
-  // Through the program's reader: the system's message.
-  std::string bad = good;
-  bad.replace(countAt, 8, dbl(10'000'001));
-  Put("n.par", bad);
-  EXPECT_FALSE(ReadParameterFile(PathOf("n.par")));
-  EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file."));
+  State().parameterFilePath = PathOf("open.par");
+  const std::string open = Write(State());
+  for (const Case& c : cases) {
+    AnalysisState b;
+    RestoredSheets sheets;
+    EXPECT_FALSE(ReadParameterBytes(c.file, b, sheets)) << c.what;
+    // Through the program's reader: the system's message, and the open project as it was.
+    services.messages.shown.clear();
+    EXPECT_FALSE(ReadParameterFile(Put("bad.par", c.file))) << c.what;
+    EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file.", "Zequira File Alert")) << c.what;
+    EXPECT_EQ(State().parameterFilePath, PathOf("open.par")) << c.what;
+    EXPECT_TRUE(Write(State()) == open) << c.what;
+  }
 }
 
-// No count of the file has a limit of its own: one above ten million comes back whole when
-// the file holds its data. Here a text of ten million and one characters and a pair listing of
+// No count whose data the file holds has a limit of its own: one above ten million comes back
+// whole. Here a text of ten million and one characters and a pair listing of
 // 2,097,153 rows (the most a worksheet block held before); a cloud of 11 million pairs is in
 // bench/project_file_bench.cpp.
 TEST_F(ParameterFileTest, CountsAboveTenMillionComeBackWhenTheFileHoldsThem) {
