@@ -341,9 +341,7 @@ void frmSemIntervalsWS::DiscardResultsIfChanged(const Sheet& before) {
 
 void frmSemIntervalsWS::Refront() {
   if (!isShown()) return;
-  refronting_ = true;
   ShowWindow();
-  refronting_ = false;
 }
 
 void frmSemIntervalsWS::CloseSheet() {
@@ -358,8 +356,6 @@ void frmSemIntervalsWS::SetWindowCaption() {
 }
 
 void frmSemIntervalsWS::onActivated() {
-  // Cancel goes back to the sheet as it was when the user came to the window this time.
-  if (!refronting_) TakeSnapshot();
   SetWindowCaption();
   SetTooltips();
 }
@@ -386,15 +382,11 @@ void frmSemIntervalsWS::resizeEvent(QResizeEvent* event) {
 }
 
 void frmSemIntervalsWS::showEvent(QShowEvent* event) {
-  // Shown without becoming the active window (loaded behind another): Cancel's copy is the
-  // sheet as shown.
+  // The window opens: Cancel's copy is the sheet as it opens, which is the sheet as the last OK
+  // left it (or as the program put it there since). Coming back to the window, or restoring it
+  // from an icon, is no new opening: the entries made since it opened are not confirmed by it.
   if (!snapshotTaken_) TakeSnapshot();
   ChildWindow::showEvent(event);
-}
-
-void frmSemIntervalsWS::hideEvent(QHideEvent* event) {
-  snapshotTaken_ = false;
-  ChildWindow::hideEvent(event);
 }
 
 bool frmSemIntervalsWS::eventFilter(QObject* watched, QEvent* event) {

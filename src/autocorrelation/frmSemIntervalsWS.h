@@ -39,7 +39,7 @@ class frmSemIntervalsWS : public ChildWindow {
 
   // The buttons, as their clicks run them.
   void cmdExit_Click();    // OK: checks the rows and closes
-  void cmdCancel_Click();  // puts the sheet back as it was at the last return and closes through OK's checks
+  void cmdCancel_Click();  // puts the sheet back as it was when the window opened and closes through OK's checks
   void cmdClear_Click();
   void cmdImport_Click();
 
@@ -62,7 +62,6 @@ class frmSemIntervalsWS : public ChildWindow {
   // The close box presses Cancel.
   void closeBoxPressed() override { cmdCancel_Click(); }
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void LayOut();
@@ -79,17 +78,16 @@ class frmSemIntervalsWS : public ChildWindow {
   void SetTooltips();
   void TakeSnapshot();
   // Brings the window back in front after the reset that an edit started (the reset reloads
-  // the autocorrelation window, which comes forward): that return is not a new activation.
+  // the autocorrelation window, which comes forward).
   void Refront();
 
   AnalysisVariable variable_;
-  // Cancel's copy of the sheet as it was when the user last came to the window, and the sheet
-  // it was taken from (a sheet the program replaced meanwhile is not overwritten).
+  // Cancel's copy of the sheet as it was when the window opened, and the sheet it was taken
+  // from (a sheet the program replaced meanwhile is not overwritten).
   Sheet snapshot_;
   int snapshotRow_ = 1, snapshotCol_ = 1;  // its current cell
   std::weak_ptr<Sheet> snapshotOf_;
   bool snapshotTaken_ = false;
-  bool refronting_ = false;
   bool sortedOnLastColumn_ = false;
   QFrame* fraControls = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "core/sheet_block.h"
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
+#include "platform/access_keys_qt.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 
@@ -48,6 +49,8 @@ constexpr int kCellPadding = Worksheet::kCellPaddingPixels;
 // ---------------------------------------------------------------- view
 
 Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
+  // A button pressed by its access key takes the cell being typed into first, as a click does.
+  WatchAccessKeyPresses();
   model_ = new SheetModel(this);
   header_ = new SheetHeaderView(this);
   setHorizontalHeader(header_);

@@ -12,6 +12,7 @@
 #include "core/analysis_state.h"
 #include "core/window_text.h"
 #include "platform/Worksheet.h"
+#include "platform/access_keys_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -213,11 +214,13 @@ bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
 }
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
+  WatchAccessKeyPresses();
   delete FilterOf(box);
   new TextEntryFilter(box, box, nullptr, std::move(rules));
 }
 
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
+  WatchAccessKeyPresses();
   delete FilterOf(box);
   new TextEntryFilter(box, nullptr, box, std::move(rules));
 }

@@ -23,6 +23,7 @@
 #include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -35,6 +36,8 @@
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/access_keys_qt.h"
+#include "platform/busy_input_qt.h"
 #include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
@@ -636,15 +639,31 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     ShowHelp(topic > 0 ? topic : 1);
     return true;
   }
-  // A menu's access key that a control of the window in front shares (Alt+F: the File menu and
-  // the data worksheet's Filter button) opens the menu, every time: Qt would hand the key to
-  // each of them in turn, and every other press would only put the keyboard on the control.
-  if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
-      watched->isWidgetType() && watched != menuBar() && static_cast<QWidget*>(watched)->window() == this)
+  // An access key typed in a window inside the main window belongs to the window first: a
+  // control of its own that carries the key (Alt+F: the data worksheet's Filter button) takes
+  // it at every press, as a click; a letter none of them carries opens its menu. Qt would
+  // hand a key that the menu bar and a control share to each of them in turn, and a press
+  // that reached the control would only put the keyboard on it: while the key is matched, the
+  // menu bar stands back.
+  if (event->type() == QEvent::ShortcutOverride && !menuBarStandsBack_ && !UserInputHeld() &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    const QKeySequence key = AccessKeyOf(*static_cast<QKeyEvent*>(event));
+    if (!key.isEmpty() && MenuWithAccessKey(menuBar(), key))
+      if (QMdiSubWindow* front = SubWindowWithKeyboard(); front && !ControlsWithAccessKey(front, key).isEmpty())
+        MenuBarStandsBack(true);
+  }
+  if (menuBarStandsBack_ && (event->type() == QEvent::Shortcut || event->type() == QEvent::KeyPress)) {
+    // Matched: the key is on its way to the control (or to nothing, as a key to type).
+    MenuBarStandsBack(false);
+  } else if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
+             watched->isWidgetType() && watched != menuBar() && static_cast<QWidget*>(watched)->window() == this) {
+    // A key that the menu bar shares with no control of the window with the keyboard, but with
+    // a control elsewhere in the main window: the menu opens, at every press.
     if (QAction* menu = MenuWithAccessKey(menuBar(), static_cast<QShortcutEvent*>(event)->key())) {
       OpenMenuFromKeyboard(menuBar(), menu);
       return true;
     }
+  }
   // The key of an enabled command runs the command from any control of the main window. A
   // text box would otherwise keep a key that it binds to an editing move of its own (under
   // X11 keyboard bindings Ctrl+E moves to the end of the line), and the command shown with
@@ -657,6 +676,25 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+QMdiSubWindow* frmTop::SubWindowWithKeyboard() const {
+  for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == mdi_) return sub;
+  return nullptr;
+}
+
+void frmTop::MenuBarStandsBack(bool back) {
+  if (menuBarStandsBack_ == back) return;
+  menuBarStandsBack_ = back;
+  // A switched-off menu bar is no candidate for the key. It is switched on again as the key
+  // reaches its control, or once the key has gone nowhere, and is not drawn meanwhile (the
+  // entry the control takes first may show a message).
+  QMenuBar* bar = menuBar();
+  if (back) bar->setUpdatesEnabled(false);
+  bar->setEnabled(!back);
+  if (!back) bar->setUpdatesEnabled(true);
+  if (back) QTimer::singleShot(0, this, [this] { MenuBarStandsBack(false); });
 }
 
 void frmTop::FocusChild(ChildWindow* w) {

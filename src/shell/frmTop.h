@@ -141,6 +141,11 @@ class frmTop : public QMainWindow {
   bool RunChildCommand(const QString& id);
   // Whether the key is the shortcut of an enabled tool that a focused control must not keep.
   bool IsEnabledCommandKey(const QKeySequence& key) const;
+  // The window inside the main window whose control has the keyboard, if any.
+  QMdiSubWindow* SubWindowWithKeyboard() const;
+  // The menu bar stands back from an access key that the window with the keyboard carries, while
+  // the key is matched (false: it takes its keys again).
+  void MenuBarStandsBack(bool back);
   void BringForward(ChildWindow* w);
   void FocusChild(ChildWindow* w);
   ChildWindow* LastActivated(const ChildWindow* except) const;
@@ -180,6 +185,7 @@ class frmTop : public QMainWindow {
   QPointer<QWidget> userMoveFrom_, userMoveTo_;
   // The widget of the mouse press not yet released (see eventFilter).
   QPointer<QWidget> pressTarget_;
+  bool menuBarStandsBack_ = false;
   // Why the keyboard last arrived at a control (Tab, a click, the program).
   Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
   QPointer<frmSplash> splash_;

@@ -2,6 +2,7 @@
 // has the keyboard, in a window where its command is enabled, and the command runs. Ctrl+E
 // opens the graph settings editor of every kind of chart window, also from a text box of
 // the window that binds the key to an editing move of its own.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -419,11 +420,12 @@ TEST_F(ShortcutKeyTest, EveryKeyTheMenusShowRunsItsCommand) {
   SetChartPrintDialogHook({});
 }
 
-// A menu's access key opens its menu at every press, also where a control of the window in
-// front has the same access key: Alt+F in the data worksheet (its Filter button), after
-// Preferences was closed with Esc and the keyboard came back there, and Alt+D in the posting
-// window (its Define button). Qt would hand the key to the menu and to the control in turn.
-TEST_F(ShortcutKeyTest, AMenusAccessKeyOpensTheMenuAtEveryPress) {
+// The window that has the keyboard takes the access keys of its own controls before the menu
+// bar, at every press, as a click: Alt+F in the data worksheet presses its Filter button (also
+// at the first press after Preferences was closed with Esc and the keyboard came back there),
+// Alt+D in the posting window its Define button. A letter that no control of the window carries
+// opens its menu, at every press: Alt+F in the posting window, Alt+D in the data worksheet.
+TEST_F(ShortcutKeyTest, AWindowsOwnAccessKeyPressesItsControlAndAnyOtherOpensItsMenu) {
   OpenSampleProject();
   ASSERT_TRUE(State().dataBuilt);
   top->ExecuteToolCommand("ID_QuantilesZ");
@@ -432,11 +434,12 @@ TEST_F(ShortcutKeyTest, AMenusAccessKeyOpensTheMenuAtEveryPress) {
     const char* what;
     QString form;
     Qt::Key key;
+    const char* control;  // the button the key presses (null: the menu opens)
+    const char* dialog;   // the dialog the button opens
     const char* menu;
-    const char* control;
     std::function<void()> before;
   } cases[] = {
-      {"the data worksheet after Preferences", "frmDataWS", Qt::Key_F, "ID_mnuFile", "cmdFilter",
+      {"the data worksheet after Preferences", "frmDataWS", Qt::Key_F, "cmdFilter", "frmFilter", nullptr,
        [this] {
          DialogAnswers answers;
          answers.Then([](QDialog& d) {
@@ -445,27 +448,48 @@ TEST_F(ShortcutKeyTest, AMenusAccessKeyOpensTheMenuAtEveryPress) {
            EXPECT_FALSE(d.isVisible()) << "Esc leaves Preferences up";
            return d.result();
          });
-         PressKey(Qt::Key_F, Qt::AltModifier);  // File, then Preferences by its access key
+         // Alt alone gives the menu bar the keyboard; then F opens File, R its Preferences.
+         ASSERT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), top->menuBar());
+         PressKey(Qt::Key_F);
+         ASSERT_EQ(QApplication::activePopupWidget(), top->menu("ID_mnuFile"));
          PressKey(Qt::Key_R);
          EXPECT_EQ(answers.shown(), std::vector<QString>{"frmPreferences"});
          ActivateMainWindow();  // as the window manager does when the dialog has gone
+         ASSERT_EQ(FocusForm(), "frmDataWS") << "the keyboard is back in the worksheet";
        }},
-      {"the posting window", "frmPosting2d", Qt::Key_D, "ID_mnuData", "cmdDefine", [] {}},
+      {"the data worksheet", "frmDataWS", Qt::Key_D, nullptr, nullptr, "ID_mnuData", [] {}},
+      {"the posting window", "frmPosting2d", Qt::Key_D, "cmdDefine", "frmPostingIntervals", nullptr, [] {}},
+      {"the posting window", "frmPosting2d", Qt::Key_F, nullptr, nullptr, "ID_mnuFile", [] {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", Alt+" + QKeySequence(c.key).toString().toStdString());
+    top->ExecuteToolCommand(c.form == "frmDataWS" ? "ID_Worksheet" : "ID_QuantilesZ");
+    Pump();
     ChildWindow* w = top->findLoaded(c.form);
     ASSERT_NO_FATAL_FAILURE(Front(w));
-    QWidget* control = w->findChild<QWidget*>(c.control);
-    ASSERT_NE(control, nullptr);
     c.before();
+    if (HasFatalFailure()) return;
+    auto* button = c.control ? w->findChild<QAbstractButton*>(c.control) : nullptr;
+    if (c.control) ASSERT_NE(button, nullptr);
     for (int press = 1; press <= 3; ++press) {
+      SCOPED_TRACE("press " + std::to_string(press));
+      DialogAnswers answers;
+      answers.OtherwiseCancel();
       PressKey(c.key, Qt::AltModifier);
       QWidget* popup = QApplication::activePopupWidget();
-      EXPECT_EQ(popup, top->menu(c.menu)) << "press " << press;
-      EXPECT_NE(QApplication::focusWidget(), control) << "press " << press << ": the keyboard went to the control";
+      if (button) {
+        EXPECT_EQ(popup, nullptr) << "a menu opened";
+        // Qt shows the button down for a moment before it acts.
+        QTest::qWaitFor([button] { return !button->isDown(); }, 5000);
+        Pump();
+        EXPECT_EQ(answers.shown(), std::vector<QString>{c.dialog}) << "the button was not pressed";
+      } else {
+        EXPECT_EQ(popup, top->menu(c.menu));
+        EXPECT_EQ(answers.shown(), std::vector<QString>{});
+      }
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
       Pump();
+      ASSERT_NO_FATAL_FAILURE(Front(w));
     }
   }
 }

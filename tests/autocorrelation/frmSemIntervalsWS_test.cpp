@@ -167,30 +167,49 @@ TEST_F(IntervalWindowTest, CancelPutsBackTheSheetAsOpened) {
   EXPECT_TRUE(FolderEmpty());
 }
 
-TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
+// Cancel puts back the sheet as the window opened, which is the sheet as the last OK left it:
+// going to the autocorrelation window and back, or restoring the window from an icon, confirms
+// nothing typed meanwhile.
+TEST_F(IntervalWindowTest, CancelGoesBackToTheSheetAsTheLastOkLeftIt) {
   LoadWalker();
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
   ASSERT_NE(w, nullptr);
   TypeRows(w, {"20", "40"});
-  // The user goes to the autocorrelation window and comes back: Cancel keeps what was typed
-  // before.
+  w->cmdExit->click();
+  ASSERT_FALSE(w->isShown());
   frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+  a->cmdDefineLagClassIntervals->click();
+  Settle();
+  ASSERT_TRUE(w->isShown());
+  Type(w, 3, "30");
+  // The user goes to the autocorrelation window and comes back.
   a->ShowWindow();
   Settle();
   ASSERT_EQ(top->activeChild(), a);
   w->ShowWindow();
   Settle();
   ASSERT_EQ(top->activeChild(), w);
-  Type(w, 3, "60");
+  Type(w, 4, "60");
+  w->cmdCancel->click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+  // Put down as an icon and restored.
+  a->cmdDefineLagClassIntervals->click();
+  Settle();
+  Type(w, 3, "30");
+  w->subWindow()->showMinimized();
+  Settle();
+  w->subWindow()->showNormal();
+  Settle();
+  ASSERT_TRUE(w->isShown());
   w->cmdCancel->click();
   EXPECT_FALSE(w->isShown());
   EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
 
   // With results, an edit discards them and the program brings the sheet back in front of
-  // the reloaded autocorrelation window: that is no return of the user's.
+  // the reloaded autocorrelation window.
   w->ShowWindow();
   Type(w, 3, "60");
-  services.messages.Answer(MsgAnswer::OK);
   w->cmdExit->click();
   ASSERT_FALSE(w->isShown());
   a->cmdCalculate->click();
@@ -201,24 +220,24 @@ TEST_F(IntervalWindowTest, CancelGoesBackToTheLastActivation) {
   ASSERT_TRUE(w->isShown());
   Type(w, 4, "80");
   EXPECT_FALSE(State().semLagSettingsZ.calculated);
+  EXPECT_EQ(top->activeChild(), w);
   Type(w, 1, "10");
   w->cmdCancel->click();
   EXPECT_EQ(Column(w), (std::vector<double>{20, 40, 60}));
 }
 
-// Cancel puts back the sheet of the user's last return to the window and closes through the
-// OK checks: a sheet put back with its values out of order is emptied without a message and
-// the window closes; one put back with a single value keeps the window open with the warning.
-// A sheet left empty has its first cell current. The entries are typed as the user types them,
-// into the cell clicked, each ended by Enter.
+// Cancel puts back the sheet as the window opened and closes through the OK checks: a sheet
+// that opened with its values out of order (as a project left it) is emptied without a message
+// and the window closes; one that opened with a single value keeps the window open with the
+// warning. A sheet left empty has its first cell current. The entries are typed as the user
+// types them, into the cell clicked, each ended by Enter, and the user goes to the
+// autocorrelation window and back on the way.
 TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   LoadWalker();
   frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
   ASSERT_NE(w, nullptr);
   frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
   QApplication::setActiveWindow(top.get());
-  // The user goes to the autocorrelation window and back: what the sheet holds then is what
-  // Cancel puts back.
   auto awayAndBack = [&] {
     a->ShowWindow();
     Settle();
@@ -229,35 +248,40 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
   };
   struct Case {
     const char* name;
-    std::vector<const char*> keptAtReturn;  // typed into rows 1, 2, ... before the return
-    int typedFromRow;                       // where the entries typed after the return begin
-    std::vector<const char*> typedAfter;
+    std::vector<double> asOpened;  // the sheet as the window opens
+    int typedFromRow;              // where the entries typed begin
+    std::vector<const char*> typed;
     bool closes;
     std::vector<double> after;
     const char* message;  // the message Cancel shows ("" none)
   };
   const Case cases[] = {
-      {"out of order", {"10", "5"}, 5, {"90"}, true, {}, ""},
-      {"one value", {"10"}, 5, {"90"}, false, {10},
+      {"out of order as it opened", {10, 5}, 5, {"90", "95"}, true, {}, ""},
+      {"one value as it opened", {10}, 5, {"90", "95"}, false, {10},
        "Warning: Worksheet must contain at least 2 values in ascending order. Press OK to enter more values."},
-      {"out of order typed after the return", {}, 1, {"10", "5"}, true, {}, ""},
-      {"in order", {"10", "20"}, 5, {"90"}, true, {10, 20}, ""},
+      {"empty as it opened", {}, 1, {"10", "5"}, true, {}, ""},
+      {"in order as it opened", {10, 20}, 5, {"90", "95"}, true, {10, 20}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!w->isShown()) {
-      a->cmdDefineLagClassIntervals->click();
-      Settle();
+    // Closed with the sheet empty; then the sheet as the program puts it there meanwhile.
+    if (w->isShown()) {
+      w->cmdClear->click();
+      w->cmdExit->click();
     }
+    ASSERT_FALSE(w->isShown());
+    Sheet& sheet = *State().semIntervalSheets[0];
+    ClearIntervalSheet(sheet, IntervalDecimals());
+    for (size_t r = 0; r < c.asOpened.size(); ++r) sheet.SetNumber(static_cast<int>(r) + 1, 1, c.asOpened[r]);
+    a->cmdDefineLagClassIntervals->click();
+    Settle();
     ASSERT_TRUE(w->isShown());
-    w->cmdClear->click();
-    test::ClickCell(w->ss, 1, 1);
-    for (const char* entry : c.keptAtReturn) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
-    ASSERT_NO_FATAL_FAILURE(awayAndBack());
-    // Typed after the return, and not kept: Cancel discards it.
     test::ClickCell(w->ss, c.typedFromRow, 1);
-    for (const char* entry : c.typedAfter) ASSERT_NO_FATAL_FAILURE(TypeEntry(entry));
-    ASSERT_EQ(Column(w).back(), std::atof(c.typedAfter.back()));
+    ASSERT_NO_FATAL_FAILURE(TypeEntry(c.typed[0]));
+    ASSERT_NO_FATAL_FAILURE(awayAndBack());
+    test::ClickCell(w->ss, c.typedFromRow + 1, 1);
+    ASSERT_NO_FATAL_FAILURE(TypeEntry(c.typed[1]));
+    ASSERT_EQ(Column(w).back(), std::atof(c.typed[1]));
     const size_t messages = services.messages.shown.size();
     if (*c.message) services.messages.Answer(MsgAnswer::OK);
     w->cmdCancel->click();
@@ -265,7 +289,7 @@ TEST_F(IntervalWindowTest, CancelClosesThroughTheOkChecks) {
     EXPECT_EQ(w->isShown(), !c.closes);
     EXPECT_EQ(Column(w), c.after);
     if (c.after.empty()) {
-      // Emptied, by Clear or by putting back the empty sheet of the return: the current cell
+      // Emptied, by Clear or by putting back the empty sheet it opened with: the current cell
       // is the first one.
       EXPECT_EQ(w->ss->ActiveRow(), 1);
       EXPECT_EQ(w->ss->ActiveCol(), 1);
@@ -316,6 +340,68 @@ TEST_F(IntervalWindowTest, CancelAfterARefusedOkPutsBackTheAcceptedClasses) {
     EXPECT_FALSE(w->isShown());
     EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
   }
+}
+
+// A user at the keyboard: the buttons pressed by their access keys, the last entry still in
+// its cell. OK checks the rows with that entry, and what OK confirmed is never lost: Cancel
+// puts it back, however often, and Calculate reads it.
+TEST_F(IntervalWindowTest, OkAndCancelByTheirKeysKeepWhatOkConfirmed) {
+  test::ModalMessages messages(services.messages, top.get());
+  LoadWalker();
+  frmSemIntervalsWS* w = OpenSheet(AnalysisVariable::Z);
+  ASSERT_NE(w, nullptr);
+  frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+  QApplication::setActiveWindow(top.get());
+  // Alt and the button's letter where the keyboard is; Qt shows the button down for a moment
+  // before it acts.
+  auto accessKey = [](Qt::Key key, QAbstractButton* b) {
+    test::PressKey(key, Qt::AltModifier);
+    QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000);
+    Settle();
+  };
+  auto define = [&] {
+    test::ClickThroughWindow(a->cmdDefineLagClassIntervals);
+    Settle();
+    ASSERT_TRUE(w->isShown());
+  };
+  // Row 1: 20 and Enter; row 2: 40 typed, and OK by its key.
+  test::ClickCell(w->ss, 1, 1);
+  ASSERT_NO_FATAL_FAILURE(TypeEntry("20"));
+  test::TypeKeys("40");
+  accessKey(Qt::Key_O, w->cmdExit);
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+
+  // Row 3: 30 typed, OK by its key: the order message; the window stays, the keyboard in it.
+  ASSERT_NO_FATAL_FAILURE(define());
+  test::ClickCell(w->ss, 3, 1);
+  test::TypeKeys("30");
+  accessKey(Qt::Key_O, w->cmdExit);
+  EXPECT_TRUE(messages.Saw("the value on row 3 is smaller than or equal to the value on row 2."));
+  ASSERT_TRUE(w->isShown());
+  Settle();
+  ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget())) << "the keyboard is not back in the sheet";
+  // Cancel by its key, twice over: 20 and 40 come back each time.
+  accessKey(Qt::Key_C, w->cmdCancel);
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+  ASSERT_NO_FATAL_FAILURE(define());
+  accessKey(Qt::Key_C, w->cmdCancel);
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+  ASSERT_NO_FATAL_FAILURE(define());
+  EXPECT_EQ(Column(w), (std::vector<double>{20, 40}));
+  accessKey(Qt::Key_O, w->cmdExit);
+  ASSERT_FALSE(w->isShown());
+
+  const size_t before = messages.shown.size();
+  test::ClickThroughWindow(a->cmdCalculate);
+  Settle();
+  EXPECT_EQ(messages.shown.size(), before) << messages.shown.back().text;
+  ASSERT_TRUE(State().semLagSettingsZ.calculated);
+  EXPECT_FALSE(State().semLagSettingsZ.uniformIntervals);
+  EXPECT_EQ(ReadLagClassBounds(AnalysisVariable::Z).bounds, (std::vector<double>{20, 40}));
 }
 
 TEST_F(IntervalWindowTest, HintsOfTheButtons) {

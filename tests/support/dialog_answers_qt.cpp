@@ -22,6 +22,10 @@ DialogAnswers::~DialogAnswers() {
 int DialogAnswers::Run(QDialog& dialog) {
   shown_.push_back(dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName());
   if (answers_.empty()) {
+    if (otherwiseCancel_) {
+      dialog.reject();  // as its close box: a dialog's own Cancel runs
+      return QDialog::Rejected;
+    }
     ADD_FAILURE() << "dialog \"" << shown_.back().toStdString() << "\" shown with no answer left";
     return QDialog::Rejected;
   }
@@ -64,6 +68,11 @@ DialogAnswers& DialogAnswers::ThenFont(const QFont& font) {
     f->setCurrentFont(font);
     return static_cast<int>(QDialog::Accepted);
   });
+}
+
+DialogAnswers& DialogAnswers::OtherwiseCancel() {
+  otherwiseCancel_ = true;
+  return *this;
 }
 
 DialogAnswers& DialogAnswers::ThenCancel() {

@@ -32,6 +32,10 @@ class DialogAnswers {
   DialogAnswers& ThenColor(const QColor& color);
   DialogAnswers& ThenFont(const QFont& font);
   DialogAnswers& ThenCancel();
+  // A dialog shown when no answer is left is closed by its close box, which presses its Cancel
+  // (and named in shown()), instead of failing the test: for a test that presses whatever a
+  // window offers and compares what opens.
+  DialogAnswers& OtherwiseCancel();
 
   // The object names (or, without one, the titles) of the dialogs shown so far.
   const std::vector<QString>& shown() const { return shown_; }
@@ -41,6 +45,7 @@ class DialogAnswers {
   int Run(QDialog& dialog);
   std::deque<Answer> answers_;
   std::vector<QString> shown_;
+  bool otherwiseCancel_ = false;
 };
 
 }  // namespace zq::test

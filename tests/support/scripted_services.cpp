@@ -10,6 +10,12 @@ MsgAnswer ScriptedMessages::Show(std::string_view text, std::string_view title, 
   shown.push_back({std::string(text), std::string(title), buttons, icon});
   if (buttons == MsgButtons::OK && (answers.empty() || answers.front() != MsgAnswer::OK))
     return MsgAnswer::OK;
+  if (answers.empty() && otherwise) {
+    // Cancel stands for the button that goes no further where a question has no Cancel.
+    if (*otherwise != MsgAnswer::Cancel) return *otherwise;
+    if (buttons == MsgButtons::YesNo) return MsgAnswer::No;
+    return buttons == MsgButtons::AbortRetryIgnore ? MsgAnswer::Abort : MsgAnswer::Cancel;
+  }
   if (answers.empty()) {
     ADD_FAILURE() << "Unanswered question [" << title << "]: " << text;
     return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
@@ -42,6 +48,7 @@ bool ScriptedProgress::CancelRequested() {
 
 std::optional<FileDialogResult> ScriptedFileDialogs::OpenFile(const FileDialogRequest& request) {
   requests.push_back(request);
+  if (answers.empty() && otherwiseCancel) return std::nullopt;
   if (answers.empty()) {
     ADD_FAILURE() << "Unanswered file dialog: " << request.title;
     return std::nullopt;

@@ -32,6 +32,9 @@ class ScriptedMessages : public MessageService {
   bool Saw(std::string_view part, std::string_view title = {}) const;
   std::vector<ShownMessage> shown;
   std::deque<MsgAnswer> answers;
+  // The answer to a question when none is queued (No to a yes/no question), instead of failing
+  // the test: for a test that presses whatever a window offers and compares what it asks.
+  std::optional<MsgAnswer> otherwise;
 };
 
 class ScriptedStatus : public StatusService {
@@ -75,6 +78,8 @@ class ScriptedFileDialogs : public FileDialogService {
   void Choose(std::string path, int filterIndex = 1);
   std::deque<std::optional<FileDialogResult>> answers;
   std::vector<FileDialogRequest> requests;
+  // A file dialog with no answer queued is cancelled instead of failing the test.
+  bool otherwiseCancel = false;
 };
 
 class MemoryClipboard : public ClipboardService {
