@@ -316,8 +316,9 @@ class AccessKeyPressTest : public SampleProjectTest {
       if (byKey) {
         PressKey(t.key[0].key(), Qt::AltModifier);
         // Qt shows the button down for a moment before it acts.
-        if (qobject_cast<QAbstractButton*>(control))
-          QTest::qWaitFor([&] { return !pressed || !static_cast<QAbstractButton*>(pressed.data())->isDown(); }, 5000);
+        if (qobject_cast<QAbstractButton*>(control)) {
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed || !static_cast<QAbstractButton*>(pressed.data())->isDown(); }, 5000));
+        }
         LetEventsRun();
       } else if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
         ClickTab(tabs, t.tab);
@@ -737,7 +738,7 @@ TEST_F(AccessKeyPressTest, AnEntryRefusedWithAMessageStopsThePress) {
     TypeKeys("4");
     const size_t before = services.messages.shown.size();
     PressKey(Qt::Key_S, Qt::AltModifier);
-    QTest::qWaitFor([p] { return !p->cmdExit->isDown(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->cmdExit->isDown(); }, 5000));
     LetEventsRun();
     ASSERT_EQ(services.messages.shown.size(), before + 1);
     EXPECT_EQ(services.messages.shown.back().text,

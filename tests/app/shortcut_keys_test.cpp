@@ -470,7 +470,9 @@ TEST_F(ShortcutKeyTest, AWindowsOwnAccessKeyPressesItsControlAndAnyOtherOpensIts
     c.before();
     if (HasFatalFailure()) return;
     auto* button = c.control ? w->findChild<QAbstractButton*>(c.control) : nullptr;
-    if (c.control) ASSERT_NE(button, nullptr);
+    if (c.control) {
+      ASSERT_NE(button, nullptr);
+    }
     for (int press = 1; press <= 3; ++press) {
       SCOPED_TRACE("press " + std::to_string(press));
       DialogAnswers answers;
@@ -480,7 +482,7 @@ TEST_F(ShortcutKeyTest, AWindowsOwnAccessKeyPressesItsControlAndAnyOtherOpensIts
       if (button) {
         EXPECT_EQ(popup, nullptr) << "a menu opened";
         // Qt shows the button down for a moment before it acts.
-        QTest::qWaitFor([button] { return !button->isDown(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 5000));
         Pump();
         EXPECT_EQ(answers.shown(), std::vector<QString>{c.dialog}) << "the button was not pressed";
       } else {

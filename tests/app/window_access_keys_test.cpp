@@ -209,9 +209,11 @@ class WindowAccessKeysTest : public AppTest {
           }
         }
         // Qt shows a button down for a moment before it acts; then what it opened is closed.
-        for (const Carrier& k : carriers)
-          if (auto* b = qobject_cast<QAbstractButton*>(k.control.data()))
-            QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000);
+        for (const Carrier& k : carriers) {
+          if (auto* b = qobject_cast<QAbstractButton*>(k.control.data())) {
+            EXPECT_TRUE(QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000));
+          }
+        }
         LetEventsRun();
         for (auto& s : spies) QObject::disconnect(s);
         for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
@@ -294,11 +296,15 @@ class WindowAccessKeysTest : public AppTest {
           EXPECT_EQ(tabs->currentIndex(), tab) << "the tab is not shown";
         }
         if (button) QObject::disconnect(spy);
-        if (button) QTest::qWaitFor([b = QPointer<QAbstractButton>(button)] { return !b || !b->isDown(); }, 5000);
+        if (button) {
+          EXPECT_TRUE(QTest::qWaitFor([b = QPointer<QAbstractButton>(button)] { return !b || !b->isDown(); }, 5000));
+        }
         LetEventsRun();
         for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
       }
-      if (n.shared) EXPECT_EQ(went.size(), 2u) << "the key did not go to the two controls in turn";
+      if (n.shared) {
+        EXPECT_EQ(went.size(), 2u) << "the key did not go to the two controls in turn";
+      }
     }
   }
 
