@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
+#include "empty_z_build_fixture.h"
 #include "autocorrelation/frmAutocor.h"
 #include "core/sheet.h"
 #include "interpolation_window/frmKrig.h"
@@ -24,9 +24,6 @@
 
 namespace zq::test {
 namespace {
-
-constexpr const char* kNoZValues = "The Worksheet has no values in the Z Variate column";
-constexpr int kEmptyColumn = 12;
 
 using Control = std::function<QWidget*()>;
 
@@ -39,7 +36,7 @@ struct KeyboardCase {
 
 void PrintTo(const KeyboardCase& c, std::ostream* os) { *os << c.name; }
 
-class FocusBuildKeyboard : public CovariateSampleTest, public ::testing::WithParamInterface<KeyboardCase> {
+class FocusBuildKeyboard : public EmptyZBuildTest, public ::testing::WithParamInterface<KeyboardCase> {
  protected:
   // The window opened by its command while the data are built; then, in the data worksheet,
   // a press on the X of sample 1 and the empty column assigned as Z on its assignment row,
@@ -47,27 +44,12 @@ class FocusBuildKeyboard : public CovariateSampleTest, public ::testing::WithPar
   // of the worksheet, and the controls of the row pressed that switch its control on.
   ChildWindow* OpenThenAssignAnEmptyZ() {
     const KeyboardCase& c = GetParam();
-    top->ExecuteToolCommand(c.command);
-    LetEventsRun();
-    auto* window = qobject_cast<ChildWindow*>(top->mdiArea()->activeSubWindow()->widget());
+    ChildWindow* window = EmptyZBuildTest::OpenThenAssignAnEmptyZ(c.command, true);
     if (!window) return nullptr;
-    ChooseFromWindowMenu(ws());
-    ClickCell(ws()->ssData, 1, 1);
-    State().wsRebuildOnReassign = true;
-    AssignOnItsRow(ws()->ssData, kEmptyColumn, DataRole::Z);
-    LetEventsRun();
-    EXPECT_TRUE(services.messages.Saw(kNoZValues)) << "the build after the assignment fails";
-    EXPECT_FALSE(State().dataBuilt);
-    InFront(top.get());
-    ChooseFromWindowMenu(window);
     // A press on the box or circle of an option, which a wide option need not have at its centre.
     for (const auto& first : c.pressFirst) ClickThroughWindow(first(), QPoint(6, first()->height() / 2));
     EXPECT_EQ(top->activeChild(), window);
     return window;
-  }
-  void ChooseFromWindowMenu(const ChildWindow* w) {
-    top->ExecuteToolCommand(w->windowTitle(), "WindowList");
-    LetEventsRun();
   }
   // The window in front of every other window shown in the main window.
   QMdiSubWindow* FrontWindow() const {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "app_fixture.h"
+#include "empty_z_build_fixture.h"
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
 #include "support/column_assign_qt.h"
@@ -22,37 +22,7 @@
 namespace zq::test {
 namespace {
 
-constexpr const char* kNoZValues = "The Worksheet has no values in the Z Variate column";
-constexpr int kEmptyColumn = 12;
-
-// Brings a window in front as its entry in the Window menu does.
-void ChooseFromWindowMenu(frmTop& top, const ChildWindow* w) {
-  top.ExecuteToolCommand(w->windowTitle(), "WindowList");
-  LetEventsRun();
-}
-
-class FocusBuildMessage : public CovariateSampleTest {
- protected:
-
-  // Opens a window by its command, then assigns the empty column as Z on the data worksheet's
-  // assignment row; the build that follows fails with its message. The window is then chosen
-  // from the Window menu, in front of the worksheet.
-  ChildWindow* OpenThenAssignAnEmptyZ(const char* command) {
-    top->ExecuteToolCommand(command);
-    LetEventsRun();
-    auto* window = qobject_cast<ChildWindow*>(top->mdiArea()->activeSubWindow()->widget());
-    if (!window) return nullptr;
-    ChooseFromWindowMenu(*top, ws());
-    State().wsRebuildOnReassign = true;
-    AssignOnItsRow(ws()->ssData, kEmptyColumn, DataRole::Z);
-    LetEventsRun();
-    EXPECT_TRUE(services.messages.Saw(kNoZValues)) << "the build after the assignment fails";
-    EXPECT_FALSE(State().dataBuilt);
-    InFront(top.get());
-    ChooseFromWindowMenu(*top, window);
-    return window;
-  }
-};
+class FocusBuildMessage : public EmptyZBuildTest {};
 
 struct FocusCase {
   const char* name;
@@ -126,14 +96,14 @@ TEST_F(FocusBuildMessage, AFailedBuildIsToldOnceForEachMoveOfTheUser) {
          InFront(top.get());
        },
        0},
-      {"the window chosen again in front", [&] { ChooseFromWindowMenu(*top, window); }, 0},
+      {"the window chosen again in front", [&] { ChooseFromWindowMenu(window); }, 0},
       {"the data worksheet, then back by the window's title bar",
        [&] {
          ClickCell(ws()->ssData, 5, 1);
          ClickOnTitleBar(window->subWindow());
        },
        1},
-      {"the window chosen again in front", [&] { ChooseFromWindowMenu(*top, window); }, 0},
+      {"the window chosen again in front", [&] { ChooseFromWindowMenu(window); }, 0},
   };
   for (const Step& s : steps) {
     const std::size_t before = messages.shown.size();

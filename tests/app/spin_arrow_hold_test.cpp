@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +35,7 @@
 #include "maps/frmMapGraphKL.h"
 #include "models/frmModel.h"
 #include "support/queued_input_qt.h"
+#include "support/slider_parts_qt.h"
 #include "support/typing_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -260,21 +260,8 @@ TEST_F(SpinArrowHold, AnArrowLetGoDuringAStepStepsNoMore) {
 // A point on a slider's track, as the style draws it, near the end away from the handle: a
 // press there pages the handle towards it, again and again while it is held.
 QPoint OnTrackAwayFromHandle(QSlider* s) {
-  QStyleOptionSlider o;
-  o.initFrom(s);
-  o.orientation = s->orientation();
-  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
-  o.minimum = s->minimum();
-  o.maximum = s->maximum();
-  o.sliderPosition = s->sliderPosition();
-  o.sliderValue = s->value();
-  o.singleStep = s->singleStep();
-  o.pageStep = s->pageStep();
-  o.tickPosition = s->tickPosition();
-  o.tickInterval = s->tickInterval();
-  o.upsideDown = s->invertedAppearance();
-  const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, s);
-  const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+  const QRect groove = SliderPart(s, QStyle::SC_SliderGroove);
+  const QRect handle = SliderPart(s, QStyle::SC_SliderHandle);
   const bool handleRight = handle.center().x() > groove.center().x();
   return {handleRight ? groove.left() + 2 : groove.right() - 2, groove.center().y()};
 }

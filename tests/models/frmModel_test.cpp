@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "semivariance/model_functions.h"
 #include "support/dialog_answers_qt.h"
 #include "support/pointer_qt.h"
+#include "support/slider_parts_qt.h"
 #include "support/typing_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -42,22 +42,7 @@ namespace {
 // other (none: a press that does not drag), and let go where it last was. Returns the control
 // that has the keyboard then.
 QWidget* PressHandle(QSlider* s, const std::vector<int>& moves = {}) {
-  // The handle as the style draws it (with the tick marks below, its middle is not the
-  // slider's).
-  QStyleOptionSlider o;
-  o.initFrom(s);
-  o.orientation = s->orientation();
-  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
-  o.minimum = s->minimum();
-  o.maximum = s->maximum();
-  o.sliderPosition = s->sliderPosition();
-  o.sliderValue = s->value();
-  o.singleStep = s->singleStep();
-  o.pageStep = s->pageStep();
-  o.tickPosition = s->tickPosition();
-  o.tickInterval = s->tickInterval();
-  o.upsideDown = s->invertedAppearance();
-  const QPoint handle = s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s).center();
+  const QPoint handle = test::SliderPart(s, QStyle::SC_SliderHandle).center();
   QWidget* window = s->window();
   QWindow* platform = window->windowHandle();
   if (!platform) {
