@@ -356,7 +356,7 @@ TEST_F(IntervalWindowTest, OkAndCancelByTheirKeysKeepWhatOkConfirmed) {
   // before it acts.
   auto accessKey = [](Qt::Key key, QAbstractButton* b) {
     test::PressKey(key, Qt::AltModifier);
-    QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000));
     Settle();
   };
   auto define = [&] {
