@@ -619,8 +619,10 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     userMoveFrom_ = byUser && left && left->isVisible() && left->isEnabled() && focusArriving_ ? left : nullptr;
     userMoveTo_ = userMoveFrom_ ? focusArriving_.data() : nullptr;
     // Within one window, the window gets back the control the user went to, whatever window
-    // the rule brings forward meanwhile.
-    if (ChildWindow* w = ChildWindowOf(userMoveFrom_); w && w == ChildWindowOf(userMoveTo_))
+    // the rule brings forward meanwhile. (Its frame, taking the keyboard from a press on the
+    // title bar, is no such control: it passes the keyboard on.)
+    if (ChildWindow* w = ChildWindowOf(userMoveFrom_);
+        w && w == ChildWindowOf(userMoveTo_) && w->isAncestorOf(userMoveTo_))
       w->lastFocus_ = ControlToRemember(userMoveTo_, w);
   }
   if (event->type() == QEvent::FocusIn) focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
@@ -637,6 +639,20 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
     const int topic = HelpContextAt(static_cast<QWidget*>(watched));
     ShowHelp(topic > 0 ? topic : 1);
+    return true;
+  }
+  // F10 gives the menu bar the keyboard, as Alt pressed and let go alone does (and, pressed
+  // in the menu bar, gives the keyboard back).
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10 &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && !QApplication::activePopupWidget() && !UserInputHeld()) {
+    // (A key event of Alt itself reports the modifiers as they are after it: given none, the
+    // press carries Alt and the release none.)
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    altDown.ignore();  // unclaimed, it goes on to the window and its menu bar
+    QApplication::sendEvent(watched, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(watched, &altUp);
     return true;
   }
   // An access key typed in a window inside the main window belongs to the window first: a
@@ -707,8 +723,9 @@ void frmTop::FocusChild(ChildWindow* w) {
     }, Qt::QueuedConnection);
     return;
   }
+  // (The frame passes the keyboard on to a control of Qt's choosing: it is none to go to.)
   auto usable = [sub](QWidget* f) {
-    return f && sub->isAncestorOf(f) && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
+    return f && f != sub && sub->isAncestorOf(f) && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus;
   };
   // The control the user left, whatever the area did with the keyboard meanwhile. (The main
   // window's focus, kept while another top-level window is active, is put there too: the

@@ -1,9 +1,9 @@
 // The window that has the keyboard takes the access keys of its own shown, enabled controls
 // before the menu bar: a button, check box or option is pressed, a tab shown, a label gives the
 // keyboard to its box, at every press; a letter that none of its controls carries opens its
-// menu. Every window inside the main window, pressed key by key as a user presses them, and the
-// controls whose access keys the descriptions of those windows name, each found among those the
-// keys reached.
+// menu; Alt alone and F10 reach the menu bar. Every window inside the main window, pressed key
+// by key as a user presses them, and the controls whose access keys the descriptions of those
+// windows name, each found among those the keys reached.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +147,32 @@ class WindowAccessKeysTest : public AppTest {
         << "the keyboard is not in " << w->formName().toStdString();
   }
 
+  // Alt pressed and let go alone, and F10, give the menu bar the keyboard, its first menu
+  // marked: Down opens that menu, and Esc twice gives the keyboard back where it was.
+  void ExpectAltAndF10ReachTheMenuBar() {
+    QWidget* had = QApplication::focusWidget();
+    ASSERT_NE(had, nullptr);
+    QMenu* first = nullptr;
+    for (QAction* a : top->menuBar()->actions())
+      if (a->menu() && a->isVisible()) {
+        first = a->menu();
+        break;
+      }
+    ASSERT_NE(first, nullptr);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Alt, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+      SCOPED_TRACE(key == Qt::Key_Alt ? "Alt alone" : "F10");
+      EXPECT_EQ(PressKey(key, mods), top->menuBar()) << "the menu bar has not the keyboard";
+      PressKey(Qt::Key_Down);
+      EXPECT_EQ(QApplication::activePopupWidget(), first) << "Down did not open the first menu";
+      PressKey(Qt::Key_Escape);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      PressKey(Qt::Key_Escape);
+      EXPECT_EQ(QApplication::focusWidget(), had) << "the keyboard is not back where it was";
+      for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+      if (QApplication::focusWidget() != had) return;
+    }
+  }
+
   // Every key the window's controls carry reaches its control, at the first press and at every
   // press after it; a key two of them carry moves the keyboard between them, pressing neither.
   // The menu letters none of them carries open their menus. `reached` gathers the controls
@@ -230,6 +256,8 @@ class WindowAccessKeysTest : public AppTest {
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
     }
     w = win.open();
+    ASSERT_NO_FATAL_FAILURE(Front(w));
+    ExpectAltAndF10ReachTheMenuBar();
     ASSERT_NO_FATAL_FAILURE(Front(w));
     PutBack(choices);
   }
@@ -434,7 +462,7 @@ TEST_F(WindowAccessKeysTest, EveryWindowTakesItsOwnAccessKeysBeforeTheMenus) {
 
 // With no window inside the main window (the windows a program started without a project shows,
 // the data worksheet and the Data Summary, closed by their close boxes), every menu letter opens
-// its menu, at every press.
+// its menu, at every press; Alt alone and F10 give the menu bar the keyboard.
 TEST_F(WindowAccessKeysTest, TheMenuLettersOpenTheirMenusFromTheMainWindow) {
   // (Closing one window may bring the next one up.)
   for (int pass = 0; pass < 3; ++pass)
@@ -464,6 +492,10 @@ TEST_F(WindowAccessKeysTest, TheMenuLettersOpenTheirMenusFromTheMainWindow) {
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
     }
   }
+  // (The menu bar keeps the keyboard after Esc closed a menu, until Esc again.)
+  if (QApplication::focusWidget() == top->menuBar()) PressKey(Qt::Key_Escape);
+  InFront(top.get());
+  ExpectAltAndF10ReachTheMenuBar();
 }
 
 // The windows of the covariate and of the cross variable: the samples where U was measured,

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -737,6 +738,52 @@ TEST_F(CloseWindowTest, AClickOnALabelOfTheWindowBehindGivesItsControlBack) {
   ASSERT_EQ(top->activeChild(), data);
   EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(data->ssData));
   EXPECT_TRUE(top->tool("ID_Sort")->isEnabled());
+}
+
+// A press on the title bar of the window in front, where the user works, leaves the keyboard on
+// the control the user left, and nothing takes it back afterwards: Alt alone gives the menu bar
+// the keyboard (and Esc gives it back), and a press on another window and back on this title
+// bar returns to the same control.
+TEST_F(ActiveWindowTest, APressOnTheTitleBarOfTheWindowInFrontKeepsItsControl) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false));
+  struct Case {
+    const char* command;
+    std::function<QWidget*(ChildWindow*)> control;
+  } cases[] = {
+      {"ID_SummaryStatisticsZ", [](ChildWindow* w) { return static_cast<frmMain*>(w)->optZTransform[0]; }},
+      {"ID_VariogramZ", [](ChildWindow* w) { return static_cast<frmAutocor*>(w)->txtActiveLag; }},
+      {"ID_Worksheet", [](ChildWindow* w) { return static_cast<frmDataWS*>(w)->ssData; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    top->ExecuteToolCommand(c.command);
+    WindowManagerActivates();
+    ChildWindow* w = top->activeChild();
+    ASSERT_NE(w, nullptr);
+    QWidget* control = c.control(w);
+    if (auto* sheet = qobject_cast<QAbstractItemView*>(control))
+      ClickCell(sheet, 3, 4);
+    else
+      ClickOn(control);
+    ASSERT_EQ(ControlName(QApplication::focusWidget()), ControlName(control));
+    ClickOnTitleBar(w->subWindow());
+    LetEventsRun();
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(control)) << "after the press on the title bar";
+    EXPECT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), static_cast<QWidget*>(top->menuBar())) << "Alt alone";
+    PressKey(Qt::Key_Escape);
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(control)) << "after Esc";
+    ChildWindow* other = top->findLoaded(c.command == std::string("ID_Worksheet") ? "frmMain" : "frmDataWS");
+    ASSERT_NE(other, nullptr);
+    other->ShowWindow();
+    ClickOnTitleBar(other->subWindow());
+    ClickOnTitleBar(w->subWindow());
+    LetEventsRun();
+    EXPECT_EQ(top->activeChild(), w);
+    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(control)) << "back from another window";
+    EXPECT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), static_cast<QWidget*>(top->menuBar()))
+        << "Alt alone, back from another window";
+    PressKey(Qt::Key_Escape);
+  }
 }
 
 }  // namespace
