@@ -50,6 +50,7 @@
 #include "preferences/preference_rules.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
+#include "support/walker_session_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmFilter.h"
 
@@ -294,7 +295,6 @@ class AccessKeyPressTest : public SampleProjectTest {
     }
     ClickMark(button);
   }
-  static void ClickMark(QAbstractButton* b) { ClickThroughWindow(b, QPoint(6, b->height() / 2)); }
 
   Outcome Press(const Place& p, const Target& t, const Before& before, const QString& base, bool byKey) {
     Outcome o;
@@ -591,10 +591,7 @@ TEST_F(AccessKeyPressTest, TheInterpolationWindowsKeysPressAsClicks) {
 // The map window and its contour dialog, over the sample kriged onto its grid.
 TEST_F(AccessKeyPressTest, TheMapWindowsKeysPressAsClicks) {
   AnalysisState& s = State();
-  InitializeKrigingParameters("PARTIAL");
-  s.krgSettings.outputFormat = kGridNative;
-  s.krgOutputFile = (dir_ / "kriged.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
   const auto map = [this] { return static_cast<frmMap*>(ShownByCommand("ID_3dMap")); };
   const std::vector<Place> places = {
       // The number of contours typed: Draw, Define, Browse, View.

@@ -356,10 +356,7 @@ TEST_F(KeyboardStaysInBox, TheCloudAndInterpolationBoxesOwnArrowsStepFromTheNumb
 TEST_F(KeyboardStaysInBox, TheMapWindowsArrowAndOptionsActAfterTheRedrawOfTheirBoxes) {
   AnalysisState& s = State();
   // The sample's grid kriged into a file of its own, as the map input.
-  InitializeKrigingParameters("PARTIAL");
-  s.krgSettings.outputFormat = kGridNative;
-  s.krgOutputFile = (dir_ / "kriged.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
   ASSERT_TRUE(s.mapLoaded());
   ASSERT_EQ(s.mapInputFile, s.krgOutputFile);
   // The program's own progress window, which the loading of a map input shows.

@@ -294,10 +294,7 @@ TEST_F(ShortcutKeyTest, CtrlEOpensTheGraphSettingsInTheWindowsOfALine) {
   ASSERT_TRUE(State().dataBuilt);
   ASSERT_FALSE(State().data2D);
   ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
-  InitializeKrigingParameters("PARTIAL");
-  State().krgSettings.outputFormat = kGridNative;
-  State().krgOutputFile = (dir_ / "line.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "line.krg"));
   Pump();
   ASSERT_NO_FATAL_FAILURE(CtrlEInWindow("transect", "frmTransect", true));
   top->ExecuteToolCommand("ID_QuantilesZ");

@@ -37,6 +37,7 @@
 #include "support/queued_input_qt.h"
 #include "support/slider_parts_qt.h"
 #include "support/typing_qt.h"
+#include "support/walker_session_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
 
 namespace zq::test {
@@ -57,11 +58,7 @@ class SpinArrowHold : public SampleProjectTest {
   }
   // The map window in front of its map drawn over the kriged grid of the sample, Number 5.
   frmMap* MapDrawn() {
-    AnalysisState& s = State();
-    InitializeKrigingParameters("PARTIAL");
-    s.krgSettings.outputFormat = kGridNative;
-    s.krgOutputFile = (dir_ / "kriged.krg").string();
-    if (!RunInterpolation("krig")) return nullptr;
+    if (!KrigeDefaultGridInto(dir_ / "kriged.krg")) return nullptr;
     auto* map = static_cast<frmMap*>(Shown("ID_3dMap"));
     if (!map) return nullptr;
     ClickOn(map->cmdDraw);

@@ -80,10 +80,6 @@ void InFrontOfTheOthers(QWidget* w) {
     }
 }
 
-// A click on an option's or a check box's mark, through the window: the control may be wider
-// than its caption.
-void ClickMark(QAbstractButton* b) { ClickThroughWindow(b, QPoint(6, b->height() / 2)); }
-
 // Replaces the text of the box that has the keyboard by `text`, key by key.
 void TypeOver(const QString& text) {
   SelectAllText();
@@ -165,7 +161,6 @@ class SpinKeysTest : public SampleProjectTest {
 
 // The child windows of the sample project, and the dialogs that open over them.
 TEST_F(SpinKeysTest, UpAndDownStepAsTheArrowsOfEveryBoxDo) {
-  AnalysisState& s = State();
   // Graph Settings over the chart in front: the boxes with arrows its chart shows.
   const auto graphSettings = [&](QDialog& d) {
     auto* g = qobject_cast<frmGraphAnnotate*>(&d);
@@ -280,10 +275,7 @@ TEST_F(SpinKeysTest, UpAndDownStepAsTheArrowsOfEveryBoxDo) {
   }
   {
     SCOPED_TRACE("map window");
-    InitializeKrigingParameters("PARTIAL");
-    s.krgSettings.outputFormat = kGridNative;
-    s.krgOutputFile = (dir_ / "kriged.krg").string();
-    ASSERT_TRUE(RunInterpolation("krig"));
+    ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
     auto* w = static_cast<frmMap*>(ShownByCommand("ID_3dMap"));
     ASSERT_NE(w, nullptr);
     ClickOn(w->cmdDraw);

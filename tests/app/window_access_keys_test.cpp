@@ -97,9 +97,17 @@ void PutBack(const Choices& c) {
     for (const auto& [b, checked] : c.ticks)
       if (b && b->isVisible() && b->isEnabled() && b->isChecked() != checked &&
           (checked || qobject_cast<QCheckBox*>(b)))
-        ClickThroughWindow(b, QPoint(6, b->height() / 2));
+        ClickMark(b);
   }
 }
+
+// An option or check box ticked by a click on its mark, unless it is ticked already.
+void Tick(QAbstractButton* b) {
+  if (!b->isChecked()) ClickMark(b);
+}
+
+// The autocorrelation window set to nonuniform lag classes, as its Define.. button needs.
+void NonuniformLagClasses(ChildWindow* w) { Tick(static_cast<frmAutocor*>(w)->optNonuniform); }
 
 // The menus of the menu bar by their access keys.
 std::map<QKeySequence, QMenu*> MenuKeys(QMenuBar* bar) {
@@ -343,7 +351,7 @@ class WindowAccessKeysTest : public AppTest {
     auto autocor = [this] { return static_cast<frmAutocor*>(ByCommand("ID_VariogramZ")); };
     auto calculated = [autocor] {
       frmAutocor* a = autocor();
-      if (!a->optUniform->isChecked()) ClickThroughWindow(a->optUniform, QPoint(6, a->optUniform->height() / 2));
+      Tick(a->optUniform);
       if (!State().semLagSettingsZ.calculated) ClickThroughWindow(a->cmdCalculate);
       return a;
     };
@@ -358,7 +366,7 @@ class WindowAccessKeysTest : public AppTest {
            frmSemIntervalsWS* s = frmSemIntervalsWS::Existing(AnalysisVariable::Z);
            if (!s || !s->isShown()) {
              frmAutocor* a = autocor();
-             ClickThroughWindow(a->optNonuniform, QPoint(6, a->optNonuniform->height() / 2));
+             ClickMark(a->optNonuniform);
            }
            return static_cast<ChildWindow*>(frmSemIntervalsWS::Existing(AnalysisVariable::Z));
          }},
@@ -380,7 +388,7 @@ class WindowAccessKeysTest : public AppTest {
            frmPolygonWS* p = frmPolygonWS::Existing();
            if (!p || !p->isShown()) {
              frmKrig* k = krig();
-             if (!k->chkPolygon->isChecked()) ClickThroughWindow(k->chkPolygon, QPoint(6, k->chkPolygon->height() / 2));
+             Tick(k->chkPolygon);
              ClickThroughWindow(k->cmdDefinePolygon);
            }
            return static_cast<ChildWindow*>(frmPolygonWS::Existing());
@@ -390,8 +398,7 @@ class WindowAccessKeysTest : public AppTest {
            frmSecondaryDataWS* s = frmSecondaryDataWS::Existing(kSecJackknife);
            if (!s || !s->isShown()) {
              frmKrig* k = krig();
-             if (!k->optKrigValidationType[1]->isChecked())
-               ClickThroughWindow(k->optKrigValidationType[1], QPoint(6, k->optKrigValidationType[1]->height() / 2));
+             Tick(k->optKrigValidationType[1]);
              ClickThroughWindow(k->cmdDefineJacknife);
            }
            return static_cast<ChildWindow*>(frmSecondaryDataWS::Existing(kSecJackknife));
@@ -402,7 +409,7 @@ class WindowAccessKeysTest : public AppTest {
            if (!s || !s->isShown()) {
              frmKrig* k = krig();
              for (QRadioButton* o : {k->optKrigType[1], k->optKrigSimpleType[1]})
-               if (!o->isChecked()) ClickThroughWindow(o, QPoint(6, o->height() / 2));
+               Tick(o);
              ClickThroughWindow(k->cmdKrigDefineNonstationary);
            }
            return static_cast<ChildWindow*>(frmSecondaryDataWS::Existing(kSecNonstationaryMeans));
@@ -416,10 +423,7 @@ class WindowAccessKeysTest : public AppTest {
 TEST_F(WindowAccessKeysTest, EveryWindowTakesItsOwnAccessKeysBeforeTheMenus) {
   OpenSampleProject();
   ASSERT_TRUE(State().dataBuilt);
-  InitializeKrigingParameters("PARTIAL");
-  State().krgSettings.outputFormat = kGridNative;
-  State().krgOutputFile = (dir_ / "kriged.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
   InFront(top.get());
   DialogAnswers answers;
   answers.OtherwiseCancel();
@@ -428,25 +432,21 @@ TEST_F(WindowAccessKeysTest, EveryWindowTakesItsOwnAccessKeysBeforeTheMenus) {
   for (const std::string& r : reached) std::cout << "  reached " << r << "\n";
   for (const std::string& r : shared) std::cout << "  shared " << r << "\n";
 
-  const auto tick = [](QAbstractButton* b) {
-    if (!b->isChecked()) ClickThroughWindow(b, QPoint(6, b->height() / 2));
-  };
-  const auto autocorNonuniform = [tick](ChildWindow* w) { tick(static_cast<frmAutocor*>(w)->optNonuniform); };
-  const auto ordinary = [tick](ChildWindow* w) { tick(static_cast<frmKrig*>(w)->optKrigType[0]); };
+  const auto ordinary = [](ChildWindow* w) { Tick(static_cast<frmKrig*>(w)->optKrigType[0]); };
   ExpectNamedControlsTakeTheirKeys(
       SampleWindows(), {
                            {"autocorrelation", "tabAutocor", "&Drift"},
                            {"autocorrelation", "tabAutocor", "&Fractal"},
                            {"autocorrelation", "tabAutocor", "&Madogram", {}, true},
                            {"autocorrelation", "tabAutocor", "&Moran's I", {}, true},
-                           {"autocorrelation", "cmdDefineLagClassIntervals", "D&efine..", autocorNonuniform},
+                           {"autocorrelation", "cmdDefineLagClassIntervals", "D&efine..", NonuniformLagClasses},
                            {"interpolation", "cmdViewFile", "Vie&w.."},
                            {"interpolation", "cmdKrigDefineDrift", "De&fine..", ordinary, true},
                            {"interpolation", "cmdKrigDefinePolynomial", "De&fine..", ordinary, true},
                            {"interpolation", "cmdKrigDefineNonstationary", "D&efine..",
-                            [tick](ChildWindow* w) { tick(static_cast<frmKrig*>(w)->optKrigType[1]); }},
+                            [](ChildWindow* w) { Tick(static_cast<frmKrig*>(w)->optKrigType[1]); }},
                            {"interpolation", "cmdDefineJacknife", "Def&ine..",
-                            [tick](ChildWindow* w) { tick(static_cast<frmKrig*>(w)->optKrigValidationType[1]); }},
+                            [](ChildWindow* w) { Tick(static_cast<frmKrig*>(w)->optKrigValidationType[1]); }},
                            {"map", "cmdContoursDefine", "&Define..", {}, true},
                            {"map", "cmdDraw", "&Draw", {}, true},
                            {"anisotropy map", "chkAzimuth", "&Azimuth"},
@@ -518,7 +518,7 @@ TEST_F(WindowAccessKeysTest, EveryCovariateWindowTakesItsOwnAccessKeysBeforeTheM
          if (!s || !s->isShown()) {
            auto* a = static_cast<frmAutocor*>(ByCommand("ID_VariogramX"));
            if (!a->optNonuniform->isChecked())
-             ClickThroughWindow(a->optNonuniform, QPoint(6, a->optNonuniform->height() / 2));
+             ClickMark(a->optNonuniform);
            else
              ClickThroughWindow(a->cmdDefineLagClassIntervals);
          }
@@ -527,10 +527,6 @@ TEST_F(WindowAccessKeysTest, EveryCovariateWindowTakesItsOwnAccessKeysBeforeTheM
   };
   std::set<std::string> reached, shared;
   for (const Window& win : windows) ASSERT_NO_FATAL_FAILURE(ExpectKeysReachTheirControls(win, reached, shared));
-  const auto nonuniform = [](ChildWindow* w) {
-    QRadioButton* o = static_cast<frmAutocor*>(w)->optNonuniform;
-    if (!o->isChecked()) ClickThroughWindow(o, QPoint(6, o->height() / 2));
-  };
   ExpectNamedControlsTakeTheirKeys(
       windows, {
                    {"Data Summary of Z2", "cmdPostingEnlarge", "&Enlarge...",
@@ -539,9 +535,9 @@ TEST_F(WindowAccessKeysTest, EveryCovariateWindowTakesItsOwnAccessKeysBeforeTheM
                    {"autocorrelation of Z2", "tabAutocor", "&Fractal"},
                    {"autocorrelation of Z2", "tabAutocor", "&Madogram", {}, true},
                    {"autocorrelation of Z2", "tabAutocor", "&Moran's I", {}, true},
-                   {"autocorrelation of Z2", "cmdDefineLagClassIntervals", "D&efine..", nonuniform},
+                   {"autocorrelation of Z2", "cmdDefineLagClassIntervals", "D&efine..", NonuniformLagClasses},
                    {"autocorrelation of Z x Z2", "tabAutocor", "&Fractal"},
-                   {"autocorrelation of Z x Z2", "cmdDefineLagClassIntervals", "D&efine..", nonuniform},
+                   {"autocorrelation of Z x Z2", "cmdDefineLagClassIntervals", "D&efine..", NonuniformLagClasses},
                    {"lag class intervals of Z x Z2", "cmdImport", "&Import"},
                    {"lag class intervals of Z x Z2", "cmdExit", "&Exit"},
                });

@@ -617,10 +617,7 @@ TEST_F(SaveOpenWindows, SavedProjectIsReadByAnIndependentReaderOfTheFormat) {
   bool failed = false;
   ASSERT_EQ(CalculateCovariateSemivariance("fromSemivar", failed), CalcOutcome::Completed);
   ASSERT_EQ(CalculateCrossSemivariance("fromSemivar", failed), CalcOutcome::Completed);
-  InitializeKrigingParameters("PARTIAL");
-  State().krgSettings.outputFormat = kGridNative;
-  State().krgOutputFile = (dir / "walker.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig"));
+  ASSERT_TRUE(KrigeDefaultGridInto(dir / "walker.krg"));
   OpenCloudWindow(AnalysisVariable::Z, 3, -1);
   ASSERT_NE(frmCloud::Existing(), nullptr);
   ASSERT_GT(State().cloudPairs.pairCount, 0);

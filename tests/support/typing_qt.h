@@ -131,6 +131,10 @@ inline QWidget* ClickThroughWindow(QWidget* w, QPoint at = QPoint(-1, -1), bool 
   return QApplication::focusWidget();
 }
 
+// A click on an option's or a check box's mark, through the window: the control may be wider
+// than its caption.
+inline QWidget* ClickMark(QAbstractButton* b) { return ClickThroughWindow(b, QPoint(6, b->height() / 2)); }
+
 // The left button pressed on a button that repeats while held (a spin arrow) through its
 // platform window, and held there while the button's own repeat timer runs, until `enough()`
 // (or ten seconds), then let go there.

@@ -56,16 +56,21 @@ inline void CalculateWalkerSemivariance() {
   ASSERT_GT(State().semModelIsoZ.modelType, 0) << "the model of Z is fitted with the semivariance";
 }
 
+// The default grid of the built data kriged into the grid file `file`, the map's input.
+inline bool KrigeDefaultGridInto(const std::filesystem::path& file) {
+  InitializeKrigingParameters("PARTIAL");
+  State().krgSettings.outputFormat = kGridNative;
+  State().krgOutputFile = file.string();
+  return RunInterpolation("krig");
+}
+
 // Built, fitted, and the default grid of the data kriged into `dir`/walker.krg, the map drawn
 // by the run; with `covariatePath`, built with the covariate as ImportAndBuildWalker builds it.
 inline void KrigeWalker(frmTop& top, const std::filesystem::path& dir, const TestServices& services,
                         const std::string& covariatePath = {}) {
   ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(top, true, 0, covariatePath));
   ASSERT_NO_FATAL_FAILURE(CalculateWalkerSemivariance());
-  InitializeKrigingParameters("PARTIAL");
-  State().krgSettings.outputFormat = kGridNative;
-  State().krgOutputFile = (dir / "walker.krg").string();
-  ASSERT_TRUE(RunInterpolation("krig")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+  ASSERT_TRUE(KrigeDefaultGridInto(dir / "walker.krg")) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
   ASSERT_TRUE(State().mapLoaded());
 }
 
