@@ -209,18 +209,10 @@ void frmSemIntervalsWS::CheckAndClose(bool cancelling) {
 }
 
 void frmSemIntervalsWS::cmdCancel_Click() {
-  // The sheet as it was when the user last came to the window, then OK's checks on it.
+  // The sheet as the last OK left it, then OK's checks on it.
   State().cancelFlag = true;
-  std::shared_ptr<Sheet> shown = ss->sharedSheet();
-  if (snapshotTaken_ && snapshotOf_.lock() == shown && !(*shown == snapshot_)) {
-    const Sheet before = *shown;
-    ss->SetSheet(snapshot_);
-    ss->Refresh();
-    // The sheet comes back whole, its current cell too (the first one of a sheet opened
-    // empty), not the cell of the entries it drops.
-    ss->SetActiveCell(snapshotRow_, snapshotCol_);
-    DiscardResultsIfChanged(before);
-  }
+  const Sheet before = ss->sheet();
+  if (cancelCopy_.PutBack(*ss)) DiscardResultsIfChanged(before);
   CheckAndClose(true);
   State().cancelFlag = false;
 }
@@ -345,7 +337,7 @@ void frmSemIntervalsWS::Refront() {
 }
 
 void frmSemIntervalsWS::CloseSheet() {
-  snapshotTaken_ = false;
+  cancelCopy_.Release();
   exitWindow();
 }
 
@@ -358,14 +350,6 @@ void frmSemIntervalsWS::SetWindowCaption() {
 void frmSemIntervalsWS::onActivated() {
   SetWindowCaption();
   SetTooltips();
-}
-
-void frmSemIntervalsWS::TakeSnapshot() {
-  snapshot_ = ss->sheet();
-  snapshotRow_ = ss->ActiveRow();
-  snapshotCol_ = ss->ActiveCol();
-  snapshotOf_ = ss->sharedSheet();
-  snapshotTaken_ = true;
 }
 
 void frmSemIntervalsWS::SetTooltips() {
@@ -382,10 +366,7 @@ void frmSemIntervalsWS::resizeEvent(QResizeEvent* event) {
 }
 
 void frmSemIntervalsWS::showEvent(QShowEvent* event) {
-  // The window opens: Cancel's copy is the sheet as it opens, which is the sheet as the last OK
-  // left it (or as the program put it there since). Coming back to the window, or restoring it
-  // from an icon, is no new opening: the entries made since it opened are not confirmed by it.
-  if (!snapshotTaken_) TakeSnapshot();
+  cancelCopy_.TakeOnOpening(*ss);
   ChildWindow::showEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/sheet.h"
+#include "platform/sheet_cancel_copy.h"
 #include "semivariance/semivariance_state.h"
 #include "shell/frmChild.h"
 
@@ -76,18 +77,13 @@ class frmSemIntervalsWS : public ChildWindow {
   // OK's checks and the close; `cancelling` when Cancel runs them on the sheet it put back.
   void CheckAndClose(bool cancelling);
   void SetTooltips();
-  void TakeSnapshot();
   // Brings the window back in front after the reset that an edit started (the reset reloads
   // the autocorrelation window, which comes forward).
   void Refront();
 
   AnalysisVariable variable_;
-  // Cancel's copy of the sheet as it was when the window opened, and the sheet it was taken
-  // from (a sheet the program replaced meanwhile is not overwritten).
-  Sheet snapshot_;
-  int snapshotRow_ = 1, snapshotCol_ = 1;  // its current cell
-  std::weak_ptr<Sheet> snapshotOf_;
-  bool snapshotTaken_ = false;
+  // Cancel's copy: the sheet as the last OK left it.
+  SheetCancelCopy cancelCopy_;
   bool sortedOnLastColumn_ = false;
   QFrame* fraControls = nullptr;
 };

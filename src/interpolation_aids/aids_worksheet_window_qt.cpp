@@ -56,7 +56,6 @@ AidsWorksheetWindow::AidsWorksheetWindow(const QString& formName, QSize defaultS
     if (frmTop* top = frmTop::Instance()) top->PopupSheetMenu(*ss, col, row, pos);
   });
   connect(ss, &Worksheet::focusChanged, this, [](bool in) { SetWorksheetToolsEnabled(in, false); });
-  activation_ = new FreshActivation(this);
 }
 
 QPushButton* AidsWorksheetWindow::AddButton(const char* name, const char* caption) {
@@ -87,15 +86,9 @@ void AidsWorksheetWindow::WidenToText(int col) {
 
 void AidsWorksheetWindow::SheetChanged() { State().parametersChanged = true; }
 
-void AidsWorksheetWindow::TakeSnapshot() {
-  snapshot_ = ss->sheet();
-  snapshotTaken_ = true;
-}
-
-void AidsWorksheetWindow::RestoreSnapshot() {
-  if (!snapshotTaken_) return;
-  ss->sheet() = snapshot_;
-  ss->Refresh();
+void AidsWorksheetWindow::TakeCancelCopy() {
+  cancelCopy_.Take(*ss);
+  KeepSettings();
 }
 
 void AidsWorksheetWindow::PressOK() {
@@ -103,8 +96,7 @@ void AidsWorksheetWindow::PressOK() {
   s.cancelFlag = false;
   SetBusy(true);
   BeforeHide();
-  activation_->Forget();
-  snapshotTaken_ = false;
+  cancelCopy_.Release();
   exitWindow();
   s.parametersChanged = true;
   SetBusy(false);
@@ -113,7 +105,10 @@ void AidsWorksheetWindow::PressOK() {
 
 void AidsWorksheetWindow::PressCancel() {
   State().cancelFlag = false;
-  RestoreSnapshot();
+  if (cancelCopy_.Held()) {
+    cancelCopy_.PutBack(*ss);
+    PutBackSettings();
+  }
   PressOK();
 }
 
@@ -164,7 +159,6 @@ void AidsWorksheetWindow::onActivated() {
   const bool tips = State().preferences.ToolTips;
   for (const ControlHint& h : hints_)
     if (auto* w = findChild<QWidget*>(h.name)) w->setToolTip(tips ? QString(h.tip) : QString());
-  if (activation_->Take()) TakeSnapshot();
 }
 
 void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {
@@ -172,6 +166,11 @@ void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {
   ResizeWorksheetWindow(this, *ss);
   // The columns share the sheet's width: none lies left of the view.
   ss->SetFirstVisible(-1, 1);
+}
+
+void AidsWorksheetWindow::showEvent(QShowEvent* event) {
+  if (cancelCopy_.TakeOnOpening(*ss)) KeepSettings();
+  ChildWindow::showEvent(event);
 }
 
 bool AidsWorksheetWindow::eventFilter(QObject* watched, QEvent* event) {

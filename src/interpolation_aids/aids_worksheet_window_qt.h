@@ -3,7 +3,7 @@
 // the editable-sheet commands of the main window (no sorting: the rows are grid nodes,
 // points or outline vertices in their order), the right-click menu, the status hints and
 // tool tips of the controls, the layout, and the copy of the sheet (and of the window's
-// settings) taken at each fresh activation, which Cancel puts back before OK hides the window.
+// settings) as the last OK left them, which Cancel puts back before OK hides the window.
 #pragma once
 
 #include <QSize>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sheet.h"
+#include "platform/sheet_cancel_copy.h"
 #include "shell/frmChild.h"
 
 class QPushButton;
@@ -20,7 +20,6 @@ class QVBoxLayout;
 
 namespace zq {
 
-class FreshActivation;
 class Worksheet;
 
 class AidsWorksheetWindow : public ChildWindow {
@@ -53,21 +52,25 @@ class AidsWorksheetWindow : public ChildWindow {
   // After a typed cell passed the window's entry rule: a column narrower than its text widens.
   void WidenToText(int col);
   // OK: hides the window (busy meanwhile), marks the project modified and brings the
-  // interpolation window to the front. Cancel: the copy of the last activation first.
+  // interpolation window to the front. Cancel: the sheet and settings as the last OK left
+  // them first.
   void PressOK();
   void PressCancel();
   // The window's own work before OK hides it.
   virtual void BeforeHide() {}
   // A change of the sheet's contents by the user (an edit, paste, cut, deletion, row insertion).
   virtual void SheetChanged();
-  // The copy Cancel puts back: the sheet; windows with settings add theirs.
-  virtual void TakeSnapshot();
-  virtual void RestoreSnapshot();
-  bool SnapshotTaken() const { return snapshotTaken_; }
+  // The settings of a window's own boxes, kept with the sheet's copy and put back with it.
+  virtual void KeepSettings() {}
+  virtual void PutBackSettings() {}
+  // The window's opening steps went on after it showed: the copy is the sheet and settings
+  // as they left them.
+  void TakeCancelCopy();
   // Prints the sheet under `header` and brings the window to the front.
   void PrintSheet(const std::string& header);
 
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -75,9 +78,7 @@ class AidsWorksheetWindow : public ChildWindow {
   std::string sheetHint_;
   std::vector<ControlHint> hints_;
   QVBoxLayout* column_ = nullptr;
-  FreshActivation* activation_ = nullptr;
-  bool snapshotTaken_ = false;
-  Sheet snapshot_;
+  SheetCancelCopy cancelCopy_;
 };
 
 }  // namespace zq

@@ -3,8 +3,8 @@
 // keyword row followed by its vertex rows; the outline map draws them and a run with the
 // polygon option masks the grid with them. The user types, pastes or imports vertices; the
 // entry check turns "in..." into Include, "ex..." into Exclude and refuses other words. OK
-// and the close box's Cancel hide the window; Cancel first puts back the sheet as it was
-// when the window was activated.
+// and the close box's Cancel hide the window; Cancel first puts back the sheet as the last
+// OK left it.
 #pragma once
 
 #include "interpolation_aids/aids_worksheet_window_qt.h"

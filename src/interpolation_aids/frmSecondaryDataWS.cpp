@@ -228,10 +228,12 @@ void frmSecondaryDataWS::Prepare() {
   cmdFillXY->setEnabled(IsGridPurpose(purpose_));
   SetRowHeaderWidth(*ss);
   ResizeWorksheetWindow(this, *ss);
+  // Preparing belongs to the opening: Cancel's copy holds the settings as it left them (an
+  // unset variance reduction factor is 1.0 from here on).
+  TakeCancelCopy();
 }
 
-void frmSecondaryDataWS::TakeSnapshot() {
-  AidsWorksheetWindow::TakeSnapshot();
+void frmSecondaryDataWS::KeepSettings() {
   const AnalysisState& s = State();
   regression_ = s.simSettings.colocatedCorrelation;
   varianceReduction_ = s.simSettings.varianceReductionFactor;
@@ -239,9 +241,7 @@ void frmSecondaryDataWS::TakeSnapshot() {
   blockY_ = s.krgSettings.blockSizeY;
 }
 
-void frmSecondaryDataWS::RestoreSnapshot() {
-  if (!SnapshotTaken()) return;
-  AidsWorksheetWindow::RestoreSnapshot();
+void frmSecondaryDataWS::PutBackSettings() {
   AnalysisState& s = State();
   s.simSettings.colocatedCorrelation = regression_;
   s.simSettings.varianceReductionFactor = varianceReduction_;

@@ -5,7 +5,7 @@
 // file into it, or fills its coordinates with the grid's nodes (Fill X,Y). The covariate
 // window also edits the simulation's regression coefficient and variance reduction factor,
 // the specified-points window the block size. OK and the close box's Cancel hide the window;
-// Cancel first puts back the sheet and settings as they were when the window was activated.
+// Cancel first puts back the sheet and settings as the last OK left them.
 #pragma once
 
 #include "interpolation_aids/aids_worksheet_window_qt.h"
@@ -60,8 +60,8 @@ class frmSecondaryDataWS : public AidsWorksheetWindow {
   void closeBoxPressed() override { cmdCancel_Click(); }
 
  protected:
-  void TakeSnapshot() override;
-  void RestoreSnapshot() override;
+  void KeepSettings() override;
+  void PutBackSettings() override;
 
  private:
   void BuildControls();

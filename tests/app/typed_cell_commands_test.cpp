@@ -23,18 +23,6 @@
 namespace zq::test {
 namespace {
 
-// A press and release of the left button at `at` of `w`, through the main window, as the
-// window system delivers it: the main window finds the control under the pointer.
-void PressThroughMainWindow(frmTop& top, QWidget* w, QPoint at) {
-  QWindow* handle = top.windowHandle();
-  ASSERT_NE(handle, nullptr);
-  const QPoint p = w->mapTo(&top, at);
-  QTest::mouseMove(handle, p);
-  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, p);
-  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, p);
-  LetEventsRun();
-}
-
 void PressCell(frmTop& top, Worksheet* ss, int row, int col) {
   const QModelIndex cell = ss->model()->index(row - 1, col - 1);
   ss->scrollTo(cell);
@@ -46,27 +34,6 @@ void CloseMainWindow(frmTop& top) {
   QCloseEvent request;
   QCoreApplication::sendEvent(top.windowHandle(), &request);
   LetEventsRun();
-}
-
-// A menu of the menu bar opened with the mouse (a press on its title, through the main window),
-// then each item clicked in the menu that is open, through the menu's own window; an item that
-// holds a sub-menu opens it.
-void FromMenu(frmTop& top, const char* menuId, std::initializer_list<QAction*> items) {
-  QMenu* bar = top.menu(menuId);
-  ASSERT_NE(bar, nullptr) << menuId;
-  const QRect title = top.menuBar()->actionGeometry(bar->menuAction());
-  PressThroughMainWindow(top, top.menuBar(), title.center());
-  for (QAction* item : items) {
-    ASSERT_NE(item, nullptr);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu && menu->actions().contains(item)) << "no open menu holds " << item->text().toStdString();
-    QWindow* handle = menu->windowHandle();
-    ASSERT_NE(handle, nullptr);
-    const QPoint at = menu->actionGeometry(item).center();
-    QTest::mouseMove(handle, at);
-    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
-    LetEventsRun();
-  }
 }
 
 // The entry of the File menu's recent-file list numbered `n`.

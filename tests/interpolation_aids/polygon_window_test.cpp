@@ -123,7 +123,7 @@ TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
   EXPECT_GT(kept, 1000);
   EXPECT_GT(masked, 1000);
 
-  // Cancel puts back the sheet of the last activation.
+  // Cancel puts back the sheet as the last OK left it.
   w->cmdDefinePolygon->click();
   ws->cmdClear->click();
   EXPECT_EQ(ws->ss->sheet().LastDataRow(), 0);

@@ -102,7 +102,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_EQ(frmSecondaryDataWS::Existing(kSecDrift), d);
   EXPECT_DOUBLE_EQ(d->ss->sheet().Value(1, 3), drift1);
 
-  // Cancel puts back the sheet as it was when the window was activated.
+  // Cancel puts back the sheet as the last OK left it.
   EnterInCell(d->ss, 2, 3, "77");
   d->cmdClear->click();
   EXPECT_EQ(d->ss->sheet().LastDataRow(), 0);
