@@ -1,7 +1,8 @@
 // The program's one way of entering a value in a text box:
 //  - getting the focus: the clipboard tools come on; a box whose value is stored at more
 //    precision than it shows gets the full text (rules.fullText); the text is kept
-//    (State().textBeforeEdit) and selected;
+//    (State().textBeforeEdit) and selected, and selected again once the press that gave the
+//    keyboard has reached the box (whatever the focus started before that: a data build);
 //  - keys: Ctrl+Z and Esc put the kept text back, edited or not, and go no further (Esc never
 //    reaches the window, so a dialog does not close from a box, nor does a shortcut of the
 //    window run); a number box drops keys that cannot belong to a number (FilterNumericKey,
