@@ -13,6 +13,7 @@
 #include "core/window_text.h"
 #include "platform/Worksheet.h"
 #include "platform/access_keys_qt.h"
+#include "platform/held_keys_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -239,12 +240,14 @@ bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
   WatchAccessKeyPresses();
+  WatchHeldKeys();
   delete FilterOf(box);
   new TextEntryFilter(box, box, nullptr, std::move(rules));
 }
 
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
   WatchAccessKeyPresses();
+  WatchHeldKeys();
   delete FilterOf(box);
   new TextEntryFilter(box, nullptr, box, std::move(rules));
 }
