@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "app/commands.h"
+#include "platform/held_keys_qt.h"
 #include "platform/qt_services.h"
 #include "shell/frmProgress.h"
 #include "shell/frmTop.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zequira");
   QApplication::setOrganizationName("ZQWin");
+  // No box, cell or list of any window types the character of a key held with Alt or Ctrl.
+  zq::WatchHeldKeys();
 
   zq::frmTop top;
   zq::QtMessageService messages;

@@ -21,6 +21,7 @@
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
 #include "platform/access_keys_qt.h"
+#include "platform/held_keys_qt.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 
@@ -51,6 +52,8 @@ constexpr int kCellPadding = Worksheet::kCellPaddingPixels;
 Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
   // A button pressed by its access key takes the cell being typed into first, as a click does.
   WatchAccessKeyPresses();
+  // A cell types no Alt+letter.
+  WatchHeldKeys();
   model_ = new SheetModel(this);
   header_ = new SheetHeaderView(this);
   setHorizontalHeader(header_);

@@ -40,8 +40,7 @@ class ChoiceOnlyFilter : public QObject {
   // Editing and moving keys type nothing and pass (Alt+Down and Alt+Up open and close the
   // list; Enter and Esc go on to the dialog); Space opens the list. A key held with Ctrl, Alt
   // or Meta that an access key or a shortcut claimed never gets here, those are matched first;
-  // one that none claimed still carries its character (Alt+S comes with "s"), and the list
-  // would pick the entry it begins: it is dropped like any typed character.
+  // one that none claimed comes without its character (platform/held_keys_qt.h).
   static bool TypesACharacter(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Space) return false;
     const QString text = key.text();

@@ -13,6 +13,7 @@
 #include "core/window_text.h"
 #include "platform/Worksheet.h"
 #include "platform/access_keys_qt.h"
+#include "platform/held_keys_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -26,6 +27,8 @@ class TextEntryFilter : public QObject {
       : QObject(box), box_(box), line_(line), plain_(plain), rules_(std::move(rules)) {
     setObjectName(kFilterName);
     box->installEventFilter(this);
+    // A multi-line box gets the mouse in its viewport.
+    if (plain_) plain_->viewport()->installEventFilter(this);
   }
 
   // The box is left (focusLeaves) or Enter was pressed in it.
@@ -92,9 +95,14 @@ class TextEntryFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && (watched == box_ || (plain_ && watched == plain_->viewport()))) {
+      PressReceived();
+      return false;
+    }
     if (watched != box_) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) PressGaveFocus();
         // Coming back from another window or a menu is not a new entry (the box kept its
         // focus then); the first box of a window that opens gets its focus by the window's
         // activation, and that is one.
@@ -152,9 +160,25 @@ class TextEntryFilter : public QObject {
     State().textBeforeEdit = kept_.toStdString();
     focused_ = true;
     SelectAll();
-    // A mouse click places the cursor after the focus arrives: select once more after it.
+  }
+
+  // A press gives the box the keyboard before the press itself reaches the box and places the
+  // cursor there: the whole text is selected once more after that press. The work that the
+  // focus may start first (the data built, with a question, a progress window, the window
+  // brought back) lets events run and can leave the main window inactive until the window
+  // manager activates it again: the text is selected after the press all the same, whenever
+  // the press arrives and whichever window is active meanwhile.
+  void PressGaveFocus() {
+    pressGaveFocus_ = true;
+    // The press follows the focus at once; a focus given by the mouse's reason without a press
+    // (a window's own choice) leaves no press to wait for.
+    QTimer::singleShot(0, this, [this] { pressGaveFocus_ = false; });
+  }
+  void PressReceived() {
+    if (!pressGaveFocus_) return;
+    pressGaveFocus_ = false;
     QTimer::singleShot(0, this, [this] {
-      if (box_->hasFocus()) SelectAll();
+      if (box_->window()->focusWidget() == box_) SelectAll();
     });
   }
 
@@ -187,6 +211,7 @@ class TextEntryFilter : public QObject {
   bool focused_ = false;
   bool leaving_ = false;
   bool stepping_ = false;
+  bool pressGaveFocus_ = false;  // the keyboard came with a press that has not reached the box yet
 };
 
 TextEntryFilter* FilterOf(QWidget* box) {
@@ -215,12 +240,14 @@ bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
   WatchAccessKeyPresses();
+  WatchHeldKeys();
   delete FilterOf(box);
   new TextEntryFilter(box, box, nullptr, std::move(rules));
 }
 
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
   WatchAccessKeyPresses();
+  WatchHeldKeys();
   delete FilterOf(box);
   new TextEntryFilter(box, nullptr, box, std::move(rules));
 }

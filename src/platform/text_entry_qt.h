@@ -1,7 +1,8 @@
 // The program's one way of entering a value in a text box:
 //  - getting the focus: the clipboard tools come on; a box whose value is stored at more
 //    precision than it shows gets the full text (rules.fullText); the text is kept
-//    (State().textBeforeEdit) and selected;
+//    (State().textBeforeEdit) and selected, and selected again once the press that gave the
+//    keyboard has reached the box (whatever the focus started before that: a data build);
 //  - keys: Ctrl+Z and Esc put the kept text back, edited or not, and go no further (Esc never
 //    reaches the window, so a dialog does not close from a box, nor does a shortcut of the
 //    window run); a number box drops keys that cannot belong to a number (FilterNumericKey,
@@ -54,7 +55,8 @@ enum class EntryKeys {
 // FilterNumericKey, Whole: FilterNumericKeyNoComma). Only typed characters are filtered: the
 // editing keys (Del, Backspace, the arrows, Home, End, Enter, Tab) and keys held with Ctrl, Alt
 // or Meta type none and always pass, whatever text the platform gives them (Del comes with
-// character 127).
+// character 127; a key held with Alt or Ctrl comes to no box with its character:
+// platform/held_keys_qt.h).
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
 
 struct TextEntryRules {
