@@ -156,7 +156,7 @@ class WindowAccessKeysTest : public AppTest {
   }
 
   // Alt pressed and let go alone, and F10, give the menu bar the keyboard, its first menu
-  // marked: Down opens that menu, and Esc twice gives the keyboard back where it was.
+  // marked: Down opens that menu, and Esc closes it and gives the keyboard back where it was.
   void ExpectAltAndF10ReachTheMenuBar() {
     QWidget* had = QApplication::focusWidget();
     ASSERT_NE(had, nullptr);
@@ -174,7 +174,6 @@ class WindowAccessKeysTest : public AppTest {
       EXPECT_EQ(QApplication::activePopupWidget(), first) << "Down did not open the first menu";
       PressKey(Qt::Key_Escape);
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-      PressKey(Qt::Key_Escape);
       EXPECT_EQ(QApplication::focusWidget(), had) << "the keyboard is not back where it was";
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
       if (QApplication::focusWidget() != had) return;
@@ -492,8 +491,8 @@ TEST_F(WindowAccessKeysTest, TheMenuLettersOpenTheirMenusFromTheMainWindow) {
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
     }
   }
-  // (The menu bar keeps the keyboard after Esc closed a menu, until Esc again.)
-  if (QApplication::focusWidget() == top->menuBar()) PressKey(Qt::Key_Escape);
+  // Esc that closed a menu gave the keyboard back.
+  EXPECT_NE(QApplication::focusWidget(), top->menuBar());
   InFront(top.get());
   ExpectAltAndF10ReachTheMenuBar();
 }
