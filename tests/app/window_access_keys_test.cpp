@@ -542,5 +542,65 @@ TEST_F(WindowAccessKeysTest, EveryCovariateWindowTakesItsOwnAccessKeysBeforeTheM
                });
 }
 
+// The covariance tab's two Expand buttons carry the letters E and X in the primary variable's
+// window only: in the windows of Z2 and of Z x Z2 they are "Expand..." as on every other tab,
+// and E opens the Edit menu there, X nothing.
+TEST_F(WindowAccessKeysTest, OnlyThePrimaryCovarianceTabGivesItsExpandButtonsLetters) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+  ASSERT_TRUE(State().covariateBuilt);
+  top->RefreshAllTools();
+  InFront(top.get());
+  DialogAnswers answers;
+  answers.OtherwiseCancel();
+  constexpr int kCovariance = 7;
+  const struct {
+    const char* command;
+    AnalysisVariable variable;
+    const char* iso;
+    const char* aniso;
+  } windows[] = {{"ID_VariogramZ", AnalysisVariable::Z, "&Expand...", "E&xpand..."},
+                 {"ID_VariogramZ2", AnalysisVariable::Z2, "Expand...", "Expand..."},
+                 {"ID_VariogramX", AnalysisVariable::X, "Expand...", "Expand..."}};
+  for (const auto& win : windows) {
+    SCOPED_TRACE(win.command);
+    auto* a = static_cast<frmAutocor*>(ByCommand(win.command));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Front(a));
+    if (!a->optUniform->isChecked()) ClickMark(a->optUniform);
+    ClickThroughWindow(a->cmdCalculate);
+    QTabBar* bar = a->tabs()->tabBar();
+    ClickThroughWindow(bar, bar->tabRect(kCovariance - 1).center());
+    ASSERT_EQ(a->tabs()->currentIndex(), kCovariance - 1);
+    EXPECT_EQ(a->IsoExpandButton(kCovariance)->text(), win.iso);
+    EXPECT_EQ(a->AnisoExpandButton(kCovariance)->text(), win.aniso);
+    if (win.variable == AnalysisVariable::Z) continue;
+    ASSERT_TRUE(a->IsoExpandButton(kCovariance)->isEnabled());
+    ClickThroughWindow(a->txtActiveLag);
+    PressKey(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), top->menu("ID_mnuEdit")) << "Alt+E did not open the Edit menu";
+    for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_X, Qt::AltModifier);
+    LetEventsRun();
+    for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+    frmAutocorgraph* expanded = frmAutocorgraph::Existing(win.variable, kCovariance);
+    EXPECT_FALSE(expanded && expanded->isShown()) << "an Expand button took its letter";
+    EXPECT_EQ(top->activeChild(), a);
+  }
+}
+
+// In the Help menu each letter runs one entry: N runs How to Contact Us (here: the help is not
+// installed), C stays with Check for Update.
+TEST_F(WindowAccessKeysTest, TheHelpMenusLettersRunTheirEntries) {
+  InFront(top.get());
+  PressKey(Qt::Key_H, Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), top->menu("ID_mnuHelp"));
+  const size_t before = services.messages.shown.size();
+  PressKey(Qt::Key_N);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "N did not run an entry";
+  ASSERT_EQ(services.messages.shown.size(), before + 1);
+  EXPECT_EQ(services.messages.shown.back().text, "Sorry, the help is not installed with this copy of Zequira.");
+  for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace zq::test
