@@ -300,7 +300,9 @@ QWidget* frmAutocor::BuildPage(int kind) {
   isoLayout->addWidget(lblIso);
   isoLayout->addWidget(holder(makeChart(0), "pnlIso"), 1);
   auto* isoButtons = new QHBoxLayout;
-  auto* isoExpand = new QPushButton(kind == 7 ? "&Expand..." : "Expand...", iso);
+  // Only the primary variable's covariance tab gives its Expand buttons access keys.
+  const bool keyedExpand = kind == 7 && variable_ == AnalysisVariable::Z;
+  auto* isoExpand = new QPushButton(keyedExpand ? "&Expand..." : "Expand...", iso);
   isoExpand->setObjectName("cmdIsoExpand");
   cmdIsoExpand_[kind - 1] = isoExpand;
   isoButtons->addWidget(isoExpand);
@@ -324,7 +326,7 @@ QWidget* frmAutocor::BuildPage(int kind) {
   grid->setRowStretch(0, 1);
   grid->setRowStretch(1, 1);
   auto* anisoButtons = new QHBoxLayout;
-  auto* anisoExpand = new QPushButton(kind == 7 ? "E&xpand..." : "Expand...", aniso);
+  auto* anisoExpand = new QPushButton(keyedExpand ? "E&xpand..." : "Expand...", aniso);
   anisoExpand->setObjectName("cmdAnisoExpand");
   cmdAnisoExpand_[kind - 1] = anisoExpand;
   anisoButtons->addWidget(anisoExpand);

@@ -128,8 +128,15 @@ void Services::Install(MessageService* messages, StatusService* status, Progress
 
 void Services::Uninstall() { installed() = Installed{}; }
 
+namespace {
+std::uint64_t g_messagesShown = 0;
+}  // namespace
+
+std::uint64_t MessagesShown() { return g_messagesShown; }
+
 MsgAnswer MsgBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon,
                  int defaultButton) {
+  ++g_messagesShown;
   return Services::Messages().Show(text, title, buttons, icon, defaultButton);
 }
 

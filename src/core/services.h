@@ -3,6 +3,7 @@
 // The program installs Qt implementations at start-up; tests install scripted ones.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,6 +143,11 @@ struct Services {
   // Back to the silent defaults.
   static void Uninstall();
 };
+
+// How many messages MsgBox has shown since the program started. A step that may tell the user
+// something itself compares the count before and after it: the text entry learns so whether a
+// box's rule told the user why it refused an entry.
+std::uint64_t MessagesShown();
 
 // Shorthand for the common message box.
 MsgAnswer MsgBox(std::string_view text, std::string_view title = titles::Alert,

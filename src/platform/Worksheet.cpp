@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "platform/access_keys_qt.h"
 #include "platform/held_keys_qt.h"
 #include "platform/qt_services.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -709,7 +711,7 @@ void Worksheet::focusOutEvent(QFocusEvent* e) {
   ReportFocus(false);
 }
 
-void Worksheet::OnEditorFocusOut() {
+void Worksheet::OnEditorFocusOut(bool told) {
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
   if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) {
@@ -717,6 +719,15 @@ void Worksheet::OnEditorFocusOut() {
     return;
   }
   ReportFocus(false);
+  // Told of the entry on the way to another control of the window (a press on a button, which
+  // the message kept from acting): the keyboard comes back to the sheet for another try, as it
+  // comes back to a box. (The window gives the keyboard to that control once the message has
+  // gone.) Not from inside the focus change that is under way: once it has ended.
+  QWidget* next = now ? now : window()->focusWidget();
+  if (told && next && WindowFrameOf(next) == WindowFrameOf(this))
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool Worksheet::IsCellEditor(const QWidget* w) const {

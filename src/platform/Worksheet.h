@@ -212,8 +212,9 @@ class Worksheet : public QTableView {
   // Around the cell editor's commit of its entry.
   void SetCommittingEditor(bool on) { committingEditor_ = on; }
   void OnEditStarted(int row, int col);
-  // Called when the cell editor loses the focus: leaving the sheet from the editor.
-  void OnEditorFocusOut();
+  // Called when the cell editor loses the focus: leaving the sheet from the editor. `told`:
+  // the entry taken on the way brought a message (a refusal the window's rule told of).
+  void OnEditorFocusOut(bool told);
   // The cell being typed into takes what was typed, as Enter takes it (the sheet's rules and
   // messages run), without moving on; the keyboard stays in the sheet. Nothing when no cell
   // is being typed into.

@@ -36,8 +36,11 @@ class AccessKeyPresses : public QObject {
     QWidget* keyboard = QApplication::focusWidget();
     if (!keyboard || keyboard == control || keyboard->window() != control->window()) return false;
     // Told why the entry was refused: the box keeps the keyboard for another try, and the
-    // control does not act.
-    return JudgeTextEntry(keyboard) == EntryJudgement::RefusedWithMessage;
+    // control does not act. So for any message the entry brought (a cell's rule tells of its
+    // refusal itself; a number kept as text is noted): the message stops a click too, as it
+    // takes the click's release.
+    const std::uint64_t messagesBefore = MessagesShown();
+    return JudgeTextEntry(keyboard) == EntryJudgement::RefusedWithMessage || MessagesShown() != messagesBefore;
   }
 };
 

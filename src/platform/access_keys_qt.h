@@ -1,7 +1,8 @@
 // Access keys (Alt and the underlined letter of a caption) as the program's windows take them:
 //  - a button pressed (a tab shown) by its access key is pressed as a click presses it: what is
 //    being typed into the box (or the cell) that has the keyboard is taken first, by the box's
-//    own rule, and a refusal the user is told of stops the press, as it stops a click;
+//    own rule, and a refusal the user is told of (any message the entry brings) stops the
+//    press, as the message stops a click;
 //  - which controls of a window carry an access key, so that the window that has the keyboard
 //    can take its own keys before the menu bar (shell/frmTop).
 #pragma once

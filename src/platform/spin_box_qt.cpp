@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleOptionToolButton>
@@ -15,17 +14,11 @@
 #include <QWindow>
 
 #include "platform/text_entry_qt.h"
+#include "platform/window_helpers.h"
 
 namespace zq {
 
 namespace {
-
-// The child window (in the main window's document area) or the window a control belongs to.
-QWidget* FrameOf(QWidget* w) {
-  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
-    if (qobject_cast<QMdiSubWindow*>(p)) return p;
-  return w->window();
-}
 
 // An arrow of a spin pair, bound to its box. Its clicks (the mouse, the repeat while held)
 // are steps the box's entry helper is told of: the new text is stored, and the box left with
@@ -72,7 +65,7 @@ class SpinArrowButton : public QToolButton {
     if (!keyboard || keyboard == this) return true;
     if (keyboard == box) {
       if (from == StepFrom::TypedText) return true;
-    } else if (FrameOf(keyboard) != FrameOf(this)) {
+    } else if (WindowFrameOf(keyboard) != WindowFrameOf(this)) {
       return true;
     }
     return JudgeTextEntry(keyboard) != EntryJudgement::RefusedWithMessage;
@@ -85,7 +78,7 @@ class SpinArrowButton : public QToolButton {
 
   void StandForTheKeyboard() {
     QWidget* keyboard = window()->focusWidget();
-    setFocusProxy(keyboard && keyboard != this && FrameOf(keyboard) == FrameOf(this) ? keyboard : nullptr);
+    setFocusProxy(keyboard && keyboard != this && WindowFrameOf(keyboard) == WindowFrameOf(this) ? keyboard : nullptr);
   }
 
  protected:

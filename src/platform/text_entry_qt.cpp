@@ -44,7 +44,11 @@ class TextEntryFilter : public QObject {
       return EntryJudgement::Accepted;
     }
     leaving_ = true;
+    const std::uint64_t messagesBefore = MessagesShown();
     const EntryVerdict verdict = rules_.check ? rules_.check(text) : EntryVerdict::Accept();
+    // Told why, by the verdict's message or by the check itself (the grid's limit, a file that
+    // cannot be read): the refusal is one the user was told of.
+    const bool told = !verdict.accepted && (!verdict.message.empty() || MessagesShown() != messagesBefore);
     if (verdict.accepted) {
       // The stored value is now what the box holds: Ctrl+Z and a later leave start from it.
       kept_ = stored_ = Text();
@@ -58,13 +62,15 @@ class TextEntryFilter : public QObject {
       else if (!shownAtFocus_.isNull()) SetText(shownAtFocus_);
       kept_ = stored_ = Text();
       shownAtFocus_ = QString();
-      // A refusal the user was told about sends the keyboard back for another try. Not from
-      // inside the focus change that is under way: once it has ended.
-      if (focusLeaves && !verdict.message.empty()) QTimer::singleShot(0, box_, [box = box_] { TakeKeyboardBack(box); });
+      // A refusal the user was told about sends the keyboard back for another try, with the
+      // text selected as a press into the box leaves it. Not from inside the focus change that
+      // is under way: once it has ended.
+      if (focusLeaves && told) QTimer::singleShot(0, box_, [box = box_] { TakeKeyboardBack(box); });
+      else if (told) SelectAll();
     }
     leaving_ = false;
     if (verdict.accepted) return EntryJudgement::Accepted;
-    return verdict.message.empty() ? EntryJudgement::RefusedSilently : EntryJudgement::RefusedWithMessage;
+    return told ? EntryJudgement::RefusedWithMessage : EntryJudgement::RefusedSilently;
   }
 
   bool HasFocus() const { return focused_ && box_->hasFocus(); }

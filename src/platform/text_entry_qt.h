@@ -10,8 +10,9 @@
 //  - leaving (Enter in a one-line box, or the focus moving on): when the text was edited, the
 //    window's check stores it, or refuses it: its message is shown once, the kept text comes
 //    back and is checked once more without a message, and when that is refused too the box
-//    shows the stored value; nothing loops. After a refusal with a message the focus comes
-//    back to the box (while it is shown); a silent refusal lets it go on. A box left unedited
+//    shows the stored value; nothing loops. After a refusal with a message (the verdict's, or
+//    one the check showed itself) the focus comes back to the box (while it is shown), or
+//    stays there, with the text selected; a silent refusal lets it go on. A box left unedited
 //    changes nothing: a value shown as "22.13" stays 22.126. Whenever the box has the
 //    keyboard, leaving it judges its text and Esc puts back the text it last took;
 //  - the clipboard tools go off when the box loses the focus.

@@ -233,6 +233,12 @@ void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidg
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+QWidget* WindowFrameOf(QWidget* control) {
+  for (QWidget* p = control; p; p = p->isWindow() ? nullptr : p->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(p)) return p;
+  return control ? control->window() : nullptr;
+}
+
 bool PointerOnOwnBackground(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w) return false;

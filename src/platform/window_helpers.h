@@ -29,6 +29,10 @@ QWidget* HelperMainWindow();
 // whose layout sizes it as it shows) is placed again then, unless it was moved meanwhile.
 void CenterForm(QWidget* form);
 
+// The window a control belongs to: its frame in the main window's document area, or the
+// top-level window that holds it.
+QWidget* WindowFrameOf(QWidget* control);
+
 // Whether the very window (identity, not name) is still loaded; never loads it.
 bool IsFormLoaded(const QWidget* form);
 

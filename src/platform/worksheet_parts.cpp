@@ -299,8 +299,10 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusOut) {
+    // The entry is taken as the editor is left; what the sheet's rules tell of it counts.
+    const std::uint64_t messagesBefore = MessagesShown();
     const bool handled = QStyledItemDelegate::eventFilter(object, event);
-    owner_->OnEditorFocusOut();
+    owner_->OnEditorFocusOut(MessagesShown() != messagesBefore);
     return handled;
   }
   return QStyledItemDelegate::eventFilter(object, event);

@@ -117,7 +117,7 @@ const std::vector<ToolDef> kTools = {
     // Help
     {"ID_Help", "Zequira &Help", "Help", "Help", "Help "},
     {"ID_Check", "&Check for  Zequira Update (via Internet)", "Help", "Check for updates", ""},
-    {"ID_HowtoContact", "How to &Contact Us", "Help", "How to contact us", ""},
+    {"ID_HowtoContact", "How to Co&ntact Us", "Help", "How to contact us", ""},
     {"ID_Email", "&E-mail Support", "Help", "Send mail to support", ""},
     {"ID_GotoWWW", "Zequira on the &Web", "Help", "Visit the Zequira web page", ""},
     {"ID_About", "&About Zequira...", "Help", "About Zequira", ""},

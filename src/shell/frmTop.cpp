@@ -108,6 +108,12 @@ QAction* MenuWithAccessKey(const QMenuBar* bar, const QKeySequence& key) {
   return nullptr;
 }
 
+// Whether `o` is one of the menus the menu bar drops down (not one of their submenus).
+bool IsMenuOfBar(const QMenuBar* bar, const QObject* o) {
+  const auto* menu = qobject_cast<const QMenu*>(o);
+  return menu && bar->actions().contains(menu->menuAction());
+}
+
 // Opens a menu of the menu bar as its access key opens it: dropped down, its first item lit.
 void OpenMenuFromKeyboard(QMenuBar* bar, QAction* menu) {
   bar->setActiveAction(menu);
@@ -603,6 +609,9 @@ void frmTop::BringForward(ChildWindow* w) {
   // A window hidden and shown again may still be the area's active one, and then the area
   // reports no activation: the commands must reach it all the same.
   if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);
+  // What a cell's entry does as the menus take the keyboard (its window brought forward) leaves
+  // the keyboard with the menus: the window gets it when they let go of it.
+  if (MenusHoldKeyboard()) return;
   FocusChild(w);
 }
 
@@ -640,6 +649,18 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     const int topic = HelpContextAt(static_cast<QWidget*>(watched));
     ShowHelp(topic > 0 ? topic : 1);
     return true;
+  }
+  // The menu bar gives the keyboard back to the control it took it from when it lets go of it
+  // (Esc, Alt or F10 again). A cell being typed into takes its entry as the menus take the
+  // keyboard and its editor closes: the bar has nothing to give the keyboard back to and would
+  // keep it, unseen, with every key typed next going nowhere. The window gets it back instead,
+  // on the control the user left (the sheet). A menu of the bar closed by Esc lets go of the
+  // keyboard too, for whichever key opened it: the bar shows no mark of holding it then.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+      (watched == menuBar() || IsMenuOfBar(menuBar(), watched))) {
+    const bool escClosedMenu = event->type() == QEvent::KeyPress && watched != menuBar() &&
+                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    QMetaObject::invokeMethod(this, [this, escClosedMenu] { AfterMenuKey(escClosedMenu); }, Qt::QueuedConnection);
   }
   // F10 gives the menu bar the keyboard, as Alt pressed and let go alone does (and, pressed
   // in the menu bar, gives the keyboard back).
@@ -698,6 +719,23 @@ QMdiSubWindow* frmTop::SubWindowWithKeyboard() const {
   for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == mdi_) return sub;
   return nullptr;
+}
+
+bool frmTop::MenusHoldKeyboard() const {
+  return QApplication::focusWidget() == menuBar() && (menuBar()->activeAction() || QApplication::activePopupWidget());
+}
+
+void frmTop::AfterMenuKey(bool menuClosedByEsc) {
+  QMenuBar* bar = menuBar();
+  if (QApplication::focusWidget() != bar || QApplication::activePopupWidget()) return;
+  if (bar->activeAction()) {
+    if (!menuClosedByEsc) return;
+    // The second Esc the bar would wait for.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bar, &esc);
+    if (QApplication::focusWidget() != bar) return;
+  }
+  if (ChildWindow* w = activeChild()) FocusChild(w);
 }
 
 void frmTop::MenuBarStandsBack(bool back) {

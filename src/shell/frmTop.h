@@ -146,6 +146,10 @@ class frmTop : public QMainWindow {
   // The menu bar stands back from an access key that the window with the keyboard carries, while
   // the key is matched (false: it takes its keys again).
   void MenuBarStandsBack(bool back);
+  // Whether the menu bar holds the keyboard for its menus (Alt, F10, a menu's access key).
+  bool MenusHoldKeyboard() const;
+  // After a key in the menu bar or one of its menus: see eventFilter.
+  void AfterMenuKey(bool menuClosedByEsc);
   void BringForward(ChildWindow* w);
   void FocusChild(ChildWindow* w);
   ChildWindow* LastActivated(const ChildWindow* except) const;

@@ -162,8 +162,8 @@ frmMain::frmMain(AnalysisVariable v)
     return text ? ToQt(*text) : txtZTransformOffset->text();
   };
   rules.check = [this](const QString& text) {
-    OffsetEntered(text);
-    return EntryVerdict::Accept();
+    // A refused offset: the transform has told the user why, where the data refuse it.
+    return OffsetEntered(text) ? EntryVerdict::Accept() : EntryVerdict::Refuse();
   };
   InstallTextEntry(txtZTransformOffset, std::move(rules));
 }
@@ -461,7 +461,7 @@ void frmMain::optZBackTransform_Click(int index) {
   BringToFront();
 }
 
-void frmMain::OffsetEntered(const QString& text) {
+bool frmMain::OffsetEntered(const QString& text) {
   const OffsetOutcome out = LeaveOffsetBox(variable_, FromQt(text), State().textBeforeEdit);
   txtZTransformOffset->setText(ToQt(out.boxText));
   if (!optZTransform[out.transformType]->isChecked()) {
@@ -470,6 +470,7 @@ void frmMain::OffsetEntered(const QString& text) {
     settingControls_ = false;
     SetTransformControls();
   }
+  return !out.refused;
 }
 
 void frmMain::updZTransformOffset_Click(int step) {

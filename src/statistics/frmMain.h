@@ -48,7 +48,7 @@ class frmMain : public ChildWindow {
   void optZTransform_Click(int index);
   void optZBackTransform_Click(int index);
   // The offset box was left with an edited text (through the text-box entry helper).
-  void OffsetEntered(const QString& text);
+  bool OffsetEntered(const QString& text);  // false: refused
   void updZTransformOffset_Click(int step);
   void cmdExit_Click();
   void OpenFrequencyWindow();

@@ -119,6 +119,7 @@ OffsetOutcome LeaveOffsetBox(AnalysisVariable v, const std::string& text,
   auto refuse = [&] {
     logOffset = keptLog;
     sqrtOffset = keptSqrt;
+    out.refused = true;
     out.boxText = textBefore;
     if (!Built(v) || (type != kTransformLog && type != kTransformSqrt)) return out;
     const auto& original = v == AnalysisVariable::Z2 ? s.statsZ2Original : s.statsZOriginal;

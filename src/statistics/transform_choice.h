@@ -19,6 +19,7 @@ int ChangeTransformation(AnalysisVariable v, int type);
 struct OffsetOutcome {
   std::string boxText;  // the text the box is to show
   int transformType = 0;  // the transformation in force afterwards
+  bool refused = false;   // the offsets of before are back
 };
 // The offset box is left with an edited `text` (textBefore: the text it had before). A text
 // that is not a number, or an offset the data refuse (the transform shows its warning), brings

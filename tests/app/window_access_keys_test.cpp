@@ -156,7 +156,7 @@ class WindowAccessKeysTest : public AppTest {
   }
 
   // Alt pressed and let go alone, and F10, give the menu bar the keyboard, its first menu
-  // marked: Down opens that menu, and Esc twice gives the keyboard back where it was.
+  // marked: Down opens that menu, and Esc closes it and gives the keyboard back where it was.
   void ExpectAltAndF10ReachTheMenuBar() {
     QWidget* had = QApplication::focusWidget();
     ASSERT_NE(had, nullptr);
@@ -174,7 +174,6 @@ class WindowAccessKeysTest : public AppTest {
       EXPECT_EQ(QApplication::activePopupWidget(), first) << "Down did not open the first menu";
       PressKey(Qt::Key_Escape);
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-      PressKey(Qt::Key_Escape);
       EXPECT_EQ(QApplication::focusWidget(), had) << "the keyboard is not back where it was";
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
       if (QApplication::focusWidget() != had) return;
@@ -492,8 +491,8 @@ TEST_F(WindowAccessKeysTest, TheMenuLettersOpenTheirMenusFromTheMainWindow) {
       for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
     }
   }
-  // (The menu bar keeps the keyboard after Esc closed a menu, until Esc again.)
-  if (QApplication::focusWidget() == top->menuBar()) PressKey(Qt::Key_Escape);
+  // Esc that closed a menu gave the keyboard back.
+  EXPECT_NE(QApplication::focusWidget(), top->menuBar());
   InFront(top.get());
   ExpectAltAndF10ReachTheMenuBar();
 }
@@ -541,6 +540,66 @@ TEST_F(WindowAccessKeysTest, EveryCovariateWindowTakesItsOwnAccessKeysBeforeTheM
                    {"lag class intervals of Z x Z2", "cmdImport", "&Import"},
                    {"lag class intervals of Z x Z2", "cmdExit", "&Exit"},
                });
+}
+
+// The covariance tab's two Expand buttons carry the letters E and X in the primary variable's
+// window only: in the windows of Z2 and of Z x Z2 they are "Expand..." as on every other tab,
+// and E opens the Edit menu there, X nothing.
+TEST_F(WindowAccessKeysTest, OnlyThePrimaryCovarianceTabGivesItsExpandButtonsLetters) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+  ASSERT_TRUE(State().covariateBuilt);
+  top->RefreshAllTools();
+  InFront(top.get());
+  DialogAnswers answers;
+  answers.OtherwiseCancel();
+  constexpr int kCovariance = 7;
+  const struct {
+    const char* command;
+    AnalysisVariable variable;
+    const char* iso;
+    const char* aniso;
+  } windows[] = {{"ID_VariogramZ", AnalysisVariable::Z, "&Expand...", "E&xpand..."},
+                 {"ID_VariogramZ2", AnalysisVariable::Z2, "Expand...", "Expand..."},
+                 {"ID_VariogramX", AnalysisVariable::X, "Expand...", "Expand..."}};
+  for (const auto& win : windows) {
+    SCOPED_TRACE(win.command);
+    auto* a = static_cast<frmAutocor*>(ByCommand(win.command));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Front(a));
+    if (!a->optUniform->isChecked()) ClickMark(a->optUniform);
+    ClickThroughWindow(a->cmdCalculate);
+    QTabBar* bar = a->tabs()->tabBar();
+    ClickThroughWindow(bar, bar->tabRect(kCovariance - 1).center());
+    ASSERT_EQ(a->tabs()->currentIndex(), kCovariance - 1);
+    EXPECT_EQ(a->IsoExpandButton(kCovariance)->text(), win.iso);
+    EXPECT_EQ(a->AnisoExpandButton(kCovariance)->text(), win.aniso);
+    if (win.variable == AnalysisVariable::Z) continue;
+    ASSERT_TRUE(a->IsoExpandButton(kCovariance)->isEnabled());
+    ClickThroughWindow(a->txtActiveLag);
+    PressKey(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), top->menu("ID_mnuEdit")) << "Alt+E did not open the Edit menu";
+    for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_X, Qt::AltModifier);
+    LetEventsRun();
+    for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
+    frmAutocorgraph* expanded = frmAutocorgraph::Existing(win.variable, kCovariance);
+    EXPECT_FALSE(expanded && expanded->isShown()) << "an Expand button took its letter";
+    EXPECT_EQ(top->activeChild(), a);
+  }
+}
+
+// In the Help menu each letter runs one entry: N runs How to Contact Us (here: the help is not
+// installed), C stays with Check for Update.
+TEST_F(WindowAccessKeysTest, TheHelpMenusLettersRunTheirEntries) {
+  InFront(top.get());
+  PressKey(Qt::Key_H, Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), top->menu("ID_mnuHelp"));
+  const size_t before = services.messages.shown.size();
+  PressKey(Qt::Key_N);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "N did not run an entry";
+  ASSERT_EQ(services.messages.shown.size(), before + 1);
+  EXPECT_EQ(services.messages.shown.back().text, "Sorry, the help is not installed with this copy of Zequira.");
+  for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
 }
 
 }  // namespace

@@ -140,6 +140,32 @@ TEST_F(TextEntryTest, ASilentRefusalLetsTheKeyboardMoveOn) {
   EXPECT_TRUE(services.messages.shown.empty());
 }
 
+// A check that tells the user why itself (through the message service) and refuses without a
+// message of the verdict's: the refusal is one the user was told of, as with the verdict's
+// message. Left by a click, the keyboard comes back to the box; judged where it stands (an
+// access key, an OK button), the box keeps it; either way with the text selected, as a press
+// into the box leaves it.
+TEST_F(TextEntryTest, ARefusalTheCheckTellsOfItselfIsOneTheUserWasToldOf) {
+  InstallTextEntry(other, {[](const QString& t) {
+    if (t == "ok") return EntryVerdict::Accept();
+    MsgBox("Too large.", titles::CalculationAlert, MsgButtons::OK, MsgIcon::Warning);
+    return EntryVerdict::Refuse();
+  }});
+  ASSERT_EQ(test::ClickOn(box), box);
+  ASSERT_EQ(test::ClickOn(other), other);
+  Retype("99");
+  EXPECT_EQ(test::ClickOn(box), other) << "the keyboard did not come back";
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(other->selectedText(), other->text());
+  Retype("98");
+  EXPECT_EQ(JudgeTextEntry(other), EntryJudgement::RefusedWithMessage);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  EXPECT_EQ(other->selectedText(), other->text());
+  EXPECT_EQ(services.messages.shown.size(), 2u);
+  Retype("ok");
+  EXPECT_EQ(JudgeTextEntry(other), EntryJudgement::Accepted);
+}
+
 TEST_F(TextEntryTest, KeysRestoreAndFilter) {
   ASSERT_EQ(test::ClickOn(box), box);
   Retype("1x,2e");  // "x" is no part of a number

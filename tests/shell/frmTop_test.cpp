@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -36,7 +37,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "core/analysis_state.h"
 #include "core/status.h"
@@ -239,6 +242,40 @@ TEST_F(ShellWindowTest, MenusHoldTheirFixedEntries) {
     if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction() == top->tool("ID_SummaryStatisticsZ2"))
       ++z2Buttons;
   EXPECT_EQ(z2Buttons, 2);
+}
+
+// A letter of a menu runs (opens) its entry only when no other entry of that menu carries it;
+// a letter two entries carry only moves the mark between them. Every menu of the menu bar, and
+// each menu dropped from it, gives each letter to one entry, but for two pairs of fixed
+// captions: "Cu&t" and "&Toolbar...." in the Edit menu, "&Sort" and "&Summary Statistics" in
+// the Data menu.
+TEST_F(ShellWindowTest, NoTwoEntriesOfAMenuShareALetter) {
+  RegisterEveryTool();
+  top->RunStartup();
+  const std::set<std::string> fixedPairs = {"&Edit, Alt+T: Cu&t | &Toolbar....",
+                                            "&Data, Alt+S: &Sort | &Summary Statistics"};
+  std::vector<const QMenu*> menus;
+  for (QAction* a : top->menuBar()->actions())
+    if (a->menu()) menus.push_back(a->menu());
+  ASSERT_EQ(menus.size(), 8u);
+  for (size_t i = 0; i < menus.size(); ++i) {
+    std::map<QKeySequence, QStringList> entries;
+    for (QAction* a : menus[i]->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      if (a->menu()) menus.push_back(a->menu());
+      if (const QKeySequence key = QKeySequence::mnemonic(a->text()); !key.isEmpty()) entries[key] << a->text();
+    }
+    for (const auto& [key, texts] : entries) {
+      const std::string row =
+          menus[i]->title().toStdString() + ", " + key.toString().toStdString() + ": " + texts.join(" | ").toStdString();
+      if (texts.size() > 1) {
+        EXPECT_TRUE(fixedPairs.count(row)) << row;
+      }
+    }
+  }
+  // The Help menu's C and N.
+  EXPECT_EQ(top->tool("ID_Check")->text(), "&Check for  Zequira Update (via Internet)");
+  EXPECT_EQ(top->tool("ID_HowtoContact")->text(), "How to Co&ntact Us");
 }
 
 // What a menu draws for an entry: its label, then after a tab the key shown beside it.

@@ -22,6 +22,10 @@ DialogAnswers::~DialogAnswers() {
 int DialogAnswers::Run(QDialog& dialog) {
   shown_.push_back(dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName());
   if (answers_.empty()) {
+    if (otherwiseDrive_) {
+      otherwiseDrive_(dialog);
+      return dialog.result();
+    }
     if (otherwiseCancel_) {
       dialog.reject();  // as its close box: a dialog's own Cancel runs
       return QDialog::Rejected;
@@ -72,6 +76,11 @@ DialogAnswers& DialogAnswers::ThenFont(const QFont& font) {
 
 DialogAnswers& DialogAnswers::OtherwiseCancel() {
   otherwiseCancel_ = true;
+  return *this;
+}
+
+DialogAnswers& DialogAnswers::OtherwiseDrive(std::function<void(QDialog&)> drive) {
+  otherwiseDrive_ = std::move(drive);
   return *this;
 }
 

@@ -36,6 +36,9 @@ class DialogAnswers {
   // (and named in shown()), instead of failing the test: for a test that presses whatever a
   // window offers and compares what opens.
   DialogAnswers& OtherwiseCancel();
+  // A dialog shown when no answer is left is driven by `drive` (named in shown() too): for a
+  // test that records whatever comes up and answers each the same way.
+  DialogAnswers& OtherwiseDrive(std::function<void(QDialog&)> drive);
 
   // The object names (or, without one, the titles) of the dialogs shown so far.
   const std::vector<QString>& shown() const { return shown_; }
@@ -46,6 +49,7 @@ class DialogAnswers {
   std::deque<Answer> answers_;
   std::vector<QString> shown_;
   bool otherwiseCancel_ = false;
+  std::function<void(QDialog&)> otherwiseDrive_;
 };
 
 }  // namespace zq::test
