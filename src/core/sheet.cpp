@@ -77,9 +77,53 @@ std::size_t Sheet::Column::Lower(int row) const {
   return static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
 }
 
-std::ptrdiff_t Sheet::Column::Find(int row) const {
+std::ptrdiff_t Sheet::Column::FindAmongRows(int row) const {
+  // A pass down a column (the data build, an export) asks for the row after the one it asked
+  // for last: the cell found last, and the one after it, answer at once. Only the rows
+  // themselves are trusted, which stay ascending whatever changed since.
+  thread_local const Column* lastColumn = nullptr;
+  thread_local std::size_t last = 0;
+  const std::size_t n = rows.size();
+  if (lastColumn == this && last < n && rows[last] <= row) {
+    if (rows[last] == row) return static_cast<std::ptrdiff_t>(last);
+    if (last + 1 == n || rows[last + 1] > row) return -1;
+    if (rows[last + 1] == row) return static_cast<std::ptrdiff_t>(++last);
+  }
   const std::size_t i = Lower(row);
-  return i < Size() && RowAt(i) == row ? static_cast<std::ptrdiff_t>(i) : -1;
+  const bool found = i < n && rows[i] == row;
+  lastColumn = this;
+  last = found || i == 0 ? i : i - 1;
+  return found ? static_cast<std::ptrdiff_t>(i) : -1;
+}
+
+void Sheet::Column::Append(int row, CellCopy&& cell) {
+  const std::size_t n = Size();
+  if (!rows.empty() || row != static_cast<int>(n) + 1) {
+    WriteRows();
+    rows.push_back(row);
+  }
+  value.push_back(cell.value);
+  type.push_back(cell.type);
+  missing.push_back(cell.missing ? 1 : 0);
+  // An array begun on the way (empty, or one per cell) grows as the others do, not by
+  // reallocations of its own.
+  auto extend = [&](auto& array, auto part, auto none) {
+    if (array.empty()) {
+      if (part == none) return;
+      array.reserve(value.capacity());
+      array.assign(n, none);
+    }
+    array.push_back(std::move(part));
+  };
+  extend(text, std::move(cell.text), std::string());
+  extend(color, cell.color, kBlack);
+  extend(decimals, cell.decimals, std::int8_t{-1});
+}
+
+void Sheet::Column::Reserve(std::size_t count) {
+  value.reserve(Size() + count);
+  type.reserve(Size() + count);
+  missing.reserve(Size() + count);
 }
 
 bool Sheet::Column::Holds(std::size_t i) const {
@@ -302,21 +346,23 @@ std::ptrdiff_t Sheet::CellAt(Column& c, int row, bool needed) {
 }
 
 CellType Sheet::Type(int row, int col) const {
-  if (const auto* h = HeaderCell(row, col)) return h->type;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return CellType::Empty;
-  const auto& c = columns_[col];
-  const auto i = c.Find(row);
-  return i < 0 ? CellType::Empty : c.type[static_cast<std::size_t>(i)];
+  if (const Column* c = DataColumn(row, col)) {
+    const auto i = c->Find(row);
+    return i < 0 ? CellType::Empty : c->type[static_cast<std::size_t>(i)];
+  }
+  const auto* h = HeaderCell(row, col);
+  return h ? h->type : CellType::Empty;
 }
 
 double Sheet::Value(int row, int col) const {
-  if (const auto* h = HeaderCell(row, col)) return h->value;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return 0.0;
-  const auto& c = columns_[col];
-  const auto i = c.Find(row);
-  if (i < 0) return 0.0;
-  const auto t = c.type[static_cast<std::size_t>(i)];
-  return (t == CellType::Number || t == CellType::Formula) ? c.value[static_cast<std::size_t>(i)] : 0.0;
+  if (const Column* c = DataColumn(row, col)) {
+    const auto i = c->Find(row);
+    if (i < 0) return 0.0;
+    const auto t = c->type[static_cast<std::size_t>(i)];
+    return (t == CellType::Number || t == CellType::Formula) ? c->value[static_cast<std::size_t>(i)] : 0.0;
+  }
+  const auto* h = HeaderCell(row, col);
+  return h ? h->value : 0.0;
 }
 
 const std::string& Sheet::RawText(int row, int col) const {
@@ -455,8 +501,7 @@ void Sheet::EditCells(int row1, int col1, int row2, int col2, const CellEdit& ed
       CellCopy cell;
       if (i < to && col.RowAt(i) == r) cell = col.Get(i++);
       edit(r, c, cell);
-      if (!cell.HoldsAnything()) continue;
-      cells.Set(cells.Insert(r), cell);
+      if (cell.HoldsAnything()) cells.Append(r, std::move(cell));
     }
     col.Splice(from, to, std::move(cells));
   }

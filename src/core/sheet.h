@@ -227,7 +227,14 @@ class Sheet {
     // The first cell at or after `row`; Size() when there is none.
     std::size_t Lower(int row) const;
     // The cell of `row`; -1 when none is stored.
-    std::ptrdiff_t Find(int row) const;
+    std::ptrdiff_t Find(int row) const {
+      if (rows.empty()) return row >= 1 && static_cast<std::size_t>(row) <= Size() ? row - 1 : -1;
+      return FindAmongRows(row);
+    }
+    std::ptrdiff_t FindAmongRows(int row) const;
+    // A cell after the last one; Reserve makes room for `count` more.
+    void Append(int row, CellCopy&& cell);
+    void Reserve(std::size_t count);
     bool Holds(std::size_t i) const;
     CellCopy Get(std::size_t i) const;
     void Set(std::size_t i, const CellCopy& cell);
@@ -247,6 +254,11 @@ class Sheet {
     void WriteRows();   // row numbers for each cell
   };
 
+  // The column of a data cell of the sheet; null for any other address.
+  const Column* DataColumn(int row, int col) const {
+    return row >= 1 && row <= rows_ && col >= 0 && col <= ColumnCount() ? &columns_[static_cast<std::size_t>(col)]
+                                                                          : nullptr;
+  }
   // Header cells live in Column::header.
   const CellCopy* HeaderCell(int row, int col) const;
   CellCopy* HeaderCell(int row, int col);

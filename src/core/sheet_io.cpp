@@ -80,6 +80,7 @@ class Reader {
   explicit Reader(std::string_view in) : in_(in) {}
   bool ok = true;
   bool AtEnd() const { return pos_ == in_.size(); }
+  std::size_t Left() const { return in_.size() - pos_; }
   std::uint8_t U8() {
     if (pos_ >= in_.size()) {
       ok = false;
@@ -262,6 +263,8 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
     // Each cell is read before it is stored: what the cells take grows with the bytes read.
     const std::uint64_t n = in.Var();
     if (!in.ok || n > rows) return false;
+    // Room for the cells the bytes left can hold (two bytes each at least), no more.
+    col.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, in.Left() / 2)));
     std::uint64_t row = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
       const std::uint64_t step = in.Var();
@@ -270,7 +273,7 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       // A -0 or a NaN in an empty cell is kept, as the writer keeps it; a cell holding nothing
       // at all the writer never stores.
       if (!cell.HoldsAnything()) return false;
-      col.Set(col.Insert(static_cast<int>(row)), cell);
+      col.Append(static_cast<int>(row), std::move(cell));
     }
     const std::uint64_t m = in.Var();
     if (!in.ok || m > rows) return false;

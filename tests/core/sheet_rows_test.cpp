@@ -250,6 +250,7 @@ TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
             if (k == 0) cell = Sheet::CellCopy{};
             if (k == 1) cell.type = CellType::Number, cell.value = r, cell.text.clear();
             if (k == 2) cell.decimals = 3;
+            if (k == 3) cell.type = CellType::Text, cell.text = "e" + std::to_string(c), cell.color = kRed;
           };
           s.EditCells(row, col, row2, col + 1, edit);
           for (int c = std::max(col, 0); c <= std::min(col + 1, m.cols); ++c)
