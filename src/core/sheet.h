@@ -99,9 +99,6 @@ class Sheet {
   void ClearCell(int row, int col);  // content, missing mark, colour and cell decimals
   // Clears a block of data cells (1-based, inclusive); -1 means all rows or all columns.
   void ClearRange(int row1, int col1, int row2, int col2);
-  // The first row at or after `row` where column `col` holds something; 0 when there is none.
-  // A pass over these costs what the column holds, however many rows the sheet has.
-  int NextStoredRow(int row, int col) const;
   void Clear();  // every cell, header rows included; keeps sizes, widths and decimals
 
   bool Missing(int row, int col) const;
@@ -122,6 +119,9 @@ class Sheet {
   // The last data row (column) holding a non-empty cell; 0 when there is none.
   int LastDataRow() const;
   int LastDataColumn() const;
+  // The first row at or after `row` where column `col` holds something; 0 when there is none.
+  // A pass over these costs what the column holds, however many rows the sheet has.
+  int NextStoredRow(int row, int col) const;
 
   // Row and column edits. Inserting columns beyond 64, or rows beyond kMaxRows, fails and
   // changes nothing.
@@ -222,7 +222,6 @@ class Sheet {
     CellAlign align = CellAlign::Right;
 
     std::size_t Size() const { return type.size(); }
-    bool Dense() const { return rows.empty(); }
     int RowAt(std::size_t i) const { return rows.empty() ? static_cast<int>(i) + 1 : rows[i]; }
     // The first cell at or after `row`; Size() when there is none.
     std::size_t Lower(int row) const;
