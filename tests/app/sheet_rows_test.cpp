@@ -4,16 +4,12 @@
 // alike; each saved by Ctrl+S and opened by Ctrl+O as a user does, and back as it was saved.
 // A command that would give a sheet more rows than a sheet can have says so first and leaves
 // the sheet as it was.
-#include <QHeaderView>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "autocorrelation/frmSemIntervalsWS.h"
-#include "cloud/frmCloud.h"
 #include "core/services.h"
 #include "core/sheet_block.h"
 #include "interpolation_aids/aids_state.h"
