@@ -45,10 +45,11 @@ class Sheet {
   static constexpr int kMaxColumns = 64;
   // The most data rows a sheet has: every command that grows a sheet keeps to it (and says so
   // when it cannot), so that whatever a sheet holds saves into a block that reads back. It
-  // holds a variance cloud of 11 million pairs, and keeps the worksheet that shows a sheet
-  // (whose row header costs a few bytes a row, and whose row positions are pixels in an int)
-  // within bounds.
-  static constexpr int kMaxRows = 1 << 24;
+  // holds a node of the largest interpolation grid in each row (the grid's secondary-data
+  // sheet, 25,000,000 nodes) and a variance cloud of 11 million pairs, and keeps the worksheet
+  // that shows a sheet (whose row header costs 8 bytes a row, and whose row positions are
+  // pixels in an int) within bounds.
+  static constexpr int kMaxRows = 1 << 25;
   static constexpr int kMaxDecimals = 14;
   // Column-header rows are addressed as rows -1000, -999 and -998; the row-header column
   // is column 0. Data cells are rows 1..RowCount(), columns 1..ColumnCount().

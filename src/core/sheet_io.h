@@ -9,7 +9,7 @@
 //   4      2     format version (1)
 //   6      2     sheet flags: bit 0 = the first header row shows column numbers
 //   8      1     column count C (0..64)
-//   9      4     row count R (at most Sheet::kMaxRows, 16777216)
+//   9      4     row count R (at most Sheet::kMaxRows, 33554432)
 //   13     1     column-header row count H (0..3)
 //   14     24    heights of header rows 1..3 in lines (3 doubles)
 //   then, for each column c = 0 (the row-header column) .. C:

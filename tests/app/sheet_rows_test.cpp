@@ -239,11 +239,11 @@ void PasteAtTheEnd(SheetRowsTest& t, Worksheet* ss) {
 const LimitCase kLimits[] = {
     {"DataWorksheetInsertRow",
      [](SheetRowsTest& t) -> Worksheet* {
-       // The 500 rows doubled by Insert Row 15 times: 16,384,000.
+       // The 500 rows doubled by Insert Row 16 times: 32,768,000.
        Worksheet* ss = OpenDataWorksheet(t);
        if (!ss) return nullptr;
-       t.DoubleByInsertRow(ss, 15);
-       EXPECT_EQ(ss->sheet().RowCount(), 16'384'000);
+       t.DoubleByInsertRow(ss, 16);
+       EXPECT_EQ(ss->sheet().RowCount(), 32'768'000);
        return ss;
      },
      InsertRowOnAll, RowLimitCommand::InsertRows},
@@ -271,10 +271,11 @@ const LimitCase kLimits[] = {
      RowLimitCommand::Import},
     {"SecondaryFillXYOfAGridOfMoreNodes", [](SheetRowsTest& t) { return OpenDriftSheet(*t.top); },
      [](SheetRowsTest&, Worksheet*) {
-       // A grid of 5,000 x 5,000 nodes.
+       // A grid of 6,000 x 6,000 nodes: more than the grid dialog takes, but a project file
+       // gives the grid's range and intervals as they were saved.
        InterpolationSettings& k = State().krgSettings;
-       k.requestedXMin = 0, k.requestedXMax = 4999, k.xInterval = 1;
-       k.requestedYMin = 0, k.requestedYMax = 4999, k.yInterval = 1;
+       k.requestedXMin = 0, k.requestedXMax = 5999, k.xInterval = 1;
+       k.requestedYMin = 0, k.requestedYMax = 5999, k.yInterval = 1;
        frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecDrift);
        ASSERT_NE(w, nullptr);
        ClickThroughWindow(w->cmdFillXY);
