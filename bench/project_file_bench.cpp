@@ -1,17 +1,22 @@
 // Saving and reopening a project whose variance cloud holds 11 million pairs (a class of
-// 20,000 samples spread over a square holds that many): wall-clock time of the program's own
-// save (WriteParameterFile: the file made, written beside the target and renamed over it) and
-// reopen (ReadParameterFile: the file read, checked and taken into the state, as Open does
-// after its reset). Peak memory is that of the whole process: run one benchmark at a time,
-//   /usr/bin/time -v bench/bench_project_file_bench --benchmark_filter=BM_SaveLargeCloud
-//   /usr/bin/time -v bench/bench_project_file_bench --benchmark_filter=BM_OpenLargeCloud
-// and read "Maximum resident set size" (the project in memory is part of it; the reopen reads
-// the file the save left, so run the save first).
+// 20,000 samples spread over a square holds that many), without and with the cloud's pair
+// listing of 11 million rows: wall-clock time of the program's own save (WriteParameterFile:
+// the file made, written beside the target and renamed over it) and reopen
+// (ReadParameterFile: the file read, checked and taken into the state, as Open does after its
+// reset). Peak memory is that of the whole process: run one benchmark at a time,
+//   /usr/bin/time -v bench/bench_project_file_bench --benchmark_filter=BM_SaveLargeCloud$
+//   /usr/bin/time -v bench/bench_project_file_bench --benchmark_filter=BM_OpenLargeCloud$
+// (and BM_SaveLargeCloudListing, BM_OpenLargeCloudListing) and read "Maximum resident set
+// size" (the project in memory is part of it; a reopen reads the file its save left, so run
+// the save first).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <stdexcept>
 
+#include "cloud/cloud_listing.h"
 #include "core/analysis_state.h"
 #include "core/data_build.h"
 #include "core/sheet.h"
@@ -23,8 +28,10 @@ namespace {
 constexpr int kSamples = 20000;
 constexpr std::int32_t kPairs = 11'000'000;
 
-std::string ProjectPath() {
-  return (std::filesystem::temp_directory_path() / "zq_bench_large_cloud.par").string();
+std::string ProjectPath(bool listing = false) {
+  return (std::filesystem::temp_directory_path() /
+          (listing ? "zq_bench_large_cloud_listing.par" : "zq_bench_large_cloud.par"))
+      .string();
 }
 
 // 20,000 samples on a 1000 x 1000 square, built, with a cloud of 11 million of their pairs.
@@ -59,6 +66,23 @@ void MakeProject() {
   s.cloudDirection = -1;
   s.cloudVariable = 1;
   s.parameterFilePath = ProjectPath();
+}
+
+// The same project with the pair listing the cloud's List makes (one row per pair).
+void MakeProjectWithListing() {
+  MakeProject();
+  auto& s = zq::State();
+  zq::CloudPairList& c = s.cloudPairs;
+  c.headValue.resize(kPairs), c.tailValue.resize(kPairs);
+  for (std::int32_t k = 0; k < kPairs; ++k) {
+    c.headValue[k] = static_cast<double>(c.headRecord[k] % 997) / 10;
+    c.tailValue[k] = static_cast<double>(c.tailRecord[k] % 991) / 10;
+  }
+  s.cloudListingSheet = std::make_shared<zq::Sheet>();
+  zq::SetupCloudListingSheet(*s.cloudListingSheet, 1, false);
+  zq::FillCloudListing(*s.cloudListingSheet, false);
+  if (s.cloudListingSheet->LastDataRow() != kPairs) throw std::runtime_error("listing not filled");
+  s.parameterFilePath = ProjectPath(true);
 }
 
 void BM_SaveLargeCloud(benchmark::State& st) {
@@ -102,5 +126,33 @@ void BM_OpenLargeCloud(benchmark::State& st) {
   st.counters["pairs"] = kPairs;
 }
 BENCHMARK(BM_OpenLargeCloud)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveLargeCloudListing(benchmark::State& st) {
+  MakeProjectWithListing();
+  for (auto _ : st) {
+    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
+  }
+  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(ProjectPath(true))) / 1e6;
+}
+BENCHMARK(BM_SaveLargeCloudListing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenLargeCloudListing(benchmark::State& st) {
+  if (!std::filesystem::exists(ProjectPath(true))) {
+    MakeProjectWithListing();
+    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
+  }
+  auto& s = zq::State();
+  for (auto _ : st) {
+    st.PauseTiming();
+    zq::ResetAnalysisState();
+    st.ResumeTiming();
+    if (!zq::ReadParameterFile(ProjectPath(true))) {
+      st.SkipWithError("reopen refused");
+      break;
+    }
+    if (!s.cloudListingSheet || s.cloudListingSheet->LastDataRow() != kPairs) st.SkipWithError("listing lost");
+  }
+}
+BENCHMARK(BM_OpenLargeCloudListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

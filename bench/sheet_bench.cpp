@@ -1,5 +1,6 @@
-// Worksheet model at scale: saving, loading and sorting a sheet of a million data rows
-// (six number columns and one of short sample names, as a large data worksheet holds).
+// Worksheet model at scale: saving, loading, sorting and reading a sheet of a million data
+// rows (six number columns and one of short sample names, as a large data worksheet holds),
+// and the sheets of millions of rows that Insert Row and a cleared import leave.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -86,5 +87,75 @@ void BM_SheetInsertDeleteRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SheetInsertDeleteRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The data worksheet of 470 samples in five columns, its 500 rows doubled by Insert Row at the
+// top 13 times (4,096,000 rows), as Ctrl+A and Insert Row do; then saved.
+void BM_SheetInsertRowsDoubling(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    zq::Sheet s(64, 500);
+    for (int r = 1; r <= 470; ++r)
+      for (int c = 1; c <= 5; ++c) s.SetNumber(r, c, r * c);
+    state.ResumeTiming();
+    for (int i = 0; i < 13; ++i) s.InsertRows(1, s.RowCount());
+    s.SetNumber(s.RowCount() - 10, 7, 5);
+    std::string saved = zq::SaveSheet(s);
+    benchmark::DoNotOptimize(saved.data());
+  }
+}
+BENCHMARK(BM_SheetInsertRowsDoubling)->Unit(benchmark::kMillisecond);
+
+// 2.5 million imported rows of three columns cleared but for one entry near the end, as
+// Ctrl+A, Delete and a typed entry leave them; then saved and read back.
+void BM_SheetClearedButOne(benchmark::State& state) {
+  constexpr int kImported = 2'500'000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    zq::Sheet s(64, kImported + 5);
+    for (int r = 1; r <= kImported; ++r)
+      for (int c = 1; c <= 3; ++c) s.SetNumber(r, c, r + c);
+    state.ResumeTiming();
+    s.ClearRange(1, 1, s.LastDataRow(), s.LastDataColumn());
+    s.SetNumber(kImported - 1, 1, 123);
+    zq::Sheet read;
+    if (!zq::LoadSheet(zq::SaveSheet(s), read)) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(read.RowCount());
+  }
+}
+BENCHMARK(BM_SheetClearedButOne)->Unit(benchmark::kMillisecond);
+
+// Every cell of the big sheet read, as the data build and the exports read them.
+void BM_SheetReadEveryCell(benchmark::State& state) {
+  const zq::Sheet& s = BigSheet();
+  for (auto _ : state) {
+    double sum = 0;
+    for (int c = 1; c <= 6; ++c)
+      for (int r = 1; r <= kRows; ++r)
+        if (s.Type(r, c) == zq::CellType::Number) sum += s.Value(r, c);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * 6);
+}
+BENCHMARK(BM_SheetReadEveryCell)->Unit(benchmark::kMillisecond);
+
+// A column holding every third row of a million: each cell found among the others.
+void BM_SheetReadColumnWithGaps(benchmark::State& state) {
+  static const zq::Sheet sheet = [] {
+    zq::Sheet s(1, kRows);
+    for (int r = 1; r <= kRows; r += 3) s.SetNumber(r, 1, r);
+    return s;
+  }();
+  for (auto _ : state) {
+    double sum = 0;
+    for (int r = 1; r <= kRows; ++r) sum += sheet.Value(r, 1);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SheetReadColumnWithGaps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,7 @@ fi
 # applies what it read: the graph records' list and the 2-D chart model.
 sources=("$root/src/project/parameter_file.cpp" "$root/src/project/older_layouts.cpp"
          "$root/src/graph_settings/graph_background.cpp")
-for f in sheet_io sheet text_utils analysis_state program_defaults run_files scratch_folder file_names services \
+for f in sheet_io sheet sheet_column text_utils analysis_state program_defaults run_files scratch_folder file_names services \
          number_format window_text; do
   sources+=("$root/src/core/$f.cpp")
 done

@@ -20,6 +20,7 @@
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "core/window_text.h"
@@ -256,6 +257,11 @@ void frmSemIntervalsWS::cmdImport_Click() {
   if (import.linesRead == 0) {
     SetBusy(false);
     MsgBox(IntervalTexts(variable_).emptyImport, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return;
+  }
+  if (import.tooLong) {
+    SetBusy(false);
+    ReportRowLimit(RowLimitCommand::Import);
     return;
   }
   const Sheet before = ss->sheet();

@@ -115,6 +115,10 @@ IntervalImport ReadIntervalFile(const std::string& path) {
   const bool commas = IsCommaDelimited(in, 2);
   std::string line;
   while (std::getline(in, line)) {
+    if (!Sheet::RowsFit(out.linesRead + 1)) {
+      out.tooLong = true;
+      break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = QPTrim(line);
     if (commas)

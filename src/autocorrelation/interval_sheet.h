@@ -62,8 +62,10 @@ std::string OutOfOrderMessage(int row);
 // A step or text file read line by line: each line's first field (comma-separated files by
 // their commas, others by their blanks). A field that is no number gives a row without a
 // value. `ok` false: the file could not be opened or read (`linesRead` lines were read).
+// `tooLong`: the file has more lines than a sheet has rows; the reading stopped there.
 struct IntervalImport {
   bool ok = true;
+  bool tooLong = false;
   int linesRead = 0;
   std::vector<std::optional<double>> values;
   std::vector<std::string> texts;  // the first field of each line as written

@@ -24,7 +24,8 @@ void SetupCloudListingSheet(Sheet& sheet, int variable, bool scattergram);
 // (1 with 2, 3 with 4); any other column sorts on itself.
 int CloudListingSecondKey(int col);
 
-// The rows of the pair list (at least 8 rows, so an empty class shows 8 empty rows).
+// The rows of the pair list (at least 8 rows, so an empty class shows 8 empty rows). A list of
+// more pairs than a sheet has rows leaves the sheet as it was: the List command says so first.
 void FillCloudListing(Sheet& sheet, bool scattergram);
 
 }  // namespace zq

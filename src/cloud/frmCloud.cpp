@@ -21,6 +21,7 @@
 #include "core/analysis_state.h"
 #include "core/file_names.h"
 #include "core/number_format.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "graph_settings/graph_edit_qt.h"
@@ -339,6 +340,8 @@ bool frmCloud::pressList() {
   if (st.cloudVariable < 1 || st.cloudVariable > 3 ||
       !VarsOf(st, static_cast<AnalysisVariable>(st.cloudVariable)).lag.calculated)
     return true;
+  // A class of more pairs than a sheet has rows is not listed; a listing open stays.
+  if (!RowsFitOrSay(st.cloudPairs.pairCount, RowLimitCommand::PairListing)) return true;
   SetBusy(true);
   frmCloudWS::Unload();
   frmCloudWS* ws = frmCloudWS::Open();

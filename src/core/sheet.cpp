@@ -1,55 +1,56 @@
-// Cell storage of a worksheet: one set of parallel arrays per column, so that a sheet of
-// a million rows costs a few bytes per cell and no allocation per number.
+// A worksheet's cells, sizes and formats (the cells of each column are kept as sheet_column.cpp
+// keeps them).
 #include "core/sheet.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace zq {
 
 namespace {
 const std::string kEmpty;
+
+// Moves the per-row entries of a map: rows in [eraseFrom, eraseTo] are dropped, rows from
+// `from` on move by `delta`.
+template <typename M>
+void ShiftMapRows(M& m, int from, int delta, int eraseFrom = 1, int eraseTo = 0) {
+  if (m.empty()) return;
+  M out;
+  out.reserve(m.size());
+  for (const auto& [r, v] : m) {
+    if (r >= eraseFrom && r <= eraseTo) continue;
+    out[r >= from ? r + delta : r] = v;
+  }
+  m.swap(out);
 }
+
+}  // namespace
 
 Sheet::Sheet(int columns, int rows) {
   SetColumnCount(columns);
   SetRowCount(rows);
 }
 
-void Sheet::Column::Store(int rows) {
-  if (Stored() || rows <= 0) return;
-  value.assign(rows, 0.0);
-  type.assign(rows, CellType::Empty);
-  missing.assign(rows, 0);
-}
-
-void Sheet::Column::Resize(int rows) {
-  if (Stored()) {
-    value.resize(rows, 0.0);
-    type.resize(rows, CellType::Empty);
-    missing.resize(rows, 0);
-  }
-  if (!text.empty()) text.resize(rows);
-  for (auto it = color.begin(); it != color.end();) it = it->first > rows ? color.erase(it) : std::next(it);
-  for (auto it = decimals.begin(); it != decimals.end();)
-    it = it->first > rows ? decimals.erase(it) : std::next(it);
-  for (auto it = back.begin(); it != back.end();) it = it->first > rows ? back.erase(it) : std::next(it);
-}
-
 bool Sheet::SetColumnCount(int columns) {
   bool ok = columns <= kMaxColumns;
   columns = std::clamp(columns, 0, kMaxColumns);
-  const int old = ColumnCount();
   columns_.resize(columns + 1);
-  for (int c = old + 1; c <= columns; ++c) columns_[c].Resize(rows_);
   return ok;
 }
 
-void Sheet::SetRowCount(int rows) {
-  rows = std::max(rows, 0);
+bool Sheet::SetRowCount(int rows) {
+  const bool ok = RowsFit(rows);
+  rows = std::clamp(rows, 0, kMaxRows);
+  if (rows < rows_)
+    for (auto& c : columns_) {
+      c.Erase(c.Lower(rows + 1), c.Size());
+      c.DropEmptyTail();
+      for (auto it = c.back.begin(); it != c.back.end();) it = it->first > rows ? c.back.erase(it) : std::next(it);
+    }
   rows_ = rows;
-  for (auto& c : columns_) c.Resize(rows);
+  return ok;
 }
 
 void Sheet::SetHeaderRowCount(int count) { headerRows_ = std::clamp(count, 0, kMaxHeaderRows); }
@@ -72,24 +73,40 @@ Sheet::CellCopy* Sheet::HeaderCell(int row, int col) {
 }
 
 bool Sheet::EnsureRow(int row) {
-  if (row < 1) return false;
-  if (row > rows_) SetRowCount(row);
+  if (row < 1 || row > kMaxRows) return false;
+  if (row > rows_) rows_ = row;
   return true;
 }
 
+Sheet::Column* Sheet::WritableColumn(int row, int col) {
+  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return nullptr;
+  return &columns_[col];
+}
+
+std::ptrdiff_t Sheet::CellAt(Column& c, int row, bool needed) {
+  const std::ptrdiff_t i = c.Find(row);
+  if (i >= 0 || !needed) return i;
+  return static_cast<std::ptrdiff_t>(c.Insert(row));
+}
+
 CellType Sheet::Type(int row, int col) const {
-  if (const auto* h = HeaderCell(row, col)) return h->type;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount() || !columns_[col].Stored()) return CellType::Empty;
-  return columns_[col].type[row - 1];
+  if (const Column* c = DataColumn(row, col)) {
+    const auto i = c->Find(row);
+    return i < 0 ? CellType::Empty : c->type[static_cast<std::size_t>(i)];
+  }
+  const auto* h = HeaderCell(row, col);
+  return h ? h->type : CellType::Empty;
 }
 
 double Sheet::Value(int row, int col) const {
-  if (const auto* h = HeaderCell(row, col)) return h->value;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return 0.0;
-  const auto& c = columns_[col];
-  if (!c.Stored()) return 0.0;
-  const auto t = c.type[row - 1];
-  return (t == CellType::Number || t == CellType::Formula) ? c.value[row - 1] : 0.0;
+  if (const Column* c = DataColumn(row, col)) {
+    const auto i = c->Find(row);
+    if (i < 0) return 0.0;
+    const auto t = c->type[static_cast<std::size_t>(i)];
+    return (t == CellType::Number || t == CellType::Formula) ? c->value[static_cast<std::size_t>(i)] : 0.0;
+  }
+  const auto* h = HeaderCell(row, col);
+  return h ? h->value : 0.0;
 }
 
 const std::string& Sheet::RawText(int row, int col) const {
@@ -97,7 +114,8 @@ const std::string& Sheet::RawText(int row, int col) const {
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return kEmpty;
   const auto& c = columns_[col];
   if (c.text.empty()) return kEmpty;
-  return c.text[row - 1];
+  const auto i = c.Find(row);
+  return i < 0 ? kEmpty : c.text[static_cast<std::size_t>(i)];
 }
 
 std::string Sheet::FormatFixed(double value, int decimals) {
@@ -137,14 +155,6 @@ std::string Sheet::Text(int row, int col) const {
   return RawText(row, col);
 }
 
-void Sheet::SetTextAt(Column& c, int i, std::string_view text) {
-  if (c.text.empty()) {
-    if (text.empty()) return;
-    c.text.resize(rows_);
-  }
-  c.text[i].assign(text);
-}
-
 void Sheet::SetNumber(int row, int col, double value) {
   if (auto* h = HeaderCell(row, col)) {
     h->type = CellType::Number;
@@ -152,12 +162,12 @@ void Sheet::SetNumber(int row, int col, double value) {
     h->text.clear();
     return;
   }
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  auto& c = columns_[col];
-  c.Store(rows_);
-  c.type[row - 1] = CellType::Number;
-  c.value[row - 1] = std::clamp(value, -kNumberMax, kNumberMax);
-  if (!c.text.empty()) c.text[row - 1].clear();
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = static_cast<std::size_t>(CellAt(*c, row, true));
+  c->type[i] = CellType::Number;
+  c->value[i] = std::clamp(value, -kNumberMax, kNumberMax);
+  if (!c->text.empty()) c->text[i].clear();
 }
 
 void Sheet::SetText(int row, int col, std::string_view text) {
@@ -167,25 +177,26 @@ void Sheet::SetText(int row, int col, std::string_view text) {
     h->value = 0;
     return;
   }
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  auto& c = columns_[col];
-  if (text.empty() && !c.Stored()) {
-    if (!c.text.empty()) c.text[row - 1].clear();
-    return;
-  }
-  c.Store(rows_);
-  c.type[row - 1] = text.empty() ? CellType::Empty : CellType::Text;
-  c.value[row - 1] = 0;
-  SetTextAt(c, row - 1, text);
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = CellAt(*c, row, !text.empty());
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  c->type[k] = text.empty() ? CellType::Empty : CellType::Text;
+  c->value[k] = 0;
+  if (c->text.empty() && !text.empty()) c->text.resize(c->Size());
+  if (!c->text.empty()) c->text[k].assign(text);
+  if (text.empty()) c->Emptied(k);
 }
 
 void Sheet::SetFormula(int row, int col, std::string_view formula, double value) {
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  auto& c = columns_[col];
-  c.Store(rows_);
-  c.type[row - 1] = CellType::Formula;
-  c.value[row - 1] = value;
-  SetTextAt(c, row - 1, formula);
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = static_cast<std::size_t>(CellAt(*c, row, true));
+  c->type[i] = CellType::Formula;
+  c->value[i] = value;
+  if (c->text.empty() && !formula.empty()) c->text.resize(c->Size());
+  if (!c->text.empty()) c->text[i].assign(formula);
 }
 
 void Sheet::ClearCell(int row, int col) {
@@ -195,14 +206,11 @@ void Sheet::ClearCell(int row, int col) {
   }
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return;
   auto& c = columns_[col];
-  if (c.Stored()) {
-    c.type[row - 1] = CellType::Empty;
-    c.value[row - 1] = 0;
-    c.missing[row - 1] = 0;
-  }
-  if (!c.text.empty()) c.text[row - 1].clear();
-  c.color.erase(row);
-  c.decimals.erase(row);
+  const auto i = c.Find(row);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  c.Set(k, CellCopy{});
+  c.Emptied(k);
 }
 
 void Sheet::ClearRange(int row1, int col1, int row2, int col2) {
@@ -214,8 +222,62 @@ void Sheet::ClearRange(int row1, int col1, int row2, int col2) {
   row2 = std::min(row2, rows_);
   col1 = std::max(col1, 0);
   col2 = std::min(col2, ColumnCount());
-  for (int c = col1; c <= col2; ++c)
-    for (int r = row1; r <= row2; ++r) ClearCell(r, c);
+  if (row1 > row2) return;
+  for (int c = col1; c <= col2; ++c) {
+    auto& col = columns_[c];
+    col.Erase(col.Lower(row1), col.Lower(row2 + 1));
+    col.Pack();
+  }
+}
+
+void Sheet::EditCells(int row1, int col1, int row2, int col2, const CellEdit& edit) {
+  row1 = std::max(row1, 1);
+  row2 = std::min(row2, rows_);
+  col1 = std::max(col1, 0);
+  col2 = std::min(col2, ColumnCount());
+  if (row1 > row2) return;
+  for (int c = col1; c <= col2; ++c) {
+    auto& col = columns_[c];
+    const std::size_t from = col.Lower(row1), to = col.Lower(row2 + 1);
+    Column cells;
+    std::size_t i = from;
+    for (int r = row1; r <= row2; ++r) {
+      CellCopy cell;
+      if (i < to && col.RowAt(i) == r) cell = col.Get(i++);
+      edit(r, c, cell);
+      if (cell.HoldsAnything()) cells.Append(r, std::move(cell));
+    }
+    col.Splice(from, to, std::move(cells));
+  }
+}
+
+void Sheet::EditStoredCells(int row1, int col1, int row2, int col2, const CellEdit& edit) {
+  row1 = std::max(row1, 1);
+  row2 = std::min(row2, rows_);
+  col1 = std::max(col1, 0);
+  col2 = std::min(col2, ColumnCount());
+  if (row1 > row2) return;
+  for (int c = col1; c <= col2; ++c) {
+    auto& col = columns_[c];
+    const std::size_t from = col.Lower(row1), to = col.Lower(row2 + 1);
+    bool emptied = false;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!col.Holds(i)) continue;
+      CellCopy cell = col.Get(i);
+      edit(col.RowAt(i), c, cell);
+      col.Set(i, cell);
+      emptied = emptied || !cell.HoldsAnything();
+    }
+    if (emptied) col.Pack();
+  }
+}
+
+int Sheet::NextStoredRow(int row, int col) const {
+  if (col < 0 || col > ColumnCount()) return 0;
+  const auto& c = columns_[col];
+  for (std::size_t i = c.Lower(std::max(row, 1)); i < c.Size(); ++i)
+    if (c.Holds(i)) return c.RowAt(i);
+  return 0;
 }
 
 void Sheet::Clear() {
@@ -227,29 +289,33 @@ void Sheet::Clear() {
     c.columnDecimals = dec;
     c.width = w;
     c.align = align;
-    c.Resize(rows_);
   }
 }
 
 bool Sheet::Missing(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->missing;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount() || !columns_[col].Stored()) return false;
-  return columns_[col].missing[row - 1] != 0;
+  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return false;
+  const auto& c = columns_[col];
+  const auto i = c.Find(row);
+  return i >= 0 && c.missing[static_cast<std::size_t>(i)] != 0;
 }
 
 void Sheet::SetMissing(int row, int col, bool missing) {
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  if (!missing && !columns_[col].Stored()) return;
-  columns_[col].Store(rows_);
-  columns_[col].missing[row - 1] = missing ? 1 : 0;
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = CellAt(*c, row, missing);
+  if (i < 0) return;
+  c->missing[static_cast<std::size_t>(i)] = missing ? 1 : 0;
+  if (!missing) c->Emptied(static_cast<std::size_t>(i));
 }
 
 std::uint32_t Sheet::Color(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->color;
   if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return kBlack;
-  const auto& m = columns_[col].color;
-  auto it = m.find(row);
-  return it == m.end() ? kBlack : it->second;
+  const auto& c = columns_[col];
+  if (c.color.empty()) return kBlack;
+  const auto i = c.Find(row);
+  return i < 0 ? kBlack : c.color[static_cast<std::size_t>(i)];
 }
 
 void Sheet::SetColor(int row, int col, std::uint32_t rgb) {
@@ -257,19 +323,25 @@ void Sheet::SetColor(int row, int col, std::uint32_t rgb) {
     h->color = rgb;
     return;
   }
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  if (rgb == kBlack)
-    columns_[col].color.erase(row);
-  else
-    columns_[col].color[row] = rgb;
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = CellAt(*c, row, rgb != kBlack);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  if (c->color.empty() && rgb != kBlack) c->color.assign(c->Size(), kBlack);
+  if (!c->color.empty()) c->color[k] = rgb;
+  if (rgb == kBlack) c->Emptied(k);
 }
 
 int Sheet::Decimals(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->decimals >= 0 ? h->decimals : ColumnDecimals(col);
   if (col < 0 || col > ColumnCount()) return 2;
-  const auto& m = columns_[col].decimals;
-  auto it = m.find(row);
-  return it == m.end() ? columns_[col].columnDecimals : it->second;
+  const auto& c = columns_[col];
+  if (!c.decimals.empty() && row >= 1 && row <= rows_) {
+    const auto i = c.Find(row);
+    if (i >= 0 && c.decimals[static_cast<std::size_t>(i)] >= 0) return c.decimals[static_cast<std::size_t>(i)];
+  }
+  return c.columnDecimals;
 }
 
 void Sheet::SetCellDecimals(int row, int col, int decimals) {
@@ -277,11 +349,15 @@ void Sheet::SetCellDecimals(int row, int col, int decimals) {
     h->decimals = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, kMaxDecimals));
     return;
   }
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  if (decimals < 0)
-    columns_[col].decimals.erase(row);
-  else
-    columns_[col].decimals[row] = static_cast<std::int8_t>(std::min(decimals, kMaxDecimals));
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const auto i = CellAt(*c, row, decimals >= 0);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  const auto d = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, kMaxDecimals));
+  if (c->decimals.empty() && d >= 0) c->decimals.assign(c->Size(), -1);
+  if (!c->decimals.empty()) c->decimals[k] = d;
+  if (d < 0) c->Emptied(k);
 }
 
 int Sheet::ColumnDecimals(int col) const {
@@ -307,13 +383,15 @@ void Sheet::SetColumnWidth(int col, double width) {
 int Sheet::LastDataRow() const {
   int last = 0;
   for (int c = 1; c <= ColumnCount(); ++c) {
-    const auto& t = columns_[c].type;
-    if (t.empty()) continue;
-    for (int r = rows_; r > last; --r)
-      if (t[r - 1] != CellType::Empty) {
+    const auto& col = columns_[c];
+    for (std::size_t i = col.Size(); i-- > 0;) {
+      const int r = col.RowAt(i);
+      if (r <= last) break;
+      if (col.type[i] != CellType::Empty) {
         last = r;
         break;
       }
+    }
   }
   return last;
 }
@@ -336,19 +414,10 @@ int Sheet::LastDataColumn() const {
 
 Sheet::CellCopy Sheet::GetCell(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return *h;
-  CellCopy cell;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return cell;
+  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return {};
   const auto& c = columns_[col];
-  if (c.Stored()) {
-    cell.type = c.type[row - 1];
-    cell.value = c.value[row - 1];
-    cell.missing = c.missing[row - 1] != 0;
-  }
-  if (!c.text.empty()) cell.text = c.text[row - 1];
-  auto d = c.decimals.find(row);
-  cell.decimals = d == c.decimals.end() ? -1 : d->second;
-  cell.color = Color(row, col);
-  return cell;
+  const auto i = c.Find(row);
+  return i < 0 ? CellCopy{} : c.Get(static_cast<std::size_t>(i));
 }
 
 void Sheet::PutCell(int row, int col, const CellCopy& cell) {
@@ -356,76 +425,36 @@ void Sheet::PutCell(int row, int col, const CellCopy& cell) {
     *h = cell;
     return;
   }
-  if (col < 0 || col > ColumnCount() || !EnsureRow(row)) return;
-  auto& c = columns_[col];
-  if (cell.type != CellType::Empty || cell.value != 0 || cell.missing || c.Stored()) {
-    c.Store(rows_);
-    c.type[row - 1] = cell.type;
-    c.value[row - 1] = cell.value;
-    c.missing[row - 1] = cell.missing ? 1 : 0;
-  }
-  if (!c.text.empty() || !cell.text.empty()) SetTextAt(c, row - 1, cell.text);
-  SetColor(row, col, cell.color);
-  SetCellDecimals(row, col, cell.decimals);
+  Column* c = WritableColumn(row, col);
+  if (!c) return;
+  const bool holds = cell.HoldsAnything();
+  const auto i = CellAt(*c, row, holds);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  c->Set(k, cell);
+  if (!holds) c->Emptied(k);
 }
 
-namespace {
-
-// Moves the per-row entries of a map: rows in [eraseFrom, eraseTo] are dropped, rows from
-// `from` on move by `delta`.
-template <typename M>
-void ShiftRows(M& m, int from, int delta, int eraseFrom = 1, int eraseTo = 0) {
-  if (m.empty()) return;
-  M out;
-  out.reserve(m.size());
-  for (const auto& [r, v] : m) {
-    if (r >= eraseFrom && r <= eraseTo) continue;
-    out[r >= from ? r + delta : r] = v;
-  }
-  m.swap(out);
-}
-
-}  // namespace
-
-void Sheet::InsertRows(int row, int count) {
-  if (count <= 0 || row < 1) return;
+bool Sheet::InsertRows(int row, int count) {
+  if (count <= 0 || row < 1) return true;
+  if (count > kMaxRows - rows_) return false;
   row = std::min(row, rows_ + 1);
-  const size_t at = static_cast<size_t>(row - 1);
   for (auto& c : columns_) {
-    if (c.Stored()) {
-      c.value.insert(c.value.begin() + at, count, 0.0);
-      c.type.insert(c.type.begin() + at, count, CellType::Empty);
-      c.missing.insert(c.missing.begin() + at, count, 0);
-    }
-    if (!c.text.empty()) c.text.insert(c.text.begin() + at, count, std::string());
-    ShiftRows(c.color, row, count);
-    ShiftRows(c.decimals, row, count);
-    ShiftRows(c.back, row, count);
+    c.ShiftRows(c.Lower(row), count);
+    ShiftMapRows(c.back, row, count);
   }
   rows_ += count;
+  return true;
 }
 
 void Sheet::DeleteRows(int row, int count) {
   if (count <= 0 || row < 1 || row > rows_) return;
   count = std::min(count, rows_ - row + 1);
   // The sheet keeps its row count: blank rows come in at the bottom.
-  const size_t at = static_cast<size_t>(row - 1);
   for (auto& c : columns_) {
-    if (c.Stored()) {
-      c.value.erase(c.value.begin() + at, c.value.begin() + at + count);
-      c.value.resize(rows_, 0.0);
-      c.type.erase(c.type.begin() + at, c.type.begin() + at + count);
-      c.type.resize(rows_, CellType::Empty);
-      c.missing.erase(c.missing.begin() + at, c.missing.begin() + at + count);
-      c.missing.resize(rows_, 0);
-    }
-    if (!c.text.empty()) {
-      c.text.erase(c.text.begin() + at, c.text.begin() + at + count);
-      c.text.resize(rows_);
-    }
-    ShiftRows(c.color, row + count, -count, row, row + count - 1);
-    ShiftRows(c.decimals, row + count, -count, row, row + count - 1);
-    ShiftRows(c.back, row + count, -count, row, row + count - 1);
+    c.Erase(c.Lower(row), c.Lower(row + count), -count);
+    c.Pack();
+    ShiftMapRows(c.back, row + count, -count, row, row + count - 1);
   }
 }
 
@@ -434,9 +463,7 @@ bool Sheet::InsertColumns(int col, int count) {
   // Only columns holding data limit an insert: empty trailing columns fall off the end.
   if (LastDataColumn() + count > kMaxColumns && col <= LastDataColumn()) return false;
   col = std::min(col, ColumnCount() + 1);
-  Column blank;
-  blank.Resize(rows_);
-  columns_.insert(columns_.begin() + col, count, blank);
+  columns_.insert(columns_.begin() + col, count, Column{});
   if (ColumnCount() > kMaxColumns) columns_.resize(kMaxColumns + 1);
   return true;
 }
@@ -461,14 +488,24 @@ bool Sheet::operator==(const Sheet& other) const {
       ColumnCount() != other.ColumnCount() || headerHeights_ != other.headerHeights_ ||
       showColumnNumbers_ != other.showColumnNumbers_)
     return false;
+  static const CellCopy kNothing;
   for (int c = 0; c <= ColumnCount(); ++c) {
     const auto& a = columns_[c];
     const auto& b = other.columns_[c];
-    if (a.columnDecimals != b.columnDecimals || a.width != b.width || a.header != b.header ||
-        a.color != b.color || a.decimals != b.decimals || a.back != b.back || a.align != b.align)
+    if (a.columnDecimals != b.columnDecimals || a.width != b.width || a.header != b.header || a.back != b.back ||
+        a.align != b.align)
       return false;
-    for (int r = 1; r <= rows_; ++r)
-      if (GetCell(r, c) != other.GetCell(r, c)) return false;
+    // The cells either stores, row by row; a cell only one of them stores is compared with an
+    // empty one.
+    std::size_t i = 0, j = 0;
+    while (i < a.Size() || j < b.Size()) {
+      const int ra = i < a.Size() ? a.RowAt(i) : kMaxRows + 1;
+      const int rb = j < b.Size() ? b.RowAt(j) : kMaxRows + 1;
+      const bool same = ra == rb   ? a.Get(i++) == b.Get(j++)
+                        : ra < rb ? a.Get(i++) == kNothing
+                                  : kNothing == b.Get(j++);
+      if (!same) return false;
+    }
   }
   return true;
 }

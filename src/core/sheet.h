@@ -1,10 +1,12 @@
 // The data of one worksheet, without any window: cells with their type, value, text,
-// decimals, colour and missing mark, up to 64 columns, rows added on demand, up to three
-// column-header rows and the row-header column. The worksheet widget is a view over it.
+// decimals, colour and missing mark, up to 64 columns and kMaxRows rows, rows added on demand,
+// up to three column-header rows and the row-header column. The worksheet widget is a view
+// over it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +43,13 @@ struct MovedRows {
 class Sheet {
  public:
   static constexpr int kMaxColumns = 64;
+  // The most data rows a sheet has: every command that grows a sheet keeps to it (and says so
+  // when it cannot), so that whatever a sheet holds saves into a block that reads back. It
+  // holds a node of the largest interpolation grid in each row (the grid's secondary-data
+  // sheet, 25,000,000 nodes) and a variance cloud of 11 million pairs, and keeps the worksheet
+  // that shows a sheet (whose row header costs 8 bytes a row, and whose row positions are
+  // pixels in an int) within bounds.
+  static constexpr int kMaxRows = 1 << 25;
   static constexpr int kMaxDecimals = 14;
   // Column-header rows are addressed as rows -1000, -999 and -998; the row-header column
   // is column 0. Data cells are rows 1..RowCount(), columns 1..ColumnCount().
@@ -54,9 +63,11 @@ class Sheet {
 
   int ColumnCount() const { return static_cast<int>(columns_.size()) - 1; }
   int RowCount() const { return rows_; }
-  // Clamped to 0..kMaxColumns. Returns false when the request was above the limit.
+  // Clamped to 0..kMaxColumns (0..kMaxRows). Return false when the request was above the limit.
   bool SetColumnCount(int columns);
-  void SetRowCount(int rows);
+  bool SetRowCount(int rows);
+  // Whether a sheet may have this many rows.
+  static bool RowsFit(long long rows) { return rows <= kMaxRows; }
   int HeaderRowCount() const { return headerRows_; }
   void SetHeaderRowCount(int count);
 
@@ -81,7 +92,8 @@ class Sheet {
   // cells that may be the widest.
   std::size_t TextLengthAtMost(int row, int col) const;
 
-  // Writing to a data row beyond RowCount() grows the sheet; out-of-range columns are ignored.
+  // Writing to a data row beyond RowCount() grows the sheet (up to kMaxRows; a row beyond that
+  // is ignored, as are out-of-range columns).
   void SetNumber(int row, int col, double value);
   void SetText(int row, int col, std::string_view text);
   void SetFormula(int row, int col, std::string_view formula, double value);
@@ -108,9 +120,13 @@ class Sheet {
   // The last data row (column) holding a non-empty cell; 0 when there is none.
   int LastDataRow() const;
   int LastDataColumn() const;
+  // The first row at or after `row` where column `col` holds something; 0 when there is none.
+  // A pass over these costs what the column holds, however many rows the sheet has.
+  int NextStoredRow(int row, int col) const;
 
-  // Row and column edits. Inserting columns beyond 64 fails and changes nothing.
-  void InsertRows(int row, int count);
+  // Row and column edits. Inserting columns beyond 64, or rows beyond kMaxRows, fails and
+  // changes nothing.
+  bool InsertRows(int row, int count);
   void DeleteRows(int row, int count);
   bool InsertColumns(int col, int count);
   void DeleteColumns(int col, int count);
@@ -126,9 +142,20 @@ class Sheet {
     // Values compare as numbers, but a NaN (a failed formula's) equals a NaN: a cell holding
     // one is the same cell as its copy.
     bool operator==(const CellCopy& other) const;
+    // Whether a data cell holding this is stored: content (a value of any bits but those of
+    // +0), text, missing mark, colour or decimals of its own.
+    bool HoldsAnything() const;
   };
   CellCopy GetCell(int row, int col) const;
   void PutCell(int row, int col, const CellCopy& cell);
+  // Changes the data cells of a block (1-based, inclusive, within the sheet) in one pass per
+  // column: `edit` gets each cell (an empty one where nothing is stored) and changes it in
+  // place. EditStoredCells hands over only the cells that hold something (content, text,
+  // missing mark, colour or decimals of their own). Blocks of millions of cells are changed
+  // at the cost of a pass, where changing them one by one could move a column's cells for each.
+  using CellEdit = std::function<void(int row, int col, CellCopy& cell)>;
+  void EditCells(int row1, int col1, int row2, int col2, const CellEdit& edit);
+  void EditStoredCells(int row1, int col1, int row2, int col2, const CellEdit& edit);
 
   bool operator==(const Sheet& other) const;
 
@@ -171,30 +198,79 @@ class Sheet {
   MovedRows SortRows(int row1, int row2, int col1, int col2, SortKey first, SortKey second);
 
  private:
+  // The cells of a column, rows ascending, in parallel arrays: only the cells that hold
+  // something cost memory, wherever in the sheet they are, so that a sheet of millions of rows
+  // with few entries costs few bytes (and a saved block, whose cells take bytes each, cannot ask
+  // for more than its bytes stand for). A cell emptied on its own may stay among them, holding
+  // nothing, until an operation on a block packs the column; it is never the last one, and
+  // everything that reads the cells passes over it.
   struct Column {
+    // The row of each cell; empty while the cells are rows 1..Size() without a gap (a column
+    // filled from its top, as listings and imports fill theirs), which then costs no row
+    // numbers and finds a row at once.
+    std::vector<int> rows;
     std::vector<double> value;
     std::vector<CellType> type;
     std::vector<std::uint8_t> missing;
-    std::vector<std::string> text;  // sized lazily, when the first text is written
-    std::unordered_map<int, std::uint32_t> color;
-    std::unordered_map<int, std::int8_t> decimals;
+    // Each empty until a cell of the column needs it, then one per cell.
+    std::vector<std::string> text;
+    std::vector<std::uint32_t> color;
+    std::vector<std::int8_t> decimals;
     std::array<CellCopy, kMaxHeaderRows> header;
     std::unordered_map<int, std::uint32_t> back;
     int columnDecimals = 2;
     double width = 9.0;
     CellAlign align = CellAlign::Right;
-    // A column's cell arrays are allocated when its first cell is written: a column that
-    // never held anything costs nothing, however many rows the sheet has.
-    bool Stored() const { return !type.empty(); }
-    void Store(int rows);
-    void Resize(int rows);
+
+    std::size_t Size() const { return type.size(); }
+    int RowAt(std::size_t i) const { return rows.empty() ? static_cast<int>(i) + 1 : rows[i]; }
+    // The first cell at or after `row`; Size() when there is none.
+    std::size_t Lower(int row) const;
+    // The cell of `row`; -1 when none is stored.
+    std::ptrdiff_t Find(int row) const {
+      if (rows.empty()) return row >= 1 && static_cast<std::size_t>(row) <= Size() ? row - 1 : -1;
+      return FindAmongRows(row);
+    }
+    std::ptrdiff_t FindAmongRows(int row) const;
+    // A cell after the last one; Reserve makes room for `count` more.
+    void Append(int row, CellCopy&& cell);
+    void Reserve(std::size_t count);
+    bool Holds(std::size_t i) const;
+    CellCopy Get(std::size_t i) const;
+    void Set(std::size_t i, const CellCopy& cell);
+    // A new empty cell at `row`, where none is stored; returns its index.
+    std::size_t Insert(int row);
+    // Cell i holds nothing any more: dropped when it is the last one.
+    void Emptied(std::size_t i);
+    void DropEmptyTail();
+    // Drops cells from..to-1; the rows of the cells after them move by `shift`.
+    void Erase(std::size_t from, std::size_t to, int shift = 0);
+    // Cells from..to-1 make way for `cells`, whose rows lie between theirs' neighbours.
+    void Splice(std::size_t from, std::size_t to, Column&& cells);
+    // The rows of the cells from `from` on move by `delta`.
+    void ShiftRows(std::size_t from, int delta);
+    void Pack();        // drops the cells holding nothing
+    void Tidy();        // no row numbers for a column without gaps; no unused capacity
+    void WriteRows();   // row numbers for each cell
   };
 
-  // Data rows map to index row - 1; header cells live in Column::header.
+  // The column of a data cell of the sheet; null for any other address.
+  const Column* DataColumn(int row, int col) const {
+    return row >= 1 && row <= rows_ && col >= 0 && col <= ColumnCount() ? &columns_[static_cast<std::size_t>(col)]
+                                                                          : nullptr;
+  }
+  // Header cells live in Column::header.
   const CellCopy* HeaderCell(int row, int col) const;
   CellCopy* HeaderCell(int row, int col);
   bool EnsureRow(int row);
-  void SetTextAt(Column& c, int i, std::string_view text);
+  // The column of a data cell about to be written, the sheet grown to its row; null outside
+  // the columns or the rows a sheet can have.
+  Column* WritableColumn(int row, int col);
+  // The stored cell of a data row of a column (-1 for none), or a new one when `needed`.
+  static std::ptrdiff_t CellAt(Column& c, int row, bool needed);
+  // The sort key of rows row1..row1 + n - 1 of a column (sheet_sort.cpp).
+  void ReadSortKey(int col, int row1, int n, std::vector<std::uint8_t>& cls, std::vector<double>& value,
+                   std::vector<std::string>& folded) const;
 
   std::vector<Column> columns_ = std::vector<Column>(1);  // index 0: row-header column
   int rows_ = 0;

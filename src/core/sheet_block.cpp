@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet_formula.h"
 
@@ -193,12 +194,44 @@ SheetRange PasteTarget(const Sheet& sheet, SheetRange b, const SheetBlock& block
 }
 
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block) {
-  const int needed = firstRow + std::max(1, block.rows) + 25;
-  if (needed > sheet.RowCount()) sheet.SetRowCount(needed);
+  const long long needed = std::min<long long>(static_cast<long long>(firstRow) + std::max(1, block.rows) + 25,
+                                               Sheet::kMaxRows);
+  if (needed > sheet.RowCount()) sheet.SetRowCount(static_cast<int>(needed));
 }
 
 void KeepSpareRows(Sheet& sheet, int row) {
-  if (sheet.RowCount() < row + kSpareRows) sheet.SetRowCount(row + kSpareRows);
+  const int needed = static_cast<int>(std::min<long long>(static_cast<long long>(row) + kSpareRows, Sheet::kMaxRows));
+  if (sheet.RowCount() < needed) sheet.SetRowCount(needed);
+}
+
+std::string RowLimitMessage(RowLimitCommand command) {
+  const std::string limit = "worksheets can contain no more than " +
+                            FormatNumber(static_cast<double>(Sheet::kMaxRows), "#,##0") + " rows.";
+  switch (command) {
+    case RowLimitCommand::InsertRows: return "Sorry - it is not possible to insert additional rows; " + limit;
+    case RowLimitCommand::Paste: return "Sorry - it is not possible to paste these rows here; " + limit;
+    case RowLimitCommand::Import:
+      return "Sorry - the file holds more records than the worksheet can take; " + limit;
+    case RowLimitCommand::PairListing: return "Sorry - it is not possible to list the pairs of this class; " + limit;
+    case RowLimitCommand::GridNodes:
+      return "Sorry - the interpolation grid has more nodes than a worksheet has rows; " + limit;
+    case RowLimitCommand::Export:
+      return "Sorry - the active data have more samples than a worksheet can list with their headings; " + limit;
+  }
+  return limit;
+}
+
+void ReportRowLimit(RowLimitCommand command) {
+  const char* title = command == RowLimitCommand::Import   ? titles::FileAlert
+                      : command == RowLimitCommand::Export ? titles::ExportAlert
+                                                           : titles::Alert;
+  MsgBox(RowLimitMessage(command), title, MsgButtons::OK, MsgIcon::Warning);
+}
+
+bool RowsFitOrSay(long long lastRow, RowLimitCommand command) {
+  if (Sheet::RowsFit(lastRow)) return true;
+  ReportRowLimit(command);
+  return false;
 }
 
 int DeleteSheetRows(Sheet& sheet, int row, int count, int emptyRows) {
@@ -211,16 +244,14 @@ int DeleteSheetRows(Sheet& sheet, int row, int count, int emptyRows) {
 }
 
 void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& block) {
-  if (target.Empty() || target.row1 < 1 || target.col1 < 1) return;
+  if (target.Empty() || target.row1 < 1 || target.col1 < 1 || !Sheet::RowsFit(target.row2)) return;
   GrowForPaste(sheet, target.row1, block);
   bool formulas = false;
-  for (int r = target.row1; r <= target.row2; ++r)
-    for (int c = target.col1; c <= target.col2; ++c) {
-      const int br = r - target.row1, bc = c - target.col1;
-      const Sheet::CellCopy cell = br < block.rows && bc < block.cols ? block.At(br, bc) : Sheet::CellCopy{};
-      sheet.PutCell(r, c, cell);
-      formulas = formulas || cell.type == CellType::Formula;
-    }
+  sheet.EditCells(target.row1, target.col1, target.row2, target.col2, [&](int r, int c, Sheet::CellCopy& cell) {
+    const int br = r - target.row1, bc = c - target.col1;
+    cell = br < block.rows && bc < block.cols ? block.At(br, bc) : Sheet::CellCopy{};
+    formulas = formulas || cell.type == CellType::Formula;
+  });
   if (formulas || HasFormulas(sheet)) RecalculateFormulas(sheet);
 }
 

@@ -68,12 +68,25 @@ bool BlockIsBlank(const SheetBlock& block);
 // they grow from their first cell as a single cell does); the block ends at the sheet's last
 // column.
 SheetRange PasteTarget(const Sheet& sheet, SheetRange selection, const SheetBlock& block);
-// A paste at `firstRow` leaves the sheet at least first row + pasted rows + 25 rows long.
+// A paste at `firstRow` leaves the sheet at least first row + pasted rows + 25 rows long (or
+// as long as a sheet can be).
 void GrowForPaste(Sheet& sheet, int firstRow, const SheetBlock& block);
-// The empty rows an editable sheet keeps below the row last edited, to type into.
+// The empty rows an editable sheet keeps below the row last edited, to type into (fewer in
+// the last rows a sheet can have).
 inline constexpr int kSpareRows = 25;
 // An entry at `row` leaves the sheet at least row + kSpareRows rows long.
 void KeepSpareRows(Sheet& sheet, int row);
+
+// A command that would give a sheet more rows than Sheet::kMaxRows says so instead, before the
+// sheet changes, and leaves it as it was: Insert Row, a paste, an import, the variance cloud's
+// pair listing, a sheet of the interpolation grid's nodes and the export of the active data.
+enum class RowLimitCommand { InsertRows, Paste, Import, PairListing, GridNodes, Export };
+std::string RowLimitMessage(RowLimitCommand command);
+// Shows the message ("Zequira File Alert" for an import, "Zequira Export Alert" for the
+// export, "Zequira Alert" otherwise).
+void ReportRowLimit(RowLimitCommand command);
+// Whether a sheet may reach `lastRow`; when it may not, ReportRowLimit(command) and false.
+bool RowsFitOrSay(long long lastRow, RowLimitCommand command);
 // The rows a sheet has when it is made empty: the editable sheets (lag class intervals,
 // polygon outlines, secondary data) and the data worksheet.
 inline constexpr int kEditableSheetRows = 100;
@@ -86,7 +99,8 @@ inline constexpr int kDataSheetRows = 500;
 int DeleteSheetRows(Sheet& sheet, int row, int count, int emptyRows);
 // Pastes into a target from PasteTarget: the block's cells from its upper-left corner, the
 // cells of the target the block does not reach emptied; the sheet grows as GrowForPaste
-// says. Formulas are evaluated again.
+// says. Formulas are evaluated again. A target below the last row a sheet can have changes
+// nothing: the paste commands say so first (RowsFitOrSay).
 void PasteBlockInto(Sheet& sheet, const SheetRange& target, const SheetBlock& block);
 
 // Tab-separated text of a block: one line per row, number and formula cells as their

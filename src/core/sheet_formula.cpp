@@ -320,7 +320,7 @@ void RecalculateFormulas(Sheet& sheet) {
   };
   if (!HasFormulas(sheet)) return;
   for (int c = 1; c <= sheet.ColumnCount(); ++c)
-    for (int r = 1; r <= sheet.RowCount(); ++r)
+    for (int r = sheet.NextStoredRow(1, c); r > 0; r = sheet.NextStoredRow(r + 1, c))
       if (sheet.Type(r, c) == CellType::Formula) evaluate(r, c);
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +80,7 @@ class Reader {
   explicit Reader(std::string_view in) : in_(in) {}
   bool ok = true;
   bool AtEnd() const { return pos_ == in_.size(); }
+  std::size_t Left() const { return in_.size() - pos_; }
   std::uint8_t U8() {
     if (pos_ >= in_.size()) {
       ok = false;
@@ -169,18 +169,16 @@ class Reader {
 std::string SheetIo::Save(const Sheet& sheet) {
   Writer w;
   const int cols = sheet.ColumnCount();
-  const int rows = sheet.rows_;
   w.out.reserve(64 + static_cast<size_t>(cols + 1) * 64);
   w.Bytes(kMagic, 4);
   w.U16(kVersion);
   w.U16(sheet.showColumnNumbers_ ? 1 : 0);
   w.U8(static_cast<std::uint8_t>(cols));
-  w.U32(static_cast<std::uint32_t>(rows));
+  w.U32(static_cast<std::uint32_t>(sheet.rows_));
   w.U8(static_cast<std::uint8_t>(sheet.headerRows_));
   for (double h : sheet.headerHeights_) w.F64(h);
 
-  std::vector<int> special;
-  int lastNamed = 0;  // the last row a cell or a back colour of the block names
+  static const std::string kNoText;
   for (int c = 0; c <= cols; ++c) {
     const auto& col = sheet.columns_[c];
     w.U8(static_cast<std::uint8_t>(col.columnDecimals));
@@ -188,41 +186,21 @@ std::string SheetIo::Save(const Sheet& sheet) {
     w.F64(col.width);
     for (const auto& h : col.header) w.Cell(h.type, h.value, h.text, h.color, h.decimals, h.missing);
 
-    // Rows with a colour or decimals of their own, ascending, to merge with the scan.
-    special.clear();
-    for (const auto& [r, v] : col.color) special.push_back(r);
-    for (const auto& [r, v] : col.decimals) special.push_back(r);
-    std::sort(special.begin(), special.end());
-    special.erase(std::unique(special.begin(), special.end()), special.end());
-
-    const bool hasText = !col.text.empty();
-    const bool cells = col.Stored();  // a column never written has no cell arrays
-    // Count first, then write: the count precedes the cells.
-    auto stored = [&](int i, size_t& sp) {
-      while (sp < special.size() && special[sp] < i + 1) ++sp;
-      return (cells && (col.type[i] != CellType::Empty || col.missing[i] != 0 || HasValue(col.value[i]))) ||
-             (hasText && !col.text[i].empty()) || (sp < special.size() && special[sp] == i + 1);
-    };
+    // Count first, then write: the count precedes the cells. A cell emptied on its own and
+    // not yet packed away is no cell of the block.
     std::uint64_t n = 0;
-    size_t sp = 0;
-    const bool anything = cells || hasText || !special.empty();  // else no row need be looked at
-    for (int i = 0; anything && i < rows; ++i) n += stored(i, sp) ? 1 : 0;
+    for (std::size_t i = 0; i < col.Size(); ++i) n += col.Holds(i) ? 1 : 0;
     w.Var(n);
     w.out.reserve(w.out.size() + n * 11);  // a number cell takes 10 to 12 bytes
-    sp = 0;
     int previous = 0;
-    static const std::string kNoText;
-    for (int i = 0; anything && i < rows; ++i) {
-      if (!stored(i, sp)) continue;
-      const int r = i + 1;
+    for (std::size_t i = 0; i < col.Size(); ++i) {
+      if (!col.Holds(i)) continue;
+      const int r = col.RowAt(i);
       w.Var(static_cast<std::uint64_t>(r - previous));
       previous = r;
-      lastNamed = std::max(lastNamed, r);
-      auto ci = col.color.empty() ? col.color.end() : col.color.find(r);
-      auto di = col.decimals.empty() ? col.decimals.end() : col.decimals.find(r);
-      w.Cell(cells ? col.type[i] : CellType::Empty, cells ? col.value[i] : 0.0, hasText ? col.text[i] : kNoText,
-             ci == col.color.end() ? kBlack : ci->second, di == col.decimals.end() ? -1 : di->second,
-             cells && col.missing[i] != 0);
+      w.Cell(col.type[i], col.value[i], col.text.empty() ? kNoText : col.text[i],
+             col.color.empty() ? kBlack : col.color[i], col.decimals.empty() ? -1 : col.decimals[i],
+             col.missing[i] != 0);
     }
     std::vector<std::pair<int, std::uint32_t>> back(col.back.begin(), col.back.end());
     std::sort(back.begin(), back.end());
@@ -233,15 +211,8 @@ std::string SheetIo::Save(const Sheet& sheet) {
       previous = r;
       w.U32(rgb);
     }
-    if (!back.empty()) lastNamed = std::max(lastNamed, back.back().first);
   }
   w.Bytes(kEndMark, 4);
-  // Empty rows beyond what the reader takes from a block of this length are left out.
-  const std::uint64_t most = MostRows(w.out.size());
-  if (static_cast<std::uint64_t>(rows) > most) {
-    const auto kept = static_cast<std::uint32_t>(std::max<std::uint64_t>(most, static_cast<std::uint64_t>(lastNamed)));
-    for (int i = 0; i < 4; ++i) w.out[9 + i] = static_cast<char>((kept >> (8 * i)) & 0xFF);
-  }
   return std::move(w.out);
 }
 
@@ -266,20 +237,9 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
   const int cols = in.U8();
   const std::uint32_t rows = in.U32();
   const int headerRows = in.U8();
-  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns ||
-      rows > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) || rows > MostRows(bytes.size()) ||
+  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns || !Sheet::RowsFit(rows) ||
       headerRows > Sheet::kMaxHeaderRows)
     return false;
-
-  // A column's cells are arrays over all rows, allocated when its first cell is read: what
-  // they would cost is checked against what the block can stand for before it is allocated.
-  const std::uint64_t budget = kLoadBytesPerInputByte * bytes.size() + kLoadAllowance;
-  std::uint64_t spent = 0;
-  auto afford = [&](std::uint64_t perRow) {
-    spent += perRow * rows;
-    return spent <= budget;
-  };
-  constexpr std::uint64_t kCellBytes = sizeof(double) + sizeof(CellType) + sizeof(std::uint8_t);
 
   Sheet s(cols, static_cast<int>(rows));
   s.showColumnNumbers_ = (flags & 1) != 0;
@@ -300,8 +260,11 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
     for (auto& h : col.header)
       if (!in.Cell(h)) return false;
 
+    // Each cell is read before it is stored: what the cells take grows with the bytes read.
     const std::uint64_t n = in.Var();
     if (!in.ok || n > rows) return false;
+    // Room for the cells the bytes left can hold (two bytes each at least), no more.
+    col.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, in.Left() / 2)));
     std::uint64_t row = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
       const std::uint64_t step = in.Var();
@@ -309,23 +272,8 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
       if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
       // A -0 or a NaN in an empty cell is kept, as the writer keeps it; a cell holding nothing
       // at all the writer never stores.
-      const bool content = cell.type != CellType::Empty || HasValue(cell.value) || cell.missing;
-      if (!content && cell.text.empty() && cell.color == kBlack && cell.decimals < 0) return false;
-      const int i = static_cast<int>(row) - 1;
-      if (content || col.Stored()) {
-        if (!col.Stored() && !afford(kCellBytes)) return false;
-        col.Store(static_cast<int>(rows));
-        col.type[i] = cell.type;
-        col.value[i] = cell.value;
-        col.missing[i] = cell.missing ? 1 : 0;
-      }
-      if (!cell.text.empty()) {
-        if (col.text.empty() && !afford(sizeof(std::string))) return false;
-        if (col.text.empty()) col.text.resize(rows);
-        col.text[i] = std::move(cell.text);
-      }
-      if (cell.color != kBlack) col.color[static_cast<int>(row)] = cell.color;
-      if (cell.decimals >= 0) col.decimals[static_cast<int>(row)] = cell.decimals;
+      if (!cell.HoldsAnything()) return false;
+      col.Append(static_cast<int>(row), std::move(cell));
     }
     const std::uint64_t m = in.Var();
     if (!in.ok || m > rows) return false;

@@ -9,7 +9,7 @@
 //   4      2     format version (1)
 //   6      2     sheet flags: bit 0 = the first header row shows column numbers
 //   8      1     column count C (0..64)
-//   9      4     row count R (at most 2147483647, and see MostRows below)
+//   9      4     row count R (at most Sheet::kMaxRows, 33554432)
 //   13     1     column-header row count H (0..3)
 //   14     24    heights of header rows 1..3 in lines (3 doubles)
 //   then, for each column c = 0 (the row-header column) .. C:
@@ -34,17 +34,11 @@
 // saves back to the very same bytes: varints in their shortest form, no part announced with
 // the value it has when left out (a value of +0, an empty text, black), no data cell holding
 // nothing, no sheet flag but bit 0. Reading a later version, a foreign or a damaged block
-// fails and leaves the target sheet as it was. So does a block whose cells would take more memory
-// than 64 times its length plus 64 MB (a column's cells are arrays over all its rows: a few
-// bytes naming a far row must not make gigabytes of them), and one whose row count is beyond
-// MostRows of its length. A sheet's size has no bytes behind it, yet the worksheet that shows
-// the sheet keeps 8 bytes for every row, empty or not: a block may give the 2,097,152 rows
-// any block held before a worksheet could grow beyond them, and 8 more for each of its bytes.
-// The program's sheets end a few hundred rows after their last entry (the 500 rows of an
-// empty data worksheet, 25 spare rows below an entry), and a listing of millions of rows has
-// bytes for each; only cells cleared from, or rows inserted into, a sheet of millions of rows
-// leave more. The writer drops such empty rows after the last row a block names, down to what
-// the reader takes, so that a sheet saves to a block that reads.
+// fails and leaves the target sheet as it was; so does a block of more rows than a sheet has
+// (Sheet::kMaxRows), which the program never makes. That is the only bound: a sheet's cells
+// cost memory in proportion to the cells stored, not to its rows, and every stored cell takes
+// at least two bytes of the block, so what a block can make the reader allocate is bound by
+// its length. Any sheet the program holds saves whole, every row of it, and reads back.
 #pragma once
 
 #include <string>
@@ -57,14 +51,6 @@ namespace zq {
 class SheetIo {
  public:
   static constexpr std::uint16_t kVersion = 1;
-  static constexpr std::uint64_t kLoadBytesPerInputByte = 64;
-  static constexpr std::uint64_t kLoadAllowance = 64u << 20;
-  static constexpr std::uint64_t kRowsWithoutData = 1u << 21;
-  static constexpr std::uint64_t kRowsPerInputByte = 8;
-  // The most rows a block of `blockBytes` bytes may give.
-  static constexpr std::uint64_t MostRows(std::uint64_t blockBytes) {
-    return kRowsWithoutData + kRowsPerInputByte * blockBytes;
-  }
   static std::string Save(const Sheet& sheet);
   static bool Load(std::string_view bytes, Sheet& sheet);
 

@@ -28,33 +28,32 @@ std::string Fold(const std::string& s) {
   return f;
 }
 
-KeyColumn ReadKey(const Sheet& sheet, int col, int row1, int n) {
-  KeyColumn k;
-  k.cls.resize(n);
-  k.value.resize(n);
-  bool anyText = false;
-  for (int i = 0; i < n; ++i) {
-    const CellType t = sheet.Type(row1 + i, col);
+}  // namespace
+
+// The key of rows row1..row1 + n - 1, read from the cells the column stores there: a sort
+// class, a value and a folded text for each row.
+void Sheet::ReadSortKey(int col, int row1, int n, std::vector<std::uint8_t>& cls, std::vector<double>& value,
+                        std::vector<std::string>& folded) const {
+  cls.assign(n, kEmptyClass);
+  value.assign(n, 0.0);
+  const Column& c = columns_[col];
+  const std::size_t from = c.Lower(row1), to = c.Lower(row1 + n);
+  for (std::size_t i = from; i < to; ++i) {
+    const std::size_t at = static_cast<std::size_t>(c.RowAt(i) - row1);
+    const CellType t = c.type[i];
     if (t == CellType::Number || t == CellType::Formula) {
-      const double v = sheet.Value(row1 + i, col);
       // A formula that failed has no value: it sorts with the text cells.
-      k.cls[i] = std::isnan(v) ? kTextClass : kNumberClass;
-      k.value[i] = v;
+      cls[at] = std::isnan(c.value[i]) ? kTextClass : kNumberClass;
+      value[at] = c.value[i];
     } else if (t == CellType::Text) {
-      k.cls[i] = kTextClass;
-      anyText = true;
-    } else {
-      k.cls[i] = kEmptyClass;
+      cls[at] = kTextClass;
+      if (folded.empty()) folded.resize(n);
+      if (!c.text.empty()) folded[at] = Fold(c.text[i]);
     }
   }
-  if (anyText) {
-    k.folded.resize(n);
-    for (int i = 0; i < n; ++i)
-      if (k.cls[i] == kTextClass && sheet.Type(row1 + i, col) == CellType::Text)
-        k.folded[i] = Fold(sheet.RawText(row1 + i, col));
-  }
-  return k;
 }
+
+namespace {
 
 // -1, 0, 1 for a before, equal to, after b in ascending order; empty cells are handled by
 // the caller.
@@ -78,26 +77,13 @@ int CompareKey(const KeyColumn& k, bool ascending, int a, int b) {
   return ascending ? c : -c;
 }
 
+// Puts v[from + order[t]] at v[from + t].
 template <typename T>
-void Permute(std::vector<T>& v, int offset, const std::vector<int>& order) {
+void Permute(std::vector<T>& v, std::size_t from, const std::vector<std::size_t>& order) {
+  if (v.empty()) return;
   std::vector<T> tmp(order.size());
-  for (size_t i = 0; i < order.size(); ++i) tmp[i] = std::move(v[offset + order[i]]);
-  for (size_t i = 0; i < order.size(); ++i) v[offset + i] = std::move(tmp[i]);
-}
-
-template <typename M>
-void PermuteMap(M& m, int row1, int row2, const std::vector<int>& newRowOfOld) {
-  if (m.empty()) return;
-  std::vector<std::pair<int, typename M::mapped_type>> moved;
-  for (auto it = m.begin(); it != m.end();) {
-    if (it->first >= row1 && it->first <= row2) {
-      moved.emplace_back(row1 + newRowOfOld[it->first - row1], it->second);
-      it = m.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& [r, v] : moved) m[r] = v;
+  for (std::size_t t = 0; t < order.size(); ++t) tmp[t] = std::move(v[from + order[t]]);
+  std::move(tmp.begin(), tmp.end(), v.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
 }  // namespace
@@ -115,9 +101,9 @@ MovedRows Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first,
   const bool useSecond =
       second.column >= 1 && second.column <= ColumnCount() && second.column != first.column;
 
-  const KeyColumn k1 = ReadKey(*this, first.column, row1, n);
-  KeyColumn k2;
-  if (useSecond) k2 = ReadKey(*this, second.column, row1, n);
+  KeyColumn k1, k2;
+  ReadSortKey(first.column, row1, n, k1.cls, k1.value, k1.folded);
+  if (useSecond) ReadSortKey(second.column, row1, n, k2.cls, k2.value, k2.folded);
 
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
@@ -130,31 +116,44 @@ MovedRows Sheet::SortRows(int row1, int row2, int col1, int col2, SortKey first,
 
   std::vector<int> newRowOfOld(n);
   for (int i = 0; i < n; ++i) newRowOfOld[order[i]] = i;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> cellAtRow;  // by new row: the stored cell moving there
+  std::vector<std::pair<int, std::size_t>> moved;
+  std::vector<std::size_t> cellOrder;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
-    if (!col.Stored()) {
-      // No cells: only per-row texts and formats move.
-      if (!col.text.empty()) Permute(col.text, row1 - 1, order);
-      PermuteMap(col.color, row1, row2, newRowOfOld);
-      PermuteMap(col.decimals, row1, row2, newRowOfOld);
-      continue;
+    const std::size_t from = col.Lower(row1), to = col.Lower(row2 + 1), k = to - from;
+    if (k == 0) continue;  // nothing stored in the range
+    // The cells of the range in the order of their new rows: placed by row where they fill
+    // much of the range, sorted where they are few.
+    moved.clear();
+    if (k * 8 >= static_cast<std::size_t>(n)) {
+      cellAtRow.assign(n, kNone);
+      for (std::size_t i = from; i < to; ++i) cellAtRow[newRowOfOld[col.RowAt(i) - row1]] = i - from;
+      for (int r = 0; r < n; ++r)
+        if (cellAtRow[r] != kNone) moved.emplace_back(row1 + r, cellAtRow[r]);
+    } else {
+      for (std::size_t i = from; i < to; ++i) moved.emplace_back(row1 + newRowOfOld[col.RowAt(i) - row1], i - from);
+      std::sort(moved.begin(), moved.end());
     }
-    // A column with nothing in the range stays as it is.
-    const auto b = static_cast<size_t>(row1 - 1), e = static_cast<size_t>(row2);
-    const bool blank =
-        col.color.empty() && col.decimals.empty() &&
-        std::all_of(col.type.begin() + b, col.type.begin() + e, [](CellType t) { return t == CellType::Empty; }) &&
-        std::all_of(col.missing.begin() + b, col.missing.begin() + e, [](std::uint8_t m) { return m == 0; }) &&
-        std::all_of(col.value.begin() + b, col.value.begin() + e, [](double v) { return v == 0 && !std::signbit(v); }) &&
-        (col.text.empty() ||
-         std::all_of(col.text.begin() + b, col.text.begin() + e, [](const std::string& t) { return t.empty(); }));
-    if (blank) continue;
-    Permute(col.value, row1 - 1, order);
-    Permute(col.type, row1 - 1, order);
-    Permute(col.missing, row1 - 1, order);
-    if (!col.text.empty()) Permute(col.text, row1 - 1, order);
-    PermuteMap(col.color, row1, row2, newRowOfOld);
-    PermuteMap(col.decimals, row1, row2, newRowOfOld);
+    cellOrder.resize(k);
+    bool sameRows = true;  // the range keeps its rows, filled alike
+    for (std::size_t t = 0; t < k; ++t) {
+      cellOrder[t] = moved[t].second;
+      sameRows = sameRows && moved[t].first == col.RowAt(from + t);
+    }
+    Permute(col.value, from, cellOrder);
+    Permute(col.type, from, cellOrder);
+    Permute(col.missing, from, cellOrder);
+    Permute(col.text, from, cellOrder);
+    Permute(col.color, from, cellOrder);
+    Permute(col.decimals, from, cellOrder);
+    if (!sameRows) {
+      col.WriteRows();
+      for (std::size_t t = 0; t < k; ++t) col.rows[from + t] = moved[t].first;
+    }
+    col.Pack();
+    col.Tidy();
   }
   return {row1, std::move(newRowOfOld)};
 }

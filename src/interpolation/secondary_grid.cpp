@@ -7,6 +7,7 @@
 #include "core/number_format.h"
 #include "core/records.h"
 #include "core/sheet.h"
+#include "core/sheet_block.h"
 #include "core/sheet_values.h"
 #include "interpolation/grid_layout.h"
 #include "interpolation/interpolation_state.h"
@@ -16,21 +17,20 @@ namespace zq {
 bool FillSecondaryXY(Sheet& sheet, InterpolationSettings& k, const Preferences& p, bool data2D, int decimals) {
   if (k.requestedXMin == missingMarker) return false;
   LayOutRunGrid(k, p);
-  const long nx = std::max(1, k.nx), ny = data2D ? std::max(1, k.ny) : 1;
-  const long rows = nx * ny;
+  const long long nx = std::max(1, k.nx), ny = data2D ? std::max(1, k.ny) : 1;
+  const long long rows = nx * ny;
+  if (!RowsFitOrSay(rows, RowLimitCommand::GridNodes)) return false;
   sheet.SetRowCount(static_cast<int>(rows));
-  for (long ix = 1; ix <= nx; ++ix) {
-    const double x = k.gridXMin + static_cast<double>(ix - 1) * k.xInterval;
-    for (long iy = 1; iy <= ny; ++iy) {
-      const int row = static_cast<int>(SecondaryRowOfNode(ix, iy, ny));
-      sheet.SetNumber(row, 1, x);
-      sheet.SetCellDecimals(row, 1, decimals);
-      if (data2D) {
-        sheet.SetNumber(row, 2, k.gridYMin + static_cast<double>(iy - 1) * k.yInterval);
-        sheet.SetCellDecimals(row, 2, decimals);
-      }
-    }
-  }
+  // Row (ix - 1) * ny + iy holds node (ix, iy) (SecondaryRowOfNode).
+  sheet.EditCells(1, 1, static_cast<int>(rows), data2D ? 2 : 1, [&](int row, int col, Sheet::CellCopy& cell) {
+    const long long ix = (row - 1) / ny + 1, iy = (row - 1) % ny + 1;
+    const double v = col == 1 ? k.gridXMin + static_cast<double>(ix - 1) * k.xInterval
+                              : k.gridYMin + static_cast<double>(iy - 1) * k.yInterval;
+    cell.type = CellType::Number;
+    cell.value = std::clamp(v, -Sheet::kNumberMax, Sheet::kNumberMax);
+    cell.text.clear();
+    cell.decimals = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, Sheet::kMaxDecimals));
+  });
   return true;
 }
 

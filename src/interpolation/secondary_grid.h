@@ -21,7 +21,8 @@ inline long SecondaryRowOfNode(long ix, long iy, long ny) { return (ix - 1) * ny
 // remaining rows stay) and writes node (ix, iy)'s X into column 1 and, for two-dimensional
 // data, its Y into column 2 of its row, each shown with `decimals`. The coordinates are those
 // the engines compute (first node + (i - 1) x interval). False, and nothing changed, while
-// the grid is undefined (its requested X minimum is -999).
+// the grid is undefined (its requested X minimum is -999), and after the message when it has
+// more nodes than a sheet has rows (ReportRowLimit, core/sheet_block.h).
 bool FillSecondaryXY(Sheet& sheet, InterpolationSettings& k, const Preferences& p, bool data2D, int decimals);
 
 // A row of a grid-purpose sheet whose X (or Y) is not that of its node.

@@ -149,6 +149,12 @@ void frmPolygonWS::cmdImport_Click() {
   if (ValidateFileName(s.krgPolygonImportFile, kValidateRead, "NULL", "NOSUPPRESS")) {
     const PolygonImportResult result =
         ImportPolygonFile(s.krgPolygonImportFile, ss->sheet(), SecondaryCellDecimals(s));
+    if (result.outcome == PolygonImportOutcome::TooLong) {
+      // Nothing was read into the sheet.
+      SetBusy(false);
+      MsgBox(result.message, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+      return;
+    }
     ss->Refresh();
     SetRowHeaderWidth(*ss);
     for (int c = 1; c <= 2; ++c) ss->SetColumnWidthChars(c, std::max(3.0, ss->WidestTextChars(c)) + 2);

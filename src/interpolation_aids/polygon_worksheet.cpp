@@ -84,10 +84,17 @@ PolygonImportResult ImportPolygonFile(const std::string& path, Sheet& sheet, int
   };
   std::ifstream in(path, std::ios::binary);
   if (!in) return failed();
-  sheet.ClearRange(-1, -1, -1, -1);
+  // Read into a copy: a file of more lines than a sheet has rows leaves the sheet as it was.
+  Sheet read = sheet;
+  read.ClearRange(-1, -1, -1, -1);
   const bool commas = IsCommaDelimited(in, 2);
   std::string line;
   while (std::getline(in, line)) {
+    if (!Sheet::RowsFit(row + 1)) {
+      result.outcome = PolygonImportOutcome::TooLong;
+      result.message = RowLimitMessage(RowLimitCommand::Import);
+      return result;
+    }
     ++row;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = QPTrim(line);
@@ -96,7 +103,7 @@ PolygonImportResult ImportPolygonFile(const std::string& path, Sheet& sheet, int
     else
       BlanksToTabs(line);
     line = QPTrim(line);
-    sheet.SetRowCount(row + 24);
+    read.SetRowCount(row + 24);
     const std::size_t tab = line.find('\t');
     std::string first = line.substr(0, tab);
     std::string second;
@@ -108,16 +115,17 @@ PolygonImportResult ImportPolygonFile(const std::string& path, Sheet& sheet, int
     second = QPTrim(second);
     const auto x = TextToNumber(first);
     if (x) {
-      sheet.SetNumber(row, 1, *x);
-      if (const auto y = TextToNumber(second)) sheet.SetNumber(row, 2, *y);
-      else if (!second.empty()) sheet.SetText(row, 2, second);
+      read.SetNumber(row, 1, *x);
+      if (const auto y = TextToNumber(second)) read.SetNumber(row, 2, *y);
+      else if (!second.empty()) read.SetText(row, 2, second);
     } else {
       // Keyword and title lines are placed as they stand.
-      if (!first.empty()) sheet.SetText(row, 1, first);
-      if (!second.empty()) sheet.SetText(row, 2, second);
+      if (!first.empty()) read.SetText(row, 1, first);
+      if (!second.empty()) read.SetText(row, 2, second);
     }
   }
   if (in.bad()) return failed();
+  sheet = std::move(read);
   for (int c = 1; c <= sheet.ColumnCount(); ++c) {
     sheet.SetColumnDecimals(c, decimals);
     sheet.SetColumnAlignment(c, CellAlign::Right);

@@ -35,8 +35,10 @@ std::string PolygonRefusalMessage(const std::string& refused);
 // column 1, the second to column 2, further ones are dropped. A line whose first field reads
 // as a number gives number cells (showing `decimals`); keyword and title lines are placed as
 // text, unchanged. Outcome: Imported; Empty ("No numeric records found in file", the sheet
-// emptied); Failed ("File error while reading text file (line n)", the sheet cleared).
-enum class PolygonImportOutcome { Imported, Empty, Failed };
+// emptied); Failed ("File error while reading text file (line n)", the sheet cleared);
+// TooLong (more lines than a sheet has rows: RowLimitMessage, core/sheet_block.h, and the
+// sheet as it was).
+enum class PolygonImportOutcome { Imported, Empty, Failed, TooLong };
 struct PolygonImportResult {
   PolygonImportOutcome outcome = PolygonImportOutcome::Imported;
   std::string message;  // the message to show, empty when imported

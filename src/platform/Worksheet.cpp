@@ -361,6 +361,7 @@ void Worksheet::Paste() {
   const SheetBlock block = text == copied.text ? PadBlock(copied.block, copied.rows, copied.cols) : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
   const SheetRange at = PasteTarget(*sheet_, SelectionBounds(), block);
+  if (!RowsFitOrSay(at.row2, RowLimitCommand::Paste)) return;
   const int oldRows = sheet_->RowCount();
   PasteBlockInto(*sheet_, at, block);
   if (sheet_->RowCount() != oldRows) {
@@ -495,7 +496,7 @@ double Worksheet::WidestTextChars(int col) const {
   const int last = sheet_->LastDataRow();
   qsizetype longest = 0;
   std::array<std::size_t, 4> longestNumber{};  // by (negative, with a point)
-  for (int r = 1; r <= last; ++r) {
+  for (int r = sheet_->NextStoredRow(1, col); r > 0 && r <= last; r = sheet_->NextStoredRow(r + 1, col)) {
     const CellType type = sheet_->Type(r, col);
     if (type == CellType::Empty) continue;
     const double v = sheet_->Value(r, col);

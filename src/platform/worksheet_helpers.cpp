@@ -127,7 +127,7 @@ void SetupDataWorksheet(Worksheet& ws) {
     s.ClearCell(Sheet::kFirstHeaderRow + 2, c);
     if (c >= 1) s.SetColor(Sheet::kFirstHeaderRow + 1, c, blue);
   }
-  for (int r = 1; r <= s.RowCount(); ++r)
+  for (int r = s.NextStoredRow(1, 0); r > 0; r = s.NextStoredRow(r + 1, 0))
     if (!s.IsEmpty(r, 0)) s.ClearCell(r, 0);
   LabelAssignedDataColumns(ws);
   ws.SetEnterMovesDown(true);
@@ -160,24 +160,30 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
   row2 = std::min(row2, s.RowCount());
   const int decimals = std::clamp(static_cast<int>(State().preferences.wsDefaultDataDecimals), 0, Sheet::kMaxDecimals);
   const bool wholeColumns = row1 == 1 && row2 == s.RowCount();
+  // Text that reads as a number becomes the number, keeping the cell's colour, mark and decimals.
+  auto toNumber = [](Sheet::CellCopy& cell) {
+    double v;
+    if (cell.type == CellType::Text && ParseNumberText(cell.text, v) && !BeyondNumberMax(v)) {
+      cell.type = CellType::Number;
+      cell.value = v;
+      cell.text.clear();
+    }
+  };
   for (int c = col1; c <= col2; ++c) {
     s.SetColumnAlignment(c, CellAlign::Right);
     if (wholeColumns) s.SetColumnDecimals(c, decimals);
-    const int last = std::min(row2, s.LastDataRow());
-    for (int r = row1; r <= row2; ++r) {
-      if (wholeColumns) {
-        if (r > last) break;
-        s.SetCellDecimals(r, c, -1);
-      } else {
-        s.SetCellDecimals(r, c, decimals);
-      }
-      double v;
-      if (s.Type(r, c) == CellType::Text && ParseNumberText(s.RawText(r, c), v) && !BeyondNumberMax(v)) {
-        const auto keepColor = s.Color(r, c);
-        s.SetNumber(r, c, v);
-        s.SetColor(r, c, keepColor);
-      }
-    }
+  }
+  if (wholeColumns) {
+    // The cells up to the last row holding data follow their columns' decimals.
+    s.EditStoredCells(row1, col1, std::min(row2, s.LastDataRow()), col2, [&](int, int, Sheet::CellCopy& cell) {
+      cell.decimals = -1;
+      toNumber(cell);
+    });
+  } else {
+    s.EditCells(row1, col1, row2, col2, [&](int, int, Sheet::CellCopy& cell) {
+      cell.decimals = static_cast<std::int8_t>(decimals);
+      toNumber(cell);
+    });
   }
   ws.RefreshCells(row1, col1, row2, col2);
   return true;
@@ -188,8 +194,7 @@ bool SetColumnDecimals(Worksheet& ws, int col, int decimals) {
   Sheet& s = ws.sheet();
   if (col < 1 || col > s.ColumnCount()) return false;
   s.SetColumnDecimals(col, decimals);
-  const int last = s.LastDataRow();
-  for (int r = 1; r <= last; ++r) s.SetCellDecimals(r, col, -1);
+  s.EditStoredCells(1, col, s.LastDataRow(), col, [](int, int, Sheet::CellCopy& cell) { cell.decimals = -1; });
   ws.RefreshCells(1, col, s.RowCount(), col);
   return true;
 }
@@ -204,7 +209,7 @@ bool ChangeSelectedColumnDecimals(Worksheet& ws, int change) {
   const SheetRange block = ws.SelectedBlock();
   for (int c = block.col1; c <= block.col2; ++c) {
     int first = 0;
-    for (int r = 1; r <= s.RowCount() && first == 0; ++r) {
+    for (int r = s.NextStoredRow(1, c); r > 0 && first == 0; r = s.NextStoredRow(r + 1, c)) {
       const CellType t = s.Type(r, c);
       if (t == CellType::Number || t == CellType::Formula) first = r;
     }
@@ -310,6 +315,7 @@ void InsertOrDeleteSelectedRows(Worksheet& ws, bool insert) {
   const int row = std::max(1, b.row1);
   const int count = std::max(1, b.row2 - b.row1 + 1);
   if (insert) {
+    if (!RowsFitOrSay(static_cast<long long>(s.RowCount()) + count, RowLimitCommand::InsertRows)) return;
     s.InsertRows(row, count);
     ws.Refresh();
     SetCellNumeric(ws, row, 1, row + count - 1, s.ColumnCount());

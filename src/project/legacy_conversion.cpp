@@ -17,6 +17,7 @@
 #include "core/data_build.h"
 #include "core/scratch_folder.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "project/parameter_file.h"
@@ -423,7 +424,7 @@ bool ConvertSteps(std::string path) {
   SetBusy(true);
   SetStatusText("Reading and processing legacy file....");
   const auto items = RunConverter(path);
-  if (!items) {
+  if (!items || !RowsFitOrSay(items->sampleCount, RowLimitCommand::Import)) {
     SetStatusText("");
     SetBusy(false);
     return false;

@@ -15,8 +15,9 @@
 // reading past its end or asking for more memory than the file could describe. That is the
 // only bound of a count of data: any count the writer writes, however large, the reader takes
 // when its data are there. A size with nothing behind it has a bound of its own: a worksheet
-// block's rows (core/sheet_io.h), the map grid's sides (parameter_file.cpp). The writer
-// refuses (ParameterWriteError) only a length its field cannot hold.
+// block's rows (the most a sheet has, core/sheet_io.h), the map grid's sides
+// (parameter_file.cpp). The writer refuses (ParameterWriteError) only a length its field
+// cannot hold.
 #pragma once
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/worksheet_output.h"
@@ -25,6 +26,8 @@ void ExportActiveData() {
            titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     return;
   }
+  // The sheet exported holds a row of headings above the samples.
+  if (!RowsFitOrSay(static_cast<long long>(ActiveDataRecordCount(s)) + 1, RowLimitCommand::Export)) return;
   SetBusy(true);
   ProgressService& progress = Services::Progress();
   progress.Begin("", "Exporting data ....");

@@ -155,6 +155,11 @@ void frmDataWS::EditPaste() {
   SetStatusText("Pasting data....");
   SetBusy(true);
   const SheetRange b = PasteIntoDataSheet(ssData->sheet(), ssData->SelectionBounds(), text);
+  if (b.Empty()) {
+    SetStatusText("");
+    SetBusy(false);
+    return;
+  }
   ssData->Refresh();
   ssData->SelectBlock(b.row1, b.col1, b.row2, b.col2);
   SetRowHeaderWidth(*ssData);
@@ -191,7 +196,7 @@ void frmDataWS::SortOnColumn(int col) {
 
 void frmDataWS::InsertRows() {
   const SheetRange b = ssData->SelectedBlock();
-  InsertDataRows(ssData->sheet(), b.row1, b.row2 - b.row1 + 1);
+  if (!InsertDataRows(ssData->sheet(), b.row1, b.row2 - b.row1 + 1)) return;
   ssData->Refresh();
   DataChanged(false);
   ssData->SetActiveCell(b.row1, b.col1);
@@ -305,6 +310,7 @@ bool frmDataWS::LoadTextFile(const std::string& path) {
     MsgBox(NoRecordsMessage(header, settings, dec), titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
     return false;
   }
+  if (!RowsFitOrSay(static_cast<long long>(records.records.size()), RowLimitCommand::Import)) return false;
   InitializeDataWorksheet();
   Sheet& s = ssData->sheet();
   const int rows = static_cast<int>(records.records.size());

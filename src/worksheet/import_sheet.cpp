@@ -58,10 +58,15 @@ void PutImportCell(Sheet& dest, int row, int col, const ImportCell& cell, const 
 }
 }  // namespace
 
+bool ImportedRowsFit(int firstRow, std::size_t count) {
+  return Sheet::RowsFit(static_cast<long long>(firstRow) - 1 + static_cast<long long>(count));
+}
+
 bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
                       const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,
                       const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
   const size_t total = reader.Count();
+  if (!ImportedRowsFit(firstRow, total)) return false;
   const int count = static_cast<int>(total);
   if (firstColumn == 1)
     dest.SetRowCount(firstRow + count + 5);
@@ -87,6 +92,7 @@ bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& r
                        const ImportSettings& settings, char decimalSeparator,
                        const std::array<int, 64>& columnDecimals,
                        const std::function<bool(size_t, size_t)>& cancelled, int* keptAsText) {
+  if (!ImportedRowsFit(firstRow, rows.size())) return false;
   const int count = static_cast<int>(rows.size());
   if (firstColumn == 1)
     dest.SetRowCount(firstRow + count + 5);
@@ -274,6 +280,11 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   outcome.recordCount = static_cast<int>(reader.Count());
   outcome.description = outcome.header.descriptionLines;
   const auto [firstRow, firstColumn] = ImportStart(staging, appendMode);
+  if (!ImportedRowsFit(firstRow, reader.Count())) {
+    finish(false);
+    ReportRowLimit(RowLimitCommand::Import);
+    return false;
+  }
   PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
   const bool ok = PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals,
                                    cancelled, &outcome.keptAsText);

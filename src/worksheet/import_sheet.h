@@ -34,11 +34,17 @@ std::pair<int, int> ImportStart(const Sheet& dest, int appendMode);
 // written under append mode 1 (rows below).
 void PlaceFieldNames(Sheet& dest, const std::vector<std::string>& names, int firstColumn, int appendMode);
 
+// Whether `count` records placed from `firstRow` on stay within the rows a sheet can have. The
+// imports ask before anything changes and say so when they do not (ReportRowLimit,
+// core/sheet_block.h); the placing below then refuses them as well.
+bool ImportedRowsFit(int firstRow, std::size_t count);
+
 // Writes the records of `reader` into `dest` from (firstRow, firstColumn) as they are read,
 // converting each field by the missing-value rules of `settings` (number cells get the
 // decimals of `columnDecimals` for their column), and sets the row count. Fields beyond the
 // sheet's columns are dropped. `cancelled` is asked once per 1,000 rows; false when it said
-// stop (the sheet may hold part of the rows: callers import into a staging copy).
+// stop (the sheet may hold part of the rows: callers import into a staging copy), and false,
+// with nothing placed, when the records do not fit (ImportedRowsFit).
 // `keptAsText`, when given, counts the numbers beyond the worksheet's limit placed as text.
 bool PlaceTextRecords(Sheet& dest, TextImportRecordReader& reader, int firstRow, int firstColumn,
                       const ImportSettings& settings, char decimalSeparator, const std::array<int, 64>& columnDecimals,

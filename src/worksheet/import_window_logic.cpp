@@ -12,6 +12,7 @@
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "worksheet/import_sheet.h"
 #include "worksheet/text_import.h"
 
@@ -298,6 +299,10 @@ bool StageTableImport(const Table& table, const ImportSettings& settings, char d
   if (!ValidateColumnAssignments(State(), staged.fieldCount)) return false;
   if (table.rows.empty()) {
     MsgBox(kImportFileErrorMessage, titles::FileAlert, MsgButtons::OK, MsgIcon::Warning);
+    return false;
+  }
+  if (!ImportedRowsFit(firstRow, table.rows.size())) {
+    ReportRowLimit(RowLimitCommand::Import);
     return false;
   }
   auto& progress = Services::Progress();

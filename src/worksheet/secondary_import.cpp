@@ -5,6 +5,7 @@
 
 #include "core/analysis_state.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/text_utils.h"
 #include "interpolation/grid_layout.h"
 #include "interpolation/secondary_grid.h"
@@ -129,6 +130,10 @@ bool ImportSecondaryData(const std::string& path, bool textFile, const Table* ta
     if (!table) return false;
     for (const auto& r : table->rows) fieldCount = std::max(fieldCount, static_cast<int>(r.size()));
     fieldCount = std::max(fieldCount, static_cast<int>(table->fieldNames.size()));
+    if (!ImportedRowsFit(1, table->rows.size())) {
+      ReportRowLimit(RowLimitCommand::Import);
+      return false;
+    }
     PlaceFieldNames(scratch, table->fieldNames, 1, kAppendReplace);
     if (!PlaceTableRecords(scratch, table->rows, 1, 1, settings, decimalSeparator, decimals)) return false;
     recordCount = static_cast<int>(table->rows.size());
@@ -166,6 +171,7 @@ bool ImportSecondaryData(const std::string& path, bool textFile, const Table* ta
     InterpolationSettings grid = k;
     LayOutRunGrid(grid, s.preferences);
     const long nx = std::max(1, grid.nx), ny = s.data2D ? std::max(1, grid.ny) : 1;
+    if (!RowsFitOrSay(static_cast<long long>(nx) * ny, RowLimitCommand::GridNodes)) return false;
     // Record ix + (iy - 1) * nx of the file (X fastest) is node (ix, iy); records beyond the
     // grid are dropped, and a node without a record keeps an empty value.
     for (long ix = 1; ix <= nx; ++ix)
@@ -182,9 +188,9 @@ bool ImportSecondaryData(const std::string& path, bool textFile, const Table* ta
       for (const auto& [field, col] : moves) out.PutCell(r, col, scratch.GetCell(r, field));
   }
   // The cells show the sheet's decimals.
-  for (int c = 1; c <= cols; ++c)
-    for (int r = 1; r <= out.RowCount(); ++r)
-      if (out.Type(r, c) == CellType::Number) out.SetCellDecimals(r, c, -1);
+  out.EditStoredCells(1, 1, out.RowCount(), cols, [](int, int, Sheet::CellCopy& cell) {
+    if (cell.type == CellType::Number) cell.decimals = -1;
+  });
 
   *s.krgSecondaryData[purpose - 1] = std::move(out);
   const SecondaryDataSlot slot = SecondarySlot(s, purpose);

@@ -142,10 +142,12 @@ bool DeleteDataColumns(Sheet& sheet, int col, int count) {
   return removed;
 }
 
-void InsertDataRows(Sheet& sheet, int row, int count) {
-  if (row < 1 || count <= 0) return;
+bool InsertDataRows(Sheet& sheet, int row, int count) {
+  if (row < 1 || count <= 0) return true;
+  if (!RowsFitOrSay(static_cast<long long>(sheet.RowCount()) + count, RowLimitCommand::InsertRows)) return false;
   sheet.InsertRows(row, count);
   if (HasFormulas(sheet)) RecalculateFormulas(sheet);
+  return true;
 }
 
 void DeleteDataRows(Sheet& sheet, int row, int count) {
@@ -167,23 +169,23 @@ bool EnterDataCell(Sheet& sheet, int row, int col, std::string_view typed) {
 SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::string_view text) {
   const SheetBlock block = BlockFromText(text);
   const SheetRange b = PasteTarget(sheet, selection, block);
+  if (!RowsFitOrSay(b.row2, RowLimitCommand::Paste)) return {};
   GrowForPaste(sheet, b.row1, block);
-  for (int r = b.row1; r <= b.row2; ++r) {
-    for (int c = b.col1; c <= b.col2; ++c) {
-      const int br = r - b.row1, bc = c - b.col1;
-      Sheet::CellCopy cell;
-      if (br < block.rows && bc < block.cols) cell = block.At(br, bc);
-      const auto keepColor = sheet.Color(r, c);
-      const bool keepMissing = sheet.Missing(r, c);
-      if (cell.type == CellType::Number)
-        sheet.SetNumber(r, c, cell.value);
-      else
-        sheet.SetText(r, c, cell.text);
-      sheet.SetCellDecimals(r, c, -1);
-      sheet.SetColor(r, c, keepColor);
-      sheet.SetMissing(r, c, keepMissing);
+  // Numbers go in as numbers, everything else as text; each cell keeps its colour and mark.
+  sheet.EditCells(b.row1, b.col1, b.row2, b.col2, [&](int r, int c, Sheet::CellCopy& cell) {
+    const int br = r - b.row1, bc = c - b.col1;
+    const Sheet::CellCopy pasted = br < block.rows && bc < block.cols ? block.At(br, bc) : Sheet::CellCopy{};
+    if (pasted.type == CellType::Number) {
+      cell.type = CellType::Number;
+      cell.value = std::clamp(pasted.value, -Sheet::kNumberMax, Sheet::kNumberMax);
+      cell.text.clear();
+    } else {
+      cell.type = pasted.text.empty() ? CellType::Empty : CellType::Text;
+      cell.value = 0;
+      cell.text = pasted.text;
     }
-  }
+    cell.decimals = -1;
+  });
   for (int c = b.col1; c <= b.col2; ++c) {
     sheet.SetColumnAlignment(c, CellAlign::Right);
     if (c <= 64) sheet.SetColumnDecimals(c, ColumnDecimalsOf(c));

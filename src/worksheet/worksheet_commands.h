@@ -54,8 +54,10 @@ int InsertDataColumns(Sheet& sheet, int col, int count);
 // left, the decimals follow and the new last column gets the default decimals. Returns
 // whether an assigned column was removed (the caller then marks the data changed).
 bool DeleteDataColumns(Sheet& sheet, int col, int count);
-// Inserts `count` empty rows of number cells at `row` (the rows below move down).
-void InsertDataRows(Sheet& sheet, int row, int count);
+// Inserts `count` empty rows of number cells at `row` (the rows below move down). A sheet that
+// would have more rows than a sheet can have stays as it was, after the message
+// (ReportRowLimit, core/sheet_block.h); false then.
+bool InsertDataRows(Sheet& sheet, int row, int count);
 // Deletes `count` rows at `row` as DeleteSheetRows does (core/sheet_block.h): the sheet as many
 // rows shorter, down to the rows of an empty data worksheet.
 void DeleteDataRows(Sheet& sheet, int row, int count);
@@ -67,7 +69,8 @@ bool EnterDataCell(Sheet& sheet, int row, int col, std::string_view typed);
 // Pastes the clipboard text into the block the selection makes (PasteTarget, with the
 // sheet grown as GrowForPaste says, core/sheet_block.h): numbers become number cells with the
 // column's decimals, everything else text; cells keep their missing marks. Returns the block
-// filled.
+// filled; an empty block, after the message, when it would end below the last row a sheet can
+// have (the sheet as it was).
 SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::string_view text);
 
 // --- column assignment dialog --------------------------------------------------------------

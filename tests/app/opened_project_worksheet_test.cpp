@@ -1,7 +1,8 @@
 // The data worksheet of a project read by File > Open: while the worksheet is made up from the
 // project the status line says so and the program is busy, and the worksheet then starts at
 // its first cell, wherever the user had left the active cell before; a file whose worksheet
-// claims more rows than its bytes stand for is refused.
+// claims more rows than a sheet can have is refused, and one of the most rows a sheet has
+// opens.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -53,8 +54,7 @@ TEST_F(AppTest, AnOpenedProjectsWorksheetIsReformattedAndStartsAtItsFirstCell) {
 }
 
 // The sample project with its data worksheet's block replaced by that of an empty sheet of
-// five columns claiming `rows` rows: a file of the sample's size whose worksheet would take
-// gigabytes.
+// five columns claiming `rows` rows: a file of the sample's size.
 std::string SampleClaimingRows(std::uint32_t rows) {
   std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -76,7 +76,7 @@ TEST_F(AppTest, AProjectClaimingAHugeWorksheetGetsTheReadError) {
   ASSERT_EQ(ws()->ssData->sheet().LastDataRow(), 470);
   top->show();
   InFront(top.get());
-  for (std::uint32_t rows : {0x7FFFFFFFu, 1u << 27}) {
+  for (std::uint32_t rows : {0x7FFFFFFFu, 1u << 27, std::uint32_t{Sheet::kMaxRows} + 1}) {
     services.messages.shown.clear();
     services.dialogs.Choose(Write("huge.par", SampleClaimingRows(rows)));
     PressKey(Qt::Key_O, Qt::ControlModifier);
@@ -93,6 +93,16 @@ TEST_F(AppTest, AProjectClaimingAHugeWorksheetGetsTheReadError) {
   ASSERT_NE(ws(), nullptr);
   EXPECT_EQ(ws()->ssData->sheet().LastDataRow(), 0);
   EXPECT_LE(ws()->ssData->sheet().RowCount(), kDataSheetRows);
+
+  // The most rows a sheet has: the project opens, its worksheet of that many empty rows.
+  services.messages.shown.clear();
+  services.dialogs.Choose(Write("most.par", SampleClaimingRows(Sheet::kMaxRows)));
+  InFront(top.get());
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(State().parameterFilePath, (dir_ / "most.par").string());
+  ASSERT_NE(ws(), nullptr);
+  EXPECT_EQ(ws()->ssData->sheet().RowCount(), Sheet::kMaxRows);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/window_helpers.h"
@@ -530,6 +531,29 @@ TEST_F(CloudWindowTest, PairListingIsSavedWithTheProjectAndReadBack) {
   top->ExecuteToolCommand("ID_Save");
   EXPECT_FALSE(ListingBlockOf(project).has_value());
   fs::remove_all(dir);
+}
+
+TEST_F(CloudWindowTest, AClassOfMorePairsThanASheetHasRowsIsNotListed) {
+  frmCloud* w = OpenFromVariogram(2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->pressList());
+  frmCloudWS* ws = frmCloudWS::Existing();
+  ASSERT_NE(ws, nullptr);
+  const Sheet listed = ws->ss->sheet();
+  // A class of one pair more than a sheet has rows (as a class of some 5,800 samples
+  // spread over a small area holds): the List command says so, and the listing open stays.
+  CloudPairList& p = State().cloudPairs;
+  const std::int32_t pairs = p.pairCount;
+  p.pairCount = Sheet::kMaxRows + 1;
+  services.messages.shown.clear();
+  EXPECT_TRUE(w->pressList());
+  p.pairCount = pairs;
+  EXPECT_TRUE(services.messages.Saw(RowLimitMessage(RowLimitCommand::PairListing), "Zequira Alert"));
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(frmCloudWS::Existing(), ws);
+  EXPECT_TRUE(ws->ss->sheet() == listed);
+  ASSERT_TRUE(State().cloudListingSheet);
+  EXPECT_TRUE(*State().cloudListingSheet == listed);
 }
 
 TEST_F(CloudWindowTest, SemivarianceResetClosesTheCloud) {

@@ -522,16 +522,17 @@ TEST(SheetSave, FormsTheWriterNeverWritesAreRefused) {
   EXPECT_TRUE(target == before);
 }
 
-TEST(SheetSave, PaddingCannotBuyMemoryTheSavedCopyWouldBeRefused) {
-  // Four far numbers ask for 68 MB of cell arrays, more than a block of a few hundred bytes
-  // stands for. Data cells holding nothing could pad such a block to the length that stands for
-  // them; the sheet read from it would save to the short block, which is refused.
+TEST(SheetSave, FarCellsReadAndPaddingWithEmptyCellsIsRefused) {
+  // Four numbers in the last of 1.7 million rows: a block of a few hundred bytes, read back
+  // whole. Data cells holding nothing could pad such a block; the writer never writes them.
   constexpr int kRows = 1700000;
   Sheet s(4, kRows);
   for (int c = 1; c <= 4; ++c) s.SetNumber(kRows, c, c);
   const std::string bytes = SaveSheet(s);
-  Sheet probe;
-  ASSERT_FALSE(LoadSheet(bytes, probe));
+  EXPECT_LT(bytes.size(), 300u);
+  Sheet read;
+  ASSERT_TRUE(LoadSheet(bytes, read));
+  EXPECT_TRUE(read == s);
 
   // Column 1's count and row step follow its header cells, 66 bytes in.
   const std::string countAndStep = Varint(1) + Varint(kRows);
@@ -542,12 +543,9 @@ TEST(SheetSave, PaddingCannotBuyMemoryTheSavedCopyWouldBeRefused) {
   padded += Varint(kRows - kPadding);
   std::string block = bytes;
   block.replace(66, countAndStep.size(), padded);
-
-  Sheet read;
-  if (LoadSheet(block, read)) {
-    Sheet again;
-    EXPECT_TRUE(LoadSheet(SaveSheet(read), again)) << "the saved copy of a sheet read is refused";
-  }
+  Sheet target(2, 2);
+  EXPECT_FALSE(LoadSheet(block, target));
+  EXPECT_EQ(target.RowCount(), 2);
 }
 
 TEST(SheetSave, EmptyRowsCostNothing) {
@@ -559,78 +557,67 @@ TEST(SheetSave, EmptyRowsCostNothing) {
   EXPECT_TRUE(back == s);
 }
 
-TEST(SheetSave, AFewBytesNamingFarRowsCannotAskForGigabytes) {
-  // A number and a text at the last of 2,097,152 rows: a block of a few hundred bytes whose
-  // column arrays would take 84 MB (and 5.6 GB in all 64 columns).
-  constexpr int kRows = 1 << 21;
-  Sheet s(1, kRows);
-  s.SetNumber(kRows, 1, 1);
-  s.SetText(kRows - 1, 1, "t");
-  const std::string bytes = SaveSheet(s);
-  EXPECT_LT(bytes.size(), 300u);
-  Sheet target(2, 2);
-  EXPECT_FALSE(LoadSheet(bytes, target));
-  EXPECT_EQ(target.RowCount(), 2);
-  // The row count (at byte 9): the most rows a sheet can have, and beyond.
-  for (std::uint32_t rows : {std::uint32_t{0x7FFFFFFF}, std::uint32_t{0x80000000}, std::uint32_t{0xFFFFFFFF}}) {
-    std::string far = bytes;
-    for (int i = 0; i < 4; ++i) far[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
-    EXPECT_FALSE(LoadSheet(far, target)) << rows;
-    EXPECT_EQ(target.RowCount(), 2);
-  }
-}
-
 // The block with another row count (at byte 9).
 std::string ClaimingRows(std::string block, std::uint32_t rows) {
   for (int i = 0; i < 4; ++i) block[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
   return block;
 }
 
-TEST(SheetSave, RowsABlockGivesWithoutEntriesAreBoundByItsLength) {
-  // A sheet's size has no bytes behind it, yet the worksheet showing it keeps some for every
-  // row: a block of a few hundred bytes claiming millions of empty rows is refused, as is one
-  // whose rows are all empty but for a back colour far down.
+TEST(SheetSave, EveryRowCountASheetHasReadsAndNoOtherDoes) {
+  // A block reads whatever rows a sheet can have, empty or not, and nothing beyond: a few
+  // bytes claiming more are refused however their cells lie, and the target stays as it was.
   const std::string empty = SaveSheet(Sheet(5, 1));
-  const auto most = static_cast<std::uint32_t>(SheetIo::MostRows(empty.size()));
-  Sheet farBack(1, 1 << 27);
-  farBack.SetBackColor(1 << 27, 1, kRed);
+  Sheet farCells(1, Sheet::kMaxRows);
+  farCells.SetNumber(Sheet::kMaxRows, 1, 1);
+  farCells.SetText(Sheet::kMaxRows - 1, 1, "t");
+  farCells.SetBackColor(Sheet::kMaxRows, 1, kRed);
+  const std::string far = SaveSheet(farCells);
+  EXPECT_LT(far.size(), 300u);
   struct Case {
     const char* what;
     std::string block;
-    std::uint32_t rows;  // those read; 0: refused
+    bool read;
   };
   const Case cases[] = {
-      {"the most rows its length stands for", ClaimingRows(empty, most), most},
-      {"one row more", ClaimingRows(empty, most + 1), 0},
-      {"2^27 rows", ClaimingRows(empty, 1u << 27), 0},
-      {"the most rows a sheet has", ClaimingRows(empty, 0x7FFFFFFF), 0},
-      {"a back colour at the last of 2^27 rows", SaveSheet(farBack), 0},
+      {"empty, the most rows a sheet has", ClaimingRows(empty, Sheet::kMaxRows), true},
+      {"a number, a text and a back colour in the last rows a sheet has", far, true},
+      {"empty, one row more", ClaimingRows(empty, Sheet::kMaxRows + 1), false},
+      {"far cells, one row more", ClaimingRows(far, Sheet::kMaxRows + 1), false},
+      {"empty, 2^27 rows", ClaimingRows(empty, 1u << 27), false},
+      {"empty, the most rows a count holds", ClaimingRows(empty, 0x7FFFFFFF), false},
+      {"empty, 2^31 rows", ClaimingRows(empty, 0x80000000u), false},
+      {"empty, 2^32 - 1 rows", ClaimingRows(empty, 0xFFFFFFFFu), false},
   };
   for (const Case& c : cases) {
     Sheet target(2, 2);
     target.SetNumber(1, 1, 42);
     const Sheet before = target;
-    EXPECT_EQ(LoadSheet(c.block, target), c.rows > 0) << c.what;
-    EXPECT_EQ(target.RowCount(), c.rows > 0 ? static_cast<int>(c.rows) : 2) << c.what;
-    if (c.rows == 0) {
+    EXPECT_EQ(LoadSheet(c.block, target), c.read) << c.what;
+    if (c.read) {
+      EXPECT_EQ(target.RowCount(), Sheet::kMaxRows) << c.what;
+      EXPECT_EQ(SaveSheet(target), c.block) << c.what;
+    } else {
       EXPECT_TRUE(target == before) << c.what;
     }
   }
+  Sheet read;
+  ASSERT_TRUE(LoadSheet(far, read));
+  EXPECT_TRUE(read == farCells);
 }
 
-TEST(SheetSave, EmptyRowsBeyondWhatTheReaderTakesAreNotWritten) {
-  // Cells cleared from a sheet of millions of rows leave it with few entries: it saves to a
-  // block that reads, ending where that block's length lets it, with every entry.
+TEST(SheetSave, EveryRowOfASheetIsWritten) {
+  // Cells cleared from a sheet of millions of rows leave it with few entries: it saves whole,
+  // its last empty rows included, and reads back the same sheet.
   constexpr int kRows = 3'000'000;
   Sheet s(2, kRows);
-  for (int r = 1; r <= 3; ++r) s.SetNumber(r, 1, r);
+  for (int r = 1; r <= kRows; ++r) s.SetNumber(r, 1, r);
+  s.ClearRange(1, 1, kRows - 10, 1);
   s.SetBackColor(10, 2, kRed);
   const std::string bytes = SaveSheet(s);
+  EXPECT_LT(bytes.size(), 500u);
   Sheet read;
   ASSERT_TRUE(LoadSheet(bytes, read));
-  EXPECT_EQ(read.RowCount(), static_cast<int>(SheetIo::MostRows(bytes.size())));
-  EXPECT_LT(read.RowCount(), kRows);
-  read.SetRowCount(kRows);
+  EXPECT_EQ(read.RowCount(), kRows);
   EXPECT_TRUE(read == s);
   EXPECT_EQ(SaveSheet(read), bytes);
 }
