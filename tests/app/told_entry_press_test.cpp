@@ -184,6 +184,22 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
   AnalysisState& s = State();
   ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
   const auto krig = [this] { return static_cast<frmKrig*>(ShownByCommand("ID_Krig")); };
+  // The polygon sheet, opened by the interpolation window's Define.. with "Include shapes"
+  // ticked, in front.
+  const auto polygonSheet = [krig](DialogAnswers&, const std::function<void(QWidget*)>& body) {
+    frmPolygonWS* p = frmPolygonWS::Existing();
+    if (!p || !p->isShown()) {
+      frmKrig* k = krig();
+      ASSERT_NE(k, nullptr);
+      if (!k->chkPolygon->isChecked()) ClickMark(k->chkPolygon);
+      ClickThroughWindow(k->cmdDefinePolygon);
+    }
+    p = frmPolygonWS::Existing();
+    ASSERT_TRUE(p && p->isShown());
+    p->ShowWindow();
+    InFront(p);
+    body(p);
+  };
   const auto child = [this](const char* command) {
     return [this, command](DialogAnswers&, const std::function<void(QWidget*)>& body) {
       auto* w = qobject_cast<ChildWindow*>(ShownByCommand(command));
@@ -229,37 +245,11 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
        [&s] { return std::to_string(s.transformTypeZ) + " " + std::to_string(s.sqrtOffsetZ); }},
       // A polygon cell that is no number: "foo" is refused with a message; OK and Cancel stay.
       {"polygon sheet, OK",
-       [krig](DialogAnswers&, const std::function<void(QWidget*)>& body) {
-         frmPolygonWS* p = frmPolygonWS::Existing();
-         if (!p || !p->isShown()) {
-           frmKrig* k = krig();
-           ASSERT_NE(k, nullptr);
-           if (!k->chkPolygon->isChecked()) ClickMark(k->chkPolygon);
-           ClickThroughWindow(k->cmdDefinePolygon);
-         }
-         p = frmPolygonWS::Existing();
-         ASSERT_TRUE(p && p->isShown());
-         p->ShowWindow();
-         InFront(p);
-         body(p);
-       },
+       polygonSheet,
        {}, [](QWidget* w) { return static_cast<frmPolygonWS*>(w)->ss; }, 2, 1, "foo", "cmdExit",
        [] { return frmPolygonWS::Existing() ? frmPolygonWS::Existing()->ss->sheet().Text(2, 1) : "-"; }},
       {"polygon sheet, Cancel",
-       [krig](DialogAnswers&, const std::function<void(QWidget*)>& body) {
-         frmPolygonWS* p = frmPolygonWS::Existing();
-         if (!p || !p->isShown()) {
-           frmKrig* k = krig();
-           ASSERT_NE(k, nullptr);
-           if (!k->chkPolygon->isChecked()) ClickMark(k->chkPolygon);
-           ClickThroughWindow(k->cmdDefinePolygon);
-         }
-         p = frmPolygonWS::Existing();
-         ASSERT_TRUE(p && p->isShown());
-         p->ShowWindow();
-         InFront(p);
-         body(p);
-       },
+       polygonSheet,
        {}, [](QWidget* w) { return static_cast<frmPolygonWS*>(w)->ss; }, 2, 1, "foo", "cmdCancel",
        [] { return frmPolygonWS::Existing() ? frmPolygonWS::Existing()->ss->sheet().Text(2, 1) : "-"; }},
       // A number beyond the worksheet's limit, kept as text with a note: the Filter dialog waits.
