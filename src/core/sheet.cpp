@@ -213,16 +213,20 @@ void Sheet::ClearCell(int row, int col) {
   c.Emptied(k);
 }
 
+bool Sheet::WithinSheet(int& row1, int& col1, int& row2, int& col2) const {
+  row1 = std::max(row1, 1);
+  row2 = std::min(row2, rows_);
+  col1 = std::max(col1, 0);
+  col2 = std::min(col2, ColumnCount());
+  return row1 <= row2;
+}
+
 void Sheet::ClearRange(int row1, int col1, int row2, int col2) {
   if (row1 == -1) { row1 = 1; row2 = rows_; }
   if (col1 == -1) { col1 = 1; col2 = ColumnCount(); }
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
-  row1 = std::max(row1, 1);
-  row2 = std::min(row2, rows_);
-  col1 = std::max(col1, 0);
-  col2 = std::min(col2, ColumnCount());
-  if (row1 > row2) return;
+  if (!WithinSheet(row1, col1, row2, col2)) return;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
     col.Erase(col.Lower(row1), col.Lower(row2 + 1));
@@ -231,11 +235,7 @@ void Sheet::ClearRange(int row1, int col1, int row2, int col2) {
 }
 
 void Sheet::EditCells(int row1, int col1, int row2, int col2, const CellEdit& edit) {
-  row1 = std::max(row1, 1);
-  row2 = std::min(row2, rows_);
-  col1 = std::max(col1, 0);
-  col2 = std::min(col2, ColumnCount());
-  if (row1 > row2) return;
+  if (!WithinSheet(row1, col1, row2, col2)) return;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
     const std::size_t from = col.Lower(row1), to = col.Lower(row2 + 1);
@@ -252,11 +252,7 @@ void Sheet::EditCells(int row1, int col1, int row2, int col2, const CellEdit& ed
 }
 
 void Sheet::EditStoredCells(int row1, int col1, int row2, int col2, const CellEdit& edit) {
-  row1 = std::max(row1, 1);
-  row2 = std::min(row2, rows_);
-  col1 = std::max(col1, 0);
-  col2 = std::min(col2, ColumnCount());
-  if (row1 > row2) return;
+  if (!WithinSheet(row1, col1, row2, col2)) return;
   for (int c = col1; c <= col2; ++c) {
     auto& col = columns_[c];
     const std::size_t from = col.Lower(row1), to = col.Lower(row2 + 1);

@@ -263,6 +263,9 @@ class Sheet {
   const CellCopy* HeaderCell(int row, int col) const;
   CellCopy* HeaderCell(int row, int col);
   bool EnsureRow(int row);
+  // Clips a block of data rows (1-based, inclusive; column 0 is the row header) to the sheet;
+  // false when no row of it is left.
+  bool WithinSheet(int& row1, int& col1, int& row2, int& col2) const;
   // The column of a data cell about to be written, the sheet grown to its row; null outside
   // the columns or the rows a sheet can have.
   Column* WritableColumn(int row, int col);
