@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "interpolation/grid_file.h"
 #include "interpolation/kriging_settings.h"
 #include "semivariance/semivariance_calc.h"
 #include "sheet_windows_qt.h"
+#include "support/grid_nodes.h"
 
 namespace zq::test {
 namespace {
@@ -219,23 +219,14 @@ void KrigesInsideTheRectangle(OkCancelSheets& t) {
   SettleWindows();
   const std::string path = (t.dir_ / "walker.krg").string();
   ASSERT_TRUE(std::filesystem::exists(path)) << t.LastMessage();
-  GridFileHandle file;
-  InterpolationSettings header;
-  SimulationSettings sim;
-  std::string error;
-  ASSERT_TRUE(ReadGridFile(path, file, header, sim, error)) << error;
-  GridNodes nodes;
-  ASSERT_TRUE(ReadGridNodes(file, header, nodes, error)) << error;
+  std::vector<WrittenNode> nodes;
+  ASSERT_TRUE(ReadWrittenNodes(path, nodes));
   int inside = 0, outside = 0;
-  for (int iy = 1; iy <= header.ny; ++iy)
-    for (int ix = 1; ix <= header.nx; ++ix) {
-      const double x = header.gridXMin + (ix - 1) * header.xInterval;
-      const double y = header.gridYMin + (iy - 1) * header.yInterval;
-      const bool in = x > kLeft && x < kRight && y > kBottom && y < kTop;
-      const double z = nodes.z[static_cast<std::size_t>(iy - 1) * header.nx + ix - 1];
-      EXPECT_EQ(z != header.missingValue, in) << "node " << ix << "," << iy << " at " << x << "," << y;
-      (in ? inside : outside)++;
-    }
+  for (const WrittenNode& n : nodes) {
+    const bool in = n.x > kLeft && n.x < kRight && n.y > kBottom && n.y < kTop;
+    EXPECT_EQ(n.estimated, in) << "node " << n.ix << "," << n.iy << " at " << n.x << "," << n.y;
+    (in ? inside : outside)++;
+  }
   EXPECT_GT(inside, 100);
   EXPECT_GT(outside, 100);
 }

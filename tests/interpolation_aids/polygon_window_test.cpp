@@ -10,7 +10,7 @@
 #include "aids_window_fixture.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "support/typing_qt.h"
-#include "interpolation/grid_file.h"
+#include "support/grid_nodes.h"
 #include "interpolation/kriging_settings.h"
 #include "interpolation_aids/frmPolygonMap.h"
 #include "interpolation_aids/frmPolygonWS.h"
@@ -103,23 +103,14 @@ TEST_F(PolygonWindows, WorksheetMapAndMaskedKrigingOfWalkerLake) {
   w->cmdCalculate->click();
   const std::string path = (dir / "walker.krg").string();
   ASSERT_TRUE(std::filesystem::exists(path)) << LastMessage();
-  GridFileHandle file;
-  InterpolationSettings header;
-  SimulationSettings sim;
-  std::string error;
-  ASSERT_TRUE(ReadGridFile(path, file, header, sim, error)) << error;
-  GridNodes nodes;
-  ASSERT_TRUE(ReadGridNodes(file, header, nodes, error)) << error;
+  std::vector<WrittenNode> nodes;
+  ASSERT_TRUE(ReadWrittenNodes(path, nodes));
   int kept = 0, masked = 0;
-  for (int iy = 1; iy <= header.ny; ++iy)
-    for (int ix = 1; ix <= header.nx; ++ix) {
-      const double x = header.gridXMin + (ix - 1) * header.xInterval;
-      const double y = header.gridYMin + (iy - 1) * header.yInterval;
-      const bool keep = Inside(kInclude, x, y) && !Inside(kExclude, x, y);
-      const double z = nodes.z[static_cast<std::size_t>(iy - 1) * header.nx + ix - 1];
-      EXPECT_EQ(z != header.missingValue, keep) << "node " << ix << "," << iy << " at " << x << "," << y;
-      (keep ? kept : masked)++;
-    }
+  for (const WrittenNode& n : nodes) {
+    const bool keep = Inside(kInclude, n.x, n.y) && !Inside(kExclude, n.x, n.y);
+    EXPECT_EQ(n.estimated, keep) << "node " << n.ix << "," << n.iy << " at " << n.x << "," << n.y;
+    (keep ? kept : masked)++;
+  }
   EXPECT_GT(kept, 1000);
   EXPECT_GT(masked, 1000);
 
