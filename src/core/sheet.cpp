@@ -12,6 +12,12 @@ namespace zq {
 namespace {
 const std::string kEmpty;
 
+// A number and a cell's own decimals as a cell keeps them.
+double NumberKept(double value) { return std::clamp(value, -Sheet::kNumberMax, Sheet::kNumberMax); }
+std::int8_t DecimalsKept(int decimals) {
+  return static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, Sheet::kMaxDecimals));
+}
+
 // Moves the per-row entries of a map: rows in [eraseFrom, eraseTo] are dropped, rows from
 // `from` on move by `delta`.
 template <typename M>
@@ -111,11 +117,10 @@ double Sheet::Value(int row, int col) const {
 
 const std::string& Sheet::RawText(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->text;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return kEmpty;
-  const auto& c = columns_[col];
-  if (c.text.empty()) return kEmpty;
-  const auto i = c.Find(row);
-  return i < 0 ? kEmpty : c.text[static_cast<std::size_t>(i)];
+  const Column* c = DataColumn(row, col);
+  if (!c || c->text.empty()) return kEmpty;
+  const auto i = c->Find(row);
+  return i < 0 ? kEmpty : c->text[static_cast<std::size_t>(i)];
 }
 
 std::string Sheet::FormatFixed(double value, int decimals) {
@@ -166,7 +171,7 @@ void Sheet::SetNumber(int row, int col, double value) {
   if (!c) return;
   const auto i = static_cast<std::size_t>(CellAt(*c, row, true));
   c->type[i] = CellType::Number;
-  c->value[i] = std::clamp(value, -kNumberMax, kNumberMax);
+  c->value[i] = NumberKept(value);
   if (!c->text.empty()) c->text[i].clear();
 }
 
@@ -184,8 +189,7 @@ void Sheet::SetText(int row, int col, std::string_view text) {
   const auto k = static_cast<std::size_t>(i);
   c->type[k] = text.empty() ? CellType::Empty : CellType::Text;
   c->value[k] = 0;
-  if (c->text.empty() && !text.empty()) c->text.resize(c->Size());
-  if (!c->text.empty()) c->text[k].assign(text);
+  c->SetTextOf(k, text);
   if (text.empty()) c->Emptied(k);
 }
 
@@ -195,8 +199,7 @@ void Sheet::SetFormula(int row, int col, std::string_view formula, double value)
   const auto i = static_cast<std::size_t>(CellAt(*c, row, true));
   c->type[i] = CellType::Formula;
   c->value[i] = value;
-  if (c->text.empty() && !formula.empty()) c->text.resize(c->Size());
-  if (!c->text.empty()) c->text[i].assign(formula);
+  c->SetTextOf(i, formula);
 }
 
 void Sheet::ClearCell(int row, int col) {
@@ -204,7 +207,7 @@ void Sheet::ClearCell(int row, int col) {
     *h = CellCopy{};
     return;
   }
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return;
+  if (!DataColumn(row, col)) return;
   auto& c = columns_[col];
   const auto i = c.Find(row);
   if (i < 0) return;
@@ -290,10 +293,10 @@ void Sheet::Clear() {
 
 bool Sheet::Missing(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->missing;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return false;
-  const auto& c = columns_[col];
-  const auto i = c.Find(row);
-  return i >= 0 && c.missing[static_cast<std::size_t>(i)] != 0;
+  const Column* c = DataColumn(row, col);
+  if (!c) return false;
+  const auto i = c->Find(row);
+  return i >= 0 && c->missing[static_cast<std::size_t>(i)] != 0;
 }
 
 void Sheet::SetMissing(int row, int col, bool missing) {
@@ -307,11 +310,10 @@ void Sheet::SetMissing(int row, int col, bool missing) {
 
 std::uint32_t Sheet::Color(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->color;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return kBlack;
-  const auto& c = columns_[col];
-  if (c.color.empty()) return kBlack;
-  const auto i = c.Find(row);
-  return i < 0 ? kBlack : c.color[static_cast<std::size_t>(i)];
+  const Column* c = DataColumn(row, col);
+  if (!c || c->color.empty()) return kBlack;
+  const auto i = c->Find(row);
+  return i < 0 ? kBlack : c->color[static_cast<std::size_t>(i)];
 }
 
 void Sheet::SetColor(int row, int col, std::uint32_t rgb) {
@@ -324,16 +326,15 @@ void Sheet::SetColor(int row, int col, std::uint32_t rgb) {
   const auto i = CellAt(*c, row, rgb != kBlack);
   if (i < 0) return;
   const auto k = static_cast<std::size_t>(i);
-  if (c->color.empty() && rgb != kBlack) c->color.assign(c->Size(), kBlack);
-  if (!c->color.empty()) c->color[k] = rgb;
+  c->SetColorOf(k, rgb);
   if (rgb == kBlack) c->Emptied(k);
 }
 
 int Sheet::Decimals(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return h->decimals >= 0 ? h->decimals : ColumnDecimals(col);
   if (col < 0 || col > ColumnCount()) return 2;
-  const auto& c = columns_[col];
-  if (!c.decimals.empty() && row >= 1 && row <= rows_) {
+  const Column& c = columns_[col];
+  if (!c.decimals.empty() && DataColumn(row, col)) {
     const auto i = c.Find(row);
     if (i >= 0 && c.decimals[static_cast<std::size_t>(i)] >= 0) return c.decimals[static_cast<std::size_t>(i)];
   }
@@ -342,7 +343,7 @@ int Sheet::Decimals(int row, int col) const {
 
 void Sheet::SetCellDecimals(int row, int col, int decimals) {
   if (auto* h = HeaderCell(row, col)) {
-    h->decimals = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, kMaxDecimals));
+    h->decimals = DecimalsKept(decimals);
     return;
   }
   Column* c = WritableColumn(row, col);
@@ -350,9 +351,8 @@ void Sheet::SetCellDecimals(int row, int col, int decimals) {
   const auto i = CellAt(*c, row, decimals >= 0);
   if (i < 0) return;
   const auto k = static_cast<std::size_t>(i);
-  const auto d = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, kMaxDecimals));
-  if (c->decimals.empty() && d >= 0) c->decimals.assign(c->Size(), -1);
-  if (!c->decimals.empty()) c->decimals[k] = d;
+  const auto d = DecimalsKept(decimals);
+  c->SetDecimalsOf(k, d);
   if (d < 0) c->Emptied(k);
 }
 
@@ -410,10 +410,10 @@ int Sheet::LastDataColumn() const {
 
 Sheet::CellCopy Sheet::GetCell(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return *h;
-  if (row < 1 || row > rows_ || col < 0 || col > ColumnCount()) return {};
-  const auto& c = columns_[col];
-  const auto i = c.Find(row);
-  return i < 0 ? CellCopy{} : c.Get(static_cast<std::size_t>(i));
+  const Column* c = DataColumn(row, col);
+  if (!c) return {};
+  const auto i = c->Find(row);
+  return i < 0 ? CellCopy{} : c->Get(static_cast<std::size_t>(i));
 }
 
 void Sheet::PutCell(int row, int col, const CellCopy& cell) {
@@ -472,6 +472,14 @@ void Sheet::DeleteColumns(int col, int count) {
   // The sheet keeps its width: blank columns come in at the right.
   SetColumnCount(oldCount);
 }
+
+void Sheet::CellCopy::SetNumber(double number) {
+  type = CellType::Number;
+  value = NumberKept(number);
+  text.clear();
+}
+
+void Sheet::CellCopy::SetDecimals(int count) { decimals = DecimalsKept(count); }
 
 bool Sheet::CellCopy::operator==(const CellCopy& other) const {
   const bool sameValue = value == other.value || (std::isnan(value) && std::isnan(other.value));

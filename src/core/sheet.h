@@ -143,9 +143,16 @@ class Sheet {
     // one is the same cell as its copy.
     bool operator==(const CellCopy& other) const;
     // Whether a data cell holding this is stored: content (a value of any bits but those of
-    // +0), text, missing mark, colour or decimals of its own.
+    // +0, HoldsValue), text, missing mark, colour or decimals of its own.
     bool HoldsAnything() const;
+    // A number cell as SetNumber makes it: the value within kNumberMax, no text.
+    void SetNumber(double number);
+    // Decimals of its own as SetCellDecimals keeps them: -1 (the column's) or 0..kMaxDecimals.
+    void SetDecimals(int count);
   };
+  // Whether a cell's value is something it holds: any bits but those of +0 (a -0 or a NaN
+  // left in a cell is kept and saved).
+  static bool HoldsValue(double value);
   CellCopy GetCell(int row, int col) const;
   void PutCell(int row, int col, const CellCopy& cell);
   // Changes the data cells of a block (1-based, inclusive, within the sheet) in one pass per
@@ -238,6 +245,11 @@ class Sheet {
     bool Holds(std::size_t i) const;
     CellCopy Get(std::size_t i) const;
     void Set(std::size_t i, const CellCopy& cell);
+    // One part of cell i; its array is begun (one entry per cell) when the part is not the
+    // one every cell has without it.
+    void SetTextOf(std::size_t i, std::string_view t);
+    void SetColorOf(std::size_t i, std::uint32_t rgb);
+    void SetDecimalsOf(std::size_t i, std::int8_t count);
     // A new empty cell at `row`, where none is stored; returns its index.
     std::size_t Insert(int row);
     // Cell i holds nothing any more: dropped when it is the last one.

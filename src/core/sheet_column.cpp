@@ -12,13 +12,6 @@ namespace zq {
 
 namespace {
 
-// Any bits but those of +0: a -0 or a NaN left in a cell is something the cell holds.
-bool HasValue(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, 8);
-  return bits != 0;
-}
-
 // Replaces v[from, to) by src.
 template <typename T>
 void SpliceArray(std::vector<T>& v, std::size_t from, std::size_t to, std::vector<T>&& src) {
@@ -44,8 +37,14 @@ void Trim(std::vector<T>& v) {
 
 }  // namespace
 
+bool Sheet::HoldsValue(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  return bits != 0;
+}
+
 bool Sheet::CellCopy::HoldsAnything() const {
-  return type != CellType::Empty || HasValue(value) || missing || !text.empty() || color != kBlack || decimals >= 0;
+  return type != CellType::Empty || HoldsValue(value) || missing || !text.empty() || color != kBlack || decimals >= 0;
 }
 
 std::size_t Sheet::Column::Lower(int row) const {
@@ -109,7 +108,7 @@ void Sheet::Column::Reserve(std::size_t count) {
 }
 
 bool Sheet::Column::Holds(std::size_t i) const {
-  return type[i] != CellType::Empty || HasValue(value[i]) || missing[i] != 0 || (!text.empty() && !text[i].empty()) ||
+  return type[i] != CellType::Empty || HoldsValue(value[i]) || missing[i] != 0 || (!text.empty() && !text[i].empty()) ||
          (!color.empty() && color[i] != kBlack) || (!decimals.empty() && decimals[i] >= 0);
 }
 
@@ -128,12 +127,33 @@ void Sheet::Column::Set(std::size_t i, const CellCopy& cell) {
   type[i] = cell.type;
   value[i] = cell.value;
   missing[i] = cell.missing ? 1 : 0;
-  if (text.empty() && !cell.text.empty()) text.resize(Size());
-  if (!text.empty()) text[i] = cell.text;
-  if (color.empty() && cell.color != kBlack) color.assign(Size(), kBlack);
-  if (!color.empty()) color[i] = cell.color;
-  if (decimals.empty() && cell.decimals >= 0) decimals.assign(Size(), -1);
-  if (!decimals.empty()) decimals[i] = cell.decimals;
+  SetTextOf(i, cell.text);
+  SetColorOf(i, cell.color);
+  SetDecimalsOf(i, cell.decimals);
+}
+
+void Sheet::Column::SetTextOf(std::size_t i, std::string_view t) {
+  if (text.empty()) {
+    if (t.empty()) return;
+    text.resize(Size());
+  }
+  text[i].assign(t);
+}
+
+void Sheet::Column::SetColorOf(std::size_t i, std::uint32_t rgb) {
+  if (color.empty()) {
+    if (rgb == kBlack) return;
+    color.assign(Size(), kBlack);
+  }
+  color[i] = rgb;
+}
+
+void Sheet::Column::SetDecimalsOf(std::size_t i, std::int8_t count) {
+  if (decimals.empty()) {
+    if (count < 0) return;
+    decimals.assign(Size(), -1);
+  }
+  decimals[i] = count;
 }
 
 void Sheet::Column::WriteRows() {

@@ -23,13 +23,6 @@ enum : std::uint8_t {
   kTagValue = 0x40,
 };
 
-// Whether a value is written: any bits but those of +0 (so -0 and every NaN are kept).
-bool HasValue(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, 8);
-  return bits != 0;
-}
-
 class Writer {
  public:
   std::string out;
@@ -63,7 +56,7 @@ class Writer {
     if (color != kBlack) tag |= kTagColor;
     if (decimals >= 0) tag |= kTagDecimals;
     if (!text.empty()) tag |= kTagText;
-    if (HasValue(value)) tag |= kTagValue;
+    if (Sheet::HoldsValue(value)) tag |= kTagValue;
     U8(tag);
     if (tag & kTagValue) F64(value);
     if (tag & kTagText) {
@@ -142,7 +135,7 @@ class Reader {
     cell.type = static_cast<CellType>(tag & kTagTypeMask);
     cell.missing = (tag & kTagMissing) != 0;
     cell.value = (tag & kTagValue) ? F64() : 0.0;
-    if ((tag & kTagValue) && !HasValue(cell.value)) ok = false;
+    if ((tag & kTagValue) && !Sheet::HoldsValue(cell.value)) ok = false;
     cell.text.clear();
     if (tag & kTagText) {
       cell.text.assign(Bytes(Var()));

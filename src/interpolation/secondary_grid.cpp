@@ -26,10 +26,8 @@ bool FillSecondaryXY(Sheet& sheet, InterpolationSettings& k, const Preferences& 
     const long long ix = (row - 1) / ny + 1, iy = (row - 1) % ny + 1;
     const double v = col == 1 ? k.gridXMin + static_cast<double>(ix - 1) * k.xInterval
                               : k.gridYMin + static_cast<double>(iy - 1) * k.yInterval;
-    cell.type = CellType::Number;
-    cell.value = std::clamp(v, -Sheet::kNumberMax, Sheet::kNumberMax);
-    cell.text.clear();
-    cell.decimals = static_cast<std::int8_t>(decimals < 0 ? -1 : std::min(decimals, Sheet::kMaxDecimals));
+    cell.SetNumber(v);
+    cell.SetDecimals(decimals);
   });
   return true;
 }

@@ -234,8 +234,7 @@ void LayOutMessageDialog(QWidget* dialog, QWidget* icon, QWidget* message, QWidg
 }
 
 QWidget* WindowFrameOf(QWidget* control) {
-  for (QWidget* p = control; p; p = p->isWindow() ? nullptr : p->parentWidget())
-    if (qobject_cast<QMdiSubWindow*>(p)) return p;
+  if (QMdiSubWindow* sub = SubWindowOf(control)) return sub;
   return control ? control->window() : nullptr;
 }
 

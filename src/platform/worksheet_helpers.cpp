@@ -163,11 +163,7 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
   // Text that reads as a number becomes the number, keeping the cell's colour, mark and decimals.
   auto toNumber = [](Sheet::CellCopy& cell) {
     double v;
-    if (cell.type == CellType::Text && ParseNumberText(cell.text, v) && !BeyondNumberMax(v)) {
-      cell.type = CellType::Number;
-      cell.value = v;
-      cell.text.clear();
-    }
+    if (cell.type == CellType::Text && ParseNumberText(cell.text, v) && !BeyondNumberMax(v)) cell.SetNumber(v);
   };
   for (int c = col1; c <= col2; ++c) {
     s.SetColumnAlignment(c, CellAlign::Right);
@@ -181,7 +177,7 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
     });
   } else {
     s.EditCells(row1, col1, row2, col2, [&](int, int, Sheet::CellCopy& cell) {
-      cell.decimals = static_cast<std::int8_t>(decimals);
+      cell.SetDecimals(decimals);
       toNumber(cell);
     });
   }

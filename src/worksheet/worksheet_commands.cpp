@@ -176,9 +176,7 @@ SheetRange PasteIntoDataSheet(Sheet& sheet, const SheetRange& selection, std::st
     const int br = r - b.row1, bc = c - b.col1;
     const Sheet::CellCopy pasted = br < block.rows && bc < block.cols ? block.At(br, bc) : Sheet::CellCopy{};
     if (pasted.type == CellType::Number) {
-      cell.type = CellType::Number;
-      cell.value = std::clamp(pasted.value, -Sheet::kNumberMax, Sheet::kNumberMax);
-      cell.text.clear();
+      cell.SetNumber(pasted.value);
     } else {
       cell.type = pasted.text.empty() ? CellType::Empty : CellType::Text;
       cell.value = 0;
