@@ -85,14 +85,38 @@ void MakeProjectWithListing() {
   s.parameterFilePath = ProjectPath(true);
 }
 
-void BM_SaveLargeCloud(benchmark::State& st) {
-  MakeProject();
+// Saves the project `make` builds, once an iteration.
+void Save(benchmark::State& st, void (*make)(), bool listing) {
+  make();
   for (auto _ : st) {
     if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
   }
   st.counters["pairs"] = kPairs;
-  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(ProjectPath())) / 1e6;
+  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(ProjectPath(listing))) / 1e6;
 }
+
+// Reopens the file its save left (made first when there is none, so that a run of the reopen
+// alone measures the memory of the reopen alone). Open resets the project first: what is read
+// is all that is in memory. `lost` names what did not come back, if anything.
+void Reopen(benchmark::State& st, void (*make)(), bool listing, const char* (*lost)(const zq::AnalysisState&)) {
+  if (!std::filesystem::exists(ProjectPath(listing))) {
+    make();
+    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
+  }
+  for (auto _ : st) {
+    st.PauseTiming();
+    zq::ResetAnalysisState();
+    st.ResumeTiming();
+    if (!zq::ReadParameterFile(ProjectPath(listing))) {
+      st.SkipWithError("reopen refused");
+      break;
+    }
+    if (const char* what = lost(zq::State())) st.SkipWithError(what);
+  }
+  st.counters["pairs"] = kPairs;
+}
+
+void BM_SaveLargeCloud(benchmark::State& st) { Save(st, MakeProject, false); }
 BENCHMARK(BM_SaveLargeCloud)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bytes of the file alone, made in memory as the save makes them: the save's time less
@@ -105,53 +129,19 @@ void BM_LargeCloudBytes(benchmark::State& st) {
 BENCHMARK(BM_LargeCloudBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenLargeCloud(benchmark::State& st) {
-  // The file of the save above when there is one, so that a run of this benchmark alone
-  // measures the memory of the reopen alone.
-  if (!std::filesystem::exists(ProjectPath())) {
-    MakeProject();
-    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
-  }
-  auto& s = zq::State();
-  for (auto _ : st) {
-    st.PauseTiming();
-    // Open resets the project first: the cloud read is the only one in memory.
-    zq::ResetAnalysisState();
-    st.ResumeTiming();
-    if (!zq::ReadParameterFile(ProjectPath())) {
-      st.SkipWithError("reopen refused");
-      break;
-    }
-    if (s.cloudPairs.pairCount != kPairs) st.SkipWithError("pairs lost");
-  }
-  st.counters["pairs"] = kPairs;
+  Reopen(st, MakeProject, false, [](const zq::AnalysisState& s) -> const char* {
+    return s.cloudPairs.pairCount != kPairs ? "pairs lost" : nullptr;
+  });
 }
 BENCHMARK(BM_OpenLargeCloud)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SaveLargeCloudListing(benchmark::State& st) {
-  MakeProjectWithListing();
-  for (auto _ : st) {
-    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
-  }
-  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(ProjectPath(true))) / 1e6;
-}
+void BM_SaveLargeCloudListing(benchmark::State& st) { Save(st, MakeProjectWithListing, true); }
 BENCHMARK(BM_SaveLargeCloudListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenLargeCloudListing(benchmark::State& st) {
-  if (!std::filesystem::exists(ProjectPath(true))) {
-    MakeProjectWithListing();
-    if (!zq::WriteParameterFile()) st.SkipWithError("save failed");
-  }
-  auto& s = zq::State();
-  for (auto _ : st) {
-    st.PauseTiming();
-    zq::ResetAnalysisState();
-    st.ResumeTiming();
-    if (!zq::ReadParameterFile(ProjectPath(true))) {
-      st.SkipWithError("reopen refused");
-      break;
-    }
-    if (!s.cloudListingSheet || s.cloudListingSheet->LastDataRow() != kPairs) st.SkipWithError("listing lost");
-  }
+  Reopen(st, MakeProjectWithListing, true, [](const zq::AnalysisState& s) -> const char* {
+    return !s.cloudListingSheet || s.cloudListingSheet->LastDataRow() != kPairs ? "listing lost" : nullptr;
+  });
 }
 BENCHMARK(BM_OpenLargeCloudListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
