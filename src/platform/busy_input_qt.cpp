@@ -2,6 +2,7 @@
 #include "platform/busy_input_qt.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QEnterEvent>
@@ -10,8 +11,10 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -88,7 +91,7 @@ class InputHold : public QObject {
           LetGo(repeating_);
         break;
       case QEvent::MouseButtonPress:
-        if (receiver->isWidgetType() && IsRepeat(receiver)) repeating_ = static_cast<QWidget*>(receiver);
+        if (QWidget* control = RepeatingControl(receiver)) repeating_ = control;
         if (!event->spontaneous()) break;
         if (receiver->isWindowType()) {
           if (!holding_) pressOnItsWay_ = receiver;
@@ -110,7 +113,7 @@ class InputHold : public QObject {
           return true;
         }
         // The release reaches the control held (unless the busy state keeps it for later).
-        if (receiver == repeating_ && !(holding_ && Held(receiver))) repeating_ = nullptr;
+        if (RepeatingControl(receiver) == repeating_ && !(holding_ && Held(receiver))) repeating_ = nullptr;
         break;
       default:
         break;
@@ -317,9 +320,12 @@ class InputHold : public QObject {
 
   // Whether the release of the button that holds `control` down can still reach it: not while
   // a modal window stands over its window (the window system's release is dropped there), nor
-  // while a menu or another control has taken the mouse.
+  // while a menu or another control has taken the mouse, nor once the button is up without the
+  // release having reached a text box: a drag of the box's text took it (Qt gives the release
+  // that ends a drag to no control).
   static bool ReleaseCanReach(QWidget* control) {
     if (!control->isVisible()) return false;
+    if (TextBox(control) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
     QWidget* window = control->window();
     if (QWidget* modal = QApplication::activeModalWidget()) {
       bool under = true;  // the modal window is the control's window or one it stands on
@@ -340,21 +346,47 @@ class InputHold : public QObject {
       b->setDown(false);
       return;
     }
+    // A text box takes its press at its text area. It is let go of by no button: its text stays
+    // selected, as a drag of it that ends elsewhere leaves it, where a release of the button
+    // would put the cursor at the pointer.
+    QWidget* pressed = control;
+    Qt::MouseButton button = Qt::LeftButton;
+    if (QAbstractScrollArea* box = TextBox(control)) {
+      pressed = box->viewport();
+      button = Qt::NoButton;
+    }
     const QPointF outside(-1, -1);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, control->mapTo(control->window(), outside),
-                        control->mapToGlobal(outside), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, pressed->mapTo(pressed->window(), outside),
+                        pressed->mapToGlobal(outside), button, Qt::NoButton, Qt::NoModifier);
     lettingGo_ = true;
-    QCoreApplication::sendEvent(control, &release);
+    QCoreApplication::sendEvent(pressed, &release);
     lettingGo_ = false;
     repeating_ = nullptr;
   }
 
   // A timer of a control that acts again and again while it is held down: the repeat of a
-  // button (a spin arrow) or of a slider's track. Other timers (painting, the progress window,
-  // the settings store) run as usual.
+  // button (a spin arrow), of a slider's track, or of a text box whose selection runs on while
+  // the pointer is held beyond its edge. Other timers (painting, the progress window, the
+  // settings store) run as usual.
   static bool IsRepeat(QObject* receiver) {
     if (auto* b = qobject_cast<QAbstractButton*>(receiver)) return b->autoRepeat();
-    return qobject_cast<QAbstractSlider*>(receiver) != nullptr;
+    return qobject_cast<QAbstractSlider*>(receiver) != nullptr || TextBox(receiver) != nullptr;
+  }
+
+  // A box of several lines of text: its repeat also begins a drag of its selected text, again
+  // and again, while it holds a press.
+  static QAbstractScrollArea* TextBox(QObject* o) {
+    if (qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o)) return static_cast<QAbstractScrollArea*>(o);
+    return nullptr;
+  }
+
+  // The control that repeats while the press `receiver` takes holds it: the control itself, or
+  // the text box whose text area it is.
+  static QWidget* RepeatingControl(QObject* receiver) {
+    if (!receiver->isWidgetType()) return nullptr;
+    if (IsRepeat(receiver)) return static_cast<QWidget*>(receiver);
+    QAbstractScrollArea* box = TextBox(static_cast<QWidget*>(receiver)->parentWidget());
+    return box && box->viewport() == receiver ? box : nullptr;
   }
 
   static bool IsUserInput(const QObject* receiver, const QEvent* event) {

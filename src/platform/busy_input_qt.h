@@ -12,16 +12,20 @@
 //    the program still closes its own windows (a dialog's OK or Cancel that ran a step).
 //  - The pointer lights up nothing in a held window and shows no hint there: the status line
 //    keeps the text of the running operation.
-//  - A control that repeats while it is held down (a spin arrow, a slider's track) takes no
-//    repeat while a step runs, nor once the mouse button that holds it has been let go: each
-//    step of a held arrow begins after the last one has ended, and the arrow stops when it is
-//    let go. Busy or not, the input that has reached the program goes in before each repeat,
-//    so that a release made while a step let no events run ends the repeat.
+//  - A control that repeats while it is held down (a spin arrow, a slider's track, a text box
+//    whose selection runs on while the pointer is held beyond its edge) takes no repeat while a
+//    step runs, nor once the mouse button that holds it has been let go: each step of a held
+//    arrow begins after the last one has ended, and the arrow stops when it is let go. Busy or
+//    not, the input that has reached the program goes in before each repeat, so that a release
+//    made while a step let no events run ends the repeat.
 //  - Busy or not, such a control is let go of (without the step a click would make) as soon as
 //    its release can no longer reach it: a modal window comes over its window, a menu or a
 //    dropped-down list opens, another control takes the mouse, or the program's windows are
 //    left for another program's. A window of the program coming in front (the progress
-//    window of a step) leaves it held.
+//    window of a step) leaves it held. A text box whose text was dragged out of it is let go of
+//    once the button is up: the drag took the release, and the box's repeat would begin another
+//    drag, which, under the window system, would take every key and click of the program while
+//    it waited for a release that has already come. The box keeps its text selected.
 #pragma once
 
 #include <QObject>
