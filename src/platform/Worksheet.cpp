@@ -4,8 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -23,6 +21,7 @@
 #include "core/sheet_io.h"
 #include "platform/access_keys_qt.h"
 #include "platform/held_keys_qt.h"
+#include "platform/menu_keyboard_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -627,59 +626,23 @@ void Worksheet::ReportFocus(bool in) {
   emit focusChanged(in);
 }
 
-namespace {
-
-// A menu opened from the menu bar or the keyboard (Alt+E, F10) takes the focus only while it
-// is open: the sheet's commands must stay offered in it.
-bool MenuTookFocus(const QFocusEvent* e, const QWidget* now) {
-  if (e && (e->reason() == Qt::MenuBarFocusReason || e->reason() == Qt::PopupFocusReason)) return true;
-  return now && (qobject_cast<const QMenuBar*>(now) || qobject_cast<const QMenu*>(now));
-}
-
-// Watches where the keyboard goes while the menus hold it for a sheet. A control that takes it
-// is seen before it hears of it, so the sheet's tools go off before that control sets its own.
-class MenuKeyboardWatch : public QObject {
- public:
-  MenuKeyboardWatch(Worksheet* sheet, std::function<void()> lost)
-      : QObject(sheet), sheet_(sheet), lost_(std::move(lost)) {
-    qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-      if (!now) Lost();
-    });
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::FocusIn || !watched->isWidgetType()) return false;
-    auto* now = static_cast<QWidget*>(watched);
-    if (MenuTookFocus(nullptr, now)) return false;
-    if (now == sheet_ || sheet_->isAncestorOf(now)) {
-      qApp->removeEventFilter(this);
-      deleteLater();
-      return false;
-    }
-    Lost();
-    return false;
-  }
-
- private:
-  void Lost() {
-    qApp->removeEventFilter(this);
-    disconnect(qApp, nullptr, this, nullptr);
-    deleteLater();
-    lost_();
-  }
-  Worksheet* sheet_;
-  std::function<void()> lost_;
-};
-
-}  // namespace
-
+// A menu opened from the menu bar or the keyboard (Alt+E, F10) holds the keyboard only while it
+// is open: the sheet's commands stay offered in it, and a cell being typed into is being typed
+// into still. The sheet's loss is reported when another control takes the keyboard (before
+// that control sets its own tools) or it goes nowhere; a cell's entry is taken then, as leaving
+// its editor takes it.
 void Worksheet::WatchKeyboardInMenus() {
-  if (menuWatch_) return;
-  auto* watch = new MenuKeyboardWatch(this, [this] {
+  StopWatchingMenus();  // (a watch that has ended may wait for its deletion still)
+  QObject* watch = zq::WatchKeyboardInMenus(this, [this](QWidget*) {
     menuWatch_ = nullptr;
-    ReportFocus(false);
+    if (QWidget* editor = indexWidget(currentIndex()); IsCellEditor(editor)) {
+      const std::uint64_t messagesBefore = MessagesShown();
+      CommitCellEditor();
+      OnEditorFocusOut(MessagesShown() != messagesBefore);
+    } else {
+      ReportFocus(false);
+    }
+    return true;
   });
   menuWatch_ = watch;
   connect(watch, &QObject::destroyed, this, [this, watch] {

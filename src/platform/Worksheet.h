@@ -259,7 +259,7 @@ class Worksheet : public QTableView {
   void ReportFocus(bool in);
   // The keyboard went to a menu, which gives it back or passes it on: the sheet's loss is
   // reported when another control takes it (before that control hears of it) or it goes
-  // nowhere.
+  // nowhere, and a cell being typed into as the menus took it is taken then.
   void WatchKeyboardInMenus();
   void StopWatchingMenus();
   void OnHeaderCellClicked(int col, int headerRow);

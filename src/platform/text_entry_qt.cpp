@@ -7,13 +7,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "core/analysis_state.h"
 #include "core/window_text.h"
 #include "platform/Worksheet.h"
 #include "platform/access_keys_qt.h"
 #include "platform/held_keys_qt.h"
+#include "platform/menu_keyboard_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -73,7 +78,8 @@ class TextEntryFilter : public QObject {
     return told ? EntryJudgement::RefusedWithMessage : EntryJudgement::RefusedSilently;
   }
 
-  bool HasFocus() const { return focused_ && box_->hasFocus(); }
+  // Whether an entry is under way: the box has the keyboard, or the menus hold it for the box.
+  bool EntryUnderWay() const { return focused_ && (box_->hasFocus() || menusHold_); }
 
   // The box's value as it is shown: an unedited box that shows its full value while it has
   // the keyboard stands for the display that text replaced.
@@ -108,6 +114,11 @@ class TextEntryFilter : public QObject {
     if (watched != box_) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
+        // Back from the menus (a press into the box included): the entry goes on.
+        if (menusHold_) {
+          BackFromMenus();
+          break;
+        }
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) PressGaveFocus();
         // Coming back from another window or a menu is not a new entry (the box kept its
         // focus then); the first box of a window that opens gets its focus by the window's
@@ -118,12 +129,11 @@ class TextEntryFilter : public QObject {
       case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
-        SetClipboardToolsEnabled(false);
-        Leave(true);
-        focused_ = false;
-        // The check gave the box the keyboard back (it brought its window forward): that is a
-        // new entry, which Esc and the next leave work on.
-        if (box_->hasFocus()) FocusGained();
+        if (focused_ && MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
+          HoldForMenus();
+          break;
+        }
+        FocusLeft();
         break;
       }
       case QEvent::ShortcutOverride:
@@ -150,6 +160,59 @@ class TextEntryFilter : public QObject {
   void SelectAll() {
     if (line_) line_->selectAll();
     else plain_->selectAll();
+  }
+
+  void FocusLeft() {
+    SetClipboardToolsEnabled(false);
+    Leave(true);
+    focused_ = false;
+    // The check gave the box the keyboard back (it brought its window forward): that is a
+    // new entry, which Esc and the next leave work on.
+    if (box_->hasFocus()) FocusGained();
+  }
+
+  // The menus taking the keyboard (Alt alone, F10, a menu's letter) are no leaving of the box:
+  // nothing is judged, and the entry goes on when they give the keyboard back. Qt's box drops
+  // its selection as it loses the keyboard: it is kept here. The box is left when the keyboard
+  // goes on from the menus to another control of its window; gone to another window or out of
+  // the program, it stays with the entry, as when the box itself loses it that way.
+  void HoldForMenus() {
+    heldSelection_ = Selection();
+    menusHold_ = true;
+    WatchKeyboardInMenus(box_, [self = QPointer<TextEntryFilter>(this)](QWidget* now) {
+      if (!self) return true;
+      if (!now || now->window() != self->box_->window()) return false;
+      self->menusHold_ = false;
+      self->FocusLeft();
+      return true;
+    });
+  }
+  void BackFromMenus() {
+    menusHold_ = false;
+    SetSelection(heldSelection_);
+  }
+
+  // Where the selection begins (its anchor) and where the cursor is.
+  std::pair<int, int> Selection() const {
+    if (plain_) return {plain_->textCursor().anchor(), plain_->textCursor().position()};
+    const int cursor = line_->cursorPosition();
+    if (!line_->hasSelectedText()) return {cursor, cursor};
+    return {line_->selectionStart() == cursor ? line_->selectionEnd() : line_->selectionStart(), cursor};
+  }
+  void SetSelection(std::pair<int, int> s) {
+    // (A command that took the entry meanwhile may have rewritten the text.)
+    const int end = static_cast<int>(Text().size());
+    s = {std::clamp(s.first, 0, end), std::clamp(s.second, 0, end)};
+    if (plain_) {
+      QTextCursor c = plain_->textCursor();
+      c.setPosition(s.first);
+      c.setPosition(s.second, QTextCursor::KeepAnchor);
+      plain_->setTextCursor(c);
+    } else if (s.first == s.second) {
+      line_->setCursorPosition(s.second);
+    } else {
+      line_->setSelection(s.first, s.second - s.first);
+    }
   }
 
   void FocusGained() {
@@ -218,6 +281,8 @@ class TextEntryFilter : public QObject {
   bool leaving_ = false;
   bool stepping_ = false;
   bool pressGaveFocus_ = false;  // the keyboard came with a press that has not reached the box yet
+  bool menusHold_ = false;       // the menus hold the keyboard for the box
+  std::pair<int, int> heldSelection_;  // the selection as the menus took the keyboard
 };
 
 TextEntryFilter* FilterOf(QWidget* box) {
@@ -290,16 +355,27 @@ EntryJudgement JudgeTextEntry(QWidget* box) {
     return EntryJudgement::Accepted;
   }
   TextEntryFilter* f = FilterOf(box);
-  if (!f || !f->HasFocus()) return EntryJudgement::Accepted;
+  if (!f || !f->EntryUnderWay()) return EntryJudgement::Accepted;
   return f->Leave(false);
 }
 
 bool CommitTextEntry(QWidget* box) { return JudgeTextEntry(box) == EntryJudgement::Accepted; }
 
-bool CommitFocusedTextEntry() { return CommitTextEntry(QApplication::focusWidget()); }
+namespace {
+// The control that has the keyboard, or whose entry is under way while the menus hold the
+// keyboard for it (a command's key, a tool or the close box can act meanwhile).
+QWidget* ControlWithEntry() {
+  QWidget* held = ControlMenusHoldKeyboardFor();
+  if (!held) return QApplication::focusWidget();
+  if (auto* sheet = qobject_cast<Worksheet*>(held)) return sheet->indexWidget(sheet->currentIndex());
+  return held;
+}
+}  // namespace
+
+bool CommitFocusedTextEntry() { return CommitTextEntry(ControlWithEntry()); }
 
 void CommitFocusedCellEntry() {
-  if (Worksheet* sheet = SheetEditedBy(QApplication::focusWidget())) sheet->CommitCellEditor();
+  if (Worksheet* sheet = SheetEditedBy(ControlWithEntry())) sheet->CommitCellEditor();
 }
 
 }  // namespace zq

@@ -14,7 +14,10 @@
 //    one the check showed itself) the focus comes back to the box (while it is shown), or
 //    stays there, with the text selected; a silent refusal lets it go on. A box left unedited
 //    changes nothing: a value shown as "22.13" stays 22.126. Whenever the box has the
-//    keyboard, leaving it judges its text and Esc puts back the text it last took;
+//    keyboard, leaving it judges its text and Esc puts back the text it last took. The menus
+//    taking the keyboard (Alt alone, F10, a menu's letter) are no leaving: the box keeps its
+//    text, cursor and selection and is judged only if the keyboard goes on from them to
+//    another control (platform/menu_keyboard_qt.h);
 //  - the clipboard tools go off when the box loses the focus.
 #pragma once
 
@@ -112,8 +115,8 @@ EntryJudgement JudgeTextEntry(QWidget* box);
 // and the editor closes (true: a refused cell keeps its stored value, as a box does).
 bool CommitTextEntry(QWidget* box);
 
-// The same for the control that has the keyboard: a command that saves or ends the project
-// judges what was typed before it goes on.
+// The same for the control that has the keyboard (or whose entry is under way while the menus
+// hold it): a command that saves or ends the project judges what was typed before it goes on.
 bool CommitFocusedTextEntry();
 
 // The cell being typed into, when its editor has the keyboard, takes the entry (a text box is

@@ -1,5 +1,7 @@
 // The spreadsheet widget's parts: the table model over the sheet, the multi-row column header
 // and the cell editor.
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "core/sheet_formula.h"
 #include "platform/Worksheet.h"
+#include "platform/menu_keyboard_qt.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 
@@ -299,6 +302,12 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusOut) {
+    // The menus taking the keyboard leave the cell being typed into: the sheet takes its entry
+    // when the keyboard goes on from them to another control.
+    if (MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
+      owner_->OnEditorFocusOut(false);
+      return false;
+    }
     // The entry is taken as the editor is left; what the sheet's rules tell of it counts.
     const std::uint64_t messagesBefore = MessagesShown();
     const bool handled = QStyledItemDelegate::eventFilter(object, event);

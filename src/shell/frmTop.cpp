@@ -609,8 +609,9 @@ void frmTop::BringForward(ChildWindow* w) {
   // A window hidden and shown again may still be the area's active one, and then the area
   // reports no activation: the commands must reach it all the same.
   if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);
-  // What a cell's entry does as the menus take the keyboard (its window brought forward) leaves
-  // the keyboard with the menus: the window gets it when they let go of it.
+  // A window brought forward while the menus hold the keyboard (by an entry that a command's
+  // key takes meanwhile) leaves the keyboard with the menus: the window gets it when they let
+  // go of it.
   if (MenusHoldKeyboard()) return;
   FocusChild(w);
 }
@@ -651,16 +652,25 @@ bool frmTop::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // The menu bar gives the keyboard back to the control it took it from when it lets go of it
-  // (Esc, Alt or F10 again). A cell being typed into takes its entry as the menus take the
-  // keyboard and its editor closes: the bar has nothing to give the keyboard back to and would
-  // keep it, unseen, with every key typed next going nowhere. The window gets it back instead,
-  // on the control the user left (the sheet). A menu of the bar closed by Esc lets go of the
-  // keyboard too, for whichever key opened it: the bar shows no mark of holding it then.
+  // (Esc, Alt or F10 again). Should that control be gone, the bar would keep the keyboard,
+  // unseen, with every key typed next going nowhere: the window gets it back instead, on the
+  // control the user left. A menu of the bar closed by Esc lets go of the keyboard too, for
+  // whichever key opened it: the bar shows no mark of holding it then.
   if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
       (watched == menuBar() || IsMenuOfBar(menuBar(), watched))) {
     const bool escClosedMenu = event->type() == QEvent::KeyPress && watched != menuBar() &&
                                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     QMetaObject::invokeMethod(this, [this, escClosedMenu] { AfterMenuKey(escClosedMenu); }, Qt::QueuedConnection);
+  }
+  // A press elsewhere in the main window while the menu bar holds the keyboard with no menu open
+  // (after Alt alone or F10) lets go of it first, as Esc does: the keyboard is back in the box
+  // or cell being typed into, and the press goes on from there as any press does. (A press
+  // outside an open menu closes the menu, which gives the keyboard back itself.)
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && watched != menuBar() &&
+      static_cast<QWidget*>(watched)->window() == this && !menuBar()->isAncestorOf(static_cast<QWidget*>(watched)) &&
+      MenusHoldKeyboard() && !QApplication::activePopupWidget()) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar(), &esc);
   }
   // F10 gives the menu bar the keyboard, as Alt pressed and let go alone does (and, pressed
   // in the menu bar, gives the keyboard back).

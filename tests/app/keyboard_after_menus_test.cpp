@@ -1,8 +1,9 @@
-// After the menus had the keyboard (Alt pressed and let go alone, F10, or the letter of a menu
-// that opens it) and Esc, the keyboard is back in the box or the sheet the user left, in every
-// window: a value typed into a cell is kept, and a digit typed next lands in that box or cell,
-// which Tab leaves with it. A cell being typed into takes its entry as the menus take the
-// keyboard, and its editor closes: the sheet gets the keyboard back.
+// The menus taking the keyboard (Alt pressed and let go alone, F10, the letter of a menu that
+// opens it, a click on the menu bar) are no leaving of the box or the sheet's cell being typed
+// into, in every window: closed by Esc or by a click outside, they give the keyboard back to the
+// entry under way, with its text, cursor and selection as they were and nothing of it taken (no
+// leave rule run, no cell committed); a character typed next goes on after what was typed, and
+// Tab takes the whole entry.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,9 +11,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QWindow>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anisotropy/frmAnisoMap.h"
@@ -46,8 +53,17 @@ struct Place {
   QString typed;
 };
 
-enum class Way { AltAlone, F10, MenuLetter };
-const char* WayName(Way w) { return w == Way::AltAlone ? "Alt alone" : w == Way::F10 ? "F10" : "a menu's letter"; }
+enum class Way { AltAlone, F10, MenuLetter, MenuBarClick };
+const char* WayName(Way w) {
+  switch (w) {
+    case Way::AltAlone: return "Alt alone";
+    case Way::F10: return "F10";
+    case Way::MenuLetter: return "a menu's letter";
+    case Way::MenuBarClick: return "a click on the menu bar";
+  }
+  return "";
+}
+enum class Closing { Esc, ClickOutside };
 
 std::string ControlName(const QWidget* w) {
   if (!w) return "none";
@@ -62,6 +78,18 @@ QString TextWhereTheKeyboardIs() {
   if (auto* line = qobject_cast<QLineEdit*>(f)) return line->text();
   if (auto* plain = qobject_cast<QPlainTextEdit*>(f)) return plain->toPlainText();
   return "(no box)";
+}
+
+// Where the selection of a box begins and where its cursor is.
+std::pair<int, int> SelectionOf(const QWidget* box) {
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+    return {plain->textCursor().anchor(), plain->textCursor().position()};
+  if (auto* line = qobject_cast<const QLineEdit*>(box)) {
+    const int cursor = line->cursorPosition();
+    if (!line->hasSelectedText()) return {cursor, cursor};
+    return {line->selectionStart() == cursor ? line->selectionEnd() : line->selectionStart(), cursor};
+  }
+  return {-1, -1};
 }
 
 class KeyboardAfterMenusTest : public SampleProjectTest {
@@ -90,8 +118,53 @@ class KeyboardAfterMenusTest : public SampleProjectTest {
     return nullptr;
   }
 
-  void ExpectKeyboardBack(const Place& p, Way way) {
-    SCOPED_TRACE(std::string(p.name) + ", " + WayName(way));
+  // A press and release of the left button at `at` (the main window's own coordinates) through
+  // its platform window, as the window system delivers them, an open menu taking them first.
+  void ClickInMainWindow(QPoint at) {
+    QWindow* window = top->windowHandle();
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    LetEventsRun();
+  }
+
+  // The menus take the keyboard from the control that has it.
+  void MenusTakeTheKeyboard(ChildWindow* w, Way way) {
+    QAction* menu = MenuOpenedFrom(w);
+    ASSERT_NE(menu, nullptr);
+    switch (way) {
+      case Way::AltAlone:
+      case Way::F10: {
+        const bool alt = way == Way::AltAlone;
+        EXPECT_EQ(PressKey(alt ? Qt::Key_Alt : Qt::Key_F10, alt ? Qt::AltModifier : Qt::NoModifier), top->menuBar())
+            << "the menu bar has not the keyboard";
+        break;
+      }
+      case Way::MenuLetter:
+        PressKey(QKeySequence::mnemonic(menu->text())[0].key(), Qt::AltModifier);
+        break;
+      case Way::MenuBarClick:
+        ClickInMainWindow(top->menuBar()->mapTo(top.get(), top->menuBar()->actionGeometry(menu).center()));
+        break;
+    }
+    if (way == Way::MenuLetter || way == Way::MenuBarClick) {
+      EXPECT_EQ(QApplication::activePopupWidget(), menu->menu()) << "the menu did not open";
+    }
+  }
+
+  // Esc, or a click on the status line (which takes no keyboard).
+  void MenusClosed(Closing closing) {
+    if (closing == Closing::Esc) {
+      PressKey(Qt::Key_Escape);
+    } else {
+      QStatusBar* line = top->statusBar();
+      ClickInMainWindow(line->mapTo(top.get(), QPoint(line->width() / 3, line->height() / 2)));
+    }
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+
+  void ExpectTheEntryGoesOn(const Place& p, Way way, Closing closing) {
+    SCOPED_TRACE(std::string(p.name) + ", " + WayName(way) + (closing == Closing::Esc ? ", Esc" : ", a click outside"));
     ChildWindow* w = p.open();
     ASSERT_NE(w, nullptr);
     w->ShowWindow();
@@ -100,7 +173,9 @@ class KeyboardAfterMenusTest : public SampleProjectTest {
     QWidget* control = p.control(w);
     ASSERT_NE(control, nullptr);
     auto* sheet = qobject_cast<Worksheet*>(control);
+    std::string cellBefore;
     if (sheet) {
+      cellBefore = sheet->sheet().Text(p.row, p.col);
       ASSERT_EQ(ClickCell(sheet, p.row, p.col), sheet);
       TypeKeys(p.typed);
     } else {
@@ -109,37 +184,37 @@ class KeyboardAfterMenusTest : public SampleProjectTest {
       TypeKeys(p.typed);
     }
     ASSERT_EQ(TextWhereTheKeyboardIs(), p.typed);
+    const QPointer<QWidget> box = QApplication::focusWidget();  // the box, or the cell's editor
+    const std::pair<int, int> selection = SelectionOf(box);
+    const std::string keptByTheBox = State().textBeforeEdit;
 
-    if (way == Way::MenuLetter) {
-      QAction* menu = MenuOpenedFrom(w);
-      ASSERT_NE(menu, nullptr);
-      PressKey(QKeySequence::mnemonic(menu->text())[0].key(), Qt::AltModifier);
-      EXPECT_EQ(QApplication::activePopupWidget(), menu->menu()) << "the menu did not open";
-    } else {
-      const bool alt = way == Way::AltAlone;
-      EXPECT_EQ(PressKey(alt ? Qt::Key_Alt : Qt::Key_F10, alt ? Qt::AltModifier : Qt::NoModifier), top->menuBar())
-          << "the menu bar has not the keyboard";
-    }
-    PressKey(Qt::Key_Escape);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(ControlName(QApplication::focusWidget()), ControlName(control)) << "the keyboard is not back";
+    ASSERT_NO_FATAL_FAILURE(MenusTakeTheKeyboard(w, way));
+    MenusClosed(closing);
+
+    EXPECT_TRUE(box && QApplication::focusWidget() == box)
+        << "the keyboard is not back: it is in " << ControlName(QApplication::focusWidget());
     if (sheet) {
-      const auto kept = TextToNumber(sheet->sheet().Text(p.row, p.col));
-      EXPECT_TRUE(kept && *kept == p.typed.toDouble()) << "the value typed was lost: " << sheet->sheet().Text(p.row, p.col);
+      EXPECT_TRUE(sheet->IsCellEditor(QApplication::focusWidget())) << "the cell is no longer being typed into";
+      EXPECT_EQ(sheet->sheet().Text(p.row, p.col), cellBefore) << "the cell took the entry";
+    } else {
+      EXPECT_EQ(SelectionOf(box), selection) << "the cursor or the selection moved";
+      EXPECT_EQ(State().textBeforeEdit, keptByTheBox) << "the box's leave rule ran";
     }
 
     TypeKeys("5");
-    EXPECT_EQ(TextWhereTheKeyboardIs(), "5") << "the digit did not land in " << ControlName(control);
+    EXPECT_EQ(TextWhereTheKeyboardIs().toStdString(), (p.typed + "5").toStdString())
+        << "the entry did not go on in " << ControlName(control);
     PressTab();
     if (sheet) {
-      EXPECT_EQ(TextToNumber(sheet->sheet().Text(p.row, p.col)), 5.0) << "the cell holds " << sheet->sheet().Text(p.row, p.col);
+      EXPECT_EQ(TextToNumber(sheet->sheet().Text(p.row, p.col)), (p.typed + "5").toDouble())
+          << "the cell holds " << sheet->sheet().Text(p.row, p.col);
     }
     EXPECT_NE(QApplication::focusWidget(), top->menuBar());
     for (int esc = 0; esc < 3 && QApplication::activePopupWidget(); ++esc) PressKey(Qt::Key_Escape);
   }
 };
 
-TEST_F(KeyboardAfterMenusTest, TheKeyboardComesBackToTheBoxOrCellLeft) {
+TEST_F(KeyboardAfterMenusTest, TheEntryUnderWayGoesOnAfterTheMenus) {
   ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
   auto krig = [this] { return static_cast<frmKrig*>(ByCommand("ID_Krig")); };
   auto autocor = [this] { return static_cast<frmAutocor*>(ByCommand("ID_VariogramZ")); };
@@ -226,12 +301,51 @@ TEST_F(KeyboardAfterMenusTest, TheKeyboardComesBackToTheBoxOrCellLeft) {
        },
        [](ChildWindow* w) { return static_cast<frmCloud*>(w)->txtCloudLag; }, 1, 1, "3"},
       {"interpolation, radius", [krig] { return krig(); },
-       [](ChildWindow* w) { return static_cast<frmKrig*>(w)->search[0].txtSearchRadius; }, 1, 1, "300"},
+       [](ChildWindow* w) { return static_cast<frmKrig*>(w)->search[0].txtSearchRadius; }, 1, 1, "30"},
+      {"interpolation, output file", [krig] { return krig(); },
+       [](ChildWindow* w) { return static_cast<frmKrig*>(w)->txtKrgOutputFile; }, 1, 1, "ab"},
       {"map, number of contours", [this] { return ByCommand("ID_3dMap"); },
        [](ChildWindow* w) { return static_cast<frmMap*>(w)->txtNumberOfContours; }, 1, 1, "6"},
   };
   for (const Place& p : places)
-    for (Way way : {Way::AltAlone, Way::F10, Way::MenuLetter}) ASSERT_NO_FATAL_FAILURE(ExpectKeyboardBack(p, way));
+    for (Way way : {Way::AltAlone, Way::F10, Way::MenuLetter, Way::MenuBarClick})
+      for (Closing closing : {Closing::Esc, Closing::ClickOutside})
+        ASSERT_NO_FATAL_FAILURE(ExpectTheEntryGoesOn(p, way, closing));
+}
+
+// The boxes with a part of what was typed selected (Shift+Left twice): the part stays
+// selected through the menus, the cursor at its start, and the character typed next replaces
+// it. (Qt's box drops its selection as the menu bar takes the keyboard.)
+TEST_F(KeyboardAfterMenusTest, APartSelectedStaysSelected) {
+  const std::vector<Place> boxes = {
+      {"data worksheet, description", [this] { return ByCommand("ID_Worksheet"); },
+       [](ChildWindow* w) { return static_cast<frmDataWS*>(w)->txtHeader; }, 1, 1, " Title"},
+      {"interpolation, output file", [this] { return ByCommand("ID_Krig"); },
+       [](ChildWindow* w) { return static_cast<frmKrig*>(w)->txtKrgOutputFile; }, 1, 1, "abc"},
+  };
+  for (const Place& p : boxes)
+    for (Way way : {Way::AltAlone, Way::F10, Way::MenuLetter, Way::MenuBarClick}) {
+      SCOPED_TRACE(std::string(p.name) + ", " + WayName(way));
+      ChildWindow* w = p.open();
+      ASSERT_NE(w, nullptr);
+      QWidget* box = p.control(w);
+      ASSERT_EQ(ClickThroughWindow(box), box);
+      PressKey(Qt::Key_End, Qt::ControlModifier);
+      TypeKeys(p.typed);
+      PressKey(Qt::Key_Left, Qt::ShiftModifier);
+      PressKey(Qt::Key_Left, Qt::ShiftModifier);
+      const QString text = TextWhereTheKeyboardIs();
+      const std::pair<int, int> selection = SelectionOf(box);
+      ASSERT_EQ(selection.first - selection.second, 2);
+
+      ASSERT_NO_FATAL_FAILURE(MenusTakeTheKeyboard(w, way));
+      MenusClosed(Closing::Esc);
+      ASSERT_EQ(QApplication::focusWidget(), box) << "the keyboard is not back";
+      EXPECT_EQ(SelectionOf(box), selection);
+      TypeKeys("z");
+      EXPECT_EQ(TextWhereTheKeyboardIs().toStdString(), (text.chopped(2) + "z").toStdString());
+      PressTab();
+    }
 }
 
 }  // namespace

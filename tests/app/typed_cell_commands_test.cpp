@@ -205,6 +205,15 @@ const CommandCase kCommands[] = {
        EXPECT_TRUE(t.services.messages.shown.empty());
        ExpectSaved(t, c, t.project_);
      }},
+    {"SaveByCtrlSWhileTheMenuBarHoldsTheKeyboard",
+     [](TypedCellCommands& t, const SheetCase& c) {
+       // Alt alone leaves the cell being typed into; Ctrl+S takes it there.
+       ASSERT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), t.top->menuBar());
+       ASSERT_TRUE(CellEditorOpen(t.ss_));
+       PressKey(Qt::Key_S, Qt::ControlModifier);
+       EXPECT_TRUE(t.services.messages.shown.empty());
+       ExpectSaved(t, c, t.project_);
+     }},
     {"SaveAsFromTheFileMenu",
      [](TypedCellCommands& t, const SheetCase& c) {
        const std::string other = (t.dir_ / "other.par").string();

@@ -1,11 +1,12 @@
 // The commands that save or end the project take what was typed into the box that has the
 // keyboard, as leaving the box would take it: the Data Summary's square-root offset typed and
-// not left, then Save (its key and the File menu), Exit, Open, New (each asks to save the
-// changed project first) and the window's close box.
+// not left, then Save (its key, also while the menu bar holds the keyboard, and the File menu),
+// Exit, Open, New (each asks to save the changed project first) and the window's close box.
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -68,11 +69,19 @@ class TypedEntryCommands : public AppTest {
 };
 
 TEST_F(TypedEntryCommands, SaveWritesTheEntryTyped) {
-  for (const bool byMenu : {false, true}) {
-    SCOPED_TRACE(byMenu ? "File > Save" : "Ctrl+S");
+  enum class Way { Key, Menu, KeyWhileTheMenuBarHoldsTheKeyboard };
+  for (const Way way : {Way::Key, Way::Menu, Way::KeyWhileTheMenuBarHoldsTheKeyboard}) {
+    SCOPED_TRACE(way == Way::Menu ? "File > Save" : way == Way::Key ? "Ctrl+S" : "Alt, then Ctrl+S");
     ASSERT_NO_FATAL_FAILURE(TypeOffsetNotLeft());
-    if (byMenu) FromFileMenu(Qt::Key_S);
-    else PressKey(Qt::Key_S, Qt::ControlModifier);
+    if (way == Way::Menu) {
+      FromFileMenu(Qt::Key_S);
+    } else {
+      // (Alt alone leaves the entry under way: the menu bar holds the keyboard for the box.)
+      if (way == Way::KeyWhileTheMenuBarHoldsTheKeyboard) {
+        ASSERT_EQ(PressKey(Qt::Key_Alt, Qt::AltModifier), top->menuBar());
+      }
+      PressKey(Qt::Key_S, Qt::ControlModifier);
+    }
     EXPECT_EQ(State().sqrtOffsetZ, 9);
     EXPECT_FALSE(State().parametersChanged) << "saved";
     EXPECT_EQ(summary_->txtZTransformOffset->text(), "9");
