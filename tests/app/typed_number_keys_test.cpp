@@ -6,30 +6,17 @@
 // characters, and the value stored and shown is its number, without a message.
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "anisotropy/frmAnisoMap.h"
-#include "autocorrelation/frmAutocor.h"
-#include "autocorrelation/frmSemIntervalsWS.h"
-#include "cloud/frmCloud.h"
+#include "box_windows_qt.h"
 #include "frequency/frmFreqZ.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "interpolation/interpolation_state.h"
-#include "interpolation_aids/frmSecondaryDataWS.h"
-#include "interpolation_window/frmKrig.h"
 #include "interpolation_window/frmKrigUniformGrid.h"
 #include "interpolation_window/frmZEstBounds.h"
 #include "maps/frmMap.h"
@@ -38,18 +25,11 @@
 #include "models/frmModel.h"
 #include "posting/frmPosting.h"
 #include "posting/frmPostingIntervals.h"
-#include "posting/posting_chart.h"
 #include "preferences/frmPreferences.h"
 #include "preferences/preference_rules.h"
 #include "semivariance/semivariance_vars.h"
 #include "sheet_windows_qt.h"
 #include "statistics/frmMain.h"
-#include "support/walker_sample.h"
-#include "variogram_window/frmAutocorgraph.h"
-#include "worksheet/frmDataImport.h"
-#include "worksheet/frmDataImportProperties.h"
-#include "worksheet/frmDataImportWSAssign.h"
-#include "worksheet/frmDataImportWSAssignSecondary.h"
 #include "worksheet/frmFilter.h"
 
 namespace zq::test {
@@ -64,7 +44,7 @@ struct Typed {
 };
 using Values = std::vector<Typed>;
 
-// The issue's values, for boxes and cells that take any real number.
+// A number typed with a stray letter, for boxes and cells that take any real number.
 const Values kReal = {{"12x", "12", 12}, {"1a2", "12", 12}, {"-3e2", "-3e2", -300}};
 // Boxes that take positive numbers, or whole numbers through the real-number filter.
 const Values kPositive = {{"12x", "12", 12}, {"1a2", "12", 12}, {"3e1x", "3e1", 30}};
@@ -82,24 +62,6 @@ struct NumberBox {
   Values values;
   std::function<double()> stored = {};
 };
-
-// The number at the start of a box's text (a degree mark may follow it).
-double NumberIn(const QString& text) {
-  static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-  const QRegularExpressionMatch m = number.match(text);
-  return m.hasMatch() ? m.captured(0).toDouble() : std::nan("");
-}
-
-// The child window that holds `w` in front of the others, as the Window menu brings it (a
-// step's redraw may have brought another one forward).
-void InFrontOfTheOthers(QWidget* w) {
-  for (QWidget* p = w; p; p = p->parentWidget())
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-      if (sub->mdiArea()->activeSubWindow() != sub) sub->mdiArea()->setActiveSubWindow(sub);
-      LetEventsRun();
-      return;
-    }
-}
 
 class TypedNumbers {
  public:
@@ -269,14 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Sheets, TypedSheetNumbers, ::testing::ValuesIn(kSheets)
 
 // ---------------------------------------------------------------- boxes
 
-// Whether the user can reach `w` in `window`, once the tab pages that hold it are shown.
-bool Reachable(QWidget* w, QWidget* window) {
-  if (!w || !w->isEnabled()) return false;
-  for (QWidget* p = w; p && p != window; p = p->parentWidget())
-    if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget())) return false;
-  return true;
-}
-
 class TypedBoxNumbers : public SampleProjectTest {
  protected:
   void SetUp() override {
@@ -288,39 +242,38 @@ class TypedBoxNumbers : public SampleProjectTest {
 };
 
 // Graph Settings over the chart in front: each box of a number that its chart shows (a 3-d map
-// with `threeD`). Closed by OK.
-void GraphSettingsNumbers(QDialog& d, TypedNumbers& numbers, bool threeD) {
-  auto* g = qobject_cast<frmGraphAnnotate*>(&d);
-  ASSERT_NE(g, nullptr) << d.objectName().toStdString();
-  InFront(g);
-  std::vector<NumberBox> boxes;
-  auto add = [&](QLineEdit* b, const Values& v) {
-    if (Reachable(b, g)) boxes.push_back({b, v});
-  };
-  add(g->txtLinesModelWidth, kWhole);
-  for (int a = 0; a < 3; ++a) {
-    auto& c = g->axis[a];
-    if (Reachable(c.optOrigin[1], g) && !c.optOrigin[1]->isChecked()) ClickMark(c.optOrigin[1]);
-    if (a == 2 && threeD) {
-      // A 3-d axis is no narrower than the data.
-      add(c.txtMin, {{"-3e2", "-3e2", -300}, {"-1a2", "-12", -12}, {"-12x", "-12", -12}});
-      add(c.txtMax, {{"9e3x", "9e3", 9000}, {"2a0000", "20000", 20000}, {"12000x", "12000", 12000}});
-    } else {
-      add(c.txtMin, kReal);
-      add(c.txtMax, kPositive);  // above the minimum
+// with `threeD`), the axes' ranges user-defined. Closed by OK.
+void GraphSettingsNumbers(TypedNumbers& numbers, frmTop& top, bool threeD) {
+  DriveDialog<frmGraphAnnotate>([&] { top.ExecuteToolCommand("ID_EditGraph"); }, [&](frmGraphAnnotate& g) {
+    std::vector<NumberBox> boxes;
+    auto add = [&](QLineEdit* b, const Values& v) {
+      if (Reachable(b, &g)) boxes.push_back({b, v});
+    };
+    add(g.txtLinesModelWidth, kWhole);
+    for (int a = 0; a < 3; ++a) {
+      auto& c = g.axis[a];
+      if (Reachable(c.optOrigin[1], &g) && !c.optOrigin[1]->isChecked()) ClickMark(c.optOrigin[1]);
+      if (a == 2 && threeD) {
+        // A 3-d axis is no narrower than the data.
+        add(c.txtMin, {{"-3e2", "-3e2", -300}, {"-1a2", "-12", -12}, {"-12x", "-12", -12}});
+        add(c.txtMax, {{"9e3x", "9e3", 9000}, {"2a0000", "20000", 20000}, {"12000x", "12000", 12000}});
+      } else {
+        add(c.txtMin, kReal);
+        add(c.txtMax, kPositive);  // above the minimum
+      }
+      add(c.txtMajor, kWhole);
+      add(c.txtMinor, kWhole);
+      add(c.txtDecimals, kDigit);
     }
-    add(c.txtMajor, kWhole);
-    add(c.txtMinor, kWhole);
-    add(c.txtDecimals, kDigit);
-  }
-  add(g->txtNumberofBars, kWhole);
-  add(g->txtSymbolSize, kWhole);
-  add(g->txtSurfaceWireframeWeave, kWhole);
-  add(g->txtNumberOfContours, kWhole);
-  add(g->txtHeightWidth, kFraction);
-  EXPECT_FALSE(boxes.empty());
-  numbers.Expect(boxes);
-  ClickThroughWindow(g->cmdExit);
+    add(g.txtNumberofBars, kWhole);
+    add(g.txtSymbolSize, kWhole);
+    add(g.txtSurfaceWireframeWeave, kWhole);
+    add(g.txtNumberOfContours, kWhole);
+    add(g.txtHeightWidth, kFraction);
+    EXPECT_FALSE(boxes.empty());
+    numbers.Expect(boxes);
+    ClickThroughWindow(g.cmdExit);
+  });
 }
 
 // The child windows of the sample project and the dialogs that open over them.
@@ -334,26 +287,19 @@ TEST_F(TypedBoxNumbers, EveryNumberBoxDropsTheKeysOfNoNumber) {
     for (bool aniso : {false, true}) {
       SCOPED_TRACE(aniso ? "anisotropic model" : "isotropic model");
       const VariogramModel& m = aniso ? s.semModelAnisoZ : s.semModelIsoZ;
-      DialogAnswers answers;
-      answers.ThenDrive([&](QDialog& d) {
-        auto* model = qobject_cast<frmModel*>(&d);
-        ASSERT_NE(model, nullptr) << d.objectName().toStdString();
-        InFront(model);
+      DriveDialog<frmModel>([&] { ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel); }, [&](frmModel& model) {
         const int t = m.modelType - 1;
         ASSERT_GE(t, 0);
         std::vector<NumberBox> boxes = {
-            {model->txtSill, {{"9e4x", "9e4", 90000}, {"8a0000", "80000", 80000}, {"85000x", "85000", 85000}},
+            {model.txtSill, {{"9e4x", "9e4", 90000}, {"8a0000", "80000", 80000}, {"85000x", "85000", 85000}},
              [&, t] { return m.sill[t]; }},
-            {model->txtNugget, kPositive, [&, t] { return m.nugget[t]; }},
-            {model->txtRangeMajor, {{"5x0", "50", 50}, {"6a0", "60", 60}, {"7e1", "7e1", 70}},
+            {model.txtNugget, kPositive, [&, t] { return m.nugget[t]; }},
+            {model.txtRangeMajor, {{"5x0", "50", 50}, {"6a0", "60", 60}, {"7e1", "7e1", 70}},
              [&, t] { return m.effectiveRange[t]; }}};
-        if (aniso) boxes.push_back({model->txtRangeMinor, kPositive, [&, t] { return m.effectiveMinorRange[t]; }});
+        if (aniso) boxes.push_back({model.txtRangeMinor, kPositive, [&, t] { return m.effectiveMinorRange[t]; }});
         numbers.Expect(boxes);
-        ClickThroughWindow(model->cmdExit);
+        ClickThroughWindow(model.cmdExit);
       });
-      ClickOn(aniso ? w->cmdAnisoModel : w->cmdIsoModel);
-      LetEventsRun();
-      EXPECT_EQ(answers.remaining(), 0);
     }
     LagSettings& lag = s.semLagSettingsZ;
     numbers.Expect({{w->txtActiveLag, {{"9x0", "90", 90}, {"8a0", "80", 80}, {"1e2", "1e2", 100}},
@@ -364,23 +310,13 @@ TEST_F(TypedBoxNumbers, EveryNumberBoxDropsTheKeysOfNoNumber) {
   }
   {
     SCOPED_TRACE("anisotropy map");
-    auto* a = static_cast<frmAutocor*>(ShownByCommand("ID_VariogramZ"));
-    ASSERT_NE(a, nullptr);
-    if (!a->cmdSurface->isEnabled()) ClickOn(a->cmdCalculate);
-    ClickOn(a->cmdSurface);
-    LetEventsRun();
-    frmAnisoMap* w = frmAnisoMap::Existing(AnalysisVariable::Z);
+    frmAnisoMap* w = OpenAzimuthOfZ(*top);
     ASSERT_NE(w, nullptr);
-    if (!w->chkAzimuth->isChecked()) ClickMark(w->chkAzimuth);
     numbers.Expect({{w->txtAzimuth, kPositive}});
   }
   {
     SCOPED_TRACE("variance cloud");
-    auto* a = static_cast<frmAutocor*>(ShownByCommand("ID_VariogramZ"));
-    ASSERT_NE(a, nullptr);
-    ClickOn(a->IsoExpandButton(1));
-    ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-    frmCloud* w = frmCloud::Existing();
+    frmCloud* w = OpenCloudOfZ(*top);
     ASSERT_NE(w, nullptr);
     // Within the classes that hold pairs.
     numbers.Expect({{w->txtCloudLag, {{"2x", "2", 2}, {"a1", "1", 1}, {"3,", "3", 3}},
@@ -392,35 +328,21 @@ TEST_F(TypedBoxNumbers, EveryNumberBoxDropsTheKeysOfNoNumber) {
     ASSERT_NE(w, nullptr);
     const PostingLevels& levels = s.graphPosting2dZLevels;
     numbers.Expect({{w->txtNumberOfBreaks, kDigit, [&] { return double(levels.numberOfBreaks); }}});
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* p = qobject_cast<frmPostingIntervals*>(&d);
-      ASSERT_NE(p, nullptr) << d.objectName().toStdString();
-      InFront(p);
+    DriveDialog<frmPostingIntervals>([&] { ClickOn(w->cmdDefine); }, [&](frmPostingIntervals& p) {
       // The first break: from the lowest value up to the second break.
-      numbers.Expect({{p->txtValue[0], {{"12x", "12", 12}, {"1a2", "12", 12}, {"3e0x", "3e0", 3}},
+      numbers.Expect({{p.txtValue[0], {{"12x", "12", 12}, {"1a2", "12", 12}, {"3e0x", "3e0", 3}},
                        [&] { return s.graphCurrentLevels.breakValues[0]; }},
-                      {p->txtSize[0], kWhole, [&] { return double(s.graphCurrentDetails.symbolSize[1]); }}});
-      ClickThroughWindow(p->cmdExit);
+                      {p.txtSize[0], kWhole, [&] { return double(s.graphCurrentDetails.symbolSize[1]); }}});
+      ClickThroughWindow(p.cmdExit);
     });
-    ClickOn(w->cmdDefine);
-    LetEventsRun();
-    answers.ThenDrive([&](QDialog& d) { GraphSettingsNumbers(d, numbers, false); });
     w->ShowWindow();
     LetEventsRun();
-    top->ExecuteToolCommand("ID_EditGraph");
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    GraphSettingsNumbers(numbers, *top, false);
   }
   {
     SCOPED_TRACE("histogram's Graph Settings");
-    auto* w = static_cast<frmFreqZ*>(ShownByCommand("ID_FrequencyZ"));
-    ASSERT_NE(w, nullptr);
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) { GraphSettingsNumbers(d, numbers, false); });
-    top->ExecuteToolCommand("ID_EditGraph");
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    ASSERT_NE(ShownByCommand("ID_FrequencyZ"), nullptr);
+    GraphSettingsNumbers(numbers, *top, false);
   }
   {
     SCOPED_TRACE("variogram's Graph Settings");
@@ -428,115 +350,78 @@ TEST_F(TypedBoxNumbers, EveryNumberBoxDropsTheKeysOfNoNumber) {
     ASSERT_NE(a, nullptr);
     ClickOn(a->IsoExpandButton(1));
     LetEventsRun();
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) { GraphSettingsNumbers(d, numbers, false); });
-    top->ExecuteToolCommand("ID_EditGraph");
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    GraphSettingsNumbers(numbers, *top, false);
   }
   {
     SCOPED_TRACE("Preferences");
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* p = qobject_cast<frmPreferences*>(&d);
-      ASSERT_NE(p, nullptr) << d.objectName().toStdString();
-      InFront(p);
+    DriveDialog<frmPreferences>([&] { top->ExecuteToolCommand("ID_Preferences"); }, [&](frmPreferences& p) {
       std::vector<NumberBox> boxes;
       // The drift's format takes its keys unfiltered.
       for (int row = 0; row < kFormatDrift; ++row) {
-        auto& f = p->format[row];
-        if (!Reachable(f.opt[1], p)) continue;
+        auto& f = p.format[row];
+        if (!Reachable(f.opt[1], &p)) continue;
         if (!f.opt[1]->isChecked()) ClickMark(f.opt[1]);
-        if (Reachable(f.txt, p)) boxes.push_back({f.txt, row <= kFormatY ? kDigit : Values{{"5x", "5", 5}, {"a4", "4", 4}}});
+        if (Reachable(f.txt, &p)) boxes.push_back({f.txt, row <= kFormatY ? kDigit : Values{{"5x", "5", 5}, {"a4", "4", 4}}});
       }
-      boxes.push_back({p->txtMissingValueIndicator, kReal});
-      boxes.push_back({p->txtIDWPower, kPositive});
-      boxes.push_back({p->txtIDWSmoothing, kPositive});
-      boxes.push_back({p->activeLagPercent.txt, {{"4x0", "40", 40}, {"5a0", "50", 50}, {"3e1", "3e1", 30}}});
-      boxes.push_back({p->nLagIntervals.txt, kPositive});
-      boxes.push_back({p->nSubsamples.txt, {{"5000x", "5000", 5000}, {"4a000", "4000", 4000}}});
-      boxes.push_back({p->nSimulations.txt, kPositive});
-      boxes.push_back({p->wsDataDecimals.txt, {{"5x", "5", 5}, {"a4", "4", 4}}});
+      boxes.push_back({p.txtMissingValueIndicator, kReal});
+      boxes.push_back({p.txtIDWPower, kPositive});
+      boxes.push_back({p.txtIDWSmoothing, kPositive});
+      boxes.push_back({p.activeLagPercent.txt, {{"4x0", "40", 40}, {"5a0", "50", 50}, {"3e1", "3e1", 30}}});
+      boxes.push_back({p.nLagIntervals.txt, kPositive});
+      boxes.push_back({p.nSubsamples.txt, {{"5000x", "5000", 5000}, {"4a000", "4000", 4000}}});
+      boxes.push_back({p.nSimulations.txt, kPositive});
+      boxes.push_back({p.wsDataDecimals.txt, {{"5x", "5", 5}, {"a4", "4", 4}}});
       // A column of its own for each role; the covariate's is emptied again, so that the drift's
       // box takes a column too.
-      for (size_t b = 0; b < p->txtColumn.size(); ++b) {
+      for (size_t b = 0; b < p.txtColumn.size(); ++b) {
         const int n = 20 + int(b);
         const std::string digits = std::to_string(n);
         Values v = {{digits + "x", digits, double(n)}, {digits.substr(0, 1) + "a" + digits.substr(1), digits, double(n)}};
         if (b == kColumnZ2) v.push_back({"0x", "0", 0});
-        boxes.push_back({p->txtColumn[b], v});
+        boxes.push_back({p.txtColumn[b], v});
       }
       numbers.Expect(boxes);
-      ClickThroughWindow(p->cmdCancel);
+      ClickThroughWindow(p.cmdCancel);
     });
-    top->ExecuteToolCommand("ID_Preferences");
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
   }
   {
     SCOPED_TRACE("map window");
-    ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
-    auto* w = static_cast<frmMap*>(ShownByCommand("ID_3dMap"));
+    frmMap* w = OpenDrawn3dMap(*top, dir_ / "kriged.krg");
     ASSERT_NE(w, nullptr);
-    ClickOn(w->cmdDraw);
-    w->ShowWindow();
-    LetEventsRun();
     numbers.Expect({{w->txtNumberOfContours, kWhole}, {w->txtSurfaceWireframeWeave, kWhole}});
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* c = qobject_cast<frmMapContours*>(&d);
-      ASSERT_NE(c, nullptr) << d.objectName().toStdString();
-      InFront(c);
-      numbers.Expect({{c->txtContourValue[0], kReal}});
-      ClickThroughWindow(c->cmdExit);
+    DriveDialog<frmMapContours>([&] { ClickOn(w->cmdContoursDefine); }, [&](frmMapContours& c) {
+      numbers.Expect({{c.txtContourValue[0], kReal}});  // the missing value's level
+      ClickThroughWindow(c.cmdExit);
     });
-    ClickOn(w->cmdContoursDefine);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
     frmMapGraphKL* image = frmMapGraphKL::Existing();
     ASSERT_TRUE(image && image->isShown());
-    answers.ThenDrive([&](QDialog& d) { GraphSettingsNumbers(d, numbers, true); });
     image->ShowWindow();
     LetEventsRun();
-    top->ExecuteToolCommand("ID_EditGraph");
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    GraphSettingsNumbers(numbers, *top, true);
   }
   {
     SCOPED_TRACE("interpolation window's dialogs and secondary-data boxes");
     auto* k = static_cast<frmKrig*>(ShownByCommand("ID_Krig"));
     ASSERT_NE(k, nullptr);
     ClickMark(k->optInterpolationGrid[0]);
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* g = qobject_cast<frmKrigUniformGrid*>(&d);
-      ASSERT_NE(g, nullptr) << d.objectName().toStdString();
-      InFront(g);
+    DriveDialog<frmKrigUniformGrid>([&] { ClickOn(k->cmdDefineUniformGrid); }, [&](frmKrigUniformGrid& g) {
       std::vector<NumberBox> boxes;
       for (int a = 0; a < 2; ++a) {
-        boxes.push_back({g->txtRequestedMin[a], kPositive});
-        boxes.push_back({g->txtRequestedMax[a], {{"25x0", "250", 250}, {"2a40", "240", 240}, {"2.5e2", "2.5e2", 250}}});
-        boxes.push_back({g->txtDistanceInterval[a], {{"5x", "5", 5}, {"a4", "4", 4}, {"1e1", "1e1", 10}}});
-        boxes.push_back({g->txtNumberOfPoints[a], kWhole});
+        boxes.push_back({g.txtRequestedMin[a], kPositive});
+        boxes.push_back({g.txtRequestedMax[a], {{"25x0", "250", 250}, {"2a40", "240", 240}, {"2.5e2", "2.5e2", 250}}});
+        boxes.push_back({g.txtDistanceInterval[a], {{"5x", "5", 5}, {"a4", "4", 4}, {"1e1", "1e1", 10}}});
+        boxes.push_back({g.txtNumberOfPoints[a], kWhole});
       }
       numbers.Expect(boxes);
-      ClickThroughWindow(g->cmdCancel);
+      ClickThroughWindow(g.cmdCancel);
     });
-    ClickOn(k->cmdDefineUniformGrid);
-    LetEventsRun();
     Tick(k->chkBoundZ);
-    answers.ThenDrive([&](QDialog& d) {
-      auto* b = qobject_cast<frmZEstBounds*>(&d);
-      ASSERT_NE(b, nullptr) << d.objectName().toStdString();
-      InFront(b);
-      numbers.Expect({{b->txtZEstMin, kReal, [&] { return s.krgSettings.zEstMin; }},
-                      {b->txtZEstMax, {{"9e3x", "9e3", 9000}, {"2a000", "2000", 2000}, {"1e4", "1e4", 10000}},
+    DriveDialog<frmZEstBounds>([&] { ClickOn(k->cmdDefineZBounds); }, [&](frmZEstBounds& b) {
+      numbers.Expect({{b.txtZEstMin, kReal, [&] { return s.krgSettings.zEstMin; }},
+                      {b.txtZEstMax, {{"9e3x", "9e3", 9000}, {"2a000", "2000", 2000}, {"1e4", "1e4", 10000}},
                        [&] { return s.krgSettings.zEstMax; }}});
-      ClickThroughWindow(b->cmdOK);
+      ClickThroughWindow(b.cmdOK);
     });
-    ClickOn(k->cmdDefineZBounds);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
 
     // The block size of specified grid points.
     ClickMark(k->optInterpolationGrid[1]);
@@ -560,103 +445,51 @@ TEST_F(TypedBoxNumbers, EveryNumberBoxDropsTheKeysOfNoNumber) {
     SCOPED_TRACE("Worksheet Filter");
     top->ExecuteToolCommand("ID_WindowDataWorksheet");
     LetEventsRun();
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* f = qobject_cast<frmFilter*>(&d);
-      ASSERT_NE(f, nullptr) << d.objectName().toStdString();
-      InFront(f);
+    DriveDialog<frmFilter>([&] { ClickOn(ws()->cmdFilter); }, [&](frmFilter& f) {
       double* mins[] = {&s.wsFilterXMin, &s.wsFilterYMin, &s.wsFilterZMin, &s.wsFilterZ2Min};
       double* maxs[] = {&s.wsFilterXMax, &s.wsFilterYMax, &s.wsFilterZMax, &s.wsFilterZ2Max};
       std::vector<NumberBox> boxes;
       for (int v = 0; v < 4; ++v) {
-        if (!Reachable(f->txtMin[v], f)) continue;
-        boxes.push_back({f->txtMin[v], kReal, [p = mins[v]] { return *p; }});
-        boxes.push_back({f->txtMax[v], kPositive, [p = maxs[v]] { return *p; }});
+        if (!Reachable(f.txtMin[v], &f)) continue;
+        boxes.push_back({f.txtMin[v], kReal, [p = mins[v]] { return *p; }});
+        boxes.push_back({f.txtMax[v], kPositive, [p = maxs[v]] { return *p; }});
       }
       EXPECT_GE(boxes.size(), 6u);
       numbers.Expect(boxes);
-      ClickThroughWindow(f->cmdCancel);
+      ClickThroughWindow(f.cmdCancel);
     });
-    ClickOn(ws()->cmdFilter);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
   }
   {
     SCOPED_TRACE("File Import Properties and Assign Fields");
-    services.dialogs.Choose(WalkerPath(), 3);
-    services.dialogs.answers.push_back(std::nullopt);  // the file dialog again after the import's Cancel
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* imp = qobject_cast<frmDataImport*>(&d);
-      ASSERT_NE(imp, nullptr) << d.objectName().toStdString();
-      InFront(imp);
-      answers
-          .ThenDrive([&](QDialog& p) {
-            auto* props = qobject_cast<frmDataImportProperties*>(&p);
-            ASSERT_NE(props, nullptr) << p.objectName().toStdString();
-            InFront(props);
-            // A fixed number of header records, and a number for the missing values.
-            props->boxNumberofHeaderRecords->setCurrentIndex(2);
-            emit props->boxNumberofHeaderRecords->activated(2);
-            props->boxMissingValues->setCurrentIndex(1);
-            emit props->boxMissingValues->activated(1);
-            numbers.Expect({{props->txtFixedNumber, kPositive, [&] { return double(s.baseImport.HeaderNumFixed); }},
-                            {props->txtMissingValueNumber, kReal, [&] { return s.baseImport.NumericMissing; }}});
-            ClickThroughWindow(props->cmdCancel);
-          })
-          .ThenDrive([&](QDialog& a) {
-            auto* assign = qobject_cast<frmDataImportWSAssign*>(&a);
-            ASSERT_NE(assign, nullptr) << a.objectName().toStdString();
-            InFront(assign);
-            std::vector<NumberBox> boxes;
-            for (QLineEdit* b : assign->txt)
-              if (Reachable(b, assign)) boxes.push_back({b, kWhole});
-            EXPECT_GE(boxes.size(), 5u);
-            numbers.Expect(boxes);
-            ClickThroughWindow(assign->cmdCancel);
-          });
-      ClickThroughWindow(imp->cmdProperties);
-      ClickThroughWindow(imp->cmdChange);
-      ClickThroughWindow(imp->cmdCancel);
-    });
-    ClickOn(ws()->cmdSelectFile);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    WithImportDialogs(
+        *top, services,
+        [&](frmDataImportProperties& props) {
+          // A number for the missing values too.
+          props.boxMissingValues->setCurrentIndex(1);
+          emit props.boxMissingValues->activated(1);
+          numbers.Expect({{props.txtFixedNumber, kPositive, [&] { return double(s.baseImport.HeaderNumFixed); }},
+                          {props.txtMissingValueNumber, kReal, [&] { return s.baseImport.NumericMissing; }}});
+          ClickThroughWindow(props.cmdCancel);
+        },
+        [&](frmDataImportWSAssign& assign) {
+          std::vector<NumberBox> boxes;
+          for (QLineEdit* b : assign.txt)
+            if (Reachable(b, &assign)) boxes.push_back({b, kWhole});
+          EXPECT_GE(boxes.size(), 5u);
+          numbers.Expect(boxes);
+          ClickThroughWindow(assign.cmdCancel);
+        });
   }
   {
     SCOPED_TRACE("Assign Fields of a secondary data import");
-    auto* krig = static_cast<frmKrig*>(ShownByCommand("ID_Krig"));
-    ASSERT_NE(krig, nullptr);
-    ClickMark(krig->optKrigValidationType[1]);  // jackknife data
-    ClickOn(krig->cmdDefineJacknife);
-    frmSecondaryDataWS* sheet = frmSecondaryDataWS::Existing(kSecJackknife);
-    ASSERT_NE(sheet, nullptr);
-    services.dialogs.Choose(WalkerPath(), 3);
-    services.dialogs.answers.push_back(std::nullopt);
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* imp = qobject_cast<frmDataImport*>(&d);
-      ASSERT_NE(imp, nullptr) << d.objectName().toStdString();
-      InFront(imp);
-      answers.ThenDrive([&](QDialog& a) {
-        auto* assign = qobject_cast<frmDataImportWSAssignSecondary*>(&a);
-        ASSERT_NE(assign, nullptr) << a.objectName().toStdString();
-        InFront(assign);
-        std::vector<NumberBox> boxes;
-        for (size_t i = 0; i < assign->txt.size(); ++i) {
-          if (assign->chk[i]->isEnabled() && !assign->chk[i]->isChecked()) ClickMark(assign->chk[i]);
-          if (Reachable(assign->txt[i], assign)) boxes.push_back({assign->txt[i], kWhole});
-        }
-        EXPECT_GE(boxes.size(), 3u);
-        numbers.Expect(boxes);
-        ClickThroughWindow(assign->cmdCancel);
-      });
-      ClickThroughWindow(imp->cmdChange);
-      ClickThroughWindow(imp->cmdCancel);
+    WithSecondaryAssign(*top, services, [&](frmDataImportWSAssignSecondary& assign) {
+      std::vector<NumberBox> boxes;
+      for (QLineEdit* b : assign.txt)
+        if (Reachable(b, &assign)) boxes.push_back({b, kWhole});
+      EXPECT_GE(boxes.size(), 3u);
+      numbers.Expect(boxes);
+      ClickThroughWindow(assign.cmdCancel);
     });
-    ClickOn(sheet->cmdImport);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
   }
   // Last: the transformation it takes erases the variogram results of Z.
   {
