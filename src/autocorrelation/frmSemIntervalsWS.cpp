@@ -5,8 +5,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -42,12 +40,6 @@ namespace {
 std::array<QPointer<frmSemIntervalsWS>, 3>& Windows() {
   static std::array<QPointer<frmSemIntervalsWS>, 3> windows;
   return windows;
-}
-
-// Typed characters that cannot belong to a number are dropped; editing keys and Ctrl
-// shortcuts pass.
-bool DropsKey(QEvent* event) {
-  return event->type() == QEvent::KeyPress && NumberBoxDropsKey(*static_cast<QKeyEvent*>(event), EntryKeys::Real);
 }
 
 }  // namespace
@@ -87,6 +79,7 @@ frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
   const int index = static_cast<int>(v) - 1;
   ss->BindSheet([index]() -> std::shared_ptr<Sheet>& { return State().semIntervalSheets[index]; });
   ss->SetEnterMovesDown(true);
+  ss->SetTypedKeys(EntryKeys::Real);
   ss->SetTipProvider([](int col, int row) {
     return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
   });
@@ -120,10 +113,6 @@ frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   connect(ss, &Worksheet::cellsChanged, this, [this](int, int, int, int) { OnCellsChanged(); });
   connect(ss, &Worksheet::cellEdited, this, [this](int, int row, bool) { OnCellEdited(row); });
-  connect(ss, &Worksheet::editStarted, this, [this](int, int) {
-    // The cell editor drops the keys of no number, as the sheet itself does.
-    for (QLineEdit* e : ss->viewport()->findChildren<QLineEdit*>()) e->installEventFilter(this);
-  });
   connect(ss, &Worksheet::columnWidthChanged, this, [this](int col) {
     FitWorksheetColumnWidth(*ss, col);
     ResizeWorksheetWindow(this, *ss);
@@ -377,8 +366,6 @@ void frmSemIntervalsWS::showEvent(QShowEvent* event) {
 }
 
 bool frmSemIntervalsWS::eventFilter(QObject* watched, QEvent* event) {
-  const bool editor = qobject_cast<QLineEdit*>(watched) && ss->viewport()->isAncestorOf(static_cast<QWidget*>(watched));
-  if ((watched == ss || editor) && DropsKey(event)) return true;
   // Buttons get no mouse moves without a button held: their hints come with the pointer.
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && !IsBusy()) {
     if (watched == ss->viewport()) SetStatusText("Lag class intervals; change column width in top row");

@@ -117,6 +117,7 @@ frmSecondaryDataWS::frmSecondaryDataWS(int purpose)
   setTag(QString::number(purpose));
   setWindowTitle("Secondary Data");
   SetHelpContext(this, 6);
+  ss->SetTypedKeys(EntryKeys::Real);
   BuildControls();
   // A new window starts as Clear leaves it (its sheet was laid out empty, or is a project's).
   StartOnFirstValueCell();

@@ -605,6 +605,8 @@ bool Worksheet::event(QEvent* e) {
 }
 
 void Worksheet::keyPressEvent(QKeyEvent* e) {
+  // A dropped character starts no entry either.
+  if (NumberBoxDropsKey(*e, typedKeys_)) return e->accept();
   if (clipboardKeys_ && state() != QAbstractItemView::EditingState) {
     if (e->matches(QKeySequence::Copy)) return Copy();
     if (e->matches(QKeySequence::Cut)) return Cut();

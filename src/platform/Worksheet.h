@@ -21,6 +21,7 @@
 #include "core/sheet.h"
 #include "core/sheet_block.h"
 #include "core/sheet_export.h"
+#include "platform/text_entry_qt.h"
 
 namespace zq {
 
@@ -125,6 +126,11 @@ class Worksheet : public QTableView {
   void SetHeaderClickSorts(bool on) { headerClickSorts_ = on; }
   // The second key of a sort by a clicked header, by the clicked column (unset: that column).
   void SetSecondSortKey(std::function<int(int col)> key) { secondSortKey_ = std::move(key); }
+  // Which typed characters a cell takes, in the sheet and in its editor: a sheet of numbers
+  // drops what cannot belong to one, as a number box does (NumberBoxDropsKey). The editing
+  // keys, keys held with Ctrl or Alt and a paste are not filtered.
+  void SetTypedKeys(EntryKeys keys) { typedKeys_ = keys; }
+  EntryKeys TypedKeys() const { return typedKeys_; }
   // Whether Enter moves the active cell down.
   void SetEnterMovesDown(bool on) { enterMovesDown_ = on; }
   bool EnterMovesDown() const { return enterMovesDown_; }
@@ -285,6 +291,7 @@ class Worksheet : public QTableView {
   bool headerClickSorts_ = false;
   std::function<int(int)> secondSortKey_;
   bool enterMovesDown_ = true;
+  EntryKeys typedKeys_ = EntryKeys::Any;
   bool firstKeyDescending_ = true;
   bool changedByUser_ = false;
   bool applyingWidths_ = false;

@@ -55,12 +55,12 @@ enum class EntryKeys {
   Whole,  // the same without "," (FilterNumericKeyNoComma)
 };
 
-// Whether a number box drops a key: a typed character that cannot belong to a number (Real:
-// FilterNumericKey, Whole: FilterNumericKeyNoComma). Only typed characters are filtered: the
-// editing keys (Del, Backspace, the arrows, Home, End, Enter, Tab) and keys held with Ctrl, Alt
-// or Meta type none and always pass, whatever text the platform gives them (Del comes with
-// character 127; a key held with Alt or Ctrl comes to no box with its character:
-// platform/held_keys_qt.h).
+// Whether a number box, or a sheet of numbers (Worksheet::SetTypedKeys), drops a key: a typed
+// character that cannot belong to a number (Real: FilterNumericKey, Whole:
+// FilterNumericKeyNoComma). Only typed characters are filtered: the editing keys (Del,
+// Backspace, the arrows, Home, End, Enter, Tab) and keys held with Ctrl, Alt or Meta type none
+// and always pass, whatever text the platform gives them (Del comes with character 127; a key
+// held with Alt or Ctrl comes to no box with its character: platform/held_keys_qt.h).
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
 
 struct TextEntryRules {

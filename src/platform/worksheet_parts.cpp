@@ -290,6 +290,7 @@ void SheetItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (NumberBoxDropsKey(*key, owner_->TypedKeys())) return true;
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
       auto* editor = qobject_cast<QWidget*>(object);
       emit commitData(editor);

@@ -4,14 +4,9 @@
 // number the box shows. Every box with arrows of every window, driven as a user drives them.
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <functional>
 #include <set>
@@ -21,10 +16,9 @@
 #include "anisotropy/frmAnisoMap.h"
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
+#include "box_windows_qt.h"
 #include "cloud/frmCloud.h"
 #include "graph_settings/frmGraphAnnotate.h"
-#include "interpolation/kriging_settings.h"
-#include "interpolation/run_driver.h"
 #include "interpolation_aids/frmSecondaryDataWS.h"
 #include "interpolation_window/frmKrig.h"
 #include "maps/frmMap.h"
@@ -35,9 +29,6 @@
 #include "preferences/frmPreferences.h"
 #include "statistics/frmMain.h"
 #include "support/typing_qt.h"
-#include "support/walker_sample.h"
-#include "support/walker_session_qt.h"
-#include "variogram_window/frmAutocorgraph.h"
 #include "worksheet/frmDataImport.h"
 #include "worksheet/frmDataImportProperties.h"
 #include "worksheet/frmDataImportWSAssign.h"
@@ -53,32 +44,6 @@ struct ArrowBox {
   QToolButton* up;
   QToolButton* down;
 };
-
-// Whether the user can reach `w` in `window`, once the tab pages that hold it are shown.
-bool Reachable(QWidget* w, QWidget* window) {
-  if (!w->isEnabled()) return false;
-  for (QWidget* p = w; p && p != window; p = p->parentWidget())
-    if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget())) return false;
-  return true;
-}
-
-// The number at the start of a box's text (a degree mark or a unit may follow it).
-double NumberIn(const QString& text) {
-  static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-  const QRegularExpressionMatch m = number.match(text);
-  return m.hasMatch() ? m.captured(0).toDouble() : std::nan("");
-}
-
-// The child window that holds `w` in front of the others in the main window, as the Window menu
-// brings it (a step's redraw may have brought another one forward).
-void InFrontOfTheOthers(QWidget* w) {
-  for (QWidget* p = w; p; p = p->parentWidget())
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-      if (sub->mdiArea()->activeSubWindow() != sub) sub->mdiArea()->setActiveSubWindow(sub);
-      LetEventsRun();
-      return;
-    }
-}
 
 // Replaces the text of the box that has the keyboard by `text`, key by key.
 void TypeOver(const QString& text) {
@@ -200,23 +165,13 @@ TEST_F(SpinKeysTest, UpAndDownStepAsTheArrowsOfEveryBoxDo) {
   }
   {
     SCOPED_TRACE("anisotropy map");
-    auto* a = static_cast<frmAutocor*>(ShownByCommand("ID_VariogramZ"));
-    ASSERT_NE(a, nullptr);
-    if (!a->cmdSurface->isEnabled()) ClickOn(a->cmdCalculate);
-    ClickOn(a->cmdSurface);
-    LetEventsRun();
-    frmAnisoMap* w = frmAnisoMap::Existing(AnalysisVariable::Z);
+    frmAnisoMap* w = OpenAzimuthOfZ(*top);
     ASSERT_NE(w, nullptr);
-    if (!w->chkAzimuth->isChecked()) ClickMark(w->chkAzimuth);
     keys.Expect(w, {{w->txtAzimuth, w->updAzimuthUp, w->updAzimuthDown}});
   }
   {
     SCOPED_TRACE("variance cloud");
-    auto* a = static_cast<frmAutocor*>(ShownByCommand("ID_VariogramZ"));
-    ASSERT_NE(a, nullptr);
-    ClickOn(a->IsoExpandButton(1));
-    ClickOn(frmAutocorgraph::Existing(AnalysisVariable::Z, 1)->cmdCloud);
-    frmCloud* w = frmCloud::Existing();
+    frmCloud* w = OpenCloudOfZ(*top);
     ASSERT_NE(w, nullptr);
     keys.Expect(w, {{w->txtCloudLag, w->updCloudLagUp, w->updCloudLagDown}},
                 [](QLineEdit*) { return QString("3"); });
@@ -275,12 +230,8 @@ TEST_F(SpinKeysTest, UpAndDownStepAsTheArrowsOfEveryBoxDo) {
   }
   {
     SCOPED_TRACE("map window");
-    ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
-    auto* w = static_cast<frmMap*>(ShownByCommand("ID_3dMap"));
+    frmMap* w = OpenDrawn3dMap(*top, dir_ / "kriged.krg");
     ASSERT_NE(w, nullptr);
-    ClickOn(w->cmdDraw);
-    w->ShowWindow();
-    LetEventsRun();
     keys.Expect(w, {{w->txtNumberOfContours, w->updNumberOfContours[0], w->updNumberOfContours[1]},
                     {w->txtSurfaceWireframeWeave, w->updSurfaceWireframeWeave[0], w->updSurfaceWireframeWeave[1]}});
     // Graph Settings over the map drawn in 3-d: its weave and contour count.
@@ -300,80 +251,32 @@ TEST_F(SpinKeysTest, UpAndDownStepAsTheArrowsOfEveryBoxDo) {
   }
   {
     SCOPED_TRACE("File Import Properties and Assign Fields");
-    top->ExecuteToolCommand("ID_Worksheet");
-    LetEventsRun();
-    services.dialogs.Choose(WalkerPath(), 3);
-    services.dialogs.answers.push_back(std::nullopt);  // the file dialog again after the import's Cancel
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* imp = qobject_cast<frmDataImport*>(&d);
-      ASSERT_NE(imp, nullptr) << d.objectName().toStdString();
-      InFront(imp);
-      answers
-          .ThenDrive([&](QDialog& p) {
-            auto* props = qobject_cast<frmDataImportProperties*>(&p);
-            ASSERT_NE(props, nullptr) << p.objectName().toStdString();
-            InFront(props);
-            // A fixed number of header records: the Number box shows.
-            props->boxNumberofHeaderRecords->setCurrentIndex(2);
-            emit props->boxNumberofHeaderRecords->activated(2);
-            keys.Expect(props, {{props->txtFixedNumber, props->updFixedNumberUp, props->updFixedNumberDown}},
-                        [](QLineEdit*) { return QString("5"); });
-            ClickThroughWindow(props->cmdCancel);
-          })
-          .ThenDrive([&](QDialog& a) {
-            auto* assign = qobject_cast<frmDataImportWSAssign*>(&a);
-            ASSERT_NE(assign, nullptr) << a.objectName().toStdString();
-            InFront(assign);
-            std::vector<ArrowBox> boxes;
-            for (size_t i = 0; i < assign->txt.size(); ++i)
-              if (Reachable(assign->txt[i], assign)) boxes.push_back({assign->txt[i], assign->updUp[i], assign->updDown[i]});
-            EXPECT_GE(boxes.size(), 5u);
-            keys.Expect(assign, boxes);
-            ClickThroughWindow(assign->cmdCancel);
-          });
-      ClickThroughWindow(imp->cmdProperties);
-      ClickThroughWindow(imp->cmdChange);
-      ClickThroughWindow(imp->cmdCancel);
-    });
-    ClickOn(ws()->cmdSelectFile);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    WithImportDialogs(
+        *top, services,
+        [&](frmDataImportProperties& props) {
+          keys.Expect(&props, {{props.txtFixedNumber, props.updFixedNumberUp, props.updFixedNumberDown}},
+                      [](QLineEdit*) { return QString("5"); });
+          ClickThroughWindow(props.cmdCancel);
+        },
+        [&](frmDataImportWSAssign& assign) {
+          std::vector<ArrowBox> boxes;
+          for (size_t i = 0; i < assign.txt.size(); ++i)
+            if (Reachable(assign.txt[i], &assign)) boxes.push_back({assign.txt[i], assign.updUp[i], assign.updDown[i]});
+          EXPECT_GE(boxes.size(), 5u);
+          keys.Expect(&assign, boxes);
+          ClickThroughWindow(assign.cmdCancel);
+        });
   }
   {
     SCOPED_TRACE("Assign Fields of a secondary data import");
-    auto* krig = static_cast<frmKrig*>(ShownByCommand("ID_Krig"));
-    ASSERT_NE(krig, nullptr);
-    ClickMark(krig->optKrigValidationType[1]);  // jackknife data
-    ClickOn(krig->cmdDefineJacknife);
-    frmSecondaryDataWS* sheet = frmSecondaryDataWS::Existing(kSecJackknife);
-    ASSERT_NE(sheet, nullptr);
-    services.dialogs.Choose(WalkerPath(), 3);
-    services.dialogs.answers.push_back(std::nullopt);  // the file dialog again after the import's Cancel
-    DialogAnswers answers;
-    answers.ThenDrive([&](QDialog& d) {
-      auto* imp = qobject_cast<frmDataImport*>(&d);
-      ASSERT_NE(imp, nullptr) << d.objectName().toStdString();
-      InFront(imp);
-      answers.ThenDrive([&](QDialog& a) {
-        auto* assign = qobject_cast<frmDataImportWSAssignSecondary*>(&a);
-        ASSERT_NE(assign, nullptr) << a.objectName().toStdString();
-        InFront(assign);
-        std::vector<ArrowBox> boxes;
-        for (size_t i = 0; i < assign->txt.size(); ++i) {
-          if (assign->chk[i]->isEnabled() && !assign->chk[i]->isChecked()) ClickMark(assign->chk[i]);
-          if (Reachable(assign->txt[i], assign)) boxes.push_back({assign->txt[i], assign->updUp[i], assign->updDown[i]});
-        }
-        EXPECT_GE(boxes.size(), 3u);
-        keys.Expect(assign, boxes);
-        ClickThroughWindow(assign->cmdCancel);
-      });
-      ClickThroughWindow(imp->cmdChange);
-      ClickThroughWindow(imp->cmdCancel);
+    WithSecondaryAssign(*top, services, [&](frmDataImportWSAssignSecondary& assign) {
+      std::vector<ArrowBox> boxes;
+      for (size_t i = 0; i < assign.txt.size(); ++i)
+        if (Reachable(assign.txt[i], &assign)) boxes.push_back({assign.txt[i], assign.updUp[i], assign.updDown[i]});
+      EXPECT_GE(boxes.size(), 3u);
+      keys.Expect(&assign, boxes);
+      ClickThroughWindow(assign.cmdCancel);
     });
-    ClickOn(sheet->cmdImport);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
   }
 }
 

@@ -88,8 +88,9 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   Sheet& cells = d->ss->sheet();
   for (int r = 1; r <= cells.RowCount(); ++r) cells.SetNumber(r, 3, cells.Value(r, 1));
   d->ss->Refresh();
-  EnterInCell(d->ss, 1, 3, "abc");
-  EXPECT_TRUE(cells.IsEmpty(1, 3)) << "a text that is no number is erased";
+  // Letters are not typed at all; keys of a number that make none are erased.
+  EnterInCell(d->ss, 1, 3, "--");
+  EXPECT_TRUE(cells.IsEmpty(1, 3)) << "an entry that is no number is erased";
   const QString x1 = QString::number(cells.Value(1, 1) / 10) + "e1";
   EnterInCell(d->ss, 1, 3, x1);
   EXPECT_DOUBLE_EQ(cells.Value(1, 3), cells.Value(1, 1)) << x1.toStdString();
