@@ -62,6 +62,15 @@ std::string SampleIdText(const Sheet& sheet, int row, int idCol) {
   return id;
 }
 
+std::uint64_t g_sentToWorksheet = 0;
+
+// The user's answer to a question of the build stops it for the data worksheet (the covariate
+// caution's Cancel, the sample IDs kept): the worksheet is shown in front, and has the user.
+void SendUserToWorksheet() {
+  ++g_sentToWorksheet;
+  CallHook(Hooks().showDataWorksheet);
+}
+
 void Alert(const std::string& text, const char* title) {
   MsgBox(text, title, MsgButtons::OK, MsgIcon::Warning);
 }
@@ -183,7 +192,7 @@ Outcome Build::Run() {
                           "data arrays. Remove Sample ID assignment?",
                           titles::DataAlert, MsgButtons::YesNo, MsgIcon::Warning);
     if (a != MsgAnswer::Yes) {
-      CallHook(h.showDataWorksheet);
+      SendUserToWorksheet();
       return Outcome::End;
     }
     s.wsSIDField = 0;
@@ -339,7 +348,7 @@ Outcome Build::ScanRows() {
                        titles::Alert, MsgButtons::OKCancelHelp, MsgIcon::Warning)) == MsgAnswer::Help)
       CallHook(Hooks().showHelp, 41);
     if (a != MsgAnswer::OK) {
-      CallHook(Hooks().showDataWorksheet);
+      SendUserToWorksheet();
       return Outcome::Stop;
     }
   }
@@ -602,6 +611,8 @@ void SetLagIntervalDefault(LagSettings& lag, const std::string& format) {
     lag.lagInterval = RoundWithFormat(DMAX(lag.minDistance, lag.activeLag / intervals), format);
   }
 }
+
+std::uint64_t UsersSentToWorksheet() { return g_sentToWorksheet; }
 
 bool BuildDataArrays(Sheet& sheet, std::string_view dataTitle) {
   auto& s = State();

@@ -2,6 +2,7 @@
 // arrays, their statistics, transforms, bounds and lag defaults.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ namespace zq {
 // only when the whole build succeeded; every refusal has been reported in its own message.
 // Callers clear cancelFlag first. Masks set on duplicate records are written into `sheet`.
 bool BuildDataArrays(Sheet& sheet, std::string_view dataTitle);
+
+// How many builds have ended with the user sent to the data worksheet by an answer (Cancel of
+// the covariate caution, No to removing the sample ID assignment), to check the column
+// assignments there. Work that may start a build compares the count before and after it: the
+// user is then in the worksheet, not in the window whose control started the work.
+std::uint64_t UsersSentToWorksheet();
 
 // The active-lag and lag-interval defaults of one variable: an unset or out-of-range value
 // becomes max(minDistance, percent of maxDistance) (resp. max(minDistance, activeLag /

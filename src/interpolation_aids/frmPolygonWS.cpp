@@ -87,8 +87,8 @@ frmPolygonWS::frmPolygonWS()
   connect(cmdView, &QPushButton::clicked, this, &frmPolygonWS::cmdView_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmPolygonWS::cmdCancel_Click);
   connect(cmdExit, &QPushButton::clicked, this, &frmPolygonWS::cmdExit_Click);
-  connect(ss, &Worksheet::cellEdited, this, [this](int col, int row, bool) {
-    const std::string refusal = CheckPolygonEntry(ss->sheet(), row, col);
+  connect(ss, &Worksheet::cellEdited, this, [this](int col, int row, bool changed) {
+    const std::string refusal = CheckPolygonEntry(ss->sheet(), row, col, changed);
     ss->Refresh();
     if (!refusal.empty()) MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     WidenToText(col);

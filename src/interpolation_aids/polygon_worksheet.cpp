@@ -53,10 +53,11 @@ std::string PolygonRefusalMessage(const std::string& refused) {
   return m;
 }
 
-std::string CheckPolygonEntry(Sheet& sheet, int row, int col) {
+std::string CheckPolygonEntry(Sheet& sheet, int row, int col, bool changed) {
   if (row < 1 || col < 1 || col > sheet.ColumnCount()) return {};
   KeepSpareRows(sheet, row);
   if (sheet.Type(row, col) == CellType::Number) return {};
+  if (!changed && sheet.Type(row, col) == CellType::Empty) return {};
   const std::string typed = sheet.Type(row, col) == CellType::Empty ? std::string() : sheet.RawText(row, col);
   std::string head = typed.substr(0, 2);
   for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

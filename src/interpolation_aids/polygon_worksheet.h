@@ -18,13 +18,14 @@ Sheet NewPolygonSheet(int decimals);
 // Clear: every cell emptied; the columns show `decimals`; rows stay.
 void ClearPolygonSheet(Sheet& sheet, int decimals);
 
-// A typed cell has been committed. A number stays a number cell at full precision; a text
-// whose first two characters (upper-cased, leading blanks counting) are "IN" in column 1
-// becomes "Include", "EX" in column 1 "Exclude", "PO" in row 1, column 1 "Polygon". Any other
-// text, an empty one included (a cell edited empty), is refused: the cell is emptied and the
-// refusal message is returned (empty when the entry was accepted). The sheet keeps at least
-// 25 rows below the edited one.
-std::string CheckPolygonEntry(Sheet& sheet, int row, int col);
+// A typed cell has been committed (`changed`: its content changed). A number stays a number
+// cell at full precision; a text whose first two characters (upper-cased, leading blanks
+// counting) are "IN" in column 1 becomes "Include", "EX" in column 1 "Exclude", "PO" in row 1,
+// column 1 "Polygon". Any other text, an empty one included (a cell edited empty), is refused:
+// the cell is emptied and the refusal message is returned (empty when the entry was accepted).
+// An empty cell left as it was (the keyboard passed through it) is no entry and is accepted.
+// The sheet keeps at least 25 rows below the edited one.
+std::string CheckPolygonEntry(Sheet& sheet, int row, int col, bool changed);
 
 // The refusal of a typed text, with an example of a well-formed sheet.
 std::string PolygonRefusalMessage(const std::string& refused);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "core/analysis_state.h"
+#include "core/data_build.h"
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
@@ -697,10 +698,11 @@ void RegisterInterpolationWindowCommands() {
     return d && d->cmdRecalc->isEnabled();
   };
   KrigWindowHooks().rebuildData = [] {
+    const std::uint64_t sentBefore = UsersSentToWorksheet();
     if (frmDataWS* d = frmDataWS::Existing()) d->cmdRecalc_Click();
     // The Rebuild has brought the worksheet forward with the keyboard: the user goes on here,
-    // built or not.
-    if (frmKrig* w = frmKrig::Existing(); w && w->isShown()) w->ShowWindow();
+    // built or not, unless the user's answer to the build went to the worksheet.
+    if (frmKrig* w = frmKrig::Existing(); w && w->isShown() && UsersSentToWorksheet() == sentBefore) w->ShowWindow();
     return State().dataBuilt;
   };
   RunDriverHooks& run = RunHooks();

@@ -560,7 +560,18 @@ void Worksheet::OnCellEdited(int row, int col, bool changed) {
 
 void Worksheet::ReportCellEdit(const CellEdit& edit) {
   if (edit.changed) NotifyChanged(edit.row, edit.col, edit.row, edit.col);
+  const std::uint64_t messagesBefore = MessagesShown();
   emit cellEdited(edit.col, edit.row, edit.changed);
+  // The window's rule told the user of the entry: it refused it, to be corrected.
+  if (MessagesShown() != messagesBefore) {
+    ++refusalsTold_;
+    return;
+  }
+  // Once the rule has had the entry: a number beyond the limit that stands in the cell, kept
+  // as text, is noted. (A sheet that keeps numbers only lets it go without a word, as it lets
+  // go any entry that is no number it holds.)
+  if (sheet_->Type(edit.row, edit.col) == CellType::Text && IsNumberBeyondMax(sheet_->RawText(edit.row, edit.col)))
+    ReportNumbersKeptAsText(1);
 }
 
 void Worksheet::ReportPendingEdit() {
@@ -638,9 +649,9 @@ void Worksheet::WatchKeyboardInMenus() {
   QObject* watch = zq::WatchKeyboardInMenus(this, [this](QWidget*) {
     menuWatch_ = nullptr;
     if (QWidget* editor = indexWidget(currentIndex()); IsCellEditor(editor)) {
-      const std::uint64_t messagesBefore = MessagesShown();
+      const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = refusalsTold_;
       CommitCellEditor();
-      OnEditorFocusOut(MessagesShown() != messagesBefore);
+      OnEditorFocusOut(MessagesShown() != messagesBefore, refusalsTold_ != refusalsBefore);
     } else {
       ReportFocus(false);
     }
@@ -677,7 +688,7 @@ void Worksheet::focusOutEvent(QFocusEvent* e) {
   ReportFocus(false);
 }
 
-void Worksheet::OnEditorFocusOut(bool told) {
+void Worksheet::OnEditorFocusOut(bool told, bool refused) {
   QWidget* now = QApplication::focusWidget();
   if (now && (now == this || isAncestorOf(now))) return;
   if (MenuTookFocus(nullptr, now) || QApplication::activePopupWidget()) {
@@ -685,12 +696,15 @@ void Worksheet::OnEditorFocusOut(bool told) {
     return;
   }
   ReportFocus(false);
-  // Told of the entry on the way to another control of the window (a press on a button, which
-  // the message kept from acting): the keyboard comes back to the sheet for another try, as it
-  // comes back to a box. (The window gives the keyboard to that control once the message has
-  // gone.) Not from inside the focus change that is under way: once it has ended.
+  // Left for another control of the window (the window gives it the keyboard once the message
+  // has gone). A refused entry is to be corrected: the keyboard comes back to the sheet for
+  // another try, as it comes back to a box. After a note on an entry that stands it stays
+  // where the user pressed, unless that was a button: the message took the button's click,
+  // which does nothing, and the keyboard is back where it was. Not from inside the focus
+  // change that is under way: once it has ended.
   QWidget* next = now ? now : window()->focusWidget();
-  if (told && next && WindowFrameOf(next) == WindowFrameOf(this))
+  const bool back = refused || (told && qobject_cast<QAbstractButton*>(next));
+  if (back && next && WindowFrameOf(next) == WindowFrameOf(this))
     QTimer::singleShot(0, this, [this] {
       if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
     });

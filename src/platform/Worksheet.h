@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -219,8 +220,12 @@ class Worksheet : public QTableView {
   void SetCommittingEditor(bool on) { committingEditor_ = on; }
   void OnEditStarted(int row, int col);
   // Called when the cell editor loses the focus: leaving the sheet from the editor. `told`:
-  // the entry taken on the way brought a message (a refusal the window's rule told of).
-  void OnEditorFocusOut(bool told);
+  // the entry taken on the way brought a message; `refused`: one of them was the window's
+  // rule refusing it (a note on an entry that stands is none).
+  void OnEditorFocusOut(bool told, bool refused);
+  // How many entries the window's rules have refused with a message: a message shown while an
+  // entry is reported (the polygon sheet's text) tells the user to correct it.
+  std::uint64_t RefusalsTold() const { return refusalsTold_; }
   // The cell being typed into takes what was typed, as Enter takes it (the sheet's rules and
   // messages run), without moving on; the keyboard stays in the sheet. Nothing when no cell
   // is being typed into.
@@ -299,6 +304,7 @@ class Worksheet : public QTableView {
   QObject* menuWatch_ = nullptr;
   bool committingEditor_ = false;
   std::optional<CellEdit> pendingEdit_;
+  std::uint64_t refusalsTold_ = 0;
   // The selection's open bounds: its rows (whole columns), its columns (whole rows). Any
   // change of the selection closes them until the change that made it marks them again.
   bool rowsOpen_ = false, colsOpen_ = false;

@@ -80,7 +80,6 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
   else
     emit dataChanged(index, index);
   owner_->OnCellEdited(row, col, changed);
-  if (IsNumberBeyondMax(typed)) ReportNumbersKeptAsText(1);
   return true;
 }
 
@@ -306,13 +305,13 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
     // The menus taking the keyboard leave the cell being typed into: the sheet takes its entry
     // when the keyboard goes on from them to another control.
     if (MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
-      owner_->OnEditorFocusOut(false);
+      owner_->OnEditorFocusOut(false, false);
       return false;
     }
-    // The entry is taken as the editor is left; what the sheet's rules tell of it counts.
-    const std::uint64_t messagesBefore = MessagesShown();
+    // The entry is taken as the editor is left; what the sheet says of it counts.
+    const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = owner_->RefusalsTold();
     const bool handled = QStyledItemDelegate::eventFilter(object, event);
-    owner_->OnEditorFocusOut(MessagesShown() != messagesBefore);
+    owner_->OnEditorFocusOut(MessagesShown() != messagesBefore, owner_->RefusalsTold() != refusalsBefore);
     return handled;
   }
   return QStyledItemDelegate::eventFilter(object, event);

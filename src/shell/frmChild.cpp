@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "core/analysis_state.h"
+#include "core/data_build.h"
 #include "core/services.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
@@ -79,12 +80,15 @@ ChildWindow::FocusWork ChildWindow::RunOnFocus(const QEvent& event, const std::f
   // Brought forward by the work itself, the window gives the keyboard to that control already.
   if (control) lastFocus_ = control;
   focusWorkRunning_ = true;
+  const std::uint64_t sentBefore = UsersSentToWorksheet();
   const bool done = work();
   focusWorkFailed_ = !done;
   // The user is still in this window: it comes in front again, active, with the keyboard in
   // the control, so that what is typed next lands there (after a message, once the main
   // window is active again). The keyboard arriving there runs no work: it is not the user's.
-  if (control && isShown() && control->isVisible() && control->isEnabled()) {
+  // Unless the user's answer to the build went to the data worksheet: the user is there then.
+  const bool userLeft = UsersSentToWorksheet() != sentBefore;
+  if (!userLeft && control && isShown() && control->isVisible() && control->isEnabled()) {
     lastFocus_ = control;
     if (!InFrontWithKeyboard(control)) ShowWindow();
   }

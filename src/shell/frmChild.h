@@ -37,7 +37,7 @@
 //   message (the data built for a box whose values need them) runs once for each move of the
 //   user's, never again for the keyboard coming back from that message. Whatever the work
 //   brought forward (the data worksheet of a Rebuild), the window ends in front, active, with
-//   the keyboard in the control.
+//   the keyboard in the control, unless the user's answer to the build went to the worksheet.
 // - Exit and close box: exitWindow() saves the position and then hides the window
 //   (ExitBehaviour::Hide, analysis, graph, map and editable-worksheet windows: the window keeps
 //   its controls until the project is reset) or unloads it (ExitBehaviour::Unload: dialogs, model
@@ -155,7 +155,8 @@ class ChildWindow : public QWidget {
   // coming back is a move of the user's too. Each failure is told once for each such move.
   // Built or not, the user is still in this window: once the work is over the window is the
   // active one, in front, with the keyboard in the control (what is typed after the message
-  // lands there, not in a window the work brought forward).
+  // lands there, not in a window the work brought forward). Unless the user's answer to the
+  // build went to the data worksheet (the covariate caution's Cancel): the user is there.
   enum class FocusWork { NotRun, Done, Failed };
   FocusWork RunOnFocus(const QEvent& event, const std::function<bool()>& work);
   // The close box (or the control menu's Close) while the window is loaded: presses Exit.

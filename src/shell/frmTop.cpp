@@ -33,6 +33,7 @@
 #include "core/analysis_state.h"
 #include "core/atomic_file.h"
 #include "core/configuration.h"
+#include "core/data_build.h"
 #include "core/file_names.h"
 #include "core/services.h"
 #include "core/status.h"
@@ -605,7 +606,15 @@ void frmTop::BringForward(ChildWindow* w) {
   if (userMoveTo_ && !(userMoveTo_ == sub || sub->isAncestorOf(userMoveTo_)) &&
       ChildWindowOf(userMoveTo_) != ChildWindowOf(userMoveFrom_))
     return;
+  const std::uint64_t sentBefore = UsersSentToWorksheet();
   mdi_->setActiveSubWindow(sub);
+  // The control getting the keyboard back built the data, and the user's answer went to the
+  // data worksheet, activated meanwhile: the user is there, not in this window, which the area
+  // has put on top once more.
+  if (UsersSentToWorksheet() != sentBefore) {
+    if (active_ && active_ != w) BringForward(active_);
+    return;
+  }
   // A window hidden and shown again may still be the area's active one, and then the area
   // reports no activation: the commands must reach it all the same.
   if (active_ != w && mdi_->activeSubWindow() == sub) OnSubWindowActivated(sub);

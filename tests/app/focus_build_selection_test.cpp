@@ -1,13 +1,20 @@
 // A box whose values need the data builds them when the user presses into it after a change in
-// the data worksheet. Once the build is over (with the covariate caution answered or without
+// the data worksheet. Once the build is over (with the covariate caution answered OK or without
 // one) the box is as a plain press leaves it: its whole text selected, so that a number typed
-// replaces the text, and Tab stores that number. Driven on the Walker Lake samples with U as
-// the covariate, through the program's registration, with the program's progress window and
+// replaces the text, and Tab stores that number. The caution answered Cancel (by a click or by
+// Esc) sends the user to the data worksheet to check the column assignments, whichever window
+// was pressed into: the worksheet is in front with the keyboard, and what is typed next lands
+// there, in no box of the window pressed into. Driven on the Walker Lake samples with U as the
+// covariate, through the program's registration, with the program's progress window and
 // messages that are windows of their own, the main window activated again by the window
 // manager only once the program has handled the press.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <functional>
 #include <string>
@@ -16,6 +23,7 @@
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
 #include "interpolation_window/frmKrig.h"
+#include "platform/qt_services.h"
 #include "semivariance/semivariance_vars.h"
 #include "shell/frmProgress.h"
 #include "support/column_assign_qt.h"
@@ -36,14 +44,26 @@ struct SelectionCase {
   std::function<double()> stored;   // the setting the box edits
 };
 
-enum class Caution { None, Answered };
+// The covariate caution of the build a press starts: none (as many covariate values as
+// primary ones), answered OK, or answered Cancel by a click on Cancel or by Esc. Or, without a
+// caution, the question of a sample ID column left empty answered No (the IDs kept).
+enum class Caution { None, Answered, CancelClicked, CancelByEsc, SampleIdsKept };
 
 struct Param {
   SelectionCase box;
   Caution caution;
+  // The build starts as the keyboard comes back to the box with its window (chosen from the
+  // Window menu), not by a press into it.
+  bool onReturn = false;
 };
 
-void PrintTo(const Param& p, std::ostream* os) { *os << p.box.name << (p.caution == Caution::None ? "" : "_Caution"); }
+std::string ParamName(const Param& p) {
+  static const char* const kSuffix[] = {"", "_Caution", "_CautionCancelClicked", "_CautionCancelByEsc",
+                                        "_SampleIdsKept"};
+  return p.box.name + kSuffix[static_cast<int>(p.caution)] + (p.onReturn ? "_OnReturn" : "");
+}
+
+void PrintTo(const Param& p, std::ostream* os) { *os << ParamName(p); }
 
 class FocusBuildSelection : public AppTest, public ::testing::WithParamInterface<Param> {
  protected:
@@ -55,7 +75,7 @@ class FocusBuildSelection : public AppTest, public ::testing::WithParamInterface
     top->show();
     top->resize(1100, 760);
     InFront(top.get());
-    if (GetParam().caution == Caution::None) {
+    if (GetParam().caution == Caution::None || GetParam().caution == Caution::SampleIdsKept) {
       // The samples where U was measured: as many covariate values as primary ones.
       ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
     } else {
@@ -79,35 +99,58 @@ class FocusBuildSelection : public AppTest, public ::testing::WithParamInterface
   }
 
   static constexpr const char* kCaution = "Caution: There are fewer covariate (Z2) values";
+  static constexpr const char* kSampleIds = " Warning: All values in Sample ID column are missing";
 
   void ChooseFromWindowMenu(const ChildWindow* w) {
     top->ExecuteToolCommand(w->windowTitle(), "WindowList");
     LetEventsRun();
   }
 
+  // The window opened by its command and the box switched on (with `pressed`, a press into
+  // it). Returns the window (null when it did not open).
+  ChildWindow* OpenWithTheBoxOn(bool pressed) {
+    const SelectionCase& c = GetParam().box;
+    top->ExecuteToolCommand(c.command);
+    LetEventsRun();
+    auto* window = qobject_cast<ChildWindow*>(top->mdiArea()->activeSubWindow()->widget());
+    EXPECT_NE(window, nullptr);
+    if (!window) return nullptr;
+    for (const auto& first : c.pressFirst) ClickThroughWindow(first(), QPoint(6, first()->height() / 2));
+    QLineEdit* box = c.box();
+    EXPECT_TRUE(box && box->isEnabled());
+    if (!box || !box->isEnabled()) return nullptr;
+    if (pressed) {
+      EXPECT_EQ(ClickThroughWindow(box), box);
+    }
+    return window;
+  }
+
+  // In the data worksheet the Y of sample 20 changed to 89 with Enter: Rebuild lights up.
+  void ChangeASample() {
+    ChooseFromWindowMenu(ws());
+    ClickCell(ws()->ssData, 20, 2);
+    TypeKeys("89");
+    PressKey(Qt::Key_Return);
+    // An empty column assigned the sample IDs besides, without a build.
+    if (GetParam().caution == Caution::SampleIdsKept) {
+      State().wsRebuildOnReassign = false;
+      AssignOnItsRow(ws()->ssData, 12, DataRole::SampleId);
+    }
+    EXPECT_TRUE(State().wsRebuildNeeded);
+    EXPECT_TRUE(ws()->cmdRecalc->isEnabled()) << "Rebuild lights up";
+  }
+
   std::unique_ptr<frmProgress> progress_;
 };
 
-// The window opened by its command and the box switched on; in the data worksheet the Y of
-// sample 20 changed to 89 with Enter (Rebuild lights up); the window chosen from the Window
-// menu, then a press into the box through the platform window.
+// A press into the box through the platform window after a sample changed.
 TEST_P(FocusBuildSelection, APressIntoTheBoxAfterTheBuildSelectsItsText) {
   const SelectionCase& c = GetParam().box;
-  top->ExecuteToolCommand(c.command);
-  LetEventsRun();
-  auto* window = qobject_cast<ChildWindow*>(top->mdiArea()->activeSubWindow()->widget());
+  ChildWindow* window = OpenWithTheBoxOn(false);
   ASSERT_NE(window, nullptr);
-  for (const auto& first : c.pressFirst) ClickThroughWindow(first(), QPoint(6, first()->height() / 2));
-  QLineEdit* box = c.box();
-  ASSERT_TRUE(box && box->isEnabled());
-
-  ChooseFromWindowMenu(ws());
-  ClickCell(ws()->ssData, 20, 2);
-  TypeKeys("89");
-  PressKey(Qt::Key_Return);
-  ASSERT_TRUE(State().wsRebuildNeeded);
-  ASSERT_TRUE(ws()->cmdRecalc->isEnabled()) << "Rebuild lights up";
+  ChangeASample();
   ChooseFromWindowMenu(window);
+  QLineEdit* box = c.box();
 
   ModalMessages messages(services.messages, top.get());
   messages.giveBackAtMost = 0;  // the main window is activated again below, after the press
@@ -126,6 +169,70 @@ TEST_P(FocusBuildSelection, APressIntoTheBoxAfterTheBuildSelectsItsText) {
   EXPECT_EQ(c.stored(), std::stod(c.typed)) << "Tab stores the number typed; the box shows "
                                             << box->text().toStdString();
   EXPECT_TRUE(messages.answers.empty()) << "every question asked";
+}
+
+class FocusBuildSentToTheWorksheet : public FocusBuildSelection {};
+
+// After a sample changed, the window chosen from the Window menu and a press into the box
+// through the platform window (or the keyboard coming back to the box with its window): the
+// caution, answered Cancel by a click on its Cancel button or by Esc, as the program's message
+// box takes them (or the question of the empty sample IDs, answered by a click on No). Once the
+// main window is active again the data worksheet is the active window, in front, with the
+// keyboard; 7 typed lands there, and no box of the window pressed into has changed (the
+// covariate's windows go when the covariate is not built).
+TEST_P(FocusBuildSentToTheWorksheet, TheDataWorksheetIsInFrontWithTheKeyboard) {
+  ChildWindow* window = OpenWithTheBoxOn(GetParam().onReturn);
+  ASSERT_NE(window, nullptr);
+  ChangeASample();
+  QPointer<QLineEdit> box = GetParam().box.box();
+  std::vector<std::pair<QPointer<QLineEdit>, QString>> texts;
+  for (QLineEdit* b : window->findChildren<QLineEdit*>())
+    if (b != box) texts.emplace_back(b, b->text());
+
+  QtMessageService messageBoxes;
+  ProgramService<MessageService> programMessages(messageBoxes, services.messages);
+  DialogAnswers answers;
+  std::vector<std::string> shown;
+  const Caution caution = GetParam().caution;
+  answers.OtherwiseDrive([&](QDialog& d) {
+    auto* message = qobject_cast<QMessageBox*>(&d);
+    ASSERT_NE(message, nullptr) << d.objectName().toStdString();
+    shown.push_back(message->text().toStdString());
+    message->setWindowModality(Qt::ApplicationModal);
+    InFront(message);
+    if (caution == Caution::CancelByEsc) PressKey(Qt::Key_Escape);
+    const auto refusal = caution == Caution::SampleIdsKept ? QMessageBox::No : QMessageBox::Cancel;
+    if (QAbstractButton* b = message->button(refusal); b && message->isVisible()) ClickThroughWindow(b);
+    if (message->isVisible()) message->reject();
+  });
+  ChooseFromWindowMenu(window);
+  if (!GetParam().onReturn) ClickThroughWindow(box);
+  InFront(top.get());
+  ASSERT_EQ(shown.size(), 1u) << "the question, once";
+  EXPECT_EQ(shown[0].rfind(caution == Caution::SampleIdsKept ? kSampleIds : kCaution, 0), 0u) << shown[0];
+  EXPECT_FALSE(State().dataBuilt) << "the answer stops the build";
+
+  auto name = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("none"); };
+  QWidget* keyboard = QApplication::focusWidget();
+  EXPECT_EQ(top->activeChild(), ws()) << "the data worksheet is the active window";
+  QMdiSubWindow* front = nullptr;
+  for (QMdiSubWindow* f : top->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+    if (f->isVisible()) front = f;
+  EXPECT_EQ(front, ws()->subWindow()) << "the data worksheet is in front";
+  EXPECT_TRUE(keyboard && ws()->isAncestorOf(keyboard)) << "the keyboard is in " << name(keyboard);
+
+  TypeKeys("7");
+  keyboard = QApplication::focusWidget();
+  EXPECT_TRUE(keyboard && ws()->isAncestorOf(keyboard)) << "7 lands in " << name(keyboard);
+  if (box) {
+    EXPECT_FALSE(box->text().contains('7')) << box->text().toStdString();
+  }
+  for (const auto& [b, text] : texts) {
+    if (b) {
+      EXPECT_EQ(b->text(), text) << name(b);
+    }
+  }
+  PressKey(Qt::Key_Escape);
 }
 
 frmKrig* Krig() { return frmKrig::Existing(); }
@@ -172,20 +279,35 @@ std::vector<SelectionCase> KrigingCases() {
   return out;
 }
 
-std::vector<Param> AllCases() {
+// Every box, with the cautions `cautions`.
+std::vector<Param> AllCases(std::initializer_list<Caution> cautions) {
   std::vector<Param> out;
   for (auto& part : {AutocorCases("Z", "ID_VariogramZ", AnalysisVariable::Z),
                      AutocorCases("Z2", "ID_VariogramZ2", AnalysisVariable::Z2),
                      AutocorCases("X", "ID_VariogramX", AnalysisVariable::X), KrigingCases()})
     for (const SelectionCase& c : part)
-      for (Caution caution : {Caution::None, Caution::Answered}) out.push_back({c, caution});
+      for (Caution caution : cautions) out.push_back({c, caution});
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FocusBuildSelection, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                           return info.param.box.name + (info.param.caution == Caution::None ? "" : "_Caution");
-                         });
+std::string NameOf(const ::testing::TestParamInfo<Param>& info) { return ParamName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FocusBuildSelection, ::testing::ValuesIn(AllCases({Caution::None, Caution::Answered})),
+                         NameOf);
+// Every box with the caution cancelled; a box of each kind of window with the sample IDs kept,
+// and with the caution cancelled as the keyboard comes back to it.
+std::vector<Param> CancelledCases() {
+  std::vector<Param> out = AllCases({Caution::CancelClicked, Caution::CancelByEsc});
+  for (Caution caution : {Caution::SampleIdsKept, Caution::CancelClicked, Caution::CancelByEsc})
+    for (Param p : AllCases({caution}))
+      if (p.box.name == "Z_ActiveLag" || p.box.name == "Kriging_SearchWidth") {
+        p.onReturn = caution != Caution::SampleIdsKept;
+        out.push_back(p);
+      }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FocusBuildSentToTheWorksheet, ::testing::ValuesIn(CancelledCases()), NameOf);
 
 }  // namespace
 }  // namespace zq::test

@@ -33,9 +33,7 @@ class OkCancelSheets : public SheetWindowsTest {
  protected:
   void SetUp() override {
     SheetWindowsTest::SetUp();
-    // Room for the interpolation window whole, as on a usual screen.
-    top->resize(1366, 740);
-    InFront(top.get());
+    RoomForTheInterpolationWindow();
   }
 
  public:

@@ -125,13 +125,12 @@ TEST_F(SheetTitlesTest, APolygonCellEditedEmptyIsRefused) {
   EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
   EXPECT_TRUE(ss->sheet().IsEmpty(2, 1));
 
-  // An empty cell opened and left empty is refused alike.
+  // An empty cell opened and left as it was is no entry: nothing is said.
   click(3, 2);
   PressKey(Qt::Key_F2);
   PressKey(Qt::Key_Return);
   Settle();
-  ASSERT_EQ(services.messages.shown.size(), 2u);
-  EXPECT_EQ(services.messages.shown[1].text, PolygonRefusalMessage(""));
+  EXPECT_EQ(services.messages.shown.size(), 1u);
   EXPECT_TRUE(ss->sheet().IsEmpty(3, 2));
 }
 

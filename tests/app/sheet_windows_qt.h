@@ -86,6 +86,12 @@ class SheetWindowsTest : public AppTest {
     SettleWindows();
     return ws() ? ws()->ssData : nullptr;
   }
+
+  // Room for the interpolation window whole, as on a usual screen; the main window in front.
+  void RoomForTheInterpolationWindow() {
+    top->resize(1366, 740);
+    InFront(top.get());
+  }
 };
 
 // The interval sheet of a variable: its autocorrelation window from the menu (`tool`), the

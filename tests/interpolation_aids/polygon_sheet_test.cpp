@@ -47,7 +47,7 @@ TEST(PolygonEntry, KeywordsNumbersAndRefusals) {
   for (const Case& c : cases) {
     Sheet sh = NewPolygonSheet(2);
     sh.SetText(c.row, c.col, c.typed);
-    const std::string refusal = CheckPolygonEntry(sh, c.row, c.col);
+    const std::string refusal = CheckPolygonEntry(sh, c.row, c.col, true);
     EXPECT_EQ(!refusal.empty(), c.refused) << c.typed;
     EXPECT_EQ(sh.Text(c.row, c.col), c.kept) << c.typed;
     if (c.refused) {
@@ -57,13 +57,21 @@ TEST(PolygonEntry, KeywordsNumbersAndRefusals) {
   // Numbers, exponents included, stay numbers at full precision.
   Sheet sh = NewPolygonSheet(2);
   sh.SetNumber(90, 1, 12.345678);
-  EXPECT_EQ(CheckPolygonEntry(sh, 90, 1), "");
+  EXPECT_EQ(CheckPolygonEntry(sh, 90, 1, true), "");
   EXPECT_EQ(sh.Text(90, 1), "12.35");
   EXPECT_DOUBLE_EQ(sh.Value(90, 1), 12.345678);
   EXPECT_EQ(sh.RowCount(), 115);
   sh.SetNumber(10, 2, 1500);  // typed as 1.5E+03
-  EXPECT_EQ(CheckPolygonEntry(sh, 10, 2), "");
+  EXPECT_EQ(CheckPolygonEntry(sh, 10, 2, true), "");
   EXPECT_EQ(sh.RowCount(), 115);
+  // An empty cell the keyboard only passed through is no entry; a refused text left as it was
+  // (an import's) is still refused.
+  Sheet passed = NewPolygonSheet(2);
+  EXPECT_EQ(CheckPolygonEntry(passed, 95, 2, false), "");
+  EXPECT_EQ(passed.RowCount(), 120);
+  passed.SetText(7, 2, "foo");
+  EXPECT_EQ(CheckPolygonEntry(passed, 7, 2, false), PolygonRefusalMessage("foo"));
+  EXPECT_EQ(passed.Text(7, 2), "");
 }
 
 TEST(PolygonEntry, RefusalMessageShowsTheExample) {

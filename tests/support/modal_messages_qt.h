@@ -5,6 +5,8 @@
 // message is up. `giveBackAtMost` bounds how often the main window is activated again after a
 // message (-1: after every one): a test of a message that must not come back by itself sets it,
 // so that a program showing the message again whenever the keyboard returns ends with a count.
+// `modal` blocks the program's other windows while a message is up, as the program's message
+// boxes do: a mouse button let go over them meanwhile reaches none of their controls.
 #pragma once
 
 #include <QApplication>
@@ -30,6 +32,7 @@ class ModalMessages : public ScriptedMessages {
     {
       QWidget box;
       auto* ok = new QPushButton("OK", &box);
+      if (modal) box.setWindowModality(Qt::ApplicationModal);
       box.show();
       box.activateWindow();
       QApplication::setActiveWindow(&box);
@@ -48,6 +51,7 @@ class ModalMessages : public ScriptedMessages {
   }
   std::function<void(std::string_view)> whileUp;
   int giveBackAtMost = -1;
+  bool modal = false;
 
  private:
   static void Settle() {

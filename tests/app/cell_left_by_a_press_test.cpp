@@ -1,0 +1,303 @@
+// A cell being typed into, left by a press on another control of its window: what the sheet
+// says of the entry decides where the keyboard goes. After a note on an entry that stands (a
+// number beyond the worksheet's limit, kept as text in the data worksheet) the keyboard is in
+// the box the user pressed into, and what is typed next lands there while the cell keeps its
+// entry; a sheet that keeps numbers only says nothing of what it lets go; after a refusal the
+// user must correct (the polygon sheet's text) the keyboard is back in the sheet, and a press on
+// a button stops at either message. An empty cell left as it was is no entry: nothing is said,
+// and the press goes through. Pressed through the main window as the window system delivers it: the
+// message comes up over the press and the button is let go while it stands (the window behind
+// it never gets that release); the message answered by the script, the main window activated
+// again, the keyboard looked at.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "sheet_windows_qt.h"
+#include "support/modal_messages_qt.h"
+
+namespace zq::test {
+namespace {
+
+class CellLeftByAPress;
+using Opener = std::function<ChildWindow*(CellLeftByAPress&)>;
+
+Worksheet* SheetOf(ChildWindow* w) {
+  if (auto* d = qobject_cast<frmDataWS*>(w)) return d->ssData;
+  return w->findChild<Worksheet*>("ss");
+}
+
+class CellLeftByAPress : public SheetWindowsTest {
+ protected:
+  void SetUp() override {
+    SheetWindowsTest::SetUp();
+    RoomForTheInterpolationWindow();
+  }
+
+ public:
+  // The interpolation window on the built and fitted samples.
+  frmKrig* Krig() {
+    frmKrig* k = frmKrig::Existing();
+    if (k && k->isShown()) return k;
+    return OpenKrigingWindow(*top);
+  }
+
+  // A press on `control` through its window. A message that comes up meanwhile is answered by
+  // the script, the button let go while it stands; then the main window is active again.
+  std::vector<ShownMessage> Press(QWidget* control) {
+    ModalMessages messages(services.messages, top.get());
+    messages.modal = true;
+    const QPoint at = PointInWindow(control);
+    QWindow* window = control->window()->windowHandle();
+    bool released = false;
+    messages.whileUp = [&](std::string_view) {
+      if (released) return;
+      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    };
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    if (!released) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    LetEventsRun();
+    InFront(top.get());
+    return messages.shown;
+  }
+
+  // The sheet's window opened, a click in its cell (row, col) and `typed` typed there, the
+  // cell being typed into; the control named `pressed` found in the window.
+  struct Typed {
+    ChildWindow* window = nullptr;
+    Worksheet* sheet = nullptr;
+    QWidget* pressed = nullptr;
+  };
+  Typed TypeIntoACell(const Opener& open, int row, int col, const char* typed, const char* pressed) {
+    Typed t;
+    ChildWindow* w = open(*this);
+    if (!w || !w->isShown()) {
+      ADD_FAILURE() << "the sheet's window did not open";
+      return t;
+    }
+    t.window = w;
+    t.sheet = SheetOf(w);
+    t.pressed = w->findChild<QWidget*>(pressed);
+    if (!t.sheet || !t.pressed) {
+      ADD_FAILURE() << "no sheet or no " << pressed;
+      return t;
+    }
+    EXPECT_EQ(ClickCell(t.sheet, row, col), t.sheet);
+    TypeKeys(typed);
+    EXPECT_TRUE(t.sheet->IsCellEditor(QApplication::focusWidget())) << "the cell is being typed into";
+    return t;
+  }
+};
+
+QString TextOf(const QWidget* w) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
+  if (auto* text = qobject_cast<const QPlainTextEdit*>(w)) return text->toPlainText();
+  return {};
+}
+
+std::string NameOf(const QWidget* w) {
+  if (!w) return "none";
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    if (qobject_cast<const Worksheet*>(p)) return p->objectName().toStdString() + " (the sheet)";
+  return w->objectName().toStdString();
+}
+
+bool InSheet(const QWidget* w, const Worksheet* ss) { return w && (w == ss || ss->isAncestorOf(w)); }
+
+// ---------------------------------------------------------------- the sheet windows
+
+// The data worksheet with the Walker Lake samples imported.
+ChildWindow* DataWorksheet(CellLeftByAPress& t) {
+  t.DataSheet();
+  return frmDataWS::Existing();
+}
+
+// The polygon sheet: "Include shapes" ticked, then Define...
+ChildWindow* PolygonSheet(CellLeftByAPress& t) {
+  frmKrig* k = t.Krig();
+  if (!k) return nullptr;
+  if (!k->chkPolygon->isChecked()) ClickMark(k->chkPolygon);
+  ClickThroughWindow(k->cmdDefinePolygon);
+  return frmPolygonWS::Existing();
+}
+
+// The co-located covariate sheet: the simulation's co-located covariate chosen, then its
+// Define.
+ChildWindow* CovariateSheet(CellLeftByAPress& t) {
+  frmKrig* k = t.Krig();
+  if (!k) return nullptr;
+  ClickMark(k->optSimKrigingType[3]);
+  ClickThroughWindow(k->cmdSimKrigingSecondaryData);
+  return frmSecondaryDataWS::Existing(kSecCovariate);
+}
+
+// The drift values sheet of the interpolation: ordinary kriging with the samples' drift.
+ChildWindow* DriftSheet(CellLeftByAPress& t) {
+  if (!OpenKrigingWindow(*t.top, true)) return nullptr;
+  frmKrig* k = frmKrig::Existing();
+  ClickMark(k->optKrigType[0]);
+  ClickThroughWindow(k->cmdKrigDefineDrift);
+  return frmSecondaryDataWS::Existing(kSecDrift);
+}
+
+// The lag class interval sheet of Z: nonuniform intervals, then Define...
+ChildWindow* IntervalSheet(CellLeftByAPress& t) {
+  ImportAndBuildWalker(*t.top, false);
+  if (::testing::Test::HasFatalFailure()) return nullptr;
+  t.top->ExecuteToolCommand("ID_VariogramZ");
+  SettleWindows();
+  frmAutocor* a = frmAutocor::Existing(AnalysisVariable::Z);
+  if (!a) return nullptr;
+  ClickMark(a->optNonuniform);
+  ClickThroughWindow(a->cmdDefineLagClassIntervals);
+  return frmSemIntervalsWS::Existing(AnalysisVariable::Z);
+}
+
+QWidget* Named(ChildWindow* w, const char* name) { return w->findChild<QWidget*>(name); }
+
+// ---------------------------------------------------------------- a note or a refusal
+
+constexpr const char* kKeptAsText = "1 cell holds a number beyond the worksheet's limit";
+constexpr const char* kRefused = "Sorry, \"";
+
+struct ToldCase {
+  std::string name;
+  Opener open;
+  int row, col;
+  const char* typed;       // into the cell, without Enter
+  const char* pressed;     // the control pressed next
+  const char* told;        // the start of the message the entry brings (null: none)
+  const char* kept;        // what the cell holds then
+  bool keyboardToPressed;  // the keyboard goes on to the control pressed (else: back to the sheet)
+};
+
+void PrintTo(const ToldCase& c, std::ostream* os) { *os << c.name; }
+
+class ToldOfTheCell : public CellLeftByAPress, public ::testing::WithParamInterface<ToldCase> {};
+
+TEST_P(ToldOfTheCell, TheKeyboardGoesWhereTheUserPressedUnlessTheEntryIsRefused) {
+  const ToldCase& c = GetParam();
+  const auto [w, ss, pressed] = TypeIntoACell(c.open, c.row, c.col, c.typed, c.pressed);
+  if (HasFailure()) return;
+  const QString pressedBefore = TextOf(pressed);
+
+  const std::vector<ShownMessage> told = Press(pressed);
+  ASSERT_EQ(told.size(), c.told ? 1u : 0u) << (told.empty() ? "no message" : told[0].text);
+  if (c.told) {
+    EXPECT_EQ(told[0].text.rfind(c.told, 0), 0u) << told[0].text;
+  }
+  EXPECT_EQ(ss->sheet().Text(c.row, c.col), c.kept);
+  QWidget* keyboard = QApplication::focusWidget();
+  EXPECT_TRUE(w->isShown());
+  if (c.keyboardToPressed) {
+    EXPECT_EQ(keyboard, pressed) << "the keyboard is in " << NameOf(keyboard);
+  } else {
+    EXPECT_TRUE(InSheet(keyboard, ss)) << "the keyboard is in " << NameOf(keyboard);
+  }
+
+  TypeKeys("42");
+  if (c.keyboardToPressed) {
+    const QString now = TextOf(pressed);
+    EXPECT_TRUE(now.contains("42") && now.size() <= pressedBefore.size() + 2)
+        << "42 lands in " << c.pressed << ": \"" << now.toStdString() << "\"";
+    EXPECT_EQ(ss->sheet().Text(c.row, c.col), c.kept) << "the cell is as the entry left it";
+  } else {
+    EXPECT_TRUE(InSheet(QApplication::focusWidget(), ss)) << "42 lands in " << NameOf(QApplication::focusWidget());
+    EXPECT_EQ(TextOf(pressed), pressedBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, ToldOfTheCell,
+    ::testing::Values(
+        // The issue's steps: row 3, column 7, 1e17, a press into Data Title / Description.
+        ToldCase{"DataWorksheet_Description", DataWorksheet, 3, 7, "1e17", "txtHeader", kKeptAsText, "1e17", true},
+        // A sheet that keeps numbers only lets go of what is no number it holds, without a word
+        // (no note that would say it is kept).
+        ToldCase{"ColocatedCovariate_VarianceReductionFactor", CovariateSheet, 2, 3, "1e17",
+                 "txtVarianceReductionFactor", nullptr, "", true},
+        // A press on a button stops at the note, as it stops at a refusal.
+        ToldCase{"DataWorksheet_Filter", DataWorksheet, 3, 7, "1e17", "cmdFilter", kKeptAsText, "1e17", false},
+        // A refusal: the cell is to be corrected (a number beyond the limit is no exception).
+        ToldCase{"PolygonSheet_Map", PolygonSheet, 2, 1, "foo", "cmdView", kRefused, "", false},
+        ToldCase{"PolygonSheet_NumberBeyondTheLimit_OK", PolygonSheet, 2, 2, "1e17", "cmdExit", kRefused, "", false}),
+    [](const ::testing::TestParamInfo<ToldCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- an empty cell left as it was
+
+struct EmptyCellCase {
+  std::string name;
+  Opener open;
+  int row, col;
+  const char* typed;  // into the cell, then Tab: the cell beside it, empty, is being typed into
+  const char* pressed;
+  bool closes;  // the press closes the window (Cancel); else the keyboard goes to the control
+};
+
+void PrintTo(const EmptyCellCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyCellLeft : public CellLeftByAPress, public ::testing::WithParamInterface<EmptyCellCase> {};
+
+TEST_P(EmptyCellLeft, IsNotJudgedAndThePressGoesThrough) {
+  const EmptyCellCase& c = GetParam();
+  const auto [w, ss, pressed] = TypeIntoACell(c.open, c.row, c.col, c.typed, c.pressed);
+  if (HasFailure()) return;
+  PressTab();
+  ASSERT_TRUE(ss->IsCellEditor(QApplication::focusWidget())) << "Tab goes on into the next cell";
+  const int row = ss->ActiveRow(), col = ss->ActiveCol();
+  ASSERT_EQ(ss->sheet().Type(row, col), CellType::Empty) << "the cell Tab went into is empty";
+  const std::size_t before = services.messages.shown.size();
+
+  const std::vector<ShownMessage> told = Press(pressed);
+  EXPECT_TRUE(told.empty()) << told.front().text;
+  EXPECT_EQ(services.messages.shown.size(), before);
+  EXPECT_EQ(ss->sheet().Type(row, col), CellType::Empty);
+  if (c.closes) {
+    EXPECT_FALSE(w->isShown()) << "the press went through";
+  } else {
+    EXPECT_EQ(QApplication::focusWidget(), pressed) << "the keyboard is in " << NameOf(QApplication::focusWidget());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, EmptyCellLeft,
+    ::testing::Values(
+        // The issue's steps: the polygon sheet, Tab into an empty cell, a click on Cancel.
+        EmptyCellCase{"PolygonSheet_Cancel", PolygonSheet, 1, 1, "in", "cmdCancel", true},
+        EmptyCellCase{"PolygonSheet_OK", PolygonSheet, 2, 1, "60", "cmdExit", true},
+        EmptyCellCase{"IntervalSheet_Cancel", IntervalSheet, 1, 1, "20", "cmdCancel", true},
+        EmptyCellCase{"DriftSheet_Cancel", DriftSheet, 1, 3, "5", "cmdCancel", true},
+        EmptyCellCase{"ColocatedCovariate_VarianceReductionFactor", CovariateSheet, 1, 2, "5",
+                      "txtVarianceReductionFactor", false},
+        EmptyCellCase{"DataWorksheet_Description", DataWorksheet, 3, 11, "5", "txtHeader", false}),
+    [](const ::testing::TestParamInfo<EmptyCellCase>& info) { return info.param.name; });
+
+// A cell emptied by the user is an entry: the polygon sheet refuses it, as it refuses a text,
+// and the keyboard is back in the sheet.
+TEST_F(CellLeftByAPress, AnEmptiedPolygonCellIsStillRefused) {
+  ChildWindow* w = PolygonSheet(*this);
+  ASSERT_TRUE(w && w->isShown());
+  Worksheet* ss = SheetOf(w);
+  ASSERT_EQ(ClickCell(ss, 1, 1), ss);
+  TypeKeys("in");
+  PressKey(Qt::Key_Return);
+  ASSERT_EQ(ss->sheet().Text(1, 1), "Include");
+  ASSERT_EQ(ClickCell(ss, 1, 1), ss);
+  PressKey(Qt::Key_F2);
+  ASSERT_TRUE(ss->IsCellEditor(QApplication::focusWidget()));
+  SelectAllText();
+  PressKey(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+
+  const std::vector<ShownMessage> told = Press(Named(w, "cmdCancel"));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text.rfind("Sorry, \"\" cannot be entered here", 0), 0u) << told[0].text;
+  EXPECT_TRUE(w->isShown()) << "the message stops the press";
+  EXPECT_TRUE(InSheet(QApplication::focusWidget(), ss)) << "the keyboard is in " << NameOf(QApplication::focusWidget());
+}
+
+}  // namespace
+}  // namespace zq::test
