@@ -300,7 +300,7 @@ bool frmAnisoMap::Load() {
   return true;
 }
 
-void frmAnisoMap::Set3dCaption() { cmd3d->setText(Records().contours.projection == 3 ? "&2-d" : "&3-d"); }
+void frmAnisoMap::Set3dCaption() { cmd3d->setText(Records().contours.projection == 3 ? "2-d" : "3-d"); }
 
 void frmAnisoMap::SetMouseActions(const std::vector<std::string>& entries) {
   boxMouseAction->clear();

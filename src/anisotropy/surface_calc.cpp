@@ -110,7 +110,7 @@ bool CalculateAnisotropyMap(std::string_view mode, const std::string& windowName
   const bool loud = in.recordCount > kSurfaceQuietRows;
   if (loud) {
     const double pairs = static_cast<double>(in.recordCount) * static_cast<double>(in.recordCount) / 2;
-    progress.Begin("Zequira", "Creating semivariance map (" + FormatNumber(pairs, "0,0") + " data pairs)....");
+    progress.Begin("", "Creating semivariance map (" + FormatNumber(pairs, "0,0") + " data pairs)....");
   }
   auto finish = [&](bool ok) {
     if (loud) progress.End();

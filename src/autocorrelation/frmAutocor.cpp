@@ -120,7 +120,7 @@ void frmAutocor::BuildControls() {
   connect(tabAutocor, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
 
   // Lag classes.
-  pnlActiveLag = new QGroupBox("Lag Classes", this);
+  pnlActiveLag = new QGroupBox(this);
   pnlActiveLag->setObjectName("pnlActiveLag");
   optUniform = new QRadioButton("Uniform interval", pnlActiveLag);
   optUniform->setObjectName("optLagClassInterval0");

@@ -283,7 +283,7 @@ CloudCollection CollectSelectedCloudPairs() {
   auto& progress = Services::Progress();
   const bool shown = expected != 0 || CloudSubsampleOn(v);
   if (shown)
-    progress.Begin("Zequira", expected > 0 ? "Collating " + FormatNumber(static_cast<double>(expected), "0,0") +
+    progress.Begin("", expected > 0 ? "Collating " + FormatNumber(static_cast<double>(expected), "0,0") +
                                                   " variance pairs...."
                                             : std::string("Collating variance pairs...."));
   CloudCollection result;

@@ -108,7 +108,7 @@ frmCloud::frmCloud() : ChildWindow(kCloudFormName) {
   auto* pl = new QHBoxLayout(pnlCommands);
   pl->setContentsMargins(0, 0, 0, 0);
   pl->setSpacing(4);
-  lblLagClass = new QLabel("&Lag Class", pnlCommands);
+  lblLagClass = new QLabel("Lag Class", pnlCommands);
   lblLagClass->setObjectName("lblLagClass");
   txtCloudLag = new QLineEdit("999", pnlCommands);
   txtCloudLag->setObjectName("txtCloudLag");

@@ -34,7 +34,7 @@ frmCloudMaskWarning::frmCloudMaskWarning(QWidget* parent) : QDialog(parent) {
       "recalculated.  You may unmask the value later by selecting it in the spreadsheet and right-clicking. Press "
       "Cancel to cancel this mask.");
   lblWarning->setFixedWidth(300);
-  chkNoShowAgain = new QCheckBox("&Do not show this warning again", this);
+  chkNoShowAgain = new QCheckBox("Do not show this warning again", this);
   chkNoShowAgain->setObjectName("chkNoShowAgain");
   cmdHelp = new QPushButton("&Help", this);
   cmdHelp->setObjectName("cmdHelp");

@@ -243,7 +243,7 @@ Outcome Build::Run() {
   }
 
   auto& progress = Services::Progress();
-  progress.Begin("Zequira Progress", "Building data arrays....");
+  progress.Begin("", "Building data arrays....");
   progressShown = true;
   return ScanRows();
 }

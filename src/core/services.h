@@ -61,6 +61,8 @@ class StatusService {
 class ProgressService {
  public:
   virtual ~ProgressService() = default;
+  // An empty caption keeps the window's own title, "Zequira Progress": an operation names
+  // itself in the label. Only printing titles the window with its own words.
   virtual void Begin(std::string_view caption, std::string_view label) = 0;
   virtual void SetLabel(std::string_view label) = 0;
   // fraction in [0, 1]

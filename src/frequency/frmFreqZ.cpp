@@ -116,7 +116,7 @@ frmFreqZ::frmFreqZ(AnalysisVariable v)
   fraNonTransformed->setObjectName("fraNonTransformed");
   auto* panel = new QHBoxLayout(fraNonTransformed);
   panel->setContentsMargins(4, 2, 4, 2);
-  auto* lblSymbolType = new QLabel("&Plot", fraNonTransformed);
+  auto* lblSymbolType = new QLabel("Plot", fraNonTransformed);
   boxFreqPlotType = new QComboBox(fraNonTransformed);
   boxFreqPlotType->setObjectName("boxFreqPlotType");
   boxFreqPlotType->addItems({"Frequency", "Cumulative Frequency", "Normal Probability"});

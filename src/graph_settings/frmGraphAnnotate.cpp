@@ -42,7 +42,7 @@ constexpr const char* kLetters[3] = {"X", "Y", "Z"};
 constexpr const char* kRangeFrames[3] = {"Frame3D7", "Frame3D5", "SSFrame4"};
 constexpr const char* kTickFrames[3] = {"fraXAxisTicks", "SSFrame2", "fraZAxisTicks"};
 constexpr const char* kTabKeys[4] = {"general", "axis scaling", "axis titles", "contour details"};
-constexpr const char* kTabCaptions[4] = {"&General", "Axis &Scaling", "Axis &Titles, Labels", "Co&ntour Details"};
+constexpr const char* kTabCaptions[4] = {"General", "Axis Scaling", "Axis Titles, Labels", "Contour Details"};
 constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 
 int HelpOfKey(const QString& key) {
@@ -121,7 +121,7 @@ frmGraphAnnotate::frmGraphAnnotate(QWidget* parent) : QDialog(parent) {
     tabGraphAnnotate->addTab(pages[i], kTabCaptions[i]);
   }
   cmdExit = Named(new QPushButton("&OK", this), "cmdExit");
-  cmdApplyNow = Named(new QPushButton("&Apply Now", this), "cmdApplyNow");
+  cmdApplyNow = Named(new QPushButton("Apply Now", this), "cmdApplyNow");
   cmdCancel = Named(new QPushButton("&Cancel", this), "cmdCancel");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

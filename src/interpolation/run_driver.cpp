@@ -188,7 +188,7 @@ bool RunInterpolation(std::string_view methodTab) {
   k.zTitle = k.zName;
   k.errorTitle = k.errorName;
 
-  Services::Progress().Begin(status, status);
+  Services::Progress().Begin("", status);
   GridFileHandle output;
   std::string errorText = run_messages::kWriteErrorText;
   bool ok = true;

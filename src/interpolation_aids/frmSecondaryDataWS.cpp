@@ -144,7 +144,7 @@ void frmSecondaryDataWS::BuildControls() {
   lblRegression->setObjectName("lblRegression");
   txtVarianceReductionFactor = new QLineEdit(fraControl);
   txtVarianceReductionFactor->setObjectName("txtVarianceReductionFactor");
-  lblVarianceReductionFactor = new QLabel("Variance Reduction\nFactor", fraControl);
+  lblVarianceReductionFactor = new QLabel("Variance Reduction Factor", fraControl);
   lblVarianceReductionFactor->setObjectName("lblVarianceReductionFactor");
   pnlBlockSize = new QGroupBox("Block Size", fraControl);
   pnlBlockSize->setObjectName("pnlBlockSize");

@@ -109,7 +109,7 @@ void frmMapContours::BuildControls() {
                            {}, EntryKeys::Real});
   }
   for (int i = 0; i <= kMaxBands; ++i) {
-    auto* l = new QLabel(i == 0 ? QString("&Missing value") : QString::number(i), levelsPanel);
+    auto* l = new QLabel(i == 0 ? QString("Missing value") : QString::number(i), levelsPanel);
     l->setObjectName(QString("lblContourNumber%1").arg(i));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblContourNumber[i] = l;
@@ -155,9 +155,9 @@ void frmMapContours::BuildControls() {
   customRow->addWidget(lblCustom);
   for (QPushButton* b : {cmdGetColors, cmdSaveColors, cmdResetColors}) customRow->addWidget(b);
   source->addLayout(customRow, 3, 0, 1, 2);
-  chkInvertColors = new QCheckBox("&Invert", Label14);
+  chkInvertColors = new QCheckBox("Invert", Label14);
   chkInvertColors->setObjectName("chkInvertColors");
-  chkDynamicColors = new QCheckBox("&Dynamic", Label14);
+  chkDynamicColors = new QCheckBox("Dynamic", Label14);
   chkDynamicColors->setObjectName("chkDynamicColors");
   source->addWidget(chkInvertColors, 4, 0);
   source->addWidget(chkDynamicColors, 4, 1);
@@ -171,7 +171,7 @@ void frmMapContours::BuildControls() {
   cmdGetIntervals = Button(intervals, "cmdGetIntervals", "&Get...");
   cmdSaveIntervals = Button(intervals, "cmdSaveIntervals", "&Save...");
   cmdResetIntervals = Button(intervals, "cmdResetIntervals", "&Reset");
-  chkIncludeColors = new QCheckBox("Include co&lors", intervals);
+  chkIncludeColors = new QCheckBox("Include colors", intervals);
   chkIncludeColors->setObjectName("chkIncludeColors");
   iv->addWidget(lblIntervals, 0, 0, 1, 3);
   iv->addWidget(cmdGetIntervals, 1, 0);

@@ -80,7 +80,7 @@ frmTransect::frmTransect() : ChildWindow("frmTransect") {
   pnlMouseAction->setObjectName("pnlMouseAction");
   auto* actionLayout = new QVBoxLayout(pnlMouseAction);
   auto* group = new QButtonGroup(this);
-  const char* captions[4] = {"O&ff", "&Move", "&Scale", "&Zoom"};
+  const char* captions[4] = {"Off", "Move", "Scale", "Zoom"};
   QRadioButton** options[4] = {&OptionNoAction, &OptionMove, &OptionScale, &OptionZoom};
   const char* names[4] = {"OptionNoAction", "OptionMove", "OptionScale", "OptionZoom"};
   for (int i = 0; i < 4; ++i) {

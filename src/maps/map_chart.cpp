@@ -96,7 +96,7 @@ bool BuildPostingLabels(Chart3D& chart, int which) {
   GraphDetails& g = s.graphMap;
   if (!s.mapContourDetails.showPosting || (!chart.labels.empty() && g.initialized)) return true;
   ProgressService& progress = Services::Progress();
-  progress.Begin("Calculating posting values....", "Calculating posting values....");
+  progress.Begin("", "Calculating posting values....");
   chart.labels.clear();
   const long n = std::min<long>(s.mapPostingCount, static_cast<long>(std::min(s.mapPostingX.size(), s.mapPostingY.size())));
   chart::ChartLabel mark;

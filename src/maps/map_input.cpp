@@ -339,7 +339,7 @@ void LoadMapInputFile(bool readFile) {
         CallHook(hooks.refreshMapFileControls, MapFileTypeEntry(s.mapFileType), !CSNull(s.mapInputFile));
         s.mapLoaded() = false;
         InterpolationSettings& h = s.mapGridInfo;
-        Services::Progress().Begin("Processing map input file....", "Processing map input file....");
+        Services::Progress().Begin("", "Processing map input file....");
         progressShown = true;
         const bool points = file.fileType == kGridLegacyDos || h.runMode == kModeSpecifiedPoints;
         // Point records give their grid only once read; a grid's size is in its header.

@@ -33,7 +33,7 @@ void SwitchOff(Series& s) {
 template <class Point>
 bool FillPoints(Series& s, long count, const std::string& label, Point point) {
   ProgressService& progress = Services::Progress();
-  progress.Begin(label, label);
+  progress.Begin("", label);
   s.Resize(static_cast<int>(count));
   for (long i = 0; i < count; ++i) {
     point(i, s.x[i], s.y[i]);

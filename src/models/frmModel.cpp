@@ -160,7 +160,7 @@ void frmModel::BuildControls() {
   boxModel = new QComboBox(this);
   boxModel->setObjectName("boxModel");
   for (const char* name : {"Linear", "Spherical", "Exponential", "Gaussian"}) boxModel->addItem(name);
-  auto* typeLabel = new QLabel("Variogram Model &Type", this);
+  auto* typeLabel = new QLabel("Variogram Model Type", this);
   typeLabel->setObjectName("Label1");
   typeLabel->setBuddy(boxModel);
 
@@ -209,16 +209,16 @@ void frmModel::BuildControls() {
     params->addWidget(b, r, 1);
     params->addWidget(s, r, 2);
   };
-  row(1, "Label0", "&Nugget Variance (Co)", txtNugget, sldNugget);
+  row(1, "Label0", "Nugget Variance (Co)", txtNugget, sldNugget);
   auto* structural = new QLabel("Structural Variance", this);
   structural->setObjectName("Label3");
   QFont bold = structural->font();
   bold.setBold(true);
   structural->setFont(bold);
   params->addWidget(structural, 2, 0, 1, 3);
-  row(3, "Label5", "&Sill (Co+C)", txtSill, sldSill);
-  row(4, "Label2", aniso ? "Range &Major" : "&Range (A)", txtRangeMajor, sldRangeMajor);
-  if (aniso) row(5, "Label4", "Range M&inor", txtRangeMinor, sldRangeMinor);
+  row(3, "Label5", "Sill (Co+C)", txtSill, sldSill);
+  row(4, "Label2", aniso ? "Range Major" : "Range (A)", txtRangeMajor, sldRangeMajor);
+  if (aniso) row(5, "Label4", "Range Minor", txtRangeMinor, sldRangeMinor);
   // The captions' column as wide as their drawn texts: the size hint of a label in this
   // fractional point size fell a pixel or two short and cut the last letter ("Typ").
   int captionWidth = 0;

@@ -97,7 +97,7 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   pnlLevels->setObjectName("pnlLevels");
   auto* lv = new QVBoxLayout(pnlLevels);
   auto* numberRow = new QHBoxLayout;
-  auto* lblNumber = new QLabel("&Number", pnlLevels);
+  auto* lblNumber = new QLabel("Number", pnlLevels);
   lblNumber->setObjectName("lblNumberOfContours");
   txtNumberOfBreaks = new QLineEdit(pnlLevels);
   txtNumberOfBreaks->setObjectName("txtNumberOfBreaks");
@@ -120,7 +120,7 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   numberRow->addStretch();
   lv->addLayout(numberRow);
   lv->addWidget(new QLabel("Type", pnlLevels));
-  const char* types[3] = {"&Quantiles", "&Intervals", "C&ustom"};
+  const char* types[3] = {"Quantiles", "Intervals", "Custom"};
   for (int i = 0; i < 3; ++i) {
     optTypeOfBreak[i] = new QRadioButton(types[i], pnlLevels);
     optTypeOfBreak[i]->setObjectName(QString("optTypeOfBreak%1").arg(i));

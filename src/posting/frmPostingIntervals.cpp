@@ -190,7 +190,7 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
   note->setWordWrap(true);
   side->addWidget(note);
   side->addSpacing(10);
-  auto* legendLabel = new QLabel("&Legend Title", this);
+  auto* legendLabel = new QLabel("Legend Title", this);
   side->addWidget(legendLabel);
   txtLegendTitle = new QLineEdit(this);
   txtLegendTitle->setObjectName("txtLegendTitle");

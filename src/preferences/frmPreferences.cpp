@@ -222,11 +222,11 @@ QWidget* frmPreferences::BuildGeneralTab() {
   top->addWidget(chkToolTips, 0, 0);
   top->addWidget(chkZNameInWindowTitle, 1, 0);
   top->addWidget(chkShowAllWarnings, 2, 0);
-  top->addWidget(Buddy("&Missing value indicator", txtMissingValueIndicator, page), 0, 2);
+  top->addWidget(Buddy("Missing value indicator", txtMissingValueIndicator, page), 0, 2);
   top->addWidget(txtMissingValueIndicator, 0, 3);
-  top->addWidget(Buddy("&Window background color", pnlWindowBackgroundColor, page), 1, 2);
+  top->addWidget(Buddy("Window background color", pnlWindowBackgroundColor, page), 1, 2);
   top->addWidget(pnlWindowBackgroundColor, 1, 3);
-  top->addWidget(Buddy("Default graph &background", pnlGraphBackgroundColor, page), 2, 2);
+  top->addWidget(Buddy("Default graph background", pnlGraphBackgroundColor, page), 2, 2);
   top->addWidget(pnlGraphBackgroundColor, 2, 3);
   top->setColumnMinimumWidth(1, 24);
   top->setColumnStretch(1, 1);
@@ -258,16 +258,16 @@ QWidget* frmPreferences::BuildDataTab() {
   auto* fraDefaultSettings = Frame("fraDefaultSettings", "Default Settings for Data File Imports", page);
   boxInputFormatType = Named(new QComboBox(fraDefaultSettings), "boxInputFormatType");
   txtFileExtension = Box("txtFileExtension", 80, fraDefaultSettings);
-  const char* captions[kColumnBoxes] = {"Sample &ID", "&X Coord", "&Y Coord", "&Z Variate", "C&ovariate", "Ext &Drift"};
+  const char* captions[kColumnBoxes] = {"Sample ID", "X Coord", "Y Coord", "Z Variate", "Covariate", "Ext Drift"};
   for (int b = 0; b < kColumnBoxes; ++b) txtColumn[b] = Box(kColumnBoxNames[b], 44, fraDefaultSettings);
   wsDataDecimals = BuildSpinBox("txtWSDataDecimals", "updWSDataDecimals", fraDefaultSettings);
   wsDataDecimals.txt->setFixedWidth(44);
 
   auto* g = new QGridLayout(fraDefaultSettings);
-  g->addWidget(Buddy("&File Type", boxInputFormatType, fraDefaultSettings), 0, 0);
+  g->addWidget(Buddy("File Type", boxInputFormatType, fraDefaultSettings), 0, 0);
   boxInputFormatType->setMinimumWidth(160);
   g->addWidget(boxInputFormatType, 0, 1, 1, 3, Qt::AlignLeft);
-  g->addWidget(Buddy("Filename exte&nsion", txtFileExtension, fraDefaultSettings), 1, 0);
+  g->addWidget(Buddy("Filename extension", txtFileExtension, fraDefaultSettings), 1, 0);
   g->addWidget(txtFileExtension, 1, 1, 1, 3, Qt::AlignLeft);
   g->addWidget(new QLabel("Default columns for", fraDefaultSettings), 2, 0, 1, 4);
   for (int b = 0; b < kColumnBoxes; ++b) {
@@ -275,7 +275,7 @@ QWidget* frmPreferences::BuildDataTab() {
     g->addWidget(Buddy(captions[b], txtColumn[b], fraDefaultSettings), r, c);
     g->addWidget(txtColumn[b], r, c + 1, Qt::AlignLeft);
   }
-  g->addWidget(Buddy("&Places past decimal to show", wsDataDecimals.txt, fraDefaultSettings), 6, 0, 1, 2);
+  g->addWidget(Buddy("Places past decimal to show", wsDataDecimals.txt, fraDefaultSettings), 6, 0, 1, 2);
   g->addWidget(BoxWithSpin(wsDataDecimals.txt, wsDataDecimals.up, wsDataDecimals.down, fraDefaultSettings), 6, 2, 1,
                2, Qt::AlignLeft);
   g->setColumnMinimumWidth(2, 90);
@@ -311,11 +311,11 @@ QWidget* frmPreferences::BuildAnalysesTab() {
   chkAutoAnisoMap = Check("chkAutoAnisoMap", "Automatically make anisotropic surface map", fraVDefaults);
   chkSubsample = Check("chkSubsample", "Automatically subsample large data sets", fraVDefaults);
   auto* vg = new QGridLayout(fraVDefaults);
-  vg->addWidget(Buddy("Active &lag (% of maximum)", activeLagPercent.txt, fraVDefaults), 0, 0);
+  vg->addWidget(Buddy("Active lag (% of maximum)", activeLagPercent.txt, fraVDefaults), 0, 0);
   vg->addWidget(withSpin(activeLagPercent, fraVDefaults), 0, 1, Qt::AlignLeft);
-  vg->addWidget(Buddy("Number of lag &intervals", nLagIntervals.txt, fraVDefaults), 1, 0);
+  vg->addWidget(Buddy("Number of lag intervals", nLagIntervals.txt, fraVDefaults), 1, 0);
   vg->addWidget(withSpin(nLagIntervals, fraVDefaults), 1, 1, Qt::AlignLeft);
-  vg->addWidget(Buddy("Number of s&ubsamples", nSubsamples.txt, fraVDefaults), 2, 0);
+  vg->addWidget(Buddy("Number of subsamples", nSubsamples.txt, fraVDefaults), 2, 0);
   vg->addWidget(withSpin(nSubsamples, fraVDefaults), 2, 1, Qt::AlignLeft);
   vg->addWidget(chkSemOffset, 0, 2);
   vg->addWidget(chkAutoAnisoMap, 1, 2);
@@ -327,9 +327,9 @@ QWidget* frmPreferences::BuildAnalysesTab() {
   txtIDWSmoothing = Box("txtIDWSmoothing", 70, fraIDefaults);
   chkIDWNormal = Check("chkIDWNormal", "Default to Normal Distance Weighting (NDW)", fraIDefaults);
   auto* ig = new QGridLayout(fraIDefaults);
-  ig->addWidget(Buddy("Weighting &Power (0-100)", txtIDWPower, fraIDefaults), 0, 0);
+  ig->addWidget(Buddy("Weighting Power (0-100)", txtIDWPower, fraIDefaults), 0, 0);
   ig->addWidget(txtIDWPower, 0, 1, Qt::AlignLeft);
-  ig->addWidget(Buddy("Smoothing &Factor (>0)", txtIDWSmoothing, fraIDefaults), 1, 0);
+  ig->addWidget(Buddy("Smoothing Factor (>0)", txtIDWSmoothing, fraIDefaults), 1, 0);
   ig->addWidget(txtIDWSmoothing, 1, 1, Qt::AlignLeft);
   ig->addWidget(chkIDWNormal, 2, 0, 1, 2);
 
@@ -338,7 +338,7 @@ QWidget* frmPreferences::BuildAnalysesTab() {
   chkUseDifferentSeed = Check("chkUseDifferentSeed", "Use different seed", SSFrame2);
   chkUseMultigridRefinements = Check("chkUseMultigridRefinements", "Use multigrid refinements", SSFrame2);
   auto* sg = new QGridLayout(SSFrame2);
-  sg->addWidget(Buddy("No. of si&mulations", nSimulations.txt, SSFrame2), 0, 0);
+  sg->addWidget(Buddy("No. of simulations", nSimulations.txt, SSFrame2), 0, 0);
   sg->addWidget(withSpin(nSimulations, SSFrame2), 0, 1, Qt::AlignLeft);
   sg->addWidget(chkUseDifferentSeed, 1, 0, 1, 2);
   sg->addWidget(chkUseMultigridRefinements, 2, 0, 1, 2);

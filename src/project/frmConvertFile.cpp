@@ -42,7 +42,7 @@ frmConvertFile::frmConvertFile(const std::string& path, QWidget* parent) : QDial
   lblWarning->setTextFormat(Qt::PlainText);
   lblWarning->setText(ToQt(LegacyWarningText(path)));
   lblWarning->setFixedWidth(340);
-  chkMakeBackup = new QCheckBox("Make &backup (.old)", this);
+  chkMakeBackup = new QCheckBox("Make backup (.old)", this);
   chkMakeBackup->setObjectName("chkMakeBackup");
   cmdHelp = new QPushButton("&Help", this);
   cmdHelp->setObjectName("cmdHelp");
@@ -133,7 +133,7 @@ ConverterRun RunConverterProcess(const std::string& program, const std::vector<s
     return run;
   }
   auto& progress = Services::Progress();
-  progress.Begin("Convert File", "Converting legacy file....");
+  progress.Begin("", "Converting legacy file....");
   QElapsedTimer clock;
   clock.start();
   run.end = ConverterRun::End::Exited;

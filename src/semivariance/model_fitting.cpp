@@ -458,7 +458,7 @@ FitOutcome FitVariogramModels(const FitRequest& rq, VariogramModel& isoOut,
 
   const double progressMax = mode == 3 ? 10 : 5;
   auto& progress = Services::Progress();
-  if (rq.showProgress) progress.Begin("Zequira", "Fitting variogram models....");
+  if (rq.showProgress) progress.Begin("", "Fitting variogram models....");
   auto show = [&](double v) {
     if (rq.showProgress) progress.SetValue(v / progressMax);
   };

@@ -162,7 +162,7 @@ CalcOutcome Accumulate(const VariableData& vd, const LagSettings& lag, LagClassR
   job.rowKept = std::move(rowKept);
   job.threads = threads;
   auto& progress = Services::Progress();
-  progress.Begin("Zequira", label);
+  progress.Begin("", label);
   const double rows = std::max(1L, vd.data.n - 1);
   std::vector<double> sums;
   bool done = false;

@@ -98,7 +98,7 @@ frmMain::frmMain(AnalysisVariable v)
   outer->addWidget(tabSummary, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
-  cmdExit = new QPushButton("E&xit", this);
+  cmdExit = new QPushButton("Exit", this);
   cmdExit->setObjectName("cmdExit");
   connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
   bottom->addWidget(cmdExit);
@@ -179,8 +179,8 @@ QWidget* frmMain::BuildStatisticsPage() {
   auto* fraLogNormalTransform = new QGroupBox("Transformation", page);
   fraLogNormalTransform->setObjectName("fraLogNormalTransform");
   auto* tl = new QVBoxLayout(fraLogNormalTransform);
-  const char* names[4] = {"&No Transformation", z2 ? "&Lognormal Transform" : "&Log Transform",
-                          "S&quare-Root Transform", "Scale &to 0-1"};
+  const char* names[4] = {"No Transformation", z2 ? "Lognormal Transform" : "Log Transform",
+                          "Square-Root Transform", "Scale to 0-1"};
   for (int i = 0; i < 4; ++i) {
     optZTransform[i] = new QRadioButton(names[i], fraLogNormalTransform);
     optZTransform[i]->setObjectName(QString("optZTransform%1").arg(i));
@@ -188,7 +188,7 @@ QWidget* frmMain::BuildStatisticsPage() {
   }
   left->addWidget(fraLogNormalTransform);
 
-  auto* fraZOffset = new QGroupBox("&Offset", page);
+  auto* fraZOffset = new QGroupBox("Offset", page);
   fraZOffset->setObjectName("fraZOffset");
   auto* ol = new QHBoxLayout(fraZOffset);
   txtZTransformOffset = new QLineEdit(fraZOffset);
@@ -210,10 +210,10 @@ QWidget* frmMain::BuildStatisticsPage() {
   ol->addLayout(spin);
   left->addWidget(fraZOffset);
 
-  auto* fraZBackTransform = new QGroupBox("&BackTransformation", page);
+  auto* fraZBackTransform = new QGroupBox("BackTransformation", page);
   fraZBackTransform->setObjectName("fraZBackTransform");
   auto* bl = new QVBoxLayout(fraZBackTransform);
-  const char* backNames[3] = {"No&ne", "&Standard", " &Weighted"};
+  const char* backNames[3] = {"None", "Standard", " Weighted"};
   for (int j = 0; j < 3; ++j) {
     optZBackTransform[j] = new QRadioButton(backNames[j], fraZBackTransform);
     optZBackTransform[j]->setObjectName(QString("optZBackTransform%1").arg(j));

@@ -134,7 +134,7 @@ void BuildSummary(AnalysisVariable v, int part) {
                        static_cast<QWidget*>(w->lblYDash), static_cast<QWidget*>(w->lblYMax),
                        static_cast<QWidget*>(w->lblYName)})
       l->setVisible(xy);
-    w->tabSummary->setTabText(w->tabSummary->indexOf(w->pageZ), z2 ? "&Covariate (Z2)" : "&Z");
+    w->tabSummary->setTabText(w->tabSummary->indexOf(w->pageZ), z2 ? "Covariate (Z2)" : "Z");
     for (QLabel* l : {w->lblXMin, w->lblXMax, w->lblYMin, w->lblYMax, w->lblXName, w->lblYName})
       l->clear();
     SetColumn(w, 0, StatisticsTexts{});

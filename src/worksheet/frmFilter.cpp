@@ -146,7 +146,7 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   bool progressShown = false;
   const FilterScanResult r = FindFilterDataRanges(sheet, [&](int row, int last) {
     if (!progressShown) {
-      progress.Begin("Zequira Progress", "Finding minimum and maximum values.....");
+      progress.Begin("", "Finding minimum and maximum values.....");
       progressShown = true;
     }
     progress.SetValue(last > 0 ? static_cast<double>(row) / last : 1.0);

@@ -139,7 +139,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   w->cmd3d->click();
   EXPECT_EQ(w->lblAValue->text(), twoD);
   EXPECT_EQ(State().graphAnisoMapZContours.projection, 3);
-  EXPECT_EQ(w->cmd3d->text(), "&2-d");
+  EXPECT_EQ(w->cmd3d->text(), "2-d");
   EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
   EXPECT_EQ(w->boxMouseAction->count(), 5);
   w->boxMouseAction->setCurrentIndex(1);
@@ -147,7 +147,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(w->gramap->ActionMaps().size(), 4u);
   test::SaveScreenshot(w, "frmAnisoMap_walker_3d");
   w->cmd3d->click();
-  EXPECT_EQ(w->cmd3d->text(), "&3-d");
+  EXPECT_EQ(w->cmd3d->text(), "3-d");
   EXPECT_TRUE(w->gramap->ActionMaps().empty());
 
   // Closed, the window is hidden; the Surface button shows it again as it was.
@@ -302,7 +302,7 @@ TEST_F(AnisoMapWindowTest, EditingTheSurfaceThroughTheGraphEditorAndItsLevelsDia
   Settle();
   EXPECT_EQ(c.projection, 3);
   EXPECT_EQ(c.palette, kPaletteRed);
-  EXPECT_EQ(w->cmd3d->text(), "&2-d");
+  EXPECT_EQ(w->cmd3d->text(), "2-d");
   EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
   EXPECT_EQ(w->gramap->Chart().contour.styles[1].fillColor, c.bandColors[1]);
   EXPECT_TRUE(State().parametersChanged);

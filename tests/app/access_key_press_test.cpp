@@ -48,7 +48,6 @@
 #include "posting/posting_chart.h"
 #include "preferences/frmPreferences.h"
 #include "preferences/preference_rules.h"
-#include "statistics/frmMain.h"
 #include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -620,22 +619,11 @@ TEST_F(AccessKeyPressTest, TheMapWindowsKeysPressAsClicks) {
   for (const Place& p : places) ExpectKeysPressAsClicks(p);
 }
 
-// The data worksheet, the Data Summary, the posting window, and the dialogs they open.
+// The data worksheet, the posting window, and the dialogs they open. (The Data Summary shows no
+// control with an access letter beside its offset box: its options and frames have none.)
 TEST_F(AccessKeyPressTest, TheDataWindowsKeysPressAsClicks) {
   AnalysisState& s = State();
   const std::vector<Place> places = {
-      // The square root's offset typed: the transformations, Expand, Exit.
-      {"Data Summary",
-       [this](DialogAnswers&, const std::function<void(QWidget*)>& body) {
-         auto* w = static_cast<frmMain*>(ShownByCommand("ID_SummaryStatisticsZ"));
-         ASSERT_NE(w, nullptr);
-         ChildWithin(w, [&](QWidget* window) {
-           if (!w->optZTransform[kTransformSqrt]->isChecked()) ClickMark(w->optZTransform[kTransformSqrt]);
-           body(window);
-         });
-       },
-       [](QWidget* w) { return Entry{static_cast<frmMain*>(w)->txtZTransformOffset, nullptr, 1, 1, "5", "1"}; },
-       [&s] { return std::to_string(s.transformTypeZ) + " " + Number(s.sqrtOffsetZ) + " " + Number(s.logOffsetZ); }},
       // The number of classes typed: Define, the kinds of class, Reset.
       {"posting window",
        [this](DialogAnswers&, const std::function<void(QWidget*)>& body) {

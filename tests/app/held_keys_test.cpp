@@ -24,6 +24,7 @@
 #include "platform/access_keys_qt.h"
 #include "posting/frmPosting.h"
 #include "semivariance/semivariance_vars.h"
+#include "support/queued_input_qt.h"
 #include "support/typing_qt.h"
 
 namespace zq::test {
@@ -178,11 +179,30 @@ TEST_F(HeldKeysTest, CtrlKeysEditAndAltGrTypes) {
   PressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(radius->text(), before) << "Ctrl+Z";
 
-  // AltGr+Q of a German keyboard: "@", with the group switch held (not Alt).
+  // AltGr+Q and AltGr+E of a German keyboard, each key as the X server reports it through Qt's
+  // xcb plugin (recorded under Xvfb with that keymap): AltGr is ISO_Level3_Shift on keycode 108;
+  // Q (keycode 24) and E (26) come with the X modifier state Mod5 down, the keysyms "at" and
+  // "EuroSign" and their characters, and Qt's group switch; AltGr's own release carries Mod5.
+  // Its characters are typed, and the keyboard stays in the box (AltGr alone is no Alt).
   ClickOn(k->txtKrgOutputFile);
   TypeKeys("a");
-  PressKey(Qt::Key_At, Qt::GroupSwitchModifier, "@");
-  EXPECT_EQ(k->txtKrgOutputFile->text().toStdString(), "a@");
+  QWindow* window = k->window()->windowHandle();
+  const NativeKey altGrDown{QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier, 108, 0xfe03, 0x00, {}};
+  const NativeKey altGrUp{QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, 108, 0xfe03, 0x80, {}};
+  struct Level3 {
+    int key;  // Qt's key: the euro's is its character
+    quint32 scanCode, keysym;
+    QString text;
+  };
+  for (const Level3& l : {Level3{Qt::Key_At, 24, 0x40, "@"}, Level3{0x20ac, 26, 0x20ac, "€"}}) {
+    DeliverNativeKeys(window, {altGrDown,
+                               {QEvent::KeyPress, l.key, Qt::GroupSwitchModifier, l.scanCode, l.keysym, 0x80, l.text},
+                               {QEvent::KeyRelease, l.key, Qt::GroupSwitchModifier, l.scanCode, l.keysym, 0x80, l.text},
+                               altGrUp});
+    LetEventsRun();
+  }
+  EXPECT_EQ(k->txtKrgOutputFile->text().toStdString(), "a@€");
+  EXPECT_EQ(QApplication::focusWidget(), k->txtKrgOutputFile) << "AltGr gave the keyboard away";
 }
 
 // With a menu open from its access key, Alt held and an item's letter choose that item: File,

@@ -298,8 +298,13 @@ TEST_F(SpinArrowHold, AHeldControlStopsWhenItsReleaseCannotReachIt) {
        {}},
       {"model window, the range slider's track: Alt+P, the print dialog", Control::ModelSlider, Comes::Dialog,
        {Qt::ALT | Qt::Key_P}, "QPrintDialog"},
-      {"model window, the range slider's track: Alt+T, F4 opens the type list", Control::ModelSlider, Comes::Menu,
-       {Qt::ALT | Qt::Key_T, QKeyCombination(Qt::Key_F4)}},
+      // (The type list's label carries no access letter: Shift+Tab from the slider, past the
+      // range, sill and nugget boxes and sliders, reaches the list.)
+      {"model window, the range slider's track: Shift+Tab to the type list, F4 opens it", Control::ModelSlider,
+       Comes::Menu,
+       {Qt::SHIFT | Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
+        Qt::SHIFT | Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
+        QKeyCombination(Qt::Key_F4)}},
       {"model window, the range slider's track: another program", Control::ModelSlider, Comes::AnotherProgram, {}},
   };
   frmMap* map = nullptr;

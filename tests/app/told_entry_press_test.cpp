@@ -1,9 +1,8 @@
 // A button or option pressed by its access key, where the keyboard is in a box or a cell whose
 // entry its rule refuses and tells the user of itself (the grid's limit, a file that is not
-// there, an offset the data refuse, a polygon cell that is no number), or whose entry brings a
-// note (a number kept as text), is stopped by that message as a click on it is: the message
-// once, the window still up with nothing done, and the keyboard back in the box or the sheet
-// for another try. A click is pressed as the window system delivers it: the message comes up
+// there, a polygon cell that is no number), or whose entry brings a note (a number kept as
+// text), is stopped by that message as a click on it is: the message once, the window still up
+// with nothing done, and the keyboard back in the box or the sheet for another try. A click is pressed as the window system delivers it: the message comes up
 // over the press, the button is let go while it stands, and the window behind it, which the
 // message blocks, never gets that release.
 #include <QAbstractButton>
@@ -28,7 +27,6 @@
 #include "platform/qt_services.h"
 #include "preferences/frmPreferences.h"
 #include "preferences/preference_rules.h"
-#include "statistics/frmMain.h"
 #include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 
@@ -231,18 +229,6 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
       {"map window, input file, Browse", child("ID_3dMap"),
        [](QWidget* w) { return static_cast<frmMap*>(w)->txtMapInputFile; }, {}, 1, 1, "nosuch.krg", "cmdSelectFile",
        [&s] { return s.mapInputFile; }},
-      // A square root's offset that leaves values below zero: the transform's warning, and the
-      // square root stays.
-      {"Data Summary, square root's offset, no transformation",
-       [this](DialogAnswers&, const std::function<void(QWidget*)>& body) {
-         auto* w = qobject_cast<frmMain*>(ShownByCommand("ID_SummaryStatisticsZ"));
-         ASSERT_NE(w, nullptr);
-         InFront(w);
-         if (!w->optZTransform[kTransformSqrt]->isChecked()) ClickMark(w->optZTransform[kTransformSqrt]);
-         body(w);
-       },
-       [](QWidget* w) { return static_cast<frmMain*>(w)->txtZTransformOffset; }, {}, 1, 1, "-5", "optZTransform0",
-       [&s] { return std::to_string(s.transformTypeZ) + " " + std::to_string(s.sqrtOffsetZ); }},
       // A polygon cell that is no number: "foo" is refused with a message; OK and Cancel stay.
       {"polygon sheet, OK",
        polygonSheet,

@@ -1,10 +1,7 @@
 // Window tests of the main window on the offscreen platform: start-up tools, the dispatcher,
 // recent files, window positions, the Window menu and cascade, context tools, exit, the
 // toolbar layout file, and the small windows (progress, file viewer, About).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -62,6 +59,7 @@
 #include "shell/startup.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
+#include "support/silent_server.h"
 
 namespace zq {
 namespace {
@@ -974,15 +972,8 @@ TEST_F(ShellWindowTest, LastTabIsKeptPerWindowAndTabControl) {
 
 TEST_F(ShellWindowTest, UpdateCheckWindowCancelStopsTheWait) {
   // A server that accepts but never answers; Cancel in the window ends the check silently.
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  listen(s, 1);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  services.settings.Set("ZQWin", "Update", "UpdateServer", "127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  const test::SilentServer server;
+  services.settings.Set("ZQWin", "Update", "UpdateServer", server.Address());
   bool sawWindow = false;
   QTimer::singleShot(300, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -1004,7 +995,6 @@ TEST_F(ShellWindowTest, UpdateCheckWindowCancelStopsTheWait) {
   EXPECT_TRUE(services.messages.shown.empty());
   EXPECT_TRUE(State().cancelFlag);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmUpdateCheck*>(w), nullptr);
-  close(s);
 }
 
 TEST_F(ShellWindowTest, MainWindowPictureIsKeptAsArtefact) {

@@ -26,6 +26,28 @@ inline void QueueRelease(QWindow* window, QPoint at) {
   QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+// A key press or release with everything the window system reports of it: Qt's key and
+// modifiers as the platform plugin translated them, the keyboard's code of the key, the symbol
+// the keyboard map gives it and the window system's own modifier state, and the text it types.
+struct NativeKey {
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  quint32 scanCode, virtualKey, nativeModifiers;
+  QString text;
+};
+
+// The keys delivered to `window` as the window system delivers them, one after the other: each
+// is queued and goes through shortcuts, the application's filters and the control that has the
+// keyboard as the platform's keys go (Qt Test's keys carry no native part).
+inline void DeliverNativeKeys(QWindow* window, std::initializer_list<NativeKey> keys) {
+  for (const NativeKey& k : keys) {
+    QWindowSystemInterface::handleExtendedKeyEvent(window, k.type, k.key, k.modifiers, k.scanCode, k.virtualKey,
+                                                   k.nativeModifiers, k.text);
+    QWindowSystemInterface::flushWindowSystemEvents();
+  }
+}
+
 // The window system activates a window of another program: no window of the program is active.
 inline void AnotherProgramActivated() {
   QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
