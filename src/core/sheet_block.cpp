@@ -130,6 +130,19 @@ bool ApplyCellEntry(Sheet& sheet, int row, int col, std::string_view typed) {
   return !(sheet.GetCell(row, col) == before);
 }
 
+Sheet::CellMarks MissingMark(bool missing) { return {missing ? kRed : kBlack, missing, std::nullopt}; }
+
+bool TakesMissingMark(const Sheet& sheet, int row, int col) {
+  return sheet.Color(row, col) == kBlack && !sheet.Missing(row, col);
+}
+
+bool ToggleMissingMark(Sheet& sheet, int row1, int col1, int row2, int col2) {
+  col1 = std::max(col1, 1);
+  const bool mark = TakesMissingMark(sheet, row1, col1);
+  sheet.MarkCells(row1, col1, row2, std::min(col2, sheet.ColumnCount()), MissingMark(mark));
+  return mark;
+}
+
 SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2) {
   if (row1 == -1) {
     row1 = 1;
