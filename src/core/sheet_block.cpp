@@ -217,9 +217,13 @@ void KeepSpareRows(Sheet& sheet, int row) {
   if (sheet.RowCount() < needed) sheet.SetRowCount(needed);
 }
 
+namespace {
+std::string MaxRowsText() { return FormatNumber(static_cast<double>(Sheet::kMaxRows), "#,##0"); }
+std::string RowLimitText() { return "worksheets can contain no more than " + MaxRowsText() + " rows."; }
+}  // namespace
+
 std::string RowLimitMessage(RowLimitCommand command) {
-  const std::string limit = "worksheets can contain no more than " +
-                            FormatNumber(static_cast<double>(Sheet::kMaxRows), "#,##0") + " rows.";
+  const std::string limit = RowLimitText();
   switch (command) {
     case RowLimitCommand::InsertRows: return "Sorry - it is not possible to insert additional rows; " + limit;
     case RowLimitCommand::Paste: return "Sorry - it is not possible to paste these rows here; " + limit;
@@ -232,6 +236,11 @@ std::string RowLimitMessage(RowLimitCommand command) {
       return "Sorry - the active data have more samples than a worksheet can list with their headings; " + limit;
   }
   return limit;
+}
+
+std::string RowLimitOpenMessage(const std::string& worksheet) {
+  return "Sorry - it is not possible to open this file: its " + worksheet + " holds entries below row " +
+         MaxRowsText() + "; " + RowLimitText();
 }
 
 void ReportRowLimit(RowLimitCommand command) {

@@ -95,6 +95,9 @@ std::string RowLimitMessage(RowLimitCommand command);
 // Shows the message ("Zequira File Alert" for an import, "Zequira Export Alert" for the
 // export, "Zequira Alert" otherwise).
 void ReportRowLimit(RowLimitCommand command);
+// A project file that an earlier build wrote, whose `worksheet` (named as the user knows it)
+// holds entries below the last row a sheet can have, is not opened; the message says why.
+std::string RowLimitOpenMessage(const std::string& worksheet);
 // Whether a sheet may reach `lastRow`; when it may not, ReportRowLimit(command) and false.
 bool RowsFitOrSay(long long lastRow, RowLimitCommand command);
 // The rows a sheet has when it is made empty: the editable sheets (lag class intervals,
