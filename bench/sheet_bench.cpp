@@ -1,12 +1,14 @@
 // Worksheet model at scale: saving, loading, sorting and reading a sheet of a million data
 // rows (six number columns and one of short sample names, as a large data worksheet holds),
-// and the sheets of millions of rows that Insert Row and a cleared import leave.
+// the sheets of millions of rows that Insert Row and a cleared import leave, and the commands
+// that change each cell of a block.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "core/sheet.h"
+#include "core/sheet_block.h"
 #include "core/sheet_io.h"
 
 namespace {
@@ -157,5 +159,41 @@ void BM_SheetReadColumnWithGaps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SheetReadColumnWithGaps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Make missing, a colour and decimals of their own over a whole column (as the right-click
+// menu ends a selected column at the last row holding data), of 100,000 and of 1,000,000 rows:
+// a column with an entry in every tenth row, whose empty cells each take the mark, and one
+// filled from its top. Their cost grows with the rows: the larger sheet takes about ten times
+// the smaller's (cell by cell, the column with gaps took a hundred times as long).
+enum BlockCommand { kMakeMissing, kColour, kDecimals };
+
+void BM_SheetBlockCommand(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const int step = state.range(1) != 0 ? 10 : 1;
+  const auto command = static_cast<BlockCommand>(state.range(2));
+  zq::Sheet column(3, rows);
+  for (int r = step; r <= rows; r += step) column.SetNumber(r, 3, 0.5 * r);
+  zq::Sheet s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s = column;
+    state.ResumeTiming();
+    switch (command) {
+      case kMakeMissing: zq::ToggleMissingMark(s, 1, 3, rows, 3); break;
+      case kColour: s.MarkCells(1, 3, rows, 3, {.color = zq::kRed}); break;
+      case kDecimals: s.MarkCells(1, 3, rows, 3, {.decimals = 4}); break;
+    }
+    benchmark::DoNotOptimize(s.Color(rows - 1, 3));
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_SheetBlockCommand)
+    ->ArgNames({"rows", "gaps", "command"})
+    ->ArgsProduct({{100'000, 1'000'000}, {1, 0}, {kMakeMissing, kColour, kDecimals}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

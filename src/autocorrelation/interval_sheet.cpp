@@ -139,15 +139,16 @@ void PutIntervalImport(Sheet& sheet, const IntervalImport& import, int decimals,
   ClearIntervalSheet(sheet, decimals);
   const int n = static_cast<int>(import.values.size());
   sheet.SetRowCount(n + kSpareRows - 1);
-  // Cell by cell, so that the bounds' column keeps following the X column.
-  if (spareDecimals >= 0 && spareDecimals != decimals)
-    for (int r = n + 1; r <= sheet.RowCount(); ++r) sheet.SetCellDecimals(r, 1, spareDecimals);
   for (int k = 0; k < n; ++k) {
     if (import.values[k])
       sheet.SetNumber(k + 1, 1, std::clamp(*import.values[k], -Sheet::kNumberMax, Sheet::kNumberMax));
     else if (!import.texts[k].empty())
       sheet.SetText(k + 1, 1, import.texts[k]);
   }
+  // Decimals of their own in the spare rows, so that the bounds' column keeps following the X
+  // column.
+  if (spareDecimals >= 0 && spareDecimals != decimals)
+    sheet.MarkCells(n + 1, 1, sheet.RowCount(), 1, {.decimals = spareDecimals});
   // The column as wide as its widest text, and two characters more.
   double widest = 10;
   for (int k = 1; k <= n; ++k) widest = std::max(widest, static_cast<double>(sheet.Text(k, 1).size()) + 2);

@@ -13,6 +13,7 @@
 #include "core/analysis_state.h"
 #include "core/configuration.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 
 namespace zq {
 
@@ -40,8 +41,7 @@ namespace {
 
 void MaskCell(Sheet& sheet, long row, int col) {
   if (row < 1 || col < 1) return;
-  sheet.SetColor(static_cast<int>(row), col, kRed);
-  sheet.SetMissing(static_cast<int>(row), col, true);
+  sheet.MarkCells(static_cast<int>(row), col, static_cast<int>(row), col, MissingMark(true));
   CallHook(Hooks().cellMaskChanged, static_cast<int>(row), col);
 }
 

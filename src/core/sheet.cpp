@@ -271,6 +271,11 @@ void Sheet::EditStoredCells(int row1, int col1, int row2, int col2, const CellEd
   }
 }
 
+void Sheet::MarkCells(int row1, int col1, int row2, int col2, const CellMarks& marks) {
+  if (!WithinSheet(row1, col1, row2, col2)) return;
+  for (int c = col1; c <= col2; ++c) columns_[c].Mark(row1, row2, marks);
+}
+
 int Sheet::NextStoredRow(int row, int col) const {
   if (col < 0 || col > ColumnCount()) return 0;
   const auto& c = columns_[col];

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -163,6 +164,18 @@ class Sheet {
   using CellEdit = std::function<void(int row, int col, CellCopy& cell)>;
   void EditCells(int row1, int col1, int row2, int col2, const CellEdit& edit);
   void EditStoredCells(int row1, int col1, int row2, int col2, const CellEdit& edit);
+  // What a command over a block sets in each of its cells (Make missing's red text and mark, a
+  // colour, decimals of their own): the parts given; the others stay as each cell has them.
+  struct CellMarks {
+    std::optional<std::uint32_t> color = std::nullopt;
+    std::optional<bool> missing = std::nullopt;
+    std::optional<int> decimals = std::nullopt;  // -1: follow the column
+  };
+  // Sets them in every data cell of a block (1-based, inclusive, clipped to the sheet), as
+  // SetColor, SetMissing and SetCellDecimals would cell by cell, in one pass per column: the
+  // cost grows with the rows of the block and the cells the column stores, not with their
+  // product, wherever the cells lie.
+  void MarkCells(int row1, int col1, int row2, int col2, const CellMarks& marks);
 
   bool operator==(const Sheet& other) const;
 
@@ -252,6 +265,11 @@ class Sheet {
     void SetDecimalsOf(std::size_t i, std::int8_t count);
     // A new empty cell at `row`, where none is stored; returns its index.
     std::size_t Insert(int row);
+    // Every row of row1..row2 holds a cell afterwards: `blank` where none was stored. One
+    // pass over the block's rows and the cells stored; the cells below it move once.
+    void FillRows(int row1, int row2, const CellCopy& blank);
+    // The parts `marks` gives, in each cell of rows row1..row2 (see MarkCells).
+    void Mark(int row1, int row2, const CellMarks& marks);
     // Cell i holds nothing any more: dropped when it is the last one.
     void Emptied(std::size_t i);
     void DropEmptyTail();

@@ -130,6 +130,19 @@ bool ApplyCellEntry(Sheet& sheet, int row, int col, std::string_view typed) {
   return !(sheet.GetCell(row, col) == before);
 }
 
+Sheet::CellMarks MissingMark(bool missing) { return {missing ? kRed : kBlack, missing, std::nullopt}; }
+
+bool TakesMissingMark(const Sheet& sheet, int row, int col) {
+  return sheet.Color(row, col) == kBlack && !sheet.Missing(row, col);
+}
+
+bool ToggleMissingMark(Sheet& sheet, int row1, int col1, int row2, int col2) {
+  col1 = std::max(col1, 1);
+  const bool mark = TakesMissingMark(sheet, row1, col1);
+  sheet.MarkCells(row1, col1, row2, std::min(col2, sheet.ColumnCount()), MissingMark(mark));
+  return mark;
+}
+
 SheetBlock CopyBlock(const Sheet& sheet, int row1, int col1, int row2, int col2) {
   if (row1 == -1) {
     row1 = 1;
@@ -204,9 +217,13 @@ void KeepSpareRows(Sheet& sheet, int row) {
   if (sheet.RowCount() < needed) sheet.SetRowCount(needed);
 }
 
+namespace {
+std::string MaxRowsText() { return FormatNumber(static_cast<double>(Sheet::kMaxRows), "#,##0"); }
+std::string RowLimitText() { return "worksheets can contain no more than " + MaxRowsText() + " rows."; }
+}  // namespace
+
 std::string RowLimitMessage(RowLimitCommand command) {
-  const std::string limit = "worksheets can contain no more than " +
-                            FormatNumber(static_cast<double>(Sheet::kMaxRows), "#,##0") + " rows.";
+  const std::string limit = RowLimitText();
   switch (command) {
     case RowLimitCommand::InsertRows: return "Sorry - it is not possible to insert additional rows; " + limit;
     case RowLimitCommand::Paste: return "Sorry - it is not possible to paste these rows here; " + limit;
@@ -219,6 +236,11 @@ std::string RowLimitMessage(RowLimitCommand command) {
       return "Sorry - the active data have more samples than a worksheet can list with their headings; " + limit;
   }
   return limit;
+}
+
+std::string RowLimitOpenMessage(const std::string& worksheet) {
+  return "Sorry - it is not possible to open this file: its " + worksheet + " holds entries below row " +
+         MaxRowsText() + "; " + RowLimitText();
 }
 
 void ReportRowLimit(RowLimitCommand command) {

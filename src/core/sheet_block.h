@@ -41,6 +41,16 @@ void ReportNumbersKeptAsText(int count);
 // Returns whether the cell's content changed.
 bool ApplyCellEntry(Sheet& sheet, int row, int col, std::string_view typed);
 
+// The missing mark of a data worksheet cell: red text and the cell's missing flag; taken off,
+// black text and no flag.
+Sheet::CellMarks MissingMark(bool missing);
+// Whether Make missing (rather than Make non-missing) is what a block whose first cell is
+// (row, col) takes: that cell has black text and no missing flag.
+bool TakesMissingMark(const Sheet& sheet, int row, int col);
+// Make missing, or Make non-missing, over a block of data cells (rows from 1, columns from 1
+// up to the sheet's last), as its first cell says, in one pass. Returns whether it marked.
+bool ToggleMissingMark(Sheet& sheet, int row1, int col1, int row2, int col2);
+
 // A rectangular block of cells, row by row.
 struct SheetBlock {
   int rows = 0;
@@ -85,6 +95,9 @@ std::string RowLimitMessage(RowLimitCommand command);
 // Shows the message ("Zequira File Alert" for an import, "Zequira Export Alert" for the
 // export, "Zequira Alert" otherwise).
 void ReportRowLimit(RowLimitCommand command);
+// A project file that an earlier build wrote, whose `worksheet` (named as the user knows it)
+// holds entries below the last row a sheet can have, is not opened; the message says why.
+std::string RowLimitOpenMessage(const std::string& worksheet);
 // Whether a sheet may reach `lastRow`; when it may not, ReportRowLimit(command) and false.
 bool RowsFitOrSay(long long lastRow, RowLimitCommand command);
 // The rows a sheet has when it is made empty: the editable sheets (lag class intervals,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 #include "core/sheet.h"
 
@@ -176,6 +177,79 @@ std::size_t Sheet::Column::Insert(int row) {
   if (!color.empty()) color.insert(color.begin() + at, kBlack);
   if (!decimals.empty()) decimals.insert(decimals.begin() + at, -1);
   return i;
+}
+
+void Sheet::Column::FillRows(int row1, int row2, const CellCopy& blank) {
+  const std::size_t from = Lower(row1), to = Lower(row2 + 1), size = Size();
+  const auto n = static_cast<std::size_t>(row2 - row1) + 1;
+  if (to - from == n) return;
+  const std::size_t added = n - (to - from);
+  // Row numbers are kept unless the cells end up in rows 1 to their count.
+  const int lastRow = std::max(row2, size > 0 ? RowAt(size - 1) : 0);
+  const bool numbered = lastRow != static_cast<int>(size + added);
+  if (numbered) WriteRows();
+  // Each part makes room for the rows without a cell in place, `blank`'s part in them, and the
+  // cells after the block move down once; then each stored cell of the block, from its last,
+  // moves down to its row, and `blank` goes into the rows it leaves. A cell only ever moves
+  // down, so none is overwritten before it has moved; the row numbers that say where the
+  // stored cells are change last.
+  auto merge = [&](auto& array, const auto& part) {
+    array.insert(array.begin() + static_cast<std::ptrdiff_t>(to), added, part);
+    const auto at = [&](std::size_t i) { return array.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t end = from + n;  // the rows from here on are done
+    for (std::size_t i = to; i-- > from;) {
+      const std::size_t row = from + static_cast<std::size_t>(RowAt(i) - row1);
+      std::fill(at(row + 1), at(std::max(row + 1, std::min(end, to))), part);
+      end = row;
+      if (row == i) {
+        end = from;  // the cells above are in their rows already
+        break;
+      }
+      array[row] = std::move(array[i]);
+    }
+    std::fill(at(from), at(std::max(from, std::min(end, to))), part);
+  };
+  merge(value, blank.value);
+  merge(type, blank.type);
+  merge(missing, static_cast<std::uint8_t>(blank.missing));
+  if (text.empty() && !blank.text.empty()) text.resize(size);
+  if (!text.empty()) merge(text, blank.text);
+  if (color.empty() && blank.color != kBlack) color.assign(size, kBlack);
+  if (!color.empty()) merge(color, blank.color);
+  if (decimals.empty() && blank.decimals >= 0) decimals.assign(size, -1);
+  if (!decimals.empty()) merge(decimals, blank.decimals);
+  if (numbered) {
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(to), added, 0);
+    std::iota(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(from + n), row1);
+  } else {
+    std::vector<int>().swap(rows);
+  }
+  Tidy();
+}
+
+void Sheet::Column::Mark(int row1, int row2, const CellMarks& marks) {
+  CellCopy blank;
+  if (marks.color) blank.color = *marks.color;
+  if (marks.missing) blank.missing = *marks.missing;
+  if (marks.decimals) blank.SetDecimals(*marks.decimals);
+  // Marks an empty cell keeps give every row of the block a cell; the others change only the
+  // cells stored.
+  const bool stores = blank.HoldsAnything();
+  if (stores) FillRows(row1, row2, blank);
+  const auto from = static_cast<std::ptrdiff_t>(Lower(row1)), to = static_cast<std::ptrdiff_t>(Lower(row2 + 1));
+  if (from == to) return;
+  auto put = [&](auto& array, auto part, auto none) {
+    if (array.empty()) {
+      if (part == none) return;
+      array.assign(Size(), none);
+    }
+    std::fill(array.begin() + from, array.begin() + to, part);
+  };
+  if (marks.color) put(color, blank.color, kBlack);
+  if (marks.missing) std::fill(missing.begin() + from, missing.begin() + to, std::uint8_t{blank.missing});
+  if (marks.decimals) put(decimals, blank.decimals, std::int8_t{-1});
+  // Marks taken off may leave cells that hold nothing.
+  if (!stores) Pack();
 }
 
 void Sheet::Column::Emptied(std::size_t i) {

@@ -209,37 +209,42 @@ std::string SheetIo::Save(const Sheet& sheet) {
   return std::move(w.out);
 }
 
-bool SheetIo::Load(std::string_view bytes, Sheet& target) {
+SheetLoad SheetIo::Load(std::string_view bytes, Sheet& target) {
   // A damaged block may ask for more memory than there is: that is a failed read too.
   try {
     return LoadChecked(bytes, target);
   } catch (const std::bad_alloc&) {
-    return false;
+    return SheetLoad::Damaged;
   } catch (const std::length_error&) {
-    return false;
+    return SheetLoad::Damaged;
   }
 }
 
-bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
+SheetLoad SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
+  constexpr SheetLoad kDamaged = SheetLoad::Damaged;
   Reader in(bytes);
-  if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) return false;
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) return kDamaged;
   in.Bytes(4);
   const std::uint16_t version = in.U16();
-  if (!in.ok || version == 0 || version > kVersion) return false;
+  if (!in.ok || version == 0 || version > kVersion) return kDamaged;
   const std::uint16_t flags = in.U16();
   const int cols = in.U8();
   const std::uint32_t rows = in.U32();
   const int headerRows = in.U8();
-  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns || !Sheet::RowsFit(rows) ||
+  if (!in.ok || flags > 1 || cols > Sheet::kMaxColumns ||
+      !(Sheet::RowsFit(rows) || rows <= MostRowsEarlierBuildsRead(bytes.size())) ||
       headerRows > Sheet::kMaxHeaderRows)
-    return false;
+    return kDamaged;
+  // Rows below the last a sheet has may only be empty ones, which are dropped.
+  const auto kept = static_cast<int>(std::min<std::uint64_t>(rows, Sheet::kMaxRows));
+  bool beyond = false;
 
-  Sheet s(cols, static_cast<int>(rows));
+  Sheet s(cols, kept);
   s.showColumnNumbers_ = (flags & 1) != 0;
   s.headerRows_ = headerRows;
   for (auto& h : s.headerHeights_) {
     h = in.F64();
-    if (!(h > 0 && h <= 10)) return false;
+    if (!(h > 0 && h <= 10)) return kDamaged;
   }
   Sheet::CellCopy cell;
   for (int c = 0; c <= cols && in.ok; ++c) {
@@ -248,41 +253,45 @@ bool SheetIo::LoadChecked(std::string_view bytes, Sheet& target) {
     const int align = in.U8();
     col.width = in.F64();
     if (col.columnDecimals > Sheet::kMaxDecimals || align > 2 || !(col.width >= 0) || col.width > 1e6)
-      return false;
+      return kDamaged;
     col.align = static_cast<CellAlign>(align);
     for (auto& h : col.header)
-      if (!in.Cell(h)) return false;
+      if (!in.Cell(h)) return kDamaged;
 
     // Each cell is read before it is stored: what the cells take grows with the bytes read.
     const std::uint64_t n = in.Var();
-    if (!in.ok || n > rows) return false;
+    if (!in.ok || n > rows) return kDamaged;
     // Room for the cells the bytes left can hold (two bytes each at least), no more.
     col.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, in.Left() / 2)));
     std::uint64_t row = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
       const std::uint64_t step = in.Var();
       row += step;
-      if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return false;
+      if (!in.ok || step == 0 || row > rows || !in.Cell(cell)) return kDamaged;
       // A -0 or a NaN in an empty cell is kept, as the writer keeps it; a cell holding nothing
       // at all the writer never stores.
-      if (!cell.HoldsAnything()) return false;
-      col.Append(static_cast<int>(row), std::move(cell));
+      if (!cell.HoldsAnything()) return kDamaged;
+      // The rest of the block is still read: a damaged one is refused as such.
+      if (row > static_cast<std::uint64_t>(kept)) beyond = true;
+      else col.Append(static_cast<int>(row), std::move(cell));
     }
     const std::uint64_t m = in.Var();
-    if (!in.ok || m > rows) return false;
+    if (!in.ok || m > rows) return kDamaged;
     row = 0;
     for (std::uint64_t k = 0; k < m; ++k) {
       const std::uint64_t step = in.Var();
       row += step;
       const std::uint32_t rgb = in.U32();
-      if (!in.ok || step == 0 || row > rows) return false;
-      col.back[static_cast<int>(row)] = rgb;
+      if (!in.ok || step == 0 || row > rows) return kDamaged;
+      if (row > static_cast<std::uint64_t>(kept)) beyond = true;
+      else col.back[static_cast<int>(row)] = rgb;
     }
   }
   const auto end = in.Bytes(4);
-  if (!in.ok || end.size() != 4 || std::memcmp(end.data(), kEndMark, 4) != 0 || !in.AtEnd()) return false;
+  if (!in.ok || end.size() != 4 || std::memcmp(end.data(), kEndMark, 4) != 0 || !in.AtEnd()) return kDamaged;
+  if (beyond) return SheetLoad::EntriesBeyondRowLimit;
   target = std::move(s);
-  return true;
+  return SheetLoad::Loaded;
 }
 
 }  // namespace zq

@@ -9,7 +9,7 @@
 //   4      2     format version (1)
 //   6      2     sheet flags: bit 0 = the first header row shows column numbers
 //   8      1     column count C (0..64)
-//   9      4     row count R (at most Sheet::kMaxRows, 33554432)
+//   9      4     row count R (at most Sheet::kMaxRows, 33554432; see below for more)
 //   13     1     column-header row count H (0..3)
 //   14     24    heights of header rows 1..3 in lines (3 doubles)
 //   then, for each column c = 0 (the row-header column) .. C:
@@ -34,13 +34,21 @@
 // saves back to the very same bytes: varints in their shortest form, no part announced with
 // the value it has when left out (a value of +0, an empty text, black), no data cell holding
 // nothing, no sheet flag but bit 0. Reading a later version, a foreign or a damaged block
-// fails and leaves the target sheet as it was; so does a block of more rows than a sheet has
-// (Sheet::kMaxRows), which the program never makes. That is the only bound: a sheet's cells
-// cost memory in proportion to the cells stored, not to its rows, and every stored cell takes
-// at least two bytes of the block, so what a block can make the reader allocate is bound by
-// its length. Any sheet the program holds saves whole, every row of it, and reads back.
+// fails and leaves the target sheet as it was. A sheet's cells cost memory in proportion to
+// the cells stored, not to its rows, and every stored cell takes at least two bytes of the
+// block, so what a block can make the reader allocate is bound by its length. Any sheet the
+// program holds saves whole, every row of it, and reads back.
+//
+// Earlier builds let a sheet grow beyond Sheet::kMaxRows and wrote it so; their reader took a
+// row count up to MostRows of the block's length (2,097,152 rows, and 8 more for each of its
+// bytes), never beyond 2^31 - 1. Such a block opens, nothing lost: its empty rows below
+// Sheet::kMaxRows are dropped. One that holds cells (or back colours) below that row is
+// refused as a block whose entries a sheet cannot hold, which the user is told in those words;
+// a row count beyond what any build read is a damaged block.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,18 +56,28 @@
 
 namespace zq {
 
+// What became of a block read: a sheet, or refused (the target sheet unchanged) because its
+// entries lie below the last row a sheet can have, or because it is no sheet this version
+// can read.
+enum class SheetLoad { Loaded, EntriesBeyondRowLimit, Damaged };
+
 class SheetIo {
  public:
   static constexpr std::uint16_t kVersion = 1;
+  // The most rows earlier builds read from a block of `blockBytes` bytes.
+  static constexpr std::uint64_t MostRowsEarlierBuildsRead(std::uint64_t blockBytes) {
+    return std::min<std::uint64_t>((1u << 21) + 8 * blockBytes, 0x7FFFFFFF);
+  }
   static std::string Save(const Sheet& sheet);
-  static bool Load(std::string_view bytes, Sheet& sheet);
+  static SheetLoad Load(std::string_view bytes, Sheet& sheet);
 
  private:
-  static bool LoadChecked(std::string_view bytes, Sheet& sheet);
+  static SheetLoad LoadChecked(std::string_view bytes, Sheet& sheet);
 };
 
 inline std::string SaveSheet(const Sheet& sheet) { return SheetIo::Save(sheet); }
+inline SheetLoad ReadSheet(std::string_view bytes, Sheet& sheet) { return SheetIo::Load(bytes, sheet); }
 // False (sheet unchanged) when the bytes are not a sheet this version can read.
-inline bool LoadSheet(std::string_view bytes, Sheet& sheet) { return SheetIo::Load(bytes, sheet); }
+inline bool LoadSheet(std::string_view bytes, Sheet& sheet) { return ReadSheet(bytes, sheet) == SheetLoad::Loaded; }
 
 }  // namespace zq

@@ -160,27 +160,19 @@ bool SetCellNumeric(Worksheet& ws, int row1, int col1, int row2, int col2) {
   row2 = std::min(row2, s.RowCount());
   const int decimals = std::clamp(static_cast<int>(State().preferences.wsDefaultDataDecimals), 0, Sheet::kMaxDecimals);
   const bool wholeColumns = row1 == 1 && row2 == s.RowCount();
-  // Text that reads as a number becomes the number, keeping the cell's colour, mark and decimals.
-  auto toNumber = [](Sheet::CellCopy& cell) {
-    double v;
-    if (cell.type == CellType::Text && ParseNumberText(cell.text, v) && !BeyondNumberMax(v)) cell.SetNumber(v);
-  };
   for (int c = col1; c <= col2; ++c) {
     s.SetColumnAlignment(c, CellAlign::Right);
     if (wholeColumns) s.SetColumnDecimals(c, decimals);
   }
-  if (wholeColumns) {
-    // The cells up to the last row holding data follow their columns' decimals.
-    s.EditStoredCells(row1, col1, std::min(row2, s.LastDataRow()), col2, [&](int, int, Sheet::CellCopy& cell) {
-      cell.decimals = -1;
-      toNumber(cell);
-    });
-  } else {
-    s.EditCells(row1, col1, row2, col2, [&](int, int, Sheet::CellCopy& cell) {
-      cell.SetDecimals(decimals);
-      toNumber(cell);
-    });
-  }
+  // Whole columns: the cells up to the last row holding data follow their columns' decimals;
+  // a block: each of its cells takes them.
+  const int last = wholeColumns ? std::min(row2, s.LastDataRow()) : row2;
+  s.MarkCells(row1, col1, last, col2, {.decimals = wholeColumns ? -1 : decimals});
+  // Text that reads as a number becomes the number, keeping the cell's colour, mark and decimals.
+  s.EditStoredCells(row1, col1, last, col2, [](int, int, Sheet::CellCopy& cell) {
+    double v;
+    if (cell.type == CellType::Text && ParseNumberText(cell.text, v) && !BeyondNumberMax(v)) cell.SetNumber(v);
+  });
   ws.RefreshCells(row1, col1, row2, col2);
   return true;
 }
@@ -190,7 +182,7 @@ bool SetColumnDecimals(Worksheet& ws, int col, int decimals) {
   Sheet& s = ws.sheet();
   if (col < 1 || col > s.ColumnCount()) return false;
   s.SetColumnDecimals(col, decimals);
-  s.EditStoredCells(1, col, s.LastDataRow(), col, [](int, int, Sheet::CellCopy& cell) { cell.decimals = -1; });
+  s.MarkCells(1, col, s.LastDataRow(), col, {.decimals = -1});
   ws.RefreshCells(1, col, s.RowCount(), col);
   return true;
 }

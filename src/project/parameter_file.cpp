@@ -879,25 +879,40 @@ bool ReadParameterBytes(std::string_view bytes, AnalysisState& s, RestoredSheets
     s.fileVersion = version;
     io.version = version;
     SectionsBeforeSheets(io, s);
+    // A worksheet whose entries no sheet can hold refuses the file in words of its own once
+    // the rest has been read: a damaged file is still refused as such.
+    std::string beyondRowLimit;
+    auto read = [&](std::string_view block, std::optional<Sheet>& into, const std::string& name) {
+      Sheet sheet;
+      switch (ReadSheet(block, sheet)) {
+        case SheetLoad::Loaded: into = std::move(sheet); return true;
+        case SheetLoad::EntriesBeyondRowLimit:
+          if (beyondRowLimit.empty()) beyondRowLimit = name;
+          return true;
+        case SheetLoad::Damaged: break;
+      }
+      return false;
+    };
     if (io.Before(kCurrentLayoutVersion)) {
       SkipOlderWorksheetBlocks(io, s);
     } else {
       for (int b = 0; b < kFixedBlockCount; ++b) {
         const std::string_view block = io.Block();
         if (block.empty()) continue;  // the sheet keeps what it holds
-        Sheet sheet;
-        if (!LoadSheet(block, sheet)) return false;
-        sheets.fixed[b] = std::move(sheet);
+        if (!read(block, sheets.fixed[b], OlderWorksheetName(b))) return false;
       }
       for (int p : kSecondaryBlockOrder) {
         if (!SecondaryPurposeInUse(io, s, p)) continue;
         const std::string_view block = io.Block();
-        Sheet sheet;
-        if (!block.empty() && !LoadSheet(block, sheet)) return false;
-        sheets.secondary[p - 1] = std::move(sheet);
+        if (block.empty()) sheets.secondary[p - 1] = Sheet();
+        else if (!read(block, sheets.secondary[p - 1], "Secondary Data")) return false;
       }
     }
     ChartStylesAfterSheets(io, s);
+    if (!beyondRowLimit.empty()) {
+      sheets.beyondRowLimit = std::move(beyondRowLimit);
+      return false;
+    }
     // The file does not keep the sign of the cross variogram, which the model windows, the
     // charts and the fit of the cross variable mirror by: it is that of the results read, as
     // the calculation that made them found it (not whatever the project open before had).

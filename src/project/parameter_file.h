@@ -80,6 +80,9 @@ std::string WriteParameterBytes(AnalysisState& s, const WorksheetSheets& sheets)
 struct RestoredSheets {
   std::array<std::optional<Sheet>, kFixedBlockCount> fixed;
   std::array<std::optional<Sheet>, 7> secondary;  // by purpose - 1
+  // A file read whole but for a worksheet whose entries lie below the last row a sheet can
+  // have (written by an earlier build): the worksheet, as the user knows it. The read fails.
+  std::string beyondRowLimit;
 };
 
 // How the version number stored first classes a file.
@@ -89,8 +92,9 @@ ParameterFileKind ClassifyParameterVersion(double fileVersion, double programVer
 
 // Reads a whole file of the current layout into `s` (which starts as a copy of the running
 // state: fields the file does not hold keep their values) and the restored sheets. False
-// when the bytes are damaged, cut short or hold a count whose data they do not hold; `s` and
-// `sheets` are then half-filled and must be dropped.
+// when the bytes are damaged, cut short or hold a count whose data they do not hold, and when
+// a worksheet has entries below the last row a sheet can have (`sheets.beyondRowLimit` then
+// names it); `s` and `sheets` are then half-filled and must be dropped.
 // Files of older versions are read by their layouts and converted on the way in; what the
 // user should be told of (a linear-to-sill model, worksheets that could not be restored) is
 // put in `notes` when the read succeeds.

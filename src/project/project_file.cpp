@@ -16,6 +16,7 @@
 #include "core/file_names.h"
 #include "core/number_format.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "core/configuration.h"
 #include "interpolation/kriging_settings.h"
@@ -199,7 +200,7 @@ bool ReadInto(AnalysisState& live) {
   RestoredSheets sheets;
   std::vector<std::string> notes;
   if (!ReadParameterBytes(*bytes, *fresh, sheets, &notes)) {
-    FileAlert(kReadErrorMessage);
+    FileAlert(sheets.beyondRowLimit.empty() ? std::string(kReadErrorMessage) : RowLimitOpenMessage(sheets.beyondRowLimit));
     return false;
   }
   UpgradeOldParameterSettings(*fresh);

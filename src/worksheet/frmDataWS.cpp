@@ -25,6 +25,7 @@
 #include "core/data_build.h"
 #include "core/file_names.h"
 #include "core/services.h"
+#include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
 #include "platform/qt_services.h"
@@ -246,10 +247,7 @@ void frmDataWS::MakeCellMissing(const std::string& action, int row, int col) {
   if (row < 1 || col < 1 || col > s.ColumnCount()) return;
   ssData->ClearBlockSelection();
   ssData->SetActiveCell(row, col);
-  QString a = ToQt(action);
-  const bool yes = a.compare("YES", Qt::CaseInsensitive) == 0;
-  s.SetColor(row, col, yes ? kRed : kBlack);
-  s.SetMissing(row, col, yes);
+  s.MarkCells(row, col, row, col, MissingMark(ToQt(action).compare("YES", Qt::CaseInsensitive) == 0));
   ssData->RefreshCells(row, col, row, col);
 }
 

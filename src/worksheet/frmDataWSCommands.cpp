@@ -81,21 +81,13 @@ SheetRange frmDataWS::RightClickBlock(int col, int row, bool wholeRows) const {
 }
 
 QString frmDataWS::MakeMissingCaption(const SheetRange& block) const {
-  const Sheet& s = ssData->sheet();
-  const int col = std::max(1, block.col1);
-  const bool black = s.Color(block.row1, col) == kBlack && !s.Missing(block.row1, col);
-  return black ? "Make missing" : "Make non-missing";
+  return TakesMissingMark(ssData->sheet(), block.row1, std::max(1, block.col1)) ? "Make missing" : "Make non-missing";
 }
 
 void frmDataWS::ToggleMissing(const SheetRange& block) {
   Sheet& s = ssData->sheet();
   const int c1 = std::max(1, block.col1), c2 = std::min(block.col2, s.ColumnCount());
-  const bool mark = s.Color(block.row1, c1) == kBlack && !s.Missing(block.row1, c1);
-  for (int r = block.row1; r <= block.row2; ++r)
-    for (int c = c1; c <= c2; ++c) {
-      s.SetColor(r, c, mark ? kRed : kBlack);
-      s.SetMissing(r, c, mark);
-    }
+  ToggleMissingMark(s, block.row1, c1, block.row2, c2);
   ssData->RefreshCells(block.row1, c1, block.row2, c2);
   State().parametersChanged = true;
   if (BlockTouchesAssignedColumn(block.col1, block.col2)) DataChanged(true);

@@ -1,8 +1,8 @@
 // The data worksheet of a project read by File > Open: while the worksheet is made up from the
 // project the status line says so and the program is busy, and the worksheet then starts at
 // its first cell, wherever the user had left the active cell before; a file whose worksheet
-// claims more rows than a sheet can have is refused, and one of the most rows a sheet has
-// opens.
+// claims more rows than its bytes stand for is refused, one of the most rows a sheet has
+// opens, and one that an earlier build grew beyond them opens unless entries lie there.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "core/sheet_io.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
+#include "support/earlier_sheet_blocks.h"
 
 namespace zq::test {
 namespace {
@@ -53,19 +54,19 @@ TEST_F(AppTest, AnOpenedProjectsWorksheetIsReformattedAndStartsAtItsFirstCell) {
   EXPECT_EQ(w->ssData->ActiveCol(), 1);
 }
 
-// The sample project with its data worksheet's block replaced by that of an empty sheet of
-// five columns claiming `rows` rows: a file of the sample's size.
-std::string SampleClaimingRows(std::uint32_t rows) {
+// The sample project with its data worksheet's block replaced by `sheet`.
+std::string SampleWithDataWorksheet(const std::string& sheet) {
   std::ifstream in(std::string(ZQ_SOURCE_DIR) + "/examples/walker.par", std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string sheet = SaveSheet(Sheet(5, 1));
-  std::memcpy(sheet.data() + 9, &rows, 4);
   const std::size_t at = file.find("ZQWS");
   std::int32_t length = 0;
   std::memcpy(&length, file.data() + at - 4, 4);
   const auto newLength = static_cast<std::int32_t>(sheet.size());
   return file.replace(at - 4, 4 + length, std::string(reinterpret_cast<const char*>(&newLength), 4) + sheet);
 }
+
+// That of an empty sheet of five columns claiming `rows` rows: a file of the sample's size.
+std::string SampleClaimingRows(std::uint32_t rows) { return SampleWithDataWorksheet(ClaimingRows(SaveSheet(Sheet(5, 1)), rows)); }
 
 // Such a file opened by File > Open over the sample project, or from the command line: the
 // read error, and the program goes on. File > Open starts a new project before it reads and
@@ -103,6 +104,47 @@ TEST_F(AppTest, AProjectClaimingAHugeWorksheetGetsTheReadError) {
   EXPECT_EQ(State().parameterFilePath, (dir_ / "most.par").string());
   ASSERT_NE(ws(), nullptr);
   EXPECT_EQ(ws()->ssData->sheet().RowCount(), Sheet::kMaxRows);
+}
+
+// A project an earlier build wrote, whose data worksheet Insert Row had grown a million rows
+// beyond the rows a sheet has now, opened by File > Open: with its entries within the limit it
+// opens, every entry in its place, the worksheet of the most rows a sheet has. With an entry
+// below the limit it is refused as a whole, the message naming the limit; File > Open then
+// goes on as after any file it cannot read (a new project's empty worksheet), and the keyboard
+// is where Ctrl+O was pressed.
+TEST_F(AppTest, AProjectWhoseWorksheetAnEarlierBuildGrewOpensOrIsRefusedNamingTheLimit) {
+  OpenSampleProject();
+  ASSERT_NE(ws(), nullptr);
+  top->show();
+  InFront(top.get());
+  constexpr std::uint32_t kLimit = Sheet::kMaxRows, kRows = kLimit + 1'000'000;
+  const std::vector<int> within = RowsFromTop(410'000, {kLimit - 1});
+
+  services.messages.shown.clear();
+  QWidget* const pressedIn = QApplication::focusWidget();
+  ASSERT_NE(pressedIn, nullptr);
+  services.dialogs.Choose(Write("beyond.par", SampleWithDataWorksheet(EarlierBuildBlock(kRows, RowsFromTop(410'000, {kLimit + 1})))));
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(services.messages.Saw("Sorry - it is not possible to open this file: its Data Worksheet holds entries "
+                                    "below row 33,554,432; worksheets can contain no more than 33,554,432 rows.",
+                                    "Zequira File Alert"));
+  EXPECT_FALSE(services.messages.Saw("File error while reading parameter input file."));
+  EXPECT_EQ(State().parameterFilePath, "");
+  ASSERT_NE(ws(), nullptr);
+  EXPECT_EQ(ws()->ssData->sheet().LastDataRow(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), pressedIn);
+
+  services.messages.shown.clear();
+  services.dialogs.Choose(Write("earlier.par", SampleWithDataWorksheet(EarlierBuildBlock(kRows, within))));
+  InFront(top.get());
+  PressKey(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(services.messages.shown.empty());
+  EXPECT_EQ(State().parameterFilePath, (dir_ / "earlier.par").string());
+  ASSERT_NE(ws(), nullptr);
+  const Sheet& sheet = ws()->ssData->sheet();
+  EXPECT_EQ(sheet.RowCount(), static_cast<int>(kLimit));
+  EXPECT_EQ(sheet.LastDataRow(), static_cast<int>(kLimit - 1));
+  for (int r : within) ASSERT_EQ(sheet.Value(r, 1), r) << r;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/sheet_block.h"
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
+#include "support/earlier_sheet_blocks.h"
 
 namespace zq {
 namespace {
@@ -557,15 +558,12 @@ TEST(SheetSave, EmptyRowsCostNothing) {
   EXPECT_TRUE(back == s);
 }
 
-// The block with another row count (at byte 9).
-std::string ClaimingRows(std::string block, std::uint32_t rows) {
-  for (int i = 0; i < 4; ++i) block[9 + i] = static_cast<char>((rows >> (8 * i)) & 0xFF);
-  return block;
-}
+using test::ClaimingRows;
 
 TEST(SheetSave, EveryRowCountASheetHasReadsAndNoOtherDoes) {
-  // A block reads whatever rows a sheet can have, empty or not, and nothing beyond: a few
-  // bytes claiming more are refused however their cells lie, and the target stays as it was.
+  // A block reads whatever rows a sheet can have, empty or not, and nothing beyond that its
+  // bytes do not stand for: a few bytes claiming more are refused however their cells lie, and
+  // the target stays as it was (blocks of more rows that earlier builds wrote: the test below).
   const std::string empty = SaveSheet(Sheet(5, 1));
   Sheet farCells(1, Sheet::kMaxRows);
   farCells.SetNumber(Sheet::kMaxRows, 1, 1);
@@ -603,6 +601,60 @@ TEST(SheetSave, EveryRowCountASheetHasReadsAndNoOtherDoes) {
   Sheet read;
   ASSERT_TRUE(LoadSheet(far, read));
   EXPECT_TRUE(read == farCells);
+}
+
+TEST(SheetSave, BlocksEarlierBuildsWroteOfMoreRowsOpenWithEveryEntry) {
+  // Earlier builds wrote sheets of more rows than a sheet has now, and read back a row count
+  // up to 2,097,152 and 8 for each byte of the block. 410,000 numbers from the top make a
+  // block of 4.1 MB: such a block of 34,554,432 rows (a million beyond the limit) opens,
+  // every entry in its place, its empty rows beyond the limit dropped. A block whose entries
+  // reach below the limit is refused as such, and counts beyond what those builds read are
+  // still a damaged block, also with entries below the limit.
+  constexpr std::uint32_t kLimit = Sheet::kMaxRows, kRows = kLimit + 1'000'000;
+  const std::vector<int> within = test::RowsFromTop(410'000, {kLimit - 2, kLimit});
+  const std::string block = test::EarlierBuildBlock(kRows, within);
+  const std::uint64_t most = SheetIo::MostRowsEarlierBuildsRead(block.size());
+  ASSERT_GT(most, kRows);
+  ASSERT_LT(most, 0x7FFFFFFFu);
+  Sheet expected(1, kLimit);
+  for (int r : within) expected.SetNumber(r, 1, r);
+  // Within the limit the blocks are those the writer writes: the same layout.
+  ASSERT_EQ(SaveSheet(expected), ClaimingRows(block, kLimit));
+
+  struct Case {
+    const char* what;
+    std::string block;
+    SheetLoad read;
+  };
+  const std::string beyond = test::EarlierBuildBlock(kRows, test::RowsFromTop(410'000, {kLimit - 2, kLimit + 1}));
+  const std::string last = test::EarlierBuildBlock(kRows, test::RowsFromTop(410'000, {kRows}));
+  const Case cases[] = {
+      {"a million empty rows beyond the limit", block, SheetLoad::Loaded},
+      {"the most rows earlier builds read from the block", ClaimingRows(block, static_cast<std::uint32_t>(most)),
+       SheetLoad::Loaded},
+      {"an entry in the first row beyond the limit", beyond, SheetLoad::EntriesBeyondRowLimit},
+      {"an entry in the last row", last, SheetLoad::EntriesBeyondRowLimit},
+      {"one row more than earlier builds read", ClaimingRows(block, static_cast<std::uint32_t>(most + 1)),
+       SheetLoad::Damaged},
+      {"entries beyond the limit, one row more than earlier builds read",
+       ClaimingRows(beyond, static_cast<std::uint32_t>(most + 1)), SheetLoad::Damaged},
+      {"the most rows a count holds", ClaimingRows(block, 0x7FFFFFFF), SheetLoad::Damaged},
+      {"entries beyond the limit, cut short", beyond.substr(0, beyond.size() - 1), SheetLoad::Damaged},
+      {"an entry beyond the rows the block has", test::EarlierBuildBlock(kLimit + 5, test::RowsFromTop(410'000, {kLimit + 6})),
+       SheetLoad::Damaged},
+  };
+  for (const Case& c : cases) {
+    Sheet target(2, 2);
+    target.SetNumber(1, 1, 42);
+    const Sheet before = target;
+    EXPECT_EQ(ReadSheet(c.block, target), c.read) << c.what;
+    if (c.read == SheetLoad::Loaded) {
+      EXPECT_TRUE(target == expected) << c.what;
+      EXPECT_EQ(target.LastDataRow(), static_cast<int>(kLimit)) << c.what;
+    } else {
+      EXPECT_TRUE(target == before) << c.what;
+    }
+  }
 }
 
 TEST(SheetSave, EveryRowOfASheetIsWritten) {

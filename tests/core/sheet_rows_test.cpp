@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "core/sheet.h"
+#include "core/sheet_block.h"
 #include "core/sheet_io.h"
 
 namespace zq {
@@ -22,8 +24,9 @@ constexpr int kLast = Sheet::kMaxRows;
 
 // A sheet as a map of the cells that hold something, changed as the sheet's operations say.
 struct Model {
-  int rows = 0, cols = 0;
-  std::map<std::pair<int, int>, Sheet::CellCopy> cells;  // (row, col)
+  int rows = 0, cols = 0, headerRows = 1;
+  std::map<std::pair<int, int>, Sheet::CellCopy> cells;    // (row, col)
+  std::map<std::pair<int, int>, Sheet::CellCopy> headers;  // (header row 0..2, col)
   std::map<std::pair<int, int>, std::uint32_t> back;
 
   Sheet::CellCopy Get(int row, int col) const {
@@ -44,10 +47,24 @@ struct Model {
   }
   template <typename F>
   void Change(int row, int col, F f) {
+    if (Sheet::IsHeaderRow(row)) return ChangeHeader(row - Sheet::kFirstHeaderRow, col, f);
     if (!Writable(row, col)) return;
     Sheet::CellCopy cell = Get(row, col);
     f(cell);
     Put(row, col, cell);
+  }
+  // A header cell of a column of the sheet, written as it is; the header rows reach it.
+  template <typename F>
+  void ChangeHeader(int index, int col, F f) {
+    if (col < 0 || col > cols) return;
+    headerRows = std::max(headerRows, index + 1);
+    Sheet::CellCopy& cell = headers[{index, col}];
+    f(cell);
+    if (!cell.HoldsAnything()) headers.erase({index, col});
+  }
+  Sheet::CellCopy Header(int index, int col) const {
+    const auto it = headers.find({index, col});
+    return it == headers.end() ? Sheet::CellCopy{} : it->second;
   }
   void SetRowCount(int n) {
     rows = std::clamp(n, 0, kLast);
@@ -64,6 +81,18 @@ struct Model {
     }
     m.swap(out);
   }
+  // Columns from `from` on move by `delta`; columns in [dropFrom, dropTo] and beyond the
+  // last a sheet has go.
+  template <typename M>
+  static void ShiftColumns(M& m, int from, int delta, int dropFrom, int dropTo) {
+    M out;
+    for (const auto& [rc, v] : m) {
+      if (rc.second >= dropFrom && rc.second <= dropTo) continue;
+      const int c = rc.second >= from ? rc.second + delta : rc.second;
+      if (c <= Sheet::kMaxColumns) out[{rc.first, c}] = v;
+    }
+    m.swap(out);
+  }
   void InsertRows(int row, int count) {
     if (count <= 0 || row < 1 || rows + static_cast<long long>(count) > kLast) return;
     row = std::min(row, rows + 1);
@@ -77,17 +106,109 @@ struct Model {
     Shift(cells, row + count, -count, row, row + count - 1);
     Shift(back, row + count, -count, row, row + count - 1);
   }
+  int LastDataColumn() const {
+    int last = 0;
+    for (const auto& [rc, cell] : cells)
+      if (rc.second >= 1 && cell.type != CellType::Empty) last = std::max(last, rc.second);
+    return last;
+  }
+  // Columns holding data refuse to be pushed beyond the last a sheet has; empty ones fall off.
+  bool InsertColumns(int col, int count) {
+    if (count <= 0 || col < 1) return true;
+    if (LastDataColumn() + count > Sheet::kMaxColumns && col <= LastDataColumn()) return false;
+    col = std::min(col, cols + 1);
+    ShiftColumns(cells, col, count, 1, 0);
+    ShiftColumns(headers, col, count, 1, 0);
+    ShiftColumns(back, col, count, 1, 0);
+    cols = std::min(cols + count, Sheet::kMaxColumns);
+    return true;
+  }
+  // The sheet keeps its columns: empty ones come in at the right.
+  void DeleteColumns(int col, int count) {
+    if (count <= 0 || col < 1 || col > cols) return;
+    count = std::min(count, cols - col + 1);
+    ShiftColumns(cells, col + count, -count, col, col + count - 1);
+    ShiftColumns(headers, col + count, -count, col, col + count - 1);
+    ShiftColumns(back, col + count, -count, col, col + count - 1);
+  }
   void ClearRange(int r1, int c1, int r2, int c2) {
     std::erase_if(cells, [&](const auto& kv) {
       const auto [r, c] = kv.first;
       return r >= r1 && r <= r2 && c >= c1 && c <= c2;
     });
   }
+  // The parts of the marks in each cell of a block clipped to the sheet.
+  void Mark(int r1, int c1, int r2, int c2, const Sheet::CellMarks& marks) {
+    r1 = std::max(r1, 1), r2 = std::min(r2, rows), c1 = std::max(c1, 0), c2 = std::min(c2, cols);
+    auto mark = [&](Sheet::CellCopy& cell) {
+      if (marks.color) cell.color = *marks.color;
+      if (marks.missing) cell.missing = *marks.missing;
+      if (marks.decimals) cell.decimals = static_cast<std::int8_t>(*marks.decimals < 0 ? -1 : std::min(*marks.decimals, 14));
+    };
+    Sheet::CellCopy blank;
+    mark(blank);
+    if (blank.HoldsAnything()) {
+      for (int c = c1; c <= c2; ++c)
+        for (int r = r1; r <= r2; ++r) Change(r, c, mark);
+      return;
+    }
+    // Marks taken off change only the cells that hold something: blocks of millions of rows.
+    for (auto& [rc, cell] : cells)
+      if (rc.first >= r1 && rc.first <= r2 && rc.second >= c1 && rc.second <= c2) mark(cell);
+    std::erase_if(cells, [](const auto& kv) { return !kv.second.HoldsAnything(); });
+  }
+  // Rows r1..r2 of columns c1..c2 ordered on two keys: numbers (and formulas) by value, then
+  // texts by their letters whatever their case, in the key's order; empty key cells last in
+  // either order; ties of both keys keep their order. Returns where each row went (empty when
+  // nothing is sorted), as the sheet reports it.
+  std::vector<int> Sort(int r1, int r2, int c1, int c2, Sheet::SortKey k1, Sheet::SortKey k2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    r1 = std::max(r1, 1), r2 = std::min(r2, rows), c1 = std::max(c1, 1), c2 = std::min(c2, cols);
+    const int n = r2 - r1 + 1;
+    if (n < 2 || c1 > c2 || k1.column < 1 || k1.column > cols) return {};
+    const bool second = k2.column >= 1 && k2.column <= cols && k2.column != k1.column;
+    auto lower = [](std::string t) {
+      std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      return t;
+    };
+    // -1, 0, 1: the row r's key before, with or after the row q's.
+    auto compare = [&](const Sheet::SortKey& k, int r, int q) {
+      const Sheet::CellCopy a = Get(r, k.column), b = Get(q, k.column);
+      auto kind = [](const Sheet::CellCopy& cell) {
+        return cell.type == CellType::Number || cell.type == CellType::Formula ? 0 : cell.type == CellType::Text ? 1 : 2;
+      };
+      const int ka = kind(a), kb = kind(b);
+      if (ka == 2 || kb == 2) return ka == kb ? 0 : ka == 2 ? 1 : -1;
+      int c = ka != kb ? (ka < kb ? -1 : 1)
+              : ka == 0 ? (a.value < b.value ? -1 : b.value < a.value ? 1 : 0)
+                        : lower(a.text).compare(lower(b.text));
+      c = c < 0 ? -1 : c > 0 ? 1 : 0;
+      return k.ascending ? c : -c;
+    };
+    std::vector<int> order(n);  // the rows in their new order
+    for (int i = 0; i < n; ++i) order[i] = r1 + i;
+    std::stable_sort(order.begin(), order.end(), [&](int r, int q) {
+      const int c = compare(k1, r, q);
+      return c != 0 ? c < 0 : second && compare(k2, r, q) < 0;
+    });
+    std::vector<int> to(n);
+    for (int i = 0; i < n; ++i) to[order[i] - r1] = i;
+    std::map<std::pair<int, int>, Sheet::CellCopy> out;
+    for (const auto& [rc, cell] : cells) {
+      const bool moves = rc.first >= r1 && rc.first <= r2 && rc.second >= c1 && rc.second <= c2;
+      out[{moves ? r1 + to[rc.first - r1] : rc.first, rc.second}] = cell;
+    }
+    cells.swap(out);
+    return to;
+  }
 };
 
 // Compares every cell either holds, the rows, and what the sheet finds from its cells.
 void ExpectSame(const Sheet& s, const Model& m, const std::string& where) {
   ASSERT_EQ(s.RowCount(), m.rows) << where;
+  ASSERT_EQ(s.ColumnCount(), m.cols) << where;
+  ASSERT_EQ(s.HeaderRowCount(), m.headerRows) << where;
   int lastRow = 0, lastCol = 0;
   bool formula = false;
   for (const auto& [rc, cell] : m.cells) {
@@ -98,6 +219,9 @@ void ExpectSame(const Sheet& s, const Model& m, const std::string& where) {
     }
     formula = formula || (rc.second >= 1 && cell.type == CellType::Formula);
   }
+  for (int h = 0; h < Sheet::kMaxHeaderRows; ++h)
+    for (int c = 0; c <= m.cols; ++c)
+      ASSERT_TRUE(s.GetCell(Sheet::kFirstHeaderRow + h, c) == m.Header(h, c)) << where << " at header " << h << "," << c;
   EXPECT_EQ(s.LastDataRow(), lastRow) << where;
   EXPECT_EQ(s.LastDataColumn(), lastCol) << where;
   EXPECT_EQ(s.ContainsType(CellType::Formula), formula) << where;
@@ -115,7 +239,9 @@ void ExpectSame(const Sheet& s, const Model& m, const std::string& where) {
   // which read back into it.
   Sheet fresh(m.cols, 0);
   fresh.SetRowCount(m.rows);
+  fresh.SetHeaderRowCount(m.headerRows);
   for (const auto& [rc, cell] : m.cells) fresh.PutCell(rc.first, rc.second, cell);
+  for (const auto& [hc, cell] : m.headers) fresh.PutCell(Sheet::kFirstHeaderRow + hc.first, hc.second, cell);
   for (const auto& [rc, rgb] : m.back) fresh.SetBackColor(rc.first, rc.second, rgb);
   EXPECT_TRUE(fresh == s) << where;
   const std::string bytes = SaveSheet(s);
@@ -141,7 +267,7 @@ Sheet::CellCopy RandomCell(std::mt19937& rng) {
   switch (rng() % 6) {
     case 0: break;  // nothing
     case 1: cell.type = CellType::Number, cell.value = static_cast<double>(rng() % 1000) / 8; break;
-    case 2: cell.type = CellType::Text, cell.text = "t" + std::to_string(rng() % 50); break;
+    case 2: cell.type = CellType::Text, cell.text = (rng() % 2 ? "t" : "T") + std::to_string(rng() % 50); break;
     case 3: cell.type = CellType::Formula, cell.text = "=1+1", cell.value = 2; break;
     case 4: cell.value = -0.0; break;  // an empty cell holding a -0
     default: cell.type = CellType::Number, cell.value = 0; break;
@@ -152,6 +278,15 @@ Sheet::CellCopy RandomCell(std::mt19937& rng) {
   return cell;
 }
 
+// Some of the parts a block command sets: a colour, the missing mark, decimals of their own.
+Sheet::CellMarks RandomMarks(std::mt19937& rng) {
+  Sheet::CellMarks marks;
+  if (rng() % 2 == 0) marks.color = rng() % 2 == 0 ? kBlack : rng() % 2 == 0 ? kRed : 0x123456u;
+  if (rng() % 2 == 0) marks.missing = rng() % 2 == 0;
+  if (rng() % 2 == 0) marks.decimals = static_cast<int>(rng() % 18) - 2;
+  return marks;
+}
+
 TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 rng(seed);
@@ -160,8 +295,10 @@ TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
     m.rows = static_cast<int>(rng() % 30);
     Sheet s(m.cols, m.rows);
     for (int step = 0; step < 300; ++step) {
-      const int op = static_cast<int>(rng() % 17);
-      const int row = RandomRow(rng), col = static_cast<int>(rng() % (m.cols + 2)) - (rng() % 7 == 0 ? 1 : 0);
+      const int op = static_cast<int>(rng() % 22);
+      // The writes of single cells (ops 0 to 7) go now and then to a column-header cell.
+      const int row = op <= 7 && rng() % 6 == 0 ? Sheet::kFirstHeaderRow + static_cast<int>(rng() % 3) : RandomRow(rng);
+      const int col = static_cast<int>(rng() % (m.cols + 2)) - (rng() % 7 == 0 ? 1 : 0);
       const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " +
                                 std::to_string(op) + " at " + std::to_string(row) + "," + std::to_string(col);
       switch (op) {
@@ -175,7 +312,7 @@ TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
           break;
         }
         case 2: {
-          const std::string t = rng() % 3 == 0 ? std::string() : "x" + std::to_string(rng() % 9);
+          const std::string t = rng() % 3 == 0 ? std::string() : (rng() % 2 ? "x" : "X") + std::to_string(rng() % 9);
           s.SetText(row, col, t);
           m.Change(row, col, [&](Sheet::CellCopy& c) {
             c.type = t.empty() ? CellType::Empty : CellType::Text, c.value = 0, c.text = t;
@@ -184,12 +321,16 @@ TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
         }
         case 3:
           s.ClearCell(row, col);
-          if (row <= m.rows && col >= 0 && col <= m.cols) m.cells.erase({row, col});
+          if (Sheet::IsHeaderRow(row))
+            m.Change(row, col, [](Sheet::CellCopy& c) { c = Sheet::CellCopy{}; });
+          else if (row <= m.rows && col >= 0 && col <= m.cols)
+            m.cells.erase({row, col});
           break;
         case 4: {
+          // A header cell takes no missing mark.
           const bool mark = rng() % 2 == 0;
           s.SetMissing(row, col, mark);
-          m.Change(row, col, [&](Sheet::CellCopy& c) { c.missing = mark; });
+          if (!Sheet::IsHeaderRow(row)) m.Change(row, col, [&](Sheet::CellCopy& c) { c.missing = mark; });
           break;
         }
         case 5: {
@@ -295,19 +436,62 @@ TEST(SheetCells, EveryChangeDoesWhatAMapOfTheCellsDoes) {
           }
           break;
         }
+        case 16: {
+          // Marks over a block in one pass; those taken off also over every row of the sheet.
+          const Sheet::CellMarks marks = RandomMarks(rng);
+          Sheet::CellCopy blank;
+          if (marks.color) blank.color = *marks.color;
+          if (marks.missing) blank.missing = *marks.missing;
+          if (marks.decimals) blank.SetDecimals(*marks.decimals);
+          const bool everyRow = !blank.HoldsAnything() && rng() % 3 == 0;
+          const int r1 = everyRow ? 1 : row, r2 = everyRow ? kLast : row + static_cast<int>(rng() % 40);
+          const int c2 = col + static_cast<int>(rng() % 3);
+          s.MarkCells(r1, col, r2, c2, marks);
+          m.Mark(r1, col, r2, c2, marks);
+          break;
+        }
+        case 17: {
+          const int count = rng() % 6 == 0 ? 60 + static_cast<int>(rng() % 10) : static_cast<int>(rng() % 4);
+          EXPECT_EQ(s.InsertColumns(col, count), m.InsertColumns(col, count)) << where;
+          break;
+        }
+        case 18: {
+          const int count = rng() % 6 == 0 ? 64 : static_cast<int>(rng() % 4);
+          s.DeleteColumns(col, count);
+          m.DeleteColumns(col, count);
+          break;
+        }
+        case 19:
+          if (rng() % 4 != 0) break;  // a sheet emptied now and then
+          s.Clear();
+          m.cells.clear();
+          m.headers.clear();
+          m.back.clear();
+          break;
         default: {
-          // A sort moves whole rows of the columns it covers: each stored cell goes where the
-          // sort says its row went. (Sorts of millions of rows: the test below.)
-          const int row2 = row + static_cast<int>(rng() % 40);
-          const int r1 = std::max(std::min(row, row2), 1), r2 = std::min(std::max(row, row2), m.rows);
-          if (m.cols < 1 || r1 > r2) break;
-          const MovedRows moved = s.SortRows(r1, r2, 1, m.cols, {1 + static_cast<int>(rng() % m.cols), rng() % 2 == 0},
-                                             {1, true});
-          if (moved.empty()) break;
-          std::map<std::pair<int, int>, Sheet::CellCopy> out;
-          for (const auto& [rc, cell] : m.cells)
-            out[{rc.second >= 1 ? static_cast<int>(moved.RowAfter(rc.first)) : rc.first, rc.second}] = cell;
-          m.cells.swap(out);
+          // A sort moves whole rows of the columns it covers, in the order of the keys, which
+          // the model works out for itself; the sheet tells where each row went.
+          // Half of them start in the first rows, where the cells lie thick.
+          if (m.cols < 1) break;
+          const int row1 = rng() % 2 == 0 ? 1 + static_cast<int>(rng() % 20) : row;
+          const int row2 = row1 + static_cast<int>(rng() % 40) - 5;
+          const int c1 = 1 + static_cast<int>(rng() % m.cols), c2 = 1 + static_cast<int>(rng() % m.cols);
+          const Sheet::SortKey k1{1 + static_cast<int>(rng() % m.cols), rng() % 2 == 0};
+          const Sheet::SortKey k2{1 + static_cast<int>(rng() % m.cols), rng() % 2 == 0};
+          // Texts that differ in case alone among the first key's now and then.
+          for (int k = rng() % 2 == 0 ? 4 : 0; k > 0; --k) {
+            static const char* const kTexts[] = {"a", "B", "Ab", "ab", "b", "A"};
+            const int r = row1 + static_cast<int>(rng() % 10);
+            const std::string t = kTexts[rng() % 6];
+            s.SetText(r, k1.column, t);
+            m.Change(r, k1.column, [&](Sheet::CellCopy& c) { c.type = CellType::Text, c.value = 0, c.text = t; });
+          }
+          const MovedRows moved = s.SortRows(row1, row2, c1, c2, k1, k2);
+          const std::vector<int> to = m.Sort(row1, row2, c1, c2, k1, k2);
+          EXPECT_EQ(moved.to, to) << where;
+          if (!to.empty()) {
+            EXPECT_EQ(moved.first, std::max(std::min(row1, row2), 1)) << where;
+          }
           break;
         }
       }
@@ -323,6 +507,55 @@ std::vector<int> StoredRows(const Sheet& s, int col) {
   std::vector<int> rows;
   for (int r = s.NextStoredRow(1, col); r > 0; r = s.NextStoredRow(r + 1, col)) rows.push_back(r);
   return rows;
+}
+
+// Marks over a block, and Make missing and Make non-missing over it, leave every cell as the
+// same change made cell by cell leaves it: on small sheets of cells in runs from the top, apart
+// and in the last rows, blocks anywhere in them, one change after the other.
+TEST(SheetCells, MarksOverABlockAreThoseMadeCellByCell) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    const int cols = 1 + static_cast<int>(rng() % 4), rows = 1 + static_cast<int>(rng() % 60);
+    Sheet block(cols, rows);
+    for (int c = 0; c <= cols; ++c) {
+      const int run = rng() % 3 == 0 ? 0 : static_cast<int>(rng() % (rows + 1));
+      for (int r = 1; r <= run; ++r) block.PutCell(r, c, RandomCell(rng));
+      for (int k = static_cast<int>(rng() % 8); k > 0; --k) block.PutCell(1 + static_cast<int>(rng() % rows), c, RandomCell(rng));
+      if (rng() % 2 == 0) block.PutCell(rows, c, RandomCell(rng));
+    }
+    Sheet byCell = block;
+    for (int change = 0; change < 6; ++change) {
+      const int r1 = 1 + static_cast<int>(rng() % rows), r2 = r1 + static_cast<int>(rng() % (rows - r1 + 1));
+      const int c1 = static_cast<int>(rng() % (cols + 1)), c2 = c1 + static_cast<int>(rng() % (cols - c1 + 1));
+      const std::string where = "seed " + std::to_string(seed) + " change " + std::to_string(change) + ": rows " +
+                                std::to_string(r1) + "-" + std::to_string(r2) + ", columns " + std::to_string(c1) +
+                                "-" + std::to_string(c2);
+      if (rng() % 3 == 0) {
+        // Make missing or non-missing, as the first cell of the block (from column 1) asks,
+        // as the data worksheet once did it: colour and mark, cell by cell.
+        const int first = std::max(c1, 1);
+        const bool mark = byCell.Color(r1, first) == kBlack && !byCell.Missing(r1, first);
+        EXPECT_EQ(ToggleMissingMark(block, r1, c1, r2, c2), mark) << where;
+        for (int r = r1; r <= r2; ++r)
+          for (int c = first; c <= c2; ++c) {
+            byCell.SetColor(r, c, mark ? kRed : kBlack);
+            byCell.SetMissing(r, c, mark);
+          }
+      } else {
+        const Sheet::CellMarks marks = RandomMarks(rng);
+        block.MarkCells(r1, c1, r2, c2, marks);
+        for (int r = r1; r <= r2; ++r)
+          for (int c = c1; c <= c2; ++c) {
+            if (marks.color) byCell.SetColor(r, c, *marks.color);
+            if (marks.missing) byCell.SetMissing(r, c, *marks.missing);
+            if (marks.decimals) byCell.SetCellDecimals(r, c, *marks.decimals);
+          }
+      }
+      ASSERT_TRUE(block == byCell) << where;
+      ASSERT_EQ(SaveSheet(block), SaveSheet(byCell)) << where;
+      for (int c = 0; c <= cols; ++c) ASSERT_EQ(StoredRows(block, c), StoredRows(byCell, c)) << where << " column " << c;
+    }
+  }
 }
 
 TEST(SheetCells, CellsGoBetweenOthersAndBlocksChangeInPlace) {

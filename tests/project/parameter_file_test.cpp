@@ -20,6 +20,7 @@
 #include "project/project_file.h"
 #include "project_file_test.h"
 #include "project_fixture.h"
+#include "support/earlier_sheet_blocks.h"
 #include "support/scripted_services.h"
 #include "worksheet/worksheet_commands.h"
 
@@ -593,6 +594,18 @@ std::string EmptySheetClaiming(std::uint32_t rows) {
   return bytes;
 }
 
+// The file with a worksheet block of `bytes` in place of the k-th block that holds a sheet:
+// in the files of these tests the data worksheet's is the first, the cloud's pair listing the
+// second.
+std::string WithSheetBlock(const std::string& file, int k, const std::string& bytes) {
+  std::size_t at = 0;
+  for (int i = 0; i <= k; ++i) at = file.find("ZQWS", at + 1);
+  std::int32_t length = 0;
+  std::memcpy(&length, file.data() + at - 4, 4);
+  const auto newLength = static_cast<std::int32_t>(bytes.size());
+  return std::string(file).replace(at - 4, 4 + length, std::string(reinterpret_cast<const char*>(&newLength), 4) + bytes);
+}
+
 // A count whose data the file does not hold fails the read before anything is sized, whatever
 // its size, and so does a size with nothing behind it beyond what the program writes: a
 // damaged or hostile file is refused with the read error, and the open project stays.
@@ -614,15 +627,7 @@ TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
   const std::int32_t most = std::numeric_limits<std::int32_t>::max();
   // The good file with `value` written at `at`.
   auto with = [&](std::size_t at, const std::string& value) { return std::string(good).replace(at, value.size(), value); };
-  // The good file with a worksheet block of `bytes` in place of the k-th block that holds a
-  // sheet: the data worksheet's is the first, the cloud's pair listing the second.
-  auto withSheet = [&](int k, const std::string& bytes) {
-    std::size_t at = 0;
-    for (int i = 0; i <= k; ++i) at = good.find("ZQWS", at + 1);
-    std::int32_t length = 0;
-    std::memcpy(&length, good.data() + at - 4, 4);
-    return std::string(good).replace(at - 4, 4 + length, lng(static_cast<std::int32_t>(bytes.size())) + bytes);
-  };
+  auto withSheet = [&](int k, const std::string& bytes) { return WithSheetBlock(good, k, bytes); };
   // The file of the project with its map's grid of nx x ny nodes, whose values the writer
   // leaves out when a side has none.
   auto withGrid = [&](std::int32_t nx, std::int32_t ny) {
@@ -671,6 +676,72 @@ TEST_F(ParameterFileTest, CountsBeyondTheFileFailTheRead) {
     services.messages.shown.clear();
     EXPECT_FALSE(ReadParameterFile(Put("bad.par", c.file))) << c.what;
     EXPECT_TRUE(services.messages.Saw("File error while reading parameter input file.", "Zequira File Alert")) << c.what;
+    EXPECT_EQ(State().parameterFilePath, PathOf("open.par")) << c.what;
+    EXPECT_TRUE(Write(State()) == open) << c.what;
+  }
+}
+
+// A project an earlier build wrote, whose worksheets had more rows than a sheet has now: it
+// opens with every entry where they lie within the limit, the empty rows beyond it dropped.
+// A worksheet with entries below the limit refuses the file in words that name the worksheet
+// and the limit, once the rest of the file has been read (a damaged file is still refused with
+// the read error), and the open project stays as it was.
+TEST_F(ParameterFileTest, WorksheetsOfMoreRowsAnEarlierBuildWroteOpenUnlessEntriesLieBeyond) {
+  AnalysisState a;
+  test::MakeRichProject(a, true);
+  // The sheets before the pair listing's: the data worksheet's alone.
+  a.freqListingZ = nullptr;
+  a.semIntervalSheets[0] = nullptr;
+  a.cloudListingSheet = test::SmallSheet(2, 5);
+  const Sheet data = *test::SmallSheet(3, 1);
+  const std::string good = Write(a, &data);
+  constexpr std::uint32_t kLimit = Sheet::kMaxRows, kRows = kLimit + 1'000'000;
+  const std::vector<int> within = test::RowsFromTop(410'000, {kLimit});
+  const std::string earlier = test::EarlierBuildBlock(kRows, within);
+  const std::string beyond = test::EarlierBuildBlock(kRows, test::RowsFromTop(410'000, {kLimit + 1}));
+  Sheet expected(1, kLimit);
+  for (int r : within) expected.SetNumber(r, 1, r);
+  const std::string limitText = "; worksheets can contain no more than 33,554,432 rows.";
+
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* message;  // null: the file opens
+  };
+  const std::string dataBeyond = WithSheetBlock(good, 0, beyond);
+  // The refusals first: each leaves the open project as it was.
+  const Case cases[] = {
+      {"the data worksheet with an entry beyond", dataBeyond,
+       "Sorry - it is not possible to open this file: its Data Worksheet holds entries below row 33,554,432"},
+      {"the pair listing with an entry beyond", WithSheetBlock(good, 1, beyond),
+       "Sorry - it is not possible to open this file: its Variance Cloud Pair Listing holds entries below row "
+       "33,554,432"},
+      {"entries beyond in the data worksheet, the file cut short in the pair listing",
+       dataBeyond.substr(0, dataBeyond.find("ZQWS", dataBeyond.find("ZQWS") + 1) + 10), kReadErrorMessage},
+      {"entries beyond in the data worksheet, the pair listing damaged",
+       WithSheetBlock(WithSheetBlock(good, 1, beyond.substr(0, beyond.size() - 1)), 0, beyond), kReadErrorMessage},
+      {"the data worksheet within the limit", WithSheetBlock(good, 0, earlier), nullptr},
+      {"the pair listing within the limit", WithSheetBlock(good, 1, earlier), nullptr},
+  };
+  State().parameterFilePath = PathOf("open.par");
+  const std::string open = Write(State());
+  for (const Case& c : cases) {
+    AnalysisState b;
+    RestoredSheets sheets;
+    const bool read = ReadParameterBytes(c.file, b, sheets);
+    EXPECT_EQ(read, c.message == nullptr) << c.what;
+    services.messages.shown.clear();
+    EXPECT_EQ(ReadParameterFile(Put("earlier.par", c.file)), c.message == nullptr) << c.what;
+    if (!c.message) {
+      EXPECT_TRUE(services.messages.shown.empty()) << c.what;
+      const int block = std::string(c.what).find("data worksheet") != std::string::npos ? kBlockDataWorksheet
+                                                                                          : kBlockCloudListing;
+      ASSERT_TRUE(sheets.fixed[block]) << c.what;
+      EXPECT_TRUE(*sheets.fixed[block] == expected) << c.what;
+      continue;
+    }
+    const std::string message = c.message == kReadErrorMessage ? std::string(kReadErrorMessage) : c.message + limitText;
+    EXPECT_TRUE(services.messages.Saw(message, "Zequira File Alert")) << c.what;
     EXPECT_EQ(State().parameterFilePath, PathOf("open.par")) << c.what;
     EXPECT_TRUE(Write(State()) == open) << c.what;
   }
