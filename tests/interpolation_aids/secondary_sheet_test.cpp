@@ -159,6 +159,9 @@ TEST(SecondarySheet, EntriesClearAndBoxes) {
   sh.SetText(4, 3, "abc");
   SecondaryCellEdited(sh, 4, 3);
   EXPECT_TRUE(sh.IsEmpty(4, 3)) << "a text that is no number is erased";
+  sh.SetText(5, 3, "1e17");
+  SecondaryCellEdited(sh, 5, 3);
+  EXPECT_EQ(sh.Text(5, 3), "1e17") << "a number beyond the worksheet's limit is kept as typed";
   SecondaryCellEdited(sh, 90, 1);
   EXPECT_EQ(sh.RowCount(), 115);
   SecondaryCellEdited(sh, 10, 1);
