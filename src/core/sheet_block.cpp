@@ -71,6 +71,10 @@ bool IsNumberBeyondMax(std::string_view text) {
   return ParseNumberText(Trim(text), v) && BeyondNumberMax(v);
 }
 
+bool KeepsNumberBeyondMax(const Sheet& sheet, int row, int col) {
+  return sheet.Type(row, col) == CellType::Text && IsNumberBeyondMax(sheet.RawText(row, col));
+}
+
 int CountNumbersBeyondMax(const SheetBlock& block) {
   int n = 0;
   for (const auto& c : block.cells) n += c.type == CellType::Text && IsNumberBeyondMax(c.text);

@@ -31,6 +31,8 @@ bool ParseNumberText(std::string_view text, double& value);
 bool BeyondNumberMax(double value);
 // Whether a text reads as such a number.
 bool IsNumberBeyondMax(std::string_view text);
+// Whether a cell keeps such a number, as the text typed.
+bool KeepsNumberBeyondMax(const Sheet& sheet, int row, int col);
 // The text cells of a block that hold such numbers.
 int CountNumbersBeyondMax(const SheetBlock& block);
 // Tells the user (when count > 0) how many cells kept a number beyond the limit as text.

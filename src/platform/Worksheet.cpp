@@ -570,8 +570,7 @@ void Worksheet::ReportCellEdit(const CellEdit& edit) {
   // Once the rule has had the entry: a number beyond the limit that stands in the cell, kept
   // as text, is noted. (A sheet that keeps numbers only lets it go without a word, as it lets
   // go any entry that is no number it holds.)
-  if (sheet_->Type(edit.row, edit.col) == CellType::Text && IsNumberBeyondMax(sheet_->RawText(edit.row, edit.col)))
-    ReportNumbersKeptAsText(1);
+  if (KeepsNumberBeyondMax(*sheet_, edit.row, edit.col)) ReportNumbersKeptAsText(1);
 }
 
 void Worksheet::ReportPendingEdit() {
@@ -648,7 +647,7 @@ void Worksheet::WatchKeyboardInMenus() {
   StopWatchingMenus();  // (a watch that has ended may wait for its deletion still)
   QObject* watch = zq::WatchKeyboardInMenus(this, [this](QWidget*) {
     menuWatch_ = nullptr;
-    if (QWidget* editor = indexWidget(currentIndex()); IsCellEditor(editor)) {
+    if (CellEditor()) {
       const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = refusalsTold_;
       CommitCellEditor();
       OnEditorFocusOut(MessagesShown() != messagesBefore, refusalsTold_ != refusalsBefore);
@@ -710,13 +709,14 @@ void Worksheet::OnEditorFocusOut(bool told, bool refused) {
     });
 }
 
-bool Worksheet::IsCellEditor(const QWidget* w) const {
-  return w && state() == QAbstractItemView::EditingState && indexWidget(currentIndex()) == w;
+QWidget* Worksheet::CellEditor() const {
+  return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
 }
 
+bool Worksheet::IsCellEditor(const QWidget* w) const { return w && CellEditor() == w; }
+
 void Worksheet::CommitCellEditor() {
-  if (state() != QAbstractItemView::EditingState) return;
-  QWidget* editor = indexWidget(currentIndex());
+  QWidget* editor = CellEditor();
   if (!editor) return;
   // What the delegate does on Enter: the entry is reported once the editor has closed.
   commitData(editor);

@@ -230,6 +230,8 @@ class Worksheet : public QTableView {
   // messages run), without moving on; the keyboard stays in the sheet. Nothing when no cell
   // is being typed into.
   void CommitCellEditor();
+  // The editor of the cell being typed into; null when no cell is.
+  QWidget* CellEditor() const;
   // Whether `w` is the editor of the cell being typed into.
   bool IsCellEditor(const QWidget* w) const;
 

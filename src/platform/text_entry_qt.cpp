@@ -367,7 +367,7 @@ namespace {
 QWidget* ControlWithEntry() {
   QWidget* held = ControlMenusHoldKeyboardFor();
   if (!held) return QApplication::focusWidget();
-  if (auto* sheet = qobject_cast<Worksheet*>(held)) return sheet->indexWidget(sheet->currentIndex());
+  if (auto* sheet = qobject_cast<Worksheet*>(held)) return sheet->CellEditor();
   return held;
 }
 }  // namespace
