@@ -271,20 +271,19 @@ bool frmSemIntervalsWS::pressPrint() {
   return true;
 }
 
+void frmSemIntervalsWS::sortSheet(Worksheet& ws) {
+  // The bounds in one column: sorted whatever cell is active.
+  ws.ClearBlockSelection();
+  SortWorksheet(ws, 1, true);
+}
+
 bool frmSemIntervalsWS::handleCommand(const QString& id) {
   const QString f = id.toLower();
   if (f == "id_copy") ss->Copy();
   else if (f == "id_cut") ss->Cut();
   else if (f == "id_paste") ss->Paste();
   else if (f == "id_delete") ss->DeleteSelection();
-  else if (f == "id_sort") {
-    ss->ClearBlockSelection();
-    SortWorksheet(*ss, 1, true);
-  } else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
-    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
-  } else if (f == "id_selectrow") ss->SelectRows();
-  else if (f == "id_selectcolumn") ss->SelectColumns();
-  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
+  else if (handleSheetCommand(id)) return true;
   else if (f == "id_insertrow" || f == "id_deleterow") {
     InsertOrDeleteSelectedRows(*ss, f == "id_insertrow");
     // The row numbers took their own width again: the columns share the window anew.

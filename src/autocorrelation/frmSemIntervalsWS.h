@@ -58,6 +58,7 @@ class frmSemIntervalsWS : public ChildWindow {
   QPushButton* cmdExit = nullptr;
 
  protected:
+  void sortSheet(Worksheet& ws) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // The close box presses Cancel.

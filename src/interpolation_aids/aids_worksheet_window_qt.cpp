@@ -129,12 +129,7 @@ bool AidsWorksheetWindow::handleCommand(const QString& id) {
   else if (f == "id_cut") ss->Cut();
   else if (f == "id_paste") ss->Paste();
   else if (f == "id_delete") ss->DeleteSelection();
-  else if (f == "id_sort") return true;  // rows in their order: no sorting
-  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
-    if (ChangeSelectedColumnDecimals(*ss, f == "id_increasedecimals" ? 1 : -1)) ResizeWorksheetWindow(this, *ss);
-  } else if (f == "id_selectrow") ss->SelectRows();
-  else if (f == "id_selectcolumn") ss->SelectColumns();
-  else if (f == "id_selectall") ss->SelectBlock(-1, -1, -1, -1);
+  else if (handleSheetCommand(id)) return true;
   else if (f == "id_insertrow" || f == "id_deleterow") {
     InsertOrDeleteSelectedRows(*ss, f == "id_insertrow");
     // The row numbers took their own width again: the columns share the window anew.

@@ -69,6 +69,8 @@ class AidsWorksheetWindow : public ChildWindow {
   // Prints the sheet under `header` and brings the window to the front.
   void PrintSheet(const std::string& header);
 
+  // The rows keep the order they were entered in: no sorting.
+  void sortSheet(Worksheet&) override {}
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

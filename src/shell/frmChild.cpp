@@ -21,9 +21,11 @@
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
+#include "platform/worksheet_helpers.h"
 #include "platform/worksheet_output.h"
 #include "shell/form_position.h"
 #include "shell/frmTop.h"
+#include "shell/window_layouts_qt.h"
 
 namespace zq {
 
@@ -275,8 +277,35 @@ bool ChildWindow::handleTextBoxCommand(const QString& id) {
   return false;
 }
 
+bool ChildWindow::handleSheetCommand(const QString& id) {
+  const QString f = id.toLower();
+  static const QStringList kSheetCommands = {"id_sort", "id_increasedecimals", "id_decreasedecimals",
+                                             "id_selectrow", "id_selectcolumn", "id_selectall"};
+  if (!kSheetCommands.contains(f)) return false;
+  QWidget* focus = activeControl();
+  Worksheet* ws = focus ? SheetHolding(focus, this) : activeWorksheet();
+  if (!ws) return true;
+  if (f == "id_sort") {
+    sortSheet(*ws);
+  } else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
+    if (ChangeSelectedColumnDecimals(*ws, f == "id_increasedecimals" ? 1 : -1)) sheetDecimalsChanged(*ws);
+  } else if (f == "id_selectrow") {
+    ws->SelectRows();
+  } else if (f == "id_selectcolumn") {
+    ws->SelectColumns();
+  } else {
+    ws->SelectBlock(-1, -1, -1, -1);
+  }
+  return true;
+}
+
+void ChildWindow::sortSheet(Worksheet& ws) { SortWorksheet(ws, ws.ActiveCol(), true); }
+
+void ChildWindow::sheetDecimalsChanged(Worksheet& ws) { ResizeWorksheetWindow(this, ws); }
+
 bool ChildWindow::handleCommand(const QString& id) {
   const QString f = id.toLower();
+  if (handleSheetCommand(id)) return true;
   if (f == "id_exportworksheet") return exportWorksheet();
   const bool cut = f == "id_cut", copy = f == "id_copy", paste = f == "id_paste",
              del = f == "id_delete";

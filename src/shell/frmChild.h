@@ -50,9 +50,10 @@
 //   first reach handleCommand(id) of the active child; the default handles the clipboard
 //   commands for the active line edit, combo box, text box or worksheet (Cut, Paste and Delete
 //   leave a read-only sheet alone), Copy of a chart window as a copy through pressPrint(), the
-//   clipboard commands of a worksheet window on its sheet shown, and Export Worksheet of the
-//   sheet shown (activeWorksheet(), exportWorksheet()). Return true when the command was
-//   handled.
+//   clipboard commands of a worksheet window on its sheet shown, Export Worksheet of the
+//   sheet shown (activeWorksheet(), exportWorksheet()), and the sheet commands on the sheet
+//   that has the keyboard, whichever window it belongs to, read-only or not
+//   (handleSheetCommand()). Return true when the command was handled.
 // - Caption refresh: the main window's RefreshWindowCaptions() calls SetWindowCaption() of every
 //   loaded child window.
 // - Unload order and positions at exit: the main window saves the position of every loaded
@@ -129,6 +130,14 @@ class ChildWindow : public QWidget {
   // transect) tests that itself.
   virtual void RedrawGraphs() {}
   virtual bool handleCommand(const QString& id);
+  // Sort, Increase and Decrease Decimals, Select Row, Select Column and Select All on the sheet
+  // that has the keyboard in this window (the one that had it last while the menus or another
+  // window have it; the sheet shown when no control of the window ever had it), read-only or
+  // not; with another control holding the keyboard they do nothing. Sort keys on the sheet's
+  // active column over the whole sheet (sortSheet()); the decimals change the selected
+  // columns, and a multi-column read-only sheet without a selection gets the selection
+  // message; the selections replace any earlier one. True when `id` is one of them.
+  bool handleSheetCommand(const QString& id);
   // Cut, Copy, Paste and Delete on the active control when it is a line edit, combo box or
   // text box (a combo box without a selection copies its whole text); false otherwise.
   bool handleTextBoxCommand(const QString& id);
@@ -171,6 +180,12 @@ class ChildWindow : public QWidget {
   bool restoreLastTab(QTabWidget* tabs) const;
 
  protected:
+  // Sort on a sheet of the window: keyed on its active column, the whole sheet. A window whose
+  // rows stand for something else (the data worksheet's records) sorts its own way.
+  virtual void sortSheet(Worksheet& ws);
+  // After Increase or Decrease Decimals changed the columns of a sheet of the window: the
+  // columns share the window anew.
+  virtual void sheetDecimalsChanged(Worksheet& ws);
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 

@@ -37,6 +37,12 @@ class frmMain : public ChildWindow {
   void SetWindowCaption() override;
   void onActivated() override;
   void placeDefault() override { PlaceChildWindow(this, {900, 600}); }
+  // The context tools: the window of Z offers those of a read-only sheet (Print, Export
+  // Worksheet, Copy), the covariate's window those of a chart (Export Graph, Edit Graph, List
+  // Graph Values, Print, Copy, and the chart items of the right-click menu).
+  MenuContent menuContent() const override {
+    return variable_ == AnalysisVariable::Z2 ? MenuContent::Chart2D : MenuContent::ReadOnlySheet;
+  }
   // Sets the offset box, spin buttons and back-transformation options for the
   // transformation in force.
   void SetTransformControls();

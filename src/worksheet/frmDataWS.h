@@ -124,6 +124,10 @@ class frmDataWS : public ChildWindow {
   QPushButton* cmdPrint = nullptr;  // invisible
 
  protected:
+  // Sort reorders the records and the rows the analyses name with them; changed decimals are
+  // the columns' decimals and update the number formats.
+  void sortSheet(Worksheet& ws) override;
+  void sheetDecimalsChanged(Worksheet&) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The close box presses Exit: build when needed, then hide.
   void closeBoxPressed() override { cmdExit_Click(); }

@@ -232,6 +232,10 @@ void frmDataWS::DeleteColumns() {
   BringToFront();
 }
 
+void frmDataWS::sortSheet(Worksheet& ws) { SortOnColumn(ws.ActiveCol()); }
+
+void frmDataWS::sheetDecimalsChanged(Worksheet&) { UpdateAutoNumberFormats(); }
+
 bool frmDataWS::handleCommand(const QString& id) {
   const QString f = id.toLower();
   const bool sheetFocused = ssData->hasFocus() || ssData->isAncestorOf(QApplication::focusWidget());
@@ -239,23 +243,14 @@ bool frmDataWS::handleCommand(const QString& id) {
   if ((f == "id_cut" || f == "id_copy" || f == "id_paste" || f == "id_delete") && !sheetFocused &&
       handleTextBoxCommand(id))
     return true;
-  // Sheet commands act on the sheet unless the description box has the focus; the column
+  if (handleSheetCommand(id)) return true;
+  // The row commands act on the sheet unless the description box has the focus; the column
   // commands act on the sheet whatever has it.
-  const bool textFocused = txtHeader->hasFocus();
-  if (textFocused && (f == "id_sort" || f == "id_increasedecimals" || f == "id_decreasedecimals" ||
-                      f == "id_selectrow" || f == "id_selectcolumn" || f == "id_selectall" ||
-                      f == "id_insertrow" || f == "id_deleterow"))
-    return true;
+  if (txtHeader->hasFocus() && (f == "id_insertrow" || f == "id_deleterow")) return true;
   if (f == "id_copy") EditCopy();
   else if (f == "id_cut") EditCut();
   else if (f == "id_paste") EditPaste();
   else if (f == "id_delete") EditDelete();
-  else if (f == "id_sort") SortOnColumn(ssData->ActiveCol());
-  else if (f == "id_increasedecimals" || f == "id_decreasedecimals") {
-    if (ChangeSelectedColumnDecimals(*ssData, f == "id_increasedecimals" ? 1 : -1)) UpdateAutoNumberFormats();
-  } else if (f == "id_selectrow") ssData->SelectRows();
-  else if (f == "id_selectcolumn") ssData->SelectColumns();
-  else if (f == "id_selectall") ssData->SelectBlock(-1, -1, -1, -1);
   else if (f == "id_insertrow") InsertRows();
   else if (f == "id_deleterow") DeleteRows();
   else if (f == "id_insertcolumn") InsertColumns();

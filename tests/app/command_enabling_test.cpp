@@ -3,14 +3,19 @@
 // is refused for the data (a negative value of the variable, or for the cross variable of
 // either); other statistics open as usual. List Graph Values follows the window in front: on
 // over the variogram surface, whose azimuth chart is a plain chart, and the frequency
-// charts; off over the posting map.
+// charts; off over the posting map. The Data Summary windows offer their tools: the window
+// of Z those of a read-only sheet, the covariate's window those of a chart.
+#include <QLineEdit>
 #include <QTabWidget>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "anisotropy/frmAnisoMap.h"
 #include "app_fixture.h"
 #include "autocorrelation/frmAutocor.h"
+#include "sheet_windows_qt.h"
+#include "statistics/frmMain.h"
 #include "support/walker_session_qt.h"
 
 namespace zq::test {
@@ -125,6 +130,54 @@ TEST_F(AppTest, ListGraphValuesFollowsTheChartWindowInFront) {
     QAction* item = top->rightClickItem("mnuRCListGraphValues");
     EXPECT_TRUE(item->isVisible()) << "right-click menu";
     EXPECT_EQ(item->isEnabled(), w.listValues) << "right-click menu";
+  }
+}
+
+// Each Data Summary window opened from the tool band: the thirteen context tools and the
+// right-click items as its kind gives them, read from the main window; Copy on the tool band
+// takes the text of the offset box pressed into.
+TEST_F(AppTest, DataSummaryWindowsOfferTheirTools) {
+  ASSERT_NO_FATAL_FAILURE(ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+  top->show();
+  Pump();
+  const char* contextTools[] = {"ID_ExportGraph", "ID_EditGraph",  "ID_ListGraphValues", "ID_Print", "ID_ExportWorksheet",
+                                "ID_AssignColumn", "ID_DeleteColumn", "ID_InsertColumn", "ID_ImportData", "ID_Cut",
+                                "ID_Copy", "ID_Paste", "ID_Delete"};
+  struct Summary {
+    const char* command;
+    AnalysisVariable variable;
+    std::set<std::string> on;
+    bool chartItems;  // Edit and List values in the right-click menu
+  };
+  const Summary summaries[] = {
+      {"ID_SummaryStatisticsZ", AnalysisVariable::Z, {"ID_Print", "ID_ExportWorksheet", "ID_Copy"}, false},
+      {"ID_SummaryStatisticsZ2",
+       AnalysisVariable::Z2,
+       {"ID_ExportGraph", "ID_EditGraph", "ID_ListGraphValues", "ID_Print", "ID_Copy"},
+       true},
+  };
+  for (const Summary& c : summaries) {
+    SCOPED_TRACE(c.command);
+    ASSERT_NO_FATAL_FAILURE(PressTool(*top, c.command));
+    Pump();
+    frmMain* w = frmMain::Existing(c.variable);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(top->activeChild(), w);
+    for (const char* id : contextTools) EXPECT_EQ(top->tool(id)->isEnabled(), c.on.count(id) == 1) << id;
+    for (const char* item : {"mnuRCEditGraph", "mnuRCListGraphValues"})
+      EXPECT_EQ(top->rightClickItem(item)->isVisible(), c.chartItems) << item;
+    EXPECT_EQ(top->rightClickItem("mnuRCListGraphValues")->isEnabled(), c.chartItems);
+    EXPECT_FALSE(top->rightClickItem("mnuRCMakeMissing")->isVisible());
+    EXPECT_TRUE(top->rightClickItem("mnuRCCopy")->isEnabled());
+    for (const char* item : {"mnuRCCut", "mnuRCPaste", "mnuRCDelete"}) EXPECT_FALSE(top->rightClickItem(item)->isEnabled()) << item;
+
+    // A press into the offset box selects its text; Copy takes it.
+    ASSERT_EQ(ClickThroughWindow(w->txtZTransformOffset), w->txtZTransformOffset);
+    ASSERT_TRUE(w->txtZTransformOffset->hasSelectedText());
+    services.clipboard.text.clear();
+    ASSERT_NO_FATAL_FAILURE(PressTool(*top, "ID_Copy"));
+    EXPECT_EQ(services.clipboard.text, w->txtZTransformOffset->selectedText().toStdString());
+    EXPECT_FALSE(services.clipboard.text.empty());
   }
 }
 

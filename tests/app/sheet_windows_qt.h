@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <QWindow>
 #include <initializer_list>
 #include <QCheckBox>
@@ -45,6 +46,23 @@ inline void PressThroughMainWindow(frmTop& top, QWidget* w, QPoint at) {
   QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, p);
   LetEventsRun();
+}
+
+// A button of the main window's tool band pressed with the mouse, through the main window.
+inline void PressTool(frmTop& top, const char* id) {
+  QAction* tool = top.tool(id);
+  ASSERT_NE(tool, nullptr) << id;
+  QWidget* button = top.toolBar()->widgetForAction(tool);
+  ASSERT_TRUE(button && button->isVisible()) << id << " is not on the tool band";
+  PressThroughMainWindow(top, button, button->rect().center());
+}
+
+// A press and release of the left button in the cell (row, col) of a sheet inside the main
+// window, through the main window, after the sheet scrolled the cell into view.
+inline QWidget* PressCell(Worksheet* ss, int row, int col) {
+  const QModelIndex cell = ss->model()->index(row - 1, col - 1);
+  ss->scrollTo(cell);
+  return ClickThroughWindow(ss->viewport(), ss->visualRect(cell).center());
 }
 
 // A menu of the menu bar opened with the mouse (a press on its title, through the main window),

@@ -19,6 +19,7 @@
 #include "cloud/frmCloudSampleDetails.h"
 #include "interpolation_window/frmKrig.h"
 #include "platform/Worksheet.h"
+#include "sheet_windows_qt.h"
 #include "shell/frmVBView.h"
 #include "statistics/frmMain.h"
 #include "support/walker_session_qt.h"
@@ -219,13 +220,13 @@ TEST_F(AppTest, SortingTheWorksheetKeepsTheAnalysisAndNamesTheSameSamples) {
        [&] {
          top->ExecuteToolCommand("ID_Worksheet");
          Pump();
-         // The keyboard in the sheet (its main window active), which offers Sort.
-         QApplication::setActiveWindow(top.get());
-         ASSERT_EQ(ClickCell(w->ssData, 7, 2), w->ssData);
+         // A press in a cell of Y gives the sheet the keyboard, and the sheet offers Sort;
+         // then Sort on the tool band, pressed with the mouse.
+         ASSERT_EQ(PressCell(w->ssData, 7, 2), w->ssData);
          ASSERT_EQ(w->ssData->ActiveRow(), 7);
          ASSERT_EQ(w->ssData->ActiveCol(), 2);
          ASSERT_TRUE(top->tool("ID_Sort")->isEnabled());
-         top->tool("ID_Sort")->trigger();
+         PressTool(*top, "ID_Sort");
        },
        2, false},
   };
