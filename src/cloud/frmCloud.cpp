@@ -233,6 +233,9 @@ void frmCloud::ShowDrawn(bool scattergram) {
   lblNoPointsToGraph->setVisible(none);
   chart->setVisible(!none);
   (scattergram ? graCloud : graScattergram)->hide();
+  // The pairs drawn are new (another class, variable or chart): no pair of those drawn before
+  // stays named.
+  lblStatusBar->setText(kChartHint);
   const AnalysisState& st = State();
   const bool subsample = st.cloudVariable == 1 && CloudSubsampleOn(AnalysisVariable::Z);
   lblSubsample->setText(subsample ? "Z was calculated on a random subsample of its samples; the cloud shows "

@@ -104,6 +104,7 @@ class InputHold : public QObject {
         }
         break;
       case QEvent::MouseButtonRelease:
+        if (deliveringRelease_ && receiver == deliveringRelease_) releaseReached_ = true;
         // A quick click: the release came while the press was still on its way (a box's rule
         // let events run). It waits for the press, or the control would miss its click.
         if (!holding_ && receiver->isWindowType() && receiver == pressOnItsWay_ && event->spontaneous()) {
@@ -256,9 +257,8 @@ class InputHold : public QObject {
 
   // A release to deliver later, kept as values: an event kept shares its point with the
   // pointing device, whose later events move the point it reports. It goes to the control that
-  // took the press, as the release of a press always does, where the pointer was let go: the
-  // window would look for that control again, and the pointer may have gone over another
-  // window meanwhile.
+  // took the press, as the release of a press always does, where the pointer was let go,
+  // whatever is under the pointer now (it may have gone over another window meanwhile).
   struct Release {
     QPointer<QObject> receiver;  // a window, or a control that got it directly
     QPointF globalPosition;
@@ -271,10 +271,33 @@ class InputHold : public QObject {
     const auto* m = static_cast<const QMouseEvent*>(event);
     return {receiver, m->globalPosition(), m->button(), m->buttons(), m->modifiers(), m->timestamp()};
   }
+  // A release the window system sent to a window goes back through the window of its control:
+  // the window hands it to the control pressed, as it hands every release, and with it lets go
+  // of the press, which it holds for that control until a release comes its way. Given to the
+  // control directly, the release would leave the window holding the press: every later move
+  // of the pointer would go to the control pressed, not to what is under the pointer (no hover
+  // reaches a chart or a frame's close box until the next click). A window that a modal window
+  // stands over would drop the release, and a menu open would take it: the control gets it
+  // directly then, as it does when its window does not hand it over.
   void Deliver(const Release& r) {
     if (!r.receiver) return;
     QObject* target = r.receiver;
-    if (target->isWindowType() && pressed_) target = pressed_.data();
+    if (target->isWindowType() && pressed_) {
+      QWidget* control = pressed_.data();
+      QWindow* window = control->window()->windowHandle();
+      if (window && !QApplication::activePopupWidget() && !BlockedByModal(control)) {
+        releaseReached_ = false;
+        deliveringRelease_ = control;
+        Send(window, r);
+        deliveringRelease_ = nullptr;
+        if (releaseReached_ || !pressed_) return;
+        control = pressed_.data();
+      }
+      target = control;
+    }
+    Send(target, r);
+  }
+  void Send(QObject* target, const Release& r) {
     QPointF local = r.globalPosition, scene = r.globalPosition;
     if (auto* w = qobject_cast<QWidget*>(target)) {
       local = w->mapFromGlobal(r.globalPosition);
@@ -286,6 +309,15 @@ class InputHold : public QObject {
                         r.modifiers);
     release.setTimestamp(r.timestamp);
     qApp->notify(target, &release);
+  }
+  // Whether a modal window stands over the window of `control` (not the modal window itself,
+  // nor a window that stands on it).
+  static bool BlockedByModal(const QWidget* control) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    for (const QWidget* w = control->window(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+      if (w == modal) return false;
+    return true;
   }
 
   // Whether a control whose repeat comes round is still held down, once the input that has
@@ -473,6 +505,9 @@ class InputHold : public QObject {
   QPointer<QWindow> pointerWindow_;
   QPointer<QObject> pressOnItsWay_;  // the window a press is going through to its control
   QPointer<QWidget> pressed_;        // the control that took the last press
+  // A release held back is being handed to its control through the control's window.
+  QPointer<QWidget> deliveringRelease_;
+  bool releaseReached_ = false;
   QTimer fallback_;
 };
 

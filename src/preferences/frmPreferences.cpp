@@ -32,7 +32,6 @@
 #include "platform/window_helpers.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
-#include "statistics/summary_build_qt.h"
 
 namespace zq {
 namespace {
@@ -718,7 +717,6 @@ void frmPreferences::cmdExit_Click() {
     if (frmTop* top = frmTop::Instance()) top->mdiArea()->setBackground(ToQColor(color));
   };
   effects.replaceGraphBackground = [](Rgb old) { CallHook(Hooks().replaceGraphBackgroundColor, old); };
-  effects.numberFormatsChanged = [] { RefreshSummaryNumberFormats(); };
   StorePreferenceForm(f, effects);
   accept();
 }

@@ -6,7 +6,6 @@
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
-#include "core/data_build.h"
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/status.h"
@@ -157,8 +156,9 @@ void StorePreferenceForm(const PreferenceForm& f, const PreferenceEffects& effec
   p.graphBackgroundColor = f.graphBackground;
   if (p.graphBackgroundColor != graphBefore && effects.replaceGraphBackground) effects.replaceGraphBackground(graphBefore);
 
-  // Number formats: "Automatic" leaves the pattern to the data; "User-defined" builds it.
-  Preferences formatsBefore = p;
+  // Number formats: "Automatic" leaves the pattern to the data, which sets it when the data
+  // arrays are built, the columns assigned or their decimals changed (the text stays as it is
+  // until then); "User-defined" builds it. The windows show it from their next drawing on.
   for (int row = 0; row < kFormatRows; ++row) {
     const FormatFields ff = FieldsOf(p, row);
     const bool automatic = f.formatAutomatic[row];
@@ -220,17 +220,6 @@ void StorePreferenceForm(const PreferenceForm& f, const PreferenceEffects& effec
   p.autoAnisoMap = f.autoAnisoMap;
   p.autoDrawMap = f.autoDrawMap;
   p.krgReportVarianceAsSD = f.reportVarianceAsSD;
-
-  // An "Automatic" format takes the data's decimals again; the windows show the new formats.
-  bool formatsChanged = false;
-  for (int row = 0; row < kFormatRows; ++row) {
-    const FormatFields now = FieldsOf(p, row), was = FieldsOf(formatsBefore, row);
-    formatsChanged |= *now.automatic != *was.automatic || *now.format != *was.format;
-  }
-  if (formatsChanged) {
-    UpdateAutoNumberFormats();
-    if (effects.numberFormatsChanged) effects.numberFormatsChanged();
-  }
 
   ConfigurationSettings("SAVE", "GENERAL");
   ConfigurationSettings("SAVE", "IMPORT");

@@ -61,15 +61,15 @@ struct PreferenceEffects {
   std::function<void()> refreshWindowCaptions;
   std::function<void(Rgb)> setWindowBackground;
   std::function<void(Rgb oldColor)> replaceGraphBackground;
-  std::function<void()> numberFormatsChanged;  // the windows that show the formats
 };
 
 // OK: stores every control into State().preferences and State().baseImport (a text that is no
 // number leaves its field; the counts, decimals, columns, power and smoothing within the
 // ranges their boxes keep), applies the import preset, carries out the consequences (captions,
 // background colours, the lag offset and the subsampling with the semivariance results they
-// invalidate, the automatic formats) and saves the General, Import and Analyses groups at once,
-// a failure told every time (SettingsStore::SaveNow).
+// invalidate) and saves the General, Import and Analyses groups at once, a failure told every
+// time (SettingsStore::SaveNow). It computes no number format: an "Automatic" one keeps its
+// text until the data next set it.
 void StorePreferenceForm(const PreferenceForm& f, const PreferenceEffects& effects);
 
 // The preferences and import settings as the dialog found them; Cancel puts them back (the

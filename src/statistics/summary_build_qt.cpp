@@ -186,17 +186,6 @@ void BuildSummary(AnalysisVariable v, int part) {
   SetStatusText("");
 }
 
-void RefreshSummaryNumberFormats() {
-  for (AnalysisVariable v : {AnalysisVariable::Z, AnalysisVariable::Z2}) {
-    frmMain* w = frmMain::Existing(v);
-    const SummaryVariable sv = SummaryOf(v);
-    if (!w || !sv.built) continue;
-    ShowCoordinateTexts(w, v);
-    SetColumn(w, 0, StatisticsColumn(*sv.original, *sv.fmtOriginal, *sv.fmtSVarOriginal));
-    if (sv.transform.type > 0) ShowTransformedTexts(w, sv);
-  }
-}
-
 void UnloadStatisticsWindows(bool /*covariateOnly*/) {
   // The regression of Z on Z2 goes with either reset; the frequency and posting windows are
   // unloaded by their own modules.

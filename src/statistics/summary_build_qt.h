@@ -13,10 +13,6 @@ void BuildSummaryStatistics(int part);
 void BuildCovariateSummaryStatistics(int part);
 void BuildSummary(AnalysisVariable v, int part);
 
-// After the number formats changed: the statistics and coordinate ranges of the loaded Data
-// Summary windows are written again in the formats in force (nothing is recomputed or redrawn).
-void RefreshSummaryNumberFormats();
-
 // Unloads the regression graph and its listing (the statistics resets of Z and of Z2).
 void UnloadStatisticsWindows(bool covariateOnly);
 

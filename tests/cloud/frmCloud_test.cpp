@@ -40,6 +40,7 @@
 #include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
+#include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "project/parameter_file.h"
 #include "semivariance/semivariance_calc.h"
@@ -99,8 +100,10 @@ class CloudWindowTest : public test::ServicesTest {
   }
 
   // Walker Lake (X, Y, V and ID) built, the autocorrelation window of Z calculated, and the
-  // isotropic variogram's class point `lagClass` pressed.
-  frmCloud* OpenFromVariogram(int lagClass) {
+  // isotropic variogram's class point `lagClass` pressed (with `throughWindow`, clicked as the
+  // window system delivers a quick click: the release waits behind the press while the cloud
+  // is being drawn).
+  frmCloud* OpenFromVariogram(int lagClass, bool throughWindow = false) {
     auto& p = State().preferences;
     p.wsDefaultSIDField = 5, p.wsDefaultXField = 1, p.wsDefaultYField = 2, p.wsDefaultZField = 3;  // X, Y, V, U, ID
     p.wsDefaultRebuildOnImport = true;
@@ -117,7 +120,8 @@ class CloudWindowTest : public test::ServicesTest {
     const chart::Series& s = chart->Chart().series[0];
     const int px = static_cast<int>(std::lround(L.XToPixel(s.x[lagClass - 1])));
     const int py = static_cast<int>(std::lround(L.YToPixel(s.y[lagClass - 1])));
-    a->ChartPressed(1, -1, 1, px, py);
+    if (throughWindow) test::ClickThroughWindow(chart, QPoint(px, py), true);
+    else a->ChartPressed(1, -1, 1, px, py);
     Settle();
     frmCloud* w = frmCloud::Existing();
     if (w && w->subWindow()) {
@@ -330,6 +334,37 @@ TEST_F(CloudWindowTest, HoverClickDetailsAndMask) {
   EXPECT_EQ(s.cloudDirection, -1);
   EXPECT_EQ(s.cloudPairs.pairCount, before - withHead);
   EXPECT_EQ(s.cloudPairs.pairCount, EngineCloudPairCount(AnalysisVariable::Z, 2, -1));
+}
+
+// Opened by a click on a class point of the variogram, the cloud names the pair under the
+// pointer at the pointer's first move over it; a class chosen next starts with no pair named.
+TEST_F(CloudWindowTest, NamesThePairUnderThePointerFromItsFirstMove) {
+  // The program's own progress window, which the collection of the pairs shows: it lets events
+  // run, and the release of the click comes while the cloud is being drawn.
+  QtProgressService progress;
+  test::ProgramService<ProgressService> programProgress(progress, services.progress);
+  frmCloud* w = OpenFromVariogram(2, true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isShown());
+  const QPoint at = PixelOfPair(w->graCloud, 7);
+  const auto near = w->graCloud->NearestPoint(at.x(), at.y());
+  ASSERT_TRUE(near && near->DistanceInPixels() <= 3);
+  test::MoveThroughWindow(w->graCloud, at);
+  EXPECT_TRUE(w->lblStatusBar->text().startsWith(QString("Pair %1: Records ").arg(near->point)))
+      << w->lblStatusBar->text().toStdString();
+  EXPECT_EQ(w->graCloud->Chart().labels.size(), 1u);
+  EXPECT_EQ(w->graCloud->cursor().shape(), Qt::CrossCursor);
+
+  // The pointer goes straight to the up arrow: the line names no pair of the class left.
+  test::ClickThroughWindow(w->updCloudLagUp);
+  EXPECT_EQ(State().cloudLagClass, 3);
+  EXPECT_EQ(w->lblStatusBar->text(), "Right-click to edit, list, print, etc. or use mouse to identify points");
+  // So does a new class typed into the lag box.
+  test::MoveThroughWindow(w->graCloud, PixelOfPair(w->graCloud, 5));
+  ASSERT_TRUE(w->lblStatusBar->text().startsWith("Pair ")) << w->lblStatusBar->text().toStdString();
+  test::Type(w->txtCloudLag, "4");
+  EXPECT_EQ(State().cloudLagClass, 4);
+  EXPECT_FALSE(w->lblStatusBar->text().startsWith("Pair ")) << w->lblStatusBar->text().toStdString();
 }
 
 // The Sample Details window of a clicked pair has its designed size, 3015 x 2595 twips inside

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -23,12 +24,16 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "interpolation/grid_file.h"
+#include "maps/frmMap.h"
+#include "platform/qt_services.h"
 #include "krig_window_fixture.h"
 #include "semivariance/semivariance_calc.h"
 #include "shell/commands.h"
 #include "shell/frmTop.h"
+#include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "support/busy_display_qt.h"
+#include "support/typing_qt.h"
 #include "support/walker_session_qt.h"
 #include "support/shell_output.h"
 #include "worksheet/frmDataWS.h"
@@ -139,6 +144,56 @@ TEST_F(KrigEndToEnd, WalkerLakeKrigedAndValidatedFromTheWindow) {
   top.ExecuteToolCommand("ID_WindowInterpolation");
   EXPECT_TRUE(w->isShown());
   test::SaveScreenshot(&top, "interpolation_window_main_window");
+}
+
+// The file viewer goes at the first click on its close box: opened by View.. after a run of
+// the interpolation window, and by the map window's View... of an ArcInfo grid.
+TEST_F(KrigEndToEnd, TheFileViewerGoesAtTheFirstClickOnItsCloseBox) {
+  frmTop top;
+  Start(top);
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(top, false));
+  ASSERT_NO_FATAL_FAILURE(test::CalculateWalkerSemivariance());
+  top.ExecuteToolCommand("ID_Krig");
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  const std::string kriged = (dir / "walker").string() + ".krg";
+  test::Type(w->txtKrgOutputFile, QString::fromStdString(kriged));
+  ASSERT_EQ(State().krgOutputFile, kriged);
+  test::ClickThroughWindow(w->cmdCalculate);
+  ASSERT_TRUE(std::filesystem::exists(kriged));
+
+  auto viewerShown = [] { return frmVBView::Instance() && frmVBView::Instance()->isShown(); };
+  auto closeViewer = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(viewerShown());
+    EXPECT_EQ(top.activeChild(), frmVBView::Instance());
+    test::ClickCloseBox(frmVBView::Instance()->subWindow());
+    EXPECT_FALSE(viewerShown()) << "one click on the close box";
+  };
+  test::ClickThroughWindow(w->cmdViewFile);
+  closeViewer("View.. of the interpolation window");
+
+  top.ExecuteToolCommand("ID_WindowMap");
+  frmMap* map = frmMap::Existing();
+  ASSERT_NE(map, nullptr);
+  const std::string grid = (dir / "small.asc").string();
+  std::ofstream(grid) << "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n"
+                         "1 2 3\n4 5 6\n";
+  // The file's name typed, and View... clicked at once: the press leaves the box, whose rule
+  // loads the file behind the program's own progress window, which lets events run; the
+  // release of the click comes meanwhile.
+  {
+    QtProgressService progress;
+    test::ProgramService<ProgressService> programProgress(progress, services.progress);
+    services.messages.Answer(MsgAnswer::Yes);  // read as the ArcInfo grid it is
+    test::Type(map->txtMapInputFile, QString::fromStdString(grid), false);
+    test::ClickThroughWindow(map->cmdViewFile, QPoint(-1, -1), true);
+  }
+  ASSERT_EQ(State().mapInputFile, grid);
+  closeViewer("View... of the map window");
+  // Opened again, the viewer goes at one click again.
+  test::ClickThroughWindow(map->cmdViewFile);
+  closeViewer("View... of the map window, again");
 }
 
 // CoKrig with Z alone analysed and no covariate in the data: the run is refused with a message

@@ -21,6 +21,7 @@
 
 #include "app/app_fixture.h"
 #include "core/settings_file.h"
+#include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "support/fault_injection.h"
 #include "graph_settings/frmGraphAnnotate.h"
@@ -50,6 +51,21 @@ class PreferencesWindowTest : public test::AppTest {
     if (more) more(answers);
     top->ExecuteToolCommand("ID_Preferences");
   }
+  // The data built again as a user has them built: a Z value of the data worksheet typed over
+  // with another of as many decimals, which lights up Rebuild, then Rebuild.
+  void BuildAgain() {
+    frmDataWS* w = ws();
+    ASSERT_NE(w, nullptr);
+    w->ShowWindow();
+    const QString shown = QString::fromStdString(w->ssData->sheet().Text(3, 3));
+    const int decimals = shown.contains('.') ? static_cast<int>(shown.section('.', 1).size()) : 0;
+    test::ClickCell(w->ssData, 3, 3);
+    test::TypeKeys(QString::number(shown.toDouble() + 1, 'f', decimals));
+    test::PressKey(Qt::Key_Return);
+    ASSERT_TRUE(w->cmdRecalc->isEnabled()) << "Rebuild lights up";
+    test::ClickThroughWindow(w->cmdRecalc);
+    ASSERT_FALSE(State().wsRebuildNeeded);
+  }
   // The preferences in the store (the dialog's saved position aside).
   std::map<std::string, std::string> StoredPreferences() {
     auto values = services.settings.Values();
@@ -75,6 +91,7 @@ TEST_F(PreferencesWindowTest, SavedFormatsShowInTheWorksheetFilterAndTheStatisti
   ASSERT_NE(summary, nullptr);
   const std::string automaticZ = State().preferences.fmtZOriginal;  // from the worksheet column
   const auto meanDecimals = summary->lblZMean[0]->text().section('.', 1).size();
+  const QString meanShown = summary->lblZMean[0]->text(), xMinShown = summary->lblXMin->text();
 
   Preferences([](frmPreferences& w) {
     EXPECT_EQ(w.tabPreferences->currentWidget()->objectName(), "general");
@@ -105,7 +122,11 @@ TEST_F(PreferencesWindowTest, SavedFormatsShowInTheWorksheetFilterAndTheStatisti
   EXPECT_FALSE(p.fmtZOriginalAuto);
   EXPECT_EQ(services.settings.Get("ZQWin", "General", "fmtZOriginal").value_or(""), "#0.000");
 
-  // The Data Summary shows the statistics one decimal past the Z format, the X range in X's.
+  // The Data Summary shows the new formats from the next build of the data on: the statistics
+  // one decimal past the Z format, the X range in X's.
+  EXPECT_EQ(summary->lblZMean[0]->text(), meanShown);
+  EXPECT_EQ(summary->lblXMin->text(), xMinShown);
+  ASSERT_NO_FATAL_FAILURE(BuildAgain());
   EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), 4) << summary->lblZMean[0]->text().toStdString();
   EXPECT_EQ(summary->lblXMin->text().section('.', 1).size(), 1) << summary->lblXMin->text().toStdString();
 
@@ -120,14 +141,48 @@ TEST_F(PreferencesWindowTest, SavedFormatsShowInTheWorksheetFilterAndTheStatisti
   });
   ws()->cmdFilter->click();
 
-  // Automatic again: the formats follow the worksheet's columns once more.
+  // Automatic again: the formats follow the worksheet's columns once more, from the next build.
   Preferences([](frmPreferences& w) {
     EXPECT_EQ(w.format[kFormatZ].txt->text(), "3") << "reopens as stored";
     w.format[kFormatZ].opt[0]->click();
     w.cmdExit->click();
   });
+  EXPECT_TRUE(p.fmtZOriginalAuto);
+  EXPECT_EQ(p.fmtZOriginal, "#0.000") << "the text stays until the data set it";
+  EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), 4);
+  ASSERT_NO_FATAL_FAILURE(BuildAgain());
   EXPECT_EQ(p.fmtZOriginal, automaticZ);
   EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), meanDecimals);
+}
+
+// A format saved for the covariate while its Data Summary is open: the window keeps what it
+// shows until the data are built again, and shows the new format from then on.
+TEST_F(PreferencesWindowTest, ASavedCovariateFormatShowsFromTheNextBuild) {
+  ASSERT_NO_FATAL_FAILURE(test::ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string()));
+  top->ExecuteToolCommand("ID_SummaryStatisticsZ2");
+  frmMain* summary = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_NE(summary, nullptr);
+  const QString mean = summary->lblZMean[0]->text(), sd = summary->lblZSD[0]->text();
+  ASSERT_NE(mean.section('.', 1).size(), 5) << mean.toStdString();
+
+  Preferences([](frmPreferences& w) {
+    auto& z2 = w.format[kFormatZ2];
+    test::ClickMark(z2.opt[1]);
+    ASSERT_TRUE(z2.txt->isEnabled());
+    Type(z2.txt, "4");
+    test::ClickThroughWindow(w.cmdExit);
+    EXPECT_FALSE(w.isVisible());
+  });
+  const auto& p = State().preferences;
+  EXPECT_FALSE(p.fmtZ2OriginalAuto);
+  EXPECT_EQ(p.fmtZ2Original, "#0.0000");
+  test::LetEventsRun();
+  EXPECT_EQ(summary->lblZMean[0]->text(), mean) << "not drawn again before the data are built";
+  EXPECT_EQ(summary->lblZSD[0]->text(), sd);
+
+  ASSERT_NO_FATAL_FAILURE(BuildAgain());
+  EXPECT_EQ(p.fmtZ2Original, "#0.0000") << "a user-defined format is the data's no more";
+  EXPECT_EQ(summary->lblZMean[0]->text().section('.', 1).size(), 5) << summary->lblZMean[0]->text().toStdString();
 }
 
 TEST_F(PreferencesWindowTest, CancelLeavesThePreferencesAndTheStoreAsTheyWere) {

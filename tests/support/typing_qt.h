@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -158,6 +159,18 @@ inline void HoldOn(QAbstractButton* b, const std::function<bool()>& enough) {
 inline QWidget* ClickOnTitleBar(QMdiSubWindow* frame) {
   const int bar = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
   return ClickOn(frame, QPoint(frame->width() / 2, bar / 2));
+}
+
+// A click on the close box in the title bar of a window inside the main window, through the
+// main window as the window system delivers it.
+inline QWidget* ClickCloseBox(QMdiSubWindow* frame) {
+  QStyleOptionTitleBar option;
+  option.initFrom(frame);
+  option.titleBarFlags = frame->windowFlags();
+  option.titleBarState = int(frame->windowState());
+  option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+  return ClickThroughWindow(
+      frame, frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame).center());
 }
 
 // A click in a cell of a worksheet (`row` and `col` counted from 1), at the cell's centre in
