@@ -69,6 +69,8 @@ class AidsWorksheetWindow : public ChildWindow {
   // Prints the sheet under `header` and brings the window to the front.
   void PrintSheet(const std::string& header);
 
+  // The sheet kept no narrower than its columns need to show their titles whole.
+  void KeepColumnTitlesWhole();
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
