@@ -107,8 +107,41 @@ ProgressService& Services::Progress() {
 SettingsStore& Services::Settings() {
   return installed().settings ? *installed().settings : defaults().settings;
 }
+namespace {
+
+FileDialogMemory& DialogMemory() {
+  static FileDialogMemory memory;
+  return memory;
+}
+
+// Every use of the installed dialogs passes here and leaves its name and type entry behind.
+class SharedFileDialog : public FileDialogService {
+ public:
+  std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override {
+    return Remember(request, Target().OpenFile(request));
+  }
+  std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override {
+    return Remember(request, Target().SaveFile(request));
+  }
+
+ private:
+  static FileDialogService& Target() { return installed().dialogs ? *installed().dialogs : defaults().dialogs; }
+  static std::optional<FileDialogResult> Remember(const FileDialogRequest& request,
+                                                  std::optional<FileDialogResult> chosen) {
+    FileDialogMemory& m = DialogMemory();
+    m.fileName = chosen ? chosen->fileName : request.fileName;
+    m.filterIndex = chosen ? chosen->filterIndex : request.filterIndex;
+    return chosen;
+  }
+};
+
+}  // namespace
+
+const FileDialogMemory& LastFileDialog() { return DialogMemory(); }
+
 FileDialogService& Services::FileDialogs() {
-  return installed().dialogs ? *installed().dialogs : defaults().dialogs;
+  static SharedFileDialog shared;
+  return shared;
 }
 ClipboardService& Services::Clipboard() {
   return installed().clipboard ? *installed().clipboard : defaults().clipboard;
@@ -126,7 +159,10 @@ void Services::Install(MessageService* messages, StatusService* status, Progress
   if (clipboard) i.clipboard = clipboard;
 }
 
-void Services::Uninstall() { installed() = Installed{}; }
+void Services::Uninstall() {
+  installed() = Installed{};
+  DialogMemory() = FileDialogMemory{};
+}
 
 namespace {
 std::uint64_t g_messagesShown = 0;

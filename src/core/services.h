@@ -119,6 +119,16 @@ class FileDialogService {
   virtual std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) = 0;
 };
 
+// The program's file commands share one file dialog: what its last use left in it stays, the
+// file name (the one chosen, or the one it was opened with when it was cancelled) and the entry
+// of its type list. A command that proposes neither of its own proposes what the last use left
+// (the import's file dialog does).
+struct FileDialogMemory {
+  std::string fileName;
+  int filterIndex = 0;  // 0 until the dialog is first used
+};
+const FileDialogMemory& LastFileDialog();
+
 class ClipboardService {
  public:
   virtual ~ClipboardService() = default;
@@ -134,6 +144,7 @@ struct Services {
   static StatusService& Status();
   static ProgressService& Progress();
   static SettingsStore& Settings();
+  // The installed file dialogs, through the memory of the shared dialog (LastFileDialog).
   static FileDialogService& FileDialogs();
   static ClipboardService& Clipboard();
 
@@ -142,7 +153,7 @@ struct Services {
   static void Install(MessageService* messages, StatusService* status, ProgressService* progress,
                       SettingsStore* settings, FileDialogService* dialogs,
                       ClipboardService* clipboard);
-  // Back to the silent defaults.
+  // Back to the silent defaults; the shared file dialog forgets its last use.
   static void Uninstall();
 };
 

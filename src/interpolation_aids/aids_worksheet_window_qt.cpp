@@ -8,7 +8,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "core/analysis_hooks.h"
 #include "core/analysis_state.h"
@@ -156,9 +159,33 @@ void AidsWorksheetWindow::onActivated() {
     if (auto* w = findChild<QWidget*>(h.name)) w->setToolTip(tips ? QString(h.tip) : QString());
 }
 
+void AidsWorksheetWindow::KeepColumnTitlesWhole() {
+  // The columns share the sheet's width, each one given or giving up the same number of pixels
+  // (ResizeWorksheetWindow): the narrowest sheet is the one that leaves the column whose title
+  // is the tightest fit its title and margins. A few pixels more per column cover the rounding
+  // of the shares to whole pixels and hundredths of a character.
+  constexpr int kRounding = 2;
+  const int cols = ss->sheet().ColumnCount();
+  if (cols < 1) return;
+  int total = 0;
+  int tightest = std::numeric_limits<int>::min();
+  for (int c = 0; c <= cols; ++c) {
+    const int width = ss->CharsToPixels(ss->ColumnWidthChars(c));
+    total += width;
+    if (c >= 1) tightest = std::max(tightest, ss->WidestTitlePixels(c) + 2 * Worksheet::kTitleMarginPixels - width);
+  }
+  const int sharing = ss->ColumnWidthChars(0) > 0 ? cols + 1 : cols;
+  const int scrollBar = ss->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : ss->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ss);
+  const int needed = total + scrollBar + sharing * (tightest + kRounding) + 2 * ss->frameWidth();
+  if (ss->minimumWidth() != std::max(0, needed)) ss->setMinimumWidth(std::max(0, needed));
+}
+
 void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {
   ChildWindow::resizeEvent(event);
   ResizeWorksheetWindow(this, *ss);
+  KeepColumnTitlesWhole();
   // The columns share the sheet's width: none lies left of the view.
   ss->SetFirstVisible(-1, 1);
 }
@@ -166,6 +193,7 @@ void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {
 void AidsWorksheetWindow::showEvent(QShowEvent* event) {
   if (cancelCopy_.TakeOnOpening(*ss)) KeepSettings();
   ChildWindow::showEvent(event);
+  KeepColumnTitlesWhole();
 }
 
 bool AidsWorksheetWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -71,6 +71,8 @@ class AidsWorksheetWindow : public ChildWindow {
 
   // The rows keep the order they were entered in: no sorting.
   void sortSheet(Worksheet&) override {}
+  // The sheet kept no narrower than its columns need to show their titles whole.
+  void KeepColumnTitlesWhole();
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -280,6 +280,9 @@ void frmSecondaryDataWS::cmdFillXY_Click() {
 }
 
 void frmSecondaryDataWS::cmdImport_Click() {
+  // The import fills this window's sheet whichever Define button was pressed last: the
+  // purpose the import reads is the window's own, set again here, so that Import in a window
+  // brought to the front from the Window menu never lands in another purpose's sheet.
   State().krgSecondaryDataPurpose = purpose_;
   SelectImportFile(2);
   ss->Refresh();
@@ -295,6 +298,8 @@ bool frmSecondaryDataWS::pressPrint() {
 }
 
 void frmSecondaryDataWS::SetWindowCaption() {
+  // Each window is named by its own purpose, not by the last Define pressed: with several of
+  // these windows open, every caption says which sheet it is.
   const std::string caption = SecondaryDataCaption(purpose_);
   if (!caption.empty()) SetAnalysisWindowCaption(this, caption, "");
 }

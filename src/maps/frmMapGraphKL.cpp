@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -73,18 +73,18 @@ frmMapGraphKL::frmMapGraphKL() : ChildWindow("frmMapGraphKL") {
   pnlBack->setObjectName("pnlBack");
   auto* side = new QVBoxLayout(pnlBack);
   side->setContentsMargins(4, 6, 4, 6);
-  auto* pnlMouseAction = new QGroupBox("Mouse Action", pnlBack);
-  pnlMouseAction->setObjectName("pnlMouseAction");
-  auto* actionLayout = new QVBoxLayout(pnlMouseAction);
+  const CaptionedPanel action = MakeCaptionedPanel("Mouse Action", "pnlMouseAction", "Label1", pnlBack);
+  QFrame* pnlMouseAction = action.panel;
+  QVBoxLayout* actionLayout = action.layout;
   boxMouseAction = new QComboBox(pnlMouseAction);
   boxMouseAction->setObjectName("boxMouseAction");
   cmdReset = new QPushButton("&Reset", pnlMouseAction);
   cmdReset->setObjectName("cmdReset");
   actionLayout->addWidget(boxMouseAction);
   actionLayout->addWidget(cmdReset);
-  auto* pnlMouseLocation = new QGroupBox("Mouse Location", pnlBack);
-  pnlMouseLocation->setObjectName("pnlMouseLocation");
-  auto* locationLayout = new QVBoxLayout(pnlMouseLocation);
+  const CaptionedPanel location = MakeCaptionedPanel("Mouse Location", "pnlMouseLocation", "Label2", pnlBack);
+  QFrame* pnlMouseLocation = location.panel;
+  QVBoxLayout* locationLayout = location.layout;
   lblMouseLocationX = new QLabel("X:", pnlMouseLocation);
   lblMouseLocationY = new QLabel("Y:", pnlMouseLocation);
   lblMouseLocationZ = new QLabel("Z:", pnlMouseLocation);

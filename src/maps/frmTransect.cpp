@@ -3,7 +3,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -76,9 +76,9 @@ frmTransect::frmTransect() : ChildWindow("frmTransect") {
   pnlBack->setObjectName("pnlBack");
   auto* side = new QVBoxLayout(pnlBack);
   side->setContentsMargins(4, 6, 4, 6);
-  auto* pnlMouseAction = new QGroupBox("Mouse Action", pnlBack);
-  pnlMouseAction->setObjectName("pnlMouseAction");
-  auto* actionLayout = new QVBoxLayout(pnlMouseAction);
+  const CaptionedPanel action = MakeCaptionedPanel("Mouse Action", "pnlMouseAction", "Label1", pnlBack);
+  QFrame* pnlMouseAction = action.panel;
+  QVBoxLayout* actionLayout = action.layout;
   auto* group = new QButtonGroup(this);
   const char* captions[4] = {"Off", "Move", "Scale", "Zoom"};
   QRadioButton** options[4] = {&OptionNoAction, &OptionMove, &OptionScale, &OptionZoom};
@@ -95,9 +95,9 @@ frmTransect::frmTransect() : ChildWindow("frmTransect") {
   cmdReset = new QPushButton("&Reset", pnlMouseAction);
   cmdReset->setObjectName("cmdReset");
   actionLayout->addWidget(cmdReset);
-  auto* pnlMouseLocation = new QGroupBox("Mouse Location", pnlBack);
-  pnlMouseLocation->setObjectName("pnlMouseLocation");
-  auto* locationLayout = new QVBoxLayout(pnlMouseLocation);
+  const CaptionedPanel location = MakeCaptionedPanel("Mouse Location", "pnlMouseLocation", "Label2", pnlBack);
+  QFrame* pnlMouseLocation = location.panel;
+  QVBoxLayout* locationLayout = location.layout;
   lblMouseLocationX = new QLabel("X:", pnlMouseLocation);
   lblMouseLocationX->setObjectName("lblMouseLocationX");
   lblMouseLocationZ = new QLabel("Z:", pnlMouseLocation);

@@ -283,6 +283,7 @@ bool MapContoursEditor::GetIntervals() {
   FileDialogRequest request;
   request.filter = "Zequira interval file (*.lvl) |*.lvl;|All files (*.*) |*.*";
   request.filterIndex = 1;
+  request.fileName = "*.lvl";
   request.defaultExt = "lvl";
   const auto chosen = Services::FileDialogs().OpenFile(request);
   if (!chosen) return false;

@@ -479,14 +479,19 @@ void Worksheet::OnSectionResized(int logicalIndex, int, int newSize) {
   emit columnWidthChanged(col);
 }
 
-double Worksheet::WidestTextChars(int col) const {
-  const QFontMetrics fm = fontMetrics();
-  const double cw = CharWidthPixels();
+int Worksheet::WidestTitlePixels(int col) const {
   int widest = 0;
   for (int h = 0; h < sheet_->HeaderRowCount(); ++h) {
     for (const QString& line : ToQt(sheet_->ColumnHeaderText(h, col)).split('\n'))
       widest = std::max(widest, header_->fontMetrics().horizontalAdvance(line));
   }
+  return widest;
+}
+
+double Worksheet::WidestTextChars(int col) const {
+  const QFontMetrics fm = fontMetrics();
+  const double cw = CharWidthPixels();
+  int widest = WidestTitlePixels(col);
   // Only texts that may be the widest are formatted and measured, so that a column of millions
   // of rows costs one pass. A number shows as digits with its sign and decimal point; with the
   // figures of equal width that fonts use for digits, one no longer than a number of its kind

@@ -189,6 +189,10 @@ class Worksheet : public QTableView {
   double PixelsToChars(int pixels) const;
   // The width of the widest text of a column (header rows included), in characters.
   double WidestTextChars(int col) const;
+  // The widest line of a column's titles (every header row), in pixels; the header leaves
+  // kTitleMarginPixels beside it on each side.
+  static constexpr int kTitleMarginPixels = 2;
+  int WidestTitlePixels(int col) const;
   double CharWidthPixels() const;
   // Whether any part of the column (row) is in view; scrolling a cell to the upper left.
   bool IsColumnInView(int col) const;

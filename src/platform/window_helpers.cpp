@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEnterEvent>
+#include <QFrame>
 #include <QHoverEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -253,6 +255,24 @@ bool PointerOnOwnBackground(QObject* watched, QEvent* event) {
     default: return false;
   }
   return w->childAt(pos.toPoint()) == nullptr;
+}
+
+CaptionedPanel MakeCaptionedPanel(const QString& caption, const QString& panelName, const QString& captionName,
+                                  QWidget* parent) {
+  CaptionedPanel p;
+  p.panel = new QFrame(parent);
+  p.panel->setObjectName(panelName);
+  p.panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  p.layout = new QVBoxLayout(p.panel);
+  p.caption = new QLabel(caption, p.panel);
+  p.caption->setObjectName(captionName);
+  // Only the underline is the label's own: family, size and weight follow the window's font.
+  QFont underlined;
+  underlined.setUnderline(true);
+  p.caption->setFont(underlined);
+  p.caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  p.layout->addWidget(p.caption, 0, Qt::AlignLeft);
+  return p;
 }
 
 }  // namespace zq

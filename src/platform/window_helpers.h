@@ -9,7 +9,10 @@
 #include <string_view>
 
 class QEvent;
+class QFrame;
+class QLabel;
 class QObject;
+class QVBoxLayout;
 class QWidget;
 
 namespace zq {
@@ -70,6 +73,18 @@ void SetHelpContext(QWidget* w, int contextId);
 int HelpContext(const QWidget* w);
 int HelpContextAt(const QWidget* w);
 void SendHelpKey(QWidget* w);
+
+// A panel of a window's control column headed by its caption: a raised 3-D panel with the
+// caption as a label at its top left, in the window's font underlined (bold too where the
+// window's font is bold), and the panel's controls below it in `layout`. The label takes no
+// mouse: the pointer over it is on the panel, whose status hint shows there as well.
+struct CaptionedPanel {
+  QFrame* panel = nullptr;
+  QLabel* caption = nullptr;
+  QVBoxLayout* layout = nullptr;
+};
+CaptionedPanel MakeCaptionedPanel(const QString& caption, const QString& panelName, const QString& captionName,
+                                  QWidget* parent);
 
 // Twips (1/1440 inch) to pixels of the widget's screen, and back.
 int TwipsToPixels(const QWidget* w, int twips);

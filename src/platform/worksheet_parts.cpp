@@ -187,7 +187,7 @@ void SheetHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
     const std::uint32_t rgb = sheet.Color(Sheet::kFirstHeaderRow + h, col);
     painter->setPen(rgb == kBlack ? palette().color(QPalette::ButtonText) : ToQColor(rgb));
-    QRect textRect = cell.adjusted(2, 1, -2, -1);
+    QRect textRect = cell.adjusted(Worksheet::kTitleMarginPixels, 1, -Worksheet::kTitleMarginPixels, -1);
     if (h == 0 && owner_->SortIndicatorColumn() == col) {
       // The sort indicator: a small triangle at the right of the first header row.
       const int size = std::min(8, cell.height() / 2);

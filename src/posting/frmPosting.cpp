@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,9 +93,9 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   auto* back = new QVBoxLayout(pnlBack);
   back->setContentsMargins(4, 8, 4, 8);
 
-  pnlLevels = new QGroupBox("Levels", pnlBack);
-  pnlLevels->setObjectName("pnlLevels");
-  auto* lv = new QVBoxLayout(pnlLevels);
+  const CaptionedPanel levels = MakeCaptionedPanel("Levels", "pnlLevels", "Label14", pnlBack);
+  pnlLevels = levels.panel;
+  QVBoxLayout* lv = levels.layout;
   auto* numberRow = new QHBoxLayout;
   auto* lblNumber = new QLabel("Number", pnlLevels);
   lblNumber->setObjectName("lblNumberOfContours");
@@ -132,9 +132,9 @@ frmPosting::frmPosting(PostingChart which) : ChildWindow(FormNameOf(which)), whi
   lv->addWidget(cmdDefine, 0, Qt::AlignHCenter);
   back->addWidget(pnlLevels);
 
-  pnlMouseAction = new QGroupBox("Mouse Action", pnlBack);
-  pnlMouseAction->setObjectName("pnlMouseAction");
-  auto* ma = new QVBoxLayout(pnlMouseAction);
+  const CaptionedPanel action = MakeCaptionedPanel("Mouse Action", "pnlMouseAction", "Label1", pnlBack);
+  pnlMouseAction = action.panel;
+  QVBoxLayout* ma = action.layout;
   boxMouseAction = new QComboBox(pnlMouseAction);
   boxMouseAction->setObjectName("boxMouseAction");
   ma->addWidget(boxMouseAction);

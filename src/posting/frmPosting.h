@@ -14,7 +14,6 @@
 
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -66,13 +65,13 @@ class frmPosting : public ChildWindow {
 
   Chart2DWidget* graPosting = nullptr;  // graPosting2d or graPosting1d
   QFrame* pnlBack = nullptr;
-  QGroupBox* pnlLevels = nullptr;
+  QFrame* pnlLevels = nullptr;
   QLineEdit* txtNumberOfBreaks = nullptr;
   QToolButton* updUp = nullptr;
   QToolButton* updDown = nullptr;
   std::array<QRadioButton*, 3> optTypeOfBreak{};
   QPushButton* cmdDefine = nullptr;
-  QGroupBox* pnlMouseAction = nullptr;
+  QFrame* pnlMouseAction = nullptr;
   QComboBox* boxMouseAction = nullptr;
   QPushButton* cmdReset = nullptr;
 

@@ -1,6 +1,7 @@
 // The import window (see frmDataImport.h).
 #include "worksheet/frmDataImport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "core/services.h"
 #include "core/sheet_block.h"
 #include "core/status.h"
+#include "core/text_utils.h"
 #include "platform/Worksheet.h"
 #include "platform/choice_list_qt.h"
 #include "platform/qt_services.h"
@@ -242,9 +244,11 @@ void frmDataImport::BuildControls() {
   connect(cmdProperties, &QPushButton::clicked, this, &frmDataImport::cmdProperties_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmDataImport::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImport::cmdCancel_Click);
+  // A list speaks as it drops down, by the mouse or by the keyboard (Alt+Down, F4, Space):
+  // its open list showing is what is watched.
   for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
-                     static_cast<QWidget*>(cmdProperties), static_cast<QWidget*>(boxInputFormatType),
-                     static_cast<QWidget*>(boxWorkSheet), static_cast<QWidget*>(this)})
+                     static_cast<QWidget*>(cmdProperties), static_cast<QWidget*>(boxInputFormatType->view()),
+                     static_cast<QWidget*>(boxWorkSheet->view()), static_cast<QWidget*>(this)})
     w->installEventFilter(this);
 }
 
@@ -491,6 +495,9 @@ bool frmDataImport::ImportFileToWorksheet() {
   }
   if (!ok) return false;
 
+  // The description is the new file's only when the file replaces the worksheet. Rows or
+  // columns appended keep the description the worksheet has, as the user may have typed it:
+  // emptying it there would throw that text away for a file that only adds to the data.
   if (staged.appendMode == kAppendReplace) {
     // The assignment the window showed is the one the new data get.
     const ImportWindowEntry shown = TakeImportWindowEntry();
@@ -523,6 +530,8 @@ bool frmDataImport::ImportFileToWorksheet() {
   return true;
 }
 
+// Secondary data go into their own sheet only: the data worksheet's description is left as
+// it is, since it describes the primary data, which this import does not touch.
 bool frmDataImport::ImportSecondaryFileToWorksheet() {
   auto& s = State();
   ImportBusy busy;
@@ -594,9 +603,9 @@ bool frmDataImport::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == cmdOK) SetStatusText("Load file into worksheet");
     else if (watched == cmdProperties) SetStatusText("Define properties of input file");
     else if (watched == this) SetStatusText("");
-  } else if (event->type() == QEvent::MouseButtonPress) {
-    if (watched == boxInputFormatType) SetStatusText("Format of data in file");
-    else if (watched == boxWorkSheet) SetStatusText("Choose a worksheet or data table within the file");
+  } else if (event->type() == QEvent::Show) {
+    if (watched == boxInputFormatType->view()) SetStatusText("Format of data in file");
+    else if (watched == boxWorkSheet->view()) SetStatusText("Choose a worksheet or data table within the file");
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -605,24 +614,19 @@ bool frmDataImport::eventFilter(QObject* watched, QEvent* event) {
 
 void SelectImportFile(int purpose) {
   auto& s = State();
-  // The dialog keeps its file name and entry from one use to the next.
-  static std::string lastFileName;
-  static int lastFilterIndex = 0;
   while (true) {
     s.cancelFlag = false;
-    std::string lower = lastFileName;
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find(".par") != std::string::npos) lastFileName.clear();
+    // The shared file dialog proposes the name and type entry its last use left, whichever
+    // command that was; a project file is never proposed for an import.
+    const FileDialogMemory& last = LastFileDialog();
     FileDialogRequest r;
     r.title = "Select File";
     r.filter = ImportFileFilter();
-    r.fileName = lastFileName;
-    r.filterIndex = lastFilterIndex;
+    r.fileName = ContainsNoCase(last.fileName, ".par") ? "" : last.fileName;
+    r.filterIndex = last.filterIndex;
     if (r.filterIndex < 1 || r.filterIndex > 8) r.filterIndex = ImportFilterIndexForType(s.baseImport.InputFileType);
     const auto chosen = Services::FileDialogs().OpenFile(r);
     if (!chosen) return;
-    lastFileName = chosen->fileName;
-    lastFilterIndex = chosen->filterIndex;
     s.importFilePath = chosen->fileName;
     s.importPurpose = purpose;
     {

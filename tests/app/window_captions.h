@@ -133,8 +133,8 @@ inline const std::vector<Caption> kPostingWindow = {
     {"optTypeOfBreak0", "Quantiles"},
     {"optTypeOfBreak1", "Intervals"},
     {"optTypeOfBreak2", "Custom"},
-    {"pnlLevels", "Levels"},
-    {"pnlMouseAction", "Mouse Action"},
+    {"Label1", "Mouse Action"},
+    {"Label14", "Levels"},
 };
 
 // What the secondary-data sheets show alike.
@@ -834,9 +834,9 @@ inline const std::vector<WindowCaptions>& WindowCaptionTable() {
            {"", "Y:"},
            {"", "Z:"},
            {kTitle, "Map Image (V)"},
+           {"Label1", "Mouse Action"},
+           {"Label2", "Mouse Location"},
            {"cmdReset", "&Reset"},
-           {"pnlMouseAction", "Mouse Action"},
-           {"pnlMouseLocation", "Mouse Location"},
        }},
       {"frmModelAniso", With(kModelWindow,
                              {
@@ -1054,6 +1054,8 @@ inline const std::vector<WindowCaptions>& WindowCaptionTable() {
       {"frmTransect",
        {
            {kTitle, "Transect Image (Z Variate)"},
+           {"Label1", "Mouse Action"},
+           {"Label2", "Mouse Location"},
            {"OptionMove", "Move"},
            {"OptionNoAction", "Off"},
            {"OptionScale", "Scale"},
@@ -1061,8 +1063,6 @@ inline const std::vector<WindowCaptions>& WindowCaptionTable() {
            {"cmdReset", "&Reset"},
            {"lblMouseLocationX", "X:"},
            {"lblMouseLocationZ", "Z:"},
-           {"pnlMouseAction", "Mouse Action"},
-           {"pnlMouseLocation", "Mouse Location"},
        }},
       {"frmUpdateCheck",
        {

@@ -87,6 +87,51 @@ TEST_F(AppTest, ReopenedDataWorksheetStillTakesTheCommands) {
   SaveScreenshot(top.get(), "data_worksheet_reopened");
 }
 
+TEST_F(AppTest, TheImportDialogProposesWhatTheSharedFileDialogLastLeft) {
+  // Each import dialog here is cancelled; what it proposed is read from the dialog it opened.
+  const auto importProposal = [this] {
+    services.dialogs.Choose("");
+    top->ExecuteToolCommand("ID_ImportData");
+    return services.dialogs.requests.back();
+  };
+  // Its first use: no name, and the entry of the file type imported last (text files).
+  State().baseImport.InputFileType = "text";
+  FileDialogRequest r = importProposal();
+  EXPECT_EQ(r.title, "Select File");
+  EXPECT_EQ(r.fileName, "");
+  EXPECT_EQ(r.filterIndex, 3);
+
+  // After an import: the file imported, with its entry.
+  Import(kWalker);
+  ASSERT_TRUE(State().dataBuilt);
+  r = importProposal();
+  EXPECT_EQ(r.fileName, kWalker);
+  EXPECT_EQ(r.filterIndex, 3);
+
+  // After another command's file dialog: the name and entry it left, whichever command it was.
+  const std::string exported = (dir_ / "walker_out.csv").string();
+  ASSERT_EQ(ClickCell(ws()->ssData, 1, 1), ws()->ssData);
+  services.dialogs.Choose(exported, 2);
+  top->ExecuteToolCommand("ID_ExportWorksheet");
+  ASSERT_TRUE(std::filesystem::exists(exported)) << (services.messages.shown.empty() ? "" : services.messages.shown.back().text);
+  r = importProposal();
+  EXPECT_EQ(r.fileName, exported);
+  EXPECT_EQ(r.filterIndex, 2);
+
+  // After the project was saved and opened again: a project file is never proposed for an
+  // import, and the entry the project's dialog left stays.
+  const std::string project = (dir_ / "site.par").string();
+  services.dialogs.Choose(project, 1);
+  top->ExecuteToolCommand("ID_Save");
+  ASSERT_TRUE(std::filesystem::exists(project));
+  services.dialogs.Choose(project, 1);
+  top->ExecuteToolCommand("ID_Open");
+  ASSERT_EQ(State().parameterFilePath, project);
+  r = importProposal();
+  EXPECT_EQ(r.fileName, "");
+  EXPECT_EQ(r.filterIndex, 1);
+}
+
 TEST_F(AppTest, KeyboardMenusKeepTheWorksheetCommands) {
   Import(kWalker);
   frmDataWS* w = ws();

@@ -3,9 +3,11 @@
 // a GSLib grid file through the import window, read back by a kriging with external drift.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <fstream>
@@ -182,6 +184,48 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   ASSERT_NE(j, nullptr);
   EXPECT_EQ(Titles(j->ss), (std::vector<std::string>{"X-Coord", "Y-Coord", "Z", "Drift"}));
   EXPECT_FALSE(j->cmdFillXY->isEnabled());
+}
+
+TEST_F(SecondaryWindows, ColumnTitlesStayWholeAtTheSmallestSize) {
+  // The co-located covariate window has the widest column of controls ("Variance Reduction
+  // Factor" on one line); drift values and specified points stand for the other layouts. Each
+  // window dragged down to its smallest size (what its frame allows) shows every column's
+  // title whole, the two pixels of the title's margin on each side included.
+  frmKrig* w = OpenKrigingWindowOnWalkerLake();
+  ASSERT_NE(w, nullptr);
+  AnalysisState& s = State();
+  s.simSettings.simKrigingType = kSimColocated;
+  LoadKrigingWindow();
+  struct Case {
+    QPushButton* define;
+    int purpose;
+  };
+  w->optInterpolationGrid[1]->click();
+  for (const Case& c : {Case{w->cmdSimKrigingSecondaryData, kSecCovariate}, Case{w->cmdDefineGrid, kSecGridPoints}}) {
+    ASSERT_TRUE(c.define->isEnabled()) << c.purpose;
+    ClickThroughWindow(c.define);
+    frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(c.purpose);
+    ASSERT_NE(d, nullptr) << c.purpose;
+    ASSERT_TRUE(d->isShown());
+    QMdiSubWindow* frame = d->subWindow();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(frame->minimumSizeHint());
+    QApplication::processEvents();
+    const Worksheet* ss = d->ss;
+    const QFontMetrics fm(ss->columnHeader()->font());
+    for (int col = 1; col <= ss->sheet().ColumnCount(); ++col) {
+      const QString title = ToQt(ss->sheet().Text(Sheet::kFirstHeaderRow, col));
+      EXPECT_GE(ss->columnWidth(col - 1), fm.horizontalAdvance(title) + 4)
+          << d->windowTitle().toStdString() << ": \"" << title.toStdString() << "\" cut at " << frame->width()
+          << " pixels";
+    }
+    // The columns still fill the sheet: none runs beyond it.
+    int used = 0;
+    for (int col = 1; col <= ss->sheet().ColumnCount(); ++col) used += ss->columnWidth(col - 1);
+    EXPECT_LE(used, ss->viewport()->width()) << d->windowTitle().toStdString();
+    SaveScreenshot(frame, c.purpose == kSecCovariate ? "secondary_covariate_smallest" : "secondary_points_smallest");
+    ClickThroughWindow(d->cmdExit);
+  }
 }
 
 TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder) {

@@ -216,7 +216,14 @@ TEST_F(ContourDialog, CancelEscAndLevelFilesThroughTheButtons) {
   answers.ThenDrive([&](QDialog& d) {
     auto* dlg = qobject_cast<frmMapContours*>(&d);
     services.dialogs.Choose(file);
-    dlg->cmdGetIntervals->click();
+    ClickThroughWindow(dlg->cmdGetIntervals);
+    // The open dialog starts on the pattern of level files; the save dialog on the last file.
+    ASSERT_FALSE(services.dialogs.requests.empty());
+    EXPECT_EQ(services.dialogs.requests.back().fileName, "*.lvl");
+    EXPECT_EQ(services.dialogs.requests.back().filterIndex, 1);
+    services.dialogs.Choose("");
+    ClickThroughWindow(dlg->cmdSaveIntervals);
+    EXPECT_EQ(services.dialogs.requests.back().fileName, file);
     EXPECT_TRUE(dlg->txtContourValue[3]->isVisibleTo(dlg));
     EXPECT_FALSE(dlg->txtContourValue[4]->isVisibleTo(dlg));
     EXPECT_FALSE(dlg->pnlContourColor[3]->isVisibleTo(dlg));

@@ -44,6 +44,7 @@
 #include "shell/frmVBView.h"
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
+#include "support/panel_captions_qt.h"
 #include "support/scripted_services.h"
 #include "support/walker_session_qt.h"
 #include "support/screenshot_qt.h"
@@ -120,6 +121,8 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   EXPECT_EQ(image->gramap[1]->Chart().grid.rowCount, s.mapGridInfo.nx);
   EXPECT_EQ(image->boxMouseAction->count(), 5);
   EXPECT_EQ(s.mapPostingCount, 470);
+  ExpectUnderlinedCaptions(image, {{"pnlMouseAction", "Label1", "Mouse Action"},
+                                   {"pnlMouseLocation", "Label2", "Mouse Location"}});
 
   // The samples posted on the 2-D map: the posting box redraws the shown image.
   map->chkDrawPosting->click();

@@ -34,6 +34,7 @@
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
 #include "support/dialog_answers_qt.h"
+#include "support/panel_captions_qt.h"
 #include "support/screenshot_qt.h"
 #include "support/scripted_services.h"
 #include "support/typing_qt.h"
@@ -133,6 +134,8 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
   EXPECT_TRUE(map->optGraphType[1]->isChecked());
   EXPECT_TRUE(t->isShown());
   EXPECT_EQ(t->windowTitle(), "Transect Image (Depth)");
+  ExpectUnderlinedCaptions(t, {{"pnlMouseAction", "Label1", "Mouse Action"},
+                               {"pnlMouseLocation", "Label2", "Mouse Location"}});
   // The ranges of a fresh input are the file's own: no maximum marked " *" as set by hand.
   for (QLabel* l : {map->lblRequestedXMax, map->lblFileZMax, map->lblFileZSDMax}) {
     EXPECT_FALSE(l->text().isEmpty());

@@ -34,6 +34,7 @@
 #include "shell/commands.h"
 #include "shell/frmTop.h"
 #include "shell/project_hooks.h"
+#include "support/panel_captions_qt.h"
 #include "support/pointer_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "support/screenshot_qt.h"
@@ -683,6 +684,31 @@ TEST_F(PostingWindowTest, OneDimensionalPostingOfTheCovariate) {
   QApplication::processEvents();
   EXPECT_EQ(frmPosting::Existing(PostingChart::Posting1dZ), nullptr);
   EXPECT_EQ(frmPosting::Existing(PostingChart::Posting1dZ2), nullptr);
+}
+
+TEST_F(PostingWindowTest, PanelCaptionsAreUnderlinedInTheWindowsFont) {
+  // The two-dimensional windows are drawn in a bold font, the one-dimensional ones in a plain
+  // one; the captions of the levels and mouse-action panels follow, underlined in both.
+  ASSERT_TRUE(test::BuildWalker());
+  frmPosting* twoD = Open();
+  ASSERT_NE(twoD, nullptr);
+  EXPECT_TRUE(twoD->font().bold());
+  test::ExpectUnderlinedCaptions(twoD, {{"pnlLevels", "Label14", "Levels"}, {"pnlMouseAction", "Label1", "Mouse Action"}});
+  // The pointer over the caption is on the levels panel: its hint shows.
+  const auto* levels = twoD->pnlLevels->findChild<QLabel*>("Label14");
+  ASSERT_NE(levels, nullptr);
+  services.status.current = "before";
+  test::Hover(twoD->pnlLevels, levels->mapTo(twoD->pnlLevels, levels->rect().center()));
+  EXPECT_EQ(services.status.current, "Define posting levels and symbol formats");
+
+  std::vector<test::Sample> line;
+  for (int i = 0; i < 12; ++i) line.push_back({10.0 * i, 0, 1.0 + (i * 7) % 5});
+  test::PutSamples(line, false);
+  frmPosting* oneD = Open();
+  ASSERT_NE(oneD, nullptr);
+  EXPECT_EQ(oneD->formName(), "frmPosting1d");
+  EXPECT_FALSE(oneD->font().bold());
+  test::ExpectUnderlinedCaptions(oneD, {{"pnlLevels", "Label14", "Levels"}, {"pnlMouseAction", "Label1", "Mouse Action"}});
 }
 
 TEST_F(PostingWindowTest, DataSummaryPanelEntryPoint) {

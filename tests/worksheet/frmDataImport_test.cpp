@@ -1,5 +1,6 @@
 // The import window driven as a user would: text files with the presets, Change and Properties,
 // append and replace, Cancel, malformed files, and the tables of spreadsheet and database files.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -778,6 +780,49 @@ TEST_F(ImportWindowTest, AppendQuestionAnswersAndItsCloseBox) {
 
 // A picture of the import window on the sample data, kept under the build folder
 // (artefacts/worksheet/import_window_<platform>.png) for people to look at.
+TEST_F(ImportWindowTest, AListSaysWhatItHoldsAsItDropsDownByTheKeyboardOrTheMouse) {
+  // The preset list of a text file and the table list of a table file, each reached by Tab:
+  // only a drop-down, by any of its keys or by a click, puts the list's line on the status line.
+  struct Case {
+    fs::path file;
+    int filter;
+    const char* list;
+    const char* hint;
+  };
+  const std::vector<Case> cases = {{WalkerPath(), 3, "boxInputFormatType", "Format of data in file"},
+                                   {HtmlFile(), 8, "boxWorkSheet", "Choose a worksheet or data table within the file"}};
+  struct DropDown {
+    const char* how;
+    std::function<void(QComboBox*)> open;
+  };
+  const std::vector<DropDown> ways = {
+      {"Alt+Down", [](QComboBox*) { test::PressKey(Qt::Key_Down, Qt::AltModifier); }},
+      {"F4", [](QComboBox*) { test::PressKey(Qt::Key_F4); }},
+      {"Space", [](QComboBox*) { test::PressKey(Qt::Key_Space, Qt::NoModifier, " "); }},
+      {"a click", [](QComboBox* list) { test::ClickOn(list); }},
+  };
+  for (const Case& c : cases) {
+    auto imp = Open(c.file, c.filter);
+    ASSERT_TRUE(imp->loaded()) << c.list;
+    test::InFront(imp.get());
+    auto* list = imp->findChild<QComboBox*>(c.list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible()) << c.list;
+    for (const DropDown& way : ways) {
+      services.status.current = "before";
+      ASSERT_EQ(test::TabTo(list), list) << c.list;
+      EXPECT_EQ(services.status.current, "before") << c.list << ": reaching the list drops nothing down";
+      way.open(list);
+      EXPECT_TRUE(list->view()->isVisible()) << c.list << " by " << way.how;
+      EXPECT_EQ(services.status.current, c.hint) << c.list << " by " << way.how;
+      test::PressKey(Qt::Key_Escape);
+      EXPECT_FALSE(list->view()->isVisible()) << c.list << " by " << way.how;
+      EXPECT_TRUE(imp->isVisible()) << "Esc closed only the open list";
+    }
+    imp->hide();
+  }
+}
+
 TEST_F(ImportWindowTest, ImportWindowScreenshot) {
   auto imp = Open(WalkerPath(), 3);
   imp->resize(760, 460);
