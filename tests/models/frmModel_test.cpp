@@ -221,13 +221,19 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
     EXPECT_NEAR(State().semModelIsoZ.majorRange[t - 1],
                 RangeOfEffectiveRange(t, State().semModelIsoZ.effectiveRange[t - 1]), 1e-9);
     EXPECT_FALSE(m->SliderTip(ModelParameter::RangeMajor).isEmpty());
-    // Another type; then Autofit brings back the fit's own choice.
-    m->boxModel->setCurrentIndex(0);
-    emit m->boxModel->activated(0);
+    // Another type, chosen in the dropped-down list; then Autofit brings back the fit's own choice.
+    test::ChooseInList(m->boxModel, 0);
     EXPECT_EQ(m->editor().workingModel.modelType, 1);
-    m->cmdRefit->click();
+    test::ClickThroughWindow(m->cmdRefit);
     EXPECT_EQ(m->editor().workingModel.modelType, t);
     EXPECT_EQ(m->boxModel->currentText().toStdString(), ModelTypeName(t));
+    // The type chosen from the keyboard: the arrow keys in the list that has the keyboard.
+    ASSERT_EQ(test::TabTo(m->boxModel), m->boxModel);
+    test::PressKey(m->boxModel->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(m->editor().workingModel.modelType, t);
+    EXPECT_EQ(m->boxModel->currentText().toStdString(), ModelTypeName(m->editor().workingModel.modelType));
+    test::ClickThroughWindow(m->cmdRefit);
+    ASSERT_EQ(m->editor().workingModel.modelType, t);
     // The sill dragged below the nugget stops at it.
     m->SliderMoved(ModelParameter::Sill, 0, false);
     EXPECT_EQ(m->txtSill->text().toStdString(),
@@ -244,7 +250,7 @@ TEST_F(ModelWindowTest, SlidersAutofitAndCancel) {
     EXPECT_DOUBLE_EQ(State().semModelIsoZ.partialSill[t - 1], 0);
     EXPECT_EQ(m->lblSillProportionThisFit->text(), "0.000");
     // The close box is Cancel: the model as it was found.
-    m->close();
+    test::ClickCloseBox(m);
   });
   w->cmdIsoModel->click();
   const VariogramModel& after = State().semModelIsoZ;

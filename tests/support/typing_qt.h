@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <vector>
 
@@ -91,9 +94,10 @@ inline QWidget* ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
 }
 
 // Where `w` is in the platform window that holds it (its centre when `at` is not given), with
-// the window shown in front and the tab pages that hold `w` shown.
+// the window shown in front (a pop-up, a list dropped down, takes the mouse as it is) and the
+// tab pages that hold `w` shown.
 inline QPoint PointInWindow(QWidget* w, QPoint at = QPoint(-1, -1)) {
-  if (QApplication::activeWindow() != w->window()) InFront(w);
+  if (w->window()->windowType() != Qt::Popup && QApplication::activeWindow() != w->window()) InFront(w);
   ShowTabOf(w);
   if (at == QPoint(-1, -1)) at = w->rect().center();
   return w->mapTo(w->window(), at);
@@ -130,6 +134,93 @@ inline QWidget* ClickThroughWindow(QWidget* w, QPoint at = QPoint(-1, -1), bool 
   for (int i = 0; i < 100 && quick && !released; ++i) QApplication::processEvents();
   LetEventsRun();
   return QApplication::focusWidget();
+}
+
+// A click of `button` (the right or the middle one as well as the left) on `w` at `at` (its own
+// coordinates) through the platform window, as ClickThroughWindow.
+inline QWidget* ClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton button) {
+  if (!w || !w->window()->windowHandle()) {
+    ADD_FAILURE() << "no control on the screen to click";
+    return QApplication::focusWidget();
+  }
+  const QPoint p = PointInWindow(w, at);
+  QWindow* window = w->window()->windowHandle();
+  QTest::mouseMove(window, p);
+  QTest::mouseClick(window, button, Qt::NoModifier, p);
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// A double click of `button` on `w` at `at` through the platform window: the second press
+// follows the first within the double-click time, and the control under the pointer gets it as
+// a double click (after the first press and release as a click).
+inline QWidget* DoubleClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  if (!w || !w->window()->windowHandle()) {
+    ADD_FAILURE() << "no control on the screen to double-click";
+    return QApplication::focusWidget();
+  }
+  const QPoint p = PointInWindow(w, at);
+  QWindow* window = w->window()->windowHandle();
+  QTest::mouseMove(window, p);
+  QTest::mouseDClick(window, button, Qt::NoModifier, p);
+  LetEventsRun();
+  return QApplication::focusWidget();
+}
+
+// The entry `index` (from 0) of a list that drops down chosen with the mouse: a click on the
+// list through its window, then one on the entry in the list dropped down, through the pop-up's
+// own window.
+inline void ChooseInList(QComboBox* list, int index) {
+  ClickThroughWindow(list);
+  QAbstractItemView* open = list->view();
+  if (!open->isVisible()) {
+    ADD_FAILURE() << "the list " << list->objectName().toStdString() << " did not drop down";
+    return;
+  }
+  const QModelIndex entry = list->model()->index(index, list->modelColumn());
+  open->scrollTo(entry);
+  ClickThroughWindow(open->viewport(), open->visualRect(entry).center());
+}
+
+// The pointer moved onto `w` at `at` (its own coordinates) through the platform window, with no
+// button held: the control under the pointer gets the move, and the enter and leave events the
+// window system's move brings.
+inline void MoveThroughWindow(QWidget* w, QPoint at) {
+  if (!w || !w->window()->windowHandle()) {
+    ADD_FAILURE() << "no control on the screen to move over";
+    return;
+  }
+  QTest::mouseMove(w->window()->windowHandle(), PointInWindow(w, at));
+  LetEventsRun();
+}
+
+// The left button pressed on `w` at `from` (its own coordinates) through the platform window,
+// the pointer moved to `to` in `steps` even moves with the button held, and let go there.
+inline void DragThroughWindow(QWidget* w, QPoint from, QPoint to, int steps = 2) {
+  if (!w || !w->window()->windowHandle()) {
+    ADD_FAILURE() << "no control on the screen to drag on";
+    return;
+  }
+  const QPoint origin = PointInWindow(w, QPoint(0, 0));
+  QWindow* window = w->window()->windowHandle();
+  QTest::mouseMove(window, origin + from);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, origin + from);
+  for (int i = 1; i <= steps; ++i) QTest::mouseMove(window, origin + from + (to - from) * i / steps);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, origin + to);
+  LetEventsRun();
+}
+
+// The close box of a window of its own clicked: the window system asks the window to close.
+inline void ClickCloseBox(QWidget* w) {
+  QWindow* window = w ? w->window()->windowHandle() : nullptr;
+  if (!window) {
+    ADD_FAILURE() << "no window on the screen to close";
+    return;
+  }
+  QCloseEvent request;
+  QSpontaneKeyEvent::setSpontaneous(&request);
+  QApplication::instance()->notify(window, &request);
+  LetEventsRun();
 }
 
 // A click on an option's or a check box's mark, through the window: the control may be wider
