@@ -80,6 +80,7 @@ frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
   ss->BindSheet([index]() -> std::shared_ptr<Sheet>& { return State().semIntervalSheets[index]; });
   ss->SetEnterMovesDown(true);
   ss->SetTypedKeys(EntryKeys::Real);
+  ss->SetNumberSheet("the Lag Class Interval Worksheet");
   ss->SetTipProvider([](int col, int row) {
     return State().preferences.ToolTips && row == 0 && col >= 1 ? QString(" Sort column ") : QString();
   });

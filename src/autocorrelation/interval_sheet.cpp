@@ -9,6 +9,7 @@
 #include "core/number_format.h"
 #include "core/sheet.h"
 #include "core/sheet_block.h"
+#include "core/sheet_values.h"
 #include "core/text_utils.h"
 #include "semivariance/semivariance_calc.h"
 
@@ -71,7 +72,7 @@ std::vector<int> RowsWithoutNumbers(const Sheet& sheet) {
   std::vector<int> rows;
   const int last = sheet.LastDataRow();
   for (int r = 1; r <= last; ++r)
-    if (!sheet.IsNumberCell(r, 1) && !TextToNumber(sheet.Text(r, 1))) rows.push_back(r);
+    if (double v = 0; !CellNumber(sheet, r, 1, v)) rows.push_back(r);
   return rows;
 }
 

@@ -92,6 +92,57 @@ void ReportNumbersKeptAsText(int count) {
   MsgBox(text, titles::Alert, MsgButtons::OK, MsgIcon::Information);
 }
 
+std::string NumberBeyondMaxRefusal(std::string_view entry, std::string_view sheetName) {
+  const std::string limit = Sheet::FormatFixed(Sheet::kNumberMax, 0);
+  return "Sorry, \"" + std::string(entry) + "\" cannot be entered here; a number in " + std::string(sheetName) +
+         " must lie within the worksheet's limit of " + limit + " (from -" + limit + " to " + limit + ").";
+}
+
+std::string NoNumberRefusal(std::string_view entry, std::string_view sheetName) {
+  return "Sorry, \"" + std::string(entry) + "\" cannot be entered here; " + std::string(sheetName) +
+         " holds numbers only.";
+}
+
+std::string KeepTypedCharacters(std::string_view text, KeyFilter keyFilter) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char ch : text)
+    if (!keyFilter || keyFilter(static_cast<unsigned char>(ch)) != 0) kept.push_back(ch);
+  return kept;
+}
+
+std::string JudgeNumberSheetPaste(SheetBlock& block, int row1, int col1, KeyFilter keyFilter,
+                                  std::string_view sheetName, const PastedTextRule& textRule) {
+  // Every text as typing it gives it first, so that a number beyond the limit anywhere in the
+  // block is what the user hears of before the texts that make no number.
+  std::vector<std::string> pasted(block.cells.size());
+  for (std::size_t i = 0; i < block.cells.size(); ++i) {
+    Sheet::CellCopy& cell = block.cells[i];
+    if (cell.type != CellType::Text && cell.type != CellType::Formula) continue;
+    pasted[i] = cell.text;
+    const CellEntry e = ParseCellEntry(KeepTypedCharacters(cell.text, keyFilter));
+    cell.type = e.type;
+    cell.value = e.value;
+    cell.text = e.text;
+  }
+  for (std::size_t i = 0; i < block.cells.size(); ++i)
+    if (block.cells[i].type == CellType::Text && IsNumberBeyondMax(block.cells[i].text))
+      return NumberBeyondMaxRefusal(pasted[i], sheetName);
+  for (std::size_t i = 0; i < block.cells.size(); ++i) {
+    Sheet::CellCopy& cell = block.cells[i];
+    const bool lost = cell.type == CellType::Empty && !pasted[i].empty() && !Trim(pasted[i]).empty();
+    if (cell.type != CellType::Text && cell.type != CellType::Formula && !lost) continue;
+    std::string text = lost ? pasted[i] : cell.text;
+    const int row = row1 + static_cast<int>(i) / block.cols, col = col1 + static_cast<int>(i) % block.cols;
+    const std::string refusal = textRule && !lost ? textRule(row, col, text) : NoNumberRefusal(pasted[i], sheetName);
+    if (!refusal.empty()) return refusal;
+    cell.type = CellType::Text;
+    cell.value = 0;
+    cell.text = std::move(text);
+  }
+  return {};
+}
+
 CellEntry ParseCellEntry(std::string_view typed) {
   CellEntry e;
   const std::string_view t = Trim(typed);

@@ -2,12 +2,14 @@
 // pasting it back, and the tab-separated text that carries a block through the clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/sheet.h"
 #include "core/sheet_export.h"
+#include "core/window_text.h"
 
 namespace zq {
 
@@ -37,6 +39,29 @@ bool KeepsNumberBeyondMax(const Sheet& sheet, int row, int col);
 int CountNumbersBeyondMax(const SheetBlock& block);
 // Tells the user (when count > 0) how many cells kept a number beyond the limit as text.
 void ReportNumbersKeptAsText(int count);
+
+// A sheet of numbers (the lag class intervals, the polygon outlines, the secondary data) keeps
+// no such number: an entry that reads as one, typed or pasted, is refused with a message in
+// the sheet's words (`sheetName` as its messages name it: "the Drift Values worksheet") that
+// names the limit. A pasted text that makes no number is refused too, unless the sheet's rule
+// for texts takes it.
+std::string NumberBeyondMaxRefusal(std::string_view entry, std::string_view sheetName);
+std::string NoNumberRefusal(std::string_view entry, std::string_view sheetName);
+// What typing a text's characters into a sheet whose keys pass `keyFilter` (FilterNumericKey,
+// core/window_text.h) gives: the dropped characters left out. Null: every character.
+std::string KeepTypedCharacters(std::string_view text, KeyFilter keyFilter);
+// The rule a sheet of numbers holds for a pasted text that makes no number: at (row, col) it
+// may take it (rewriting it, e.g. a keyword spelled out) and return "", or return its refusal.
+using PastedTextRule = std::function<std::string(int row, int col, std::string& text)>;
+// A block about to be pasted into a sheet of numbers with its upper left at (row1, col1), as
+// typing each of its texts gives them: each text with the characters `keyFilter` drops left
+// out and read again (a number, or the text); then the first text that reads as a number beyond
+// the limit refuses the paste, and every text that makes no number goes to `textRule` (none:
+// NoNumberRefusal), whose refusal refuses it. A text from which every character is dropped makes
+// no number either: nothing typed is lost without a word. Returns the refusal's message, ""
+// when the block may be pasted as it now is.
+std::string JudgeNumberSheetPaste(SheetBlock& block, int row1, int col1, KeyFilter keyFilter,
+                                  std::string_view sheetName, const PastedTextRule& textRule);
 
 // Writes an entry into a cell as the user typed it: numbers and text replace the content
 // and keep the cell's colour, missing mark and decimals; a formula is evaluated at once.

@@ -24,6 +24,8 @@ std::string AnalysisWindowCaption(std::string_view title, std::string_view lette
 // nothing). Ctrl+Z (26) and Esc (27) are the caller's: it restores the text saved on focus.
 int FilterNumericKey(int keyCode);
 int FilterNumericKeyNoComma(int keyCode, bool flag = false);
+// Such a filter: the key code kept, 0 when dropped.
+using KeyFilter = int (*)(int keyCode);
 
 // The text without leading and trailing blanks, or a single blank when nothing is left
 // (chart titles, footnotes and axis titles).

@@ -93,6 +93,7 @@ frmPolygonWS::frmPolygonWS()
     if (!refusal.empty()) MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     WidenToText(col);
   });
+  ss->SetNumberSheet("the Polygon Outline worksheet", PolygonTextEntry);
   WatchControls();
   setTabOrder(ss, cmdClear);
   setTabOrder(cmdClear, cmdImport);

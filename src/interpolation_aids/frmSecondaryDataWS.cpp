@@ -118,6 +118,7 @@ frmSecondaryDataWS::frmSecondaryDataWS(int purpose)
   setWindowTitle("Secondary Data");
   SetHelpContext(this, 6);
   ss->SetTypedKeys(EntryKeys::Real);
+  ss->SetNumberSheet("the " + SecondaryDataCaption(purpose) + " worksheet");
   BuildControls();
   // A new window starts as Clear leaves it (its sheet was laid out empty, or is a project's).
   StartOnFirstValueCell();

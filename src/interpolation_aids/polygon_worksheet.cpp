@@ -53,25 +53,33 @@ std::string PolygonRefusalMessage(const std::string& refused) {
   return m;
 }
 
+std::string PolygonTextEntry(int row, int col, std::string& text) {
+  std::string head = text.substr(0, 2);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (col == 1 && head == "IN") {
+    text = "Include";
+  } else if (col == 1 && head == "EX") {
+    text = "Exclude";
+  } else if (row == 1 && col == 1 && head == "PO") {
+    text = "Polygon";
+  } else {
+    return PolygonRefusalMessage(text);
+  }
+  return {};
+}
+
 std::string CheckPolygonEntry(Sheet& sheet, int row, int col, bool changed) {
   if (row < 1 || col < 1 || col > sheet.ColumnCount()) return {};
   KeepSpareRows(sheet, row);
   if (sheet.Type(row, col) == CellType::Number) return {};
   if (!changed && sheet.Type(row, col) == CellType::Empty) return {};
-  const std::string typed = sheet.Type(row, col) == CellType::Empty ? std::string() : sheet.RawText(row, col);
-  std::string head = typed.substr(0, 2);
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (col == 1 && head == "IN") {
-    sheet.SetText(row, col, "Include");
-  } else if (col == 1 && head == "EX") {
-    sheet.SetText(row, col, "Exclude");
-  } else if (row == 1 && col == 1 && head == "PO") {
-    sheet.SetText(row, col, "Polygon");
-  } else {
+  std::string text = sheet.Type(row, col) == CellType::Empty ? std::string() : sheet.RawText(row, col);
+  const std::string refusal = PolygonTextEntry(row, col, text);
+  if (refusal.empty())
+    sheet.SetText(row, col, text);
+  else
     sheet.ClearCell(row, col);
-    return PolygonRefusalMessage(typed);
-  }
-  return {};
+  return refusal;
 }
 
 PolygonImportResult ImportPolygonFile(const std::string& path, Sheet& sheet, int decimals) {

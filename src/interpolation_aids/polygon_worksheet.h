@@ -30,6 +30,10 @@ std::string CheckPolygonEntry(Sheet& sheet, int row, int col, bool changed);
 // The refusal of a typed text, with an example of a well-formed sheet.
 std::string PolygonRefusalMessage(const std::string& refused);
 
+// The rule for a text entered at (row, col), typed or pasted: a keyword is spelled out in
+// `text` as above and "" returned; any other text gives its refusal message.
+std::string PolygonTextEntry(int row, int col, std::string& text);
+
 // Imports a vertex file into the sheet (whose earlier contents go): one line per row from row
 // 1, the row count the number of lines + 24. Fields are separated by commas when the file's
 // lines after the first two hold commas, otherwise by runs of blanks; the first field goes to

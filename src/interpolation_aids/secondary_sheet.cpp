@@ -97,7 +97,7 @@ void ClearSecondaryDataSheet(Sheet& sheet, int decimals) {
 
 void SecondaryCellEdited(Sheet& sheet, int row, int col) {
   if (row < 1 || col < 1 || col > sheet.ColumnCount()) return;
-  if (!sheet.IsNumberCell(row, col) && !KeepsNumberBeyondMax(sheet, row, col)) sheet.ClearCell(row, col);
+  if (!sheet.IsNumberCell(row, col)) sheet.ClearCell(row, col);
   KeepSpareRows(sheet, row);
 }
 

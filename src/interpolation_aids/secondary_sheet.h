@@ -47,10 +47,9 @@ Sheet NewSecondaryDataSheet(int purpose, bool data2D, int krigingType, int decim
 void ClearSecondaryDataSheet(Sheet& sheet, int decimals);
 
 // A typed cell has been committed: a number stays a number cell (at full precision, shown with
-// the cell's decimals); a number beyond the worksheet's limit stays as the text typed, as in the
-// data worksheet (the sheet then notes it, and a run that reads the cell calls it invalid data),
-// so that no number typed is lost without a word; anything else leaves the cell empty. The sheet
-// keeps at least 25 rows below the edited one.
+// the cell's decimals); anything else leaves the cell empty (a number beyond the worksheet's
+// limit never comes here: the sheet refuses it, Worksheet::SetNumberSheet). The sheet keeps at
+// least 25 rows below the edited one.
 void SecondaryCellEdited(Sheet& sheet, int row, int col);
 
 // The settings the covariate window edits: the co-located regression coefficient and the

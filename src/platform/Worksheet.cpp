@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -357,9 +358,18 @@ void Worksheet::Paste() {
   const std::string text = Services::Clipboard().GetText();
   if (text.empty()) return;
   const CopiedBlock& copied = LastCopied();
-  const SheetBlock block = text == copied.text ? PadBlock(copied.block, copied.rows, copied.cols) : BlockFromText(text);
+  SheetBlock block = text == copied.text ? PadBlock(copied.block, copied.rows, copied.cols) : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
   const SheetRange at = PasteTarget(*sheet_, SelectionBounds(), block);
+  if (!numberSheet_.empty()) {
+    const std::string refusal =
+        JudgeNumberSheetPaste(block, at.row1, at.col1, TypedKeyFilter(typedKeys_), numberSheet_, pastedTextRule_);
+    if (!refusal.empty()) {
+      MsgBox(refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+      ++refusalsTold_;
+      return;
+    }
+  }
   if (!RowsFitOrSay(at.row2, RowLimitCommand::Paste)) return;
   const int oldRows = sheet_->RowCount();
   PasteBlockInto(*sheet_, at, block);
@@ -563,7 +573,59 @@ void Worksheet::OnCellEdited(int row, int col, bool changed) {
   ReportCellEdit({row, col, changed});
 }
 
+std::string Worksheet::TypedEntry(std::string_view text) const {
+  return KeepTypedCharacters(text, TypedKeyFilter(typedKeys_));
+}
+
+void Worksheet::SetNumberSheet(std::string sheetName, PastedTextRule textRule) {
+  numberSheet_ = std::move(sheetName);
+  pastedTextRule_ = std::move(textRule);
+}
+
+bool Worksheet::RefusesEntry(int row, int col, const std::string& typed) {
+  if (numberSheet_.empty()) return false;
+  std::string refusal;
+  if (IsNumberBeyondMax(typed)) {
+    refusal = NumberBeyondMaxRefusal(typed, numberSheet_);
+  } else if (typedKeys_ != EntryKeys::Any) {
+    // Keys that take numbers only: what still makes no number is not let go without a word.
+    const CellType type = ParseCellEntry(typed).type;
+    if (type != CellType::Number && type != CellType::Empty) refusal = NoNumberRefusal(typed, numberSheet_);
+  }
+  if (refusal.empty()) return false;
+  ReportPendingEdit();
+  const CellEdit edit{row, col, false, std::move(refusal), typed};
+  // As an edit: once the editor has gone.
+  if (committingEditor_) pendingEdit_ = edit;
+  else ReportCellEdit(edit);
+  return true;
+}
+
+void Worksheet::ReopenRefusedEntry(const CellEdit& refused) {
+  reopening_ = true;
+  QTimer::singleShot(0, this, [this, row = refused.row, col = refused.col, typed = refused.typed] {
+    reopening_ = false;
+    if (!isVisible() || !isEnabled() || readOnly_ || CellEditor()) return;
+    if (row > sheet_->RowCount() || col > sheet_->ColumnCount()) return;
+    SetActiveCell(row, col);
+    const QModelIndex at = model_->index(row - 1, col - 1);
+    edit(at);
+    auto* line = qobject_cast<QLineEdit*>(indexWidget(at));
+    if (!line) return;
+    line->setText(ToQt(typed));
+    line->setModified(true);
+    line->selectAll();
+    ReportFocus(true);
+  });
+}
+
 void Worksheet::ReportCellEdit(const CellEdit& edit) {
+  if (!edit.refusal.empty()) {
+    MsgBox(edit.refusal, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
+    ++refusalsTold_;
+    ReopenRefusedEntry(edit);
+    return;
+  }
   if (edit.changed) NotifyChanged(edit.row, edit.col, edit.row, edit.col);
   const std::uint64_t messagesBefore = MessagesShown();
   emit cellEdited(edit.col, edit.row, edit.changed);
@@ -595,7 +657,8 @@ void Worksheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
   const bool onward = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
   QTableView::closeEditor(editor, onward ? QAbstractItemDelegate::NoHint : hint);
   ReportPendingEdit();
-  if (!onward) return;
+  // A refused entry is typed into again rather than left.
+  if (!onward || reopening_) return;
   const QPersistentModelIndex next(moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
                                               Qt::NoModifier));
   if (!next.isValid()) return;
@@ -700,6 +763,8 @@ void Worksheet::OnEditorFocusOut(bool told, bool refused) {
     return;
   }
   ReportFocus(false);
+  // A refused number is typed into again (ReopenRefusedEntry), wherever the press went.
+  if (reopening_) return;
   // Left for another control of the window (the window gives it the keyboard once the message
   // has gone). A refused entry is to be corrected: the keyboard comes back to the sheet for
   // another try, as it comes back to a box. After a note on an entry that stands it stays

@@ -132,6 +132,20 @@ class Worksheet : public QTableView {
   // keys, keys held with Ctrl or Alt and a paste are not filtered.
   void SetTypedKeys(EntryKeys keys) { typedKeys_ = keys; }
   EntryKeys TypedKeys() const { return typedKeys_; }
+  // What typing a text's characters into a cell gives: the characters the sheet's keys drop
+  // left out. An entry that reaches the cell by other ways (a paste into its editor) is read so.
+  std::string TypedEntry(std::string_view text) const;
+  // A sheet of numbers, named as its messages name it ("the Drift Values worksheet"). An entry
+  // that reads as a number beyond the worksheet's limit is refused with a message naming the
+  // limit (NumberBeyondMaxRefusal): the cell keeps what it held, and once the message has gone
+  // the cell is being typed into again, with the text typed selected, to be corrected, wherever
+  // the keyboard went meanwhile (Enter, Tab, a press on another cell, box or window). A sheet
+  // whose keys take numbers only (SetTypedKeys) refuses so an entry that makes no number
+  // (NoNumberRefusal); an emptied cell is no such entry. A paste
+  // gives what typing its texts gives, and is refused as a whole, the sheet as it was, where a
+  // text would be: see JudgeNumberSheetPaste (core/sheet_block.h), with `textRule` for the texts
+  // that make no number. Without a name a number beyond the limit is kept as text and noted.
+  void SetNumberSheet(std::string sheetName, PastedTextRule textRule = {});
   // Whether Enter moves the active cell down.
   void SetEnterMovesDown(bool on) { enterMovesDown_ = on; }
   bool EnterMovesDown() const { return enterMovesDown_; }
@@ -220,6 +234,9 @@ class Worksheet : public QTableView {
   // Called by the model when an edit was committed; an entry the cell editor commits is
   // reported once the editor has closed.
   void OnCellEdited(int row, int col, bool changed);
+  // Called by the model before an entry is written: whether a sheet of numbers refuses it
+  // (SetNumberSheet); a refusal is reported as an edit is, the cell left as it was.
+  bool RefusesEntry(int row, int col, const std::string& typed);
   // Around the cell editor's commit of its entry.
   void SetCommittingEditor(bool on) { committingEditor_ = on; }
   void OnEditStarted(int row, int col);
@@ -270,7 +287,12 @@ class Worksheet : public QTableView {
   struct CellEdit {
     int row = 0, col = 0;
     bool changed = false;
+    // A refused entry: the message, and the text to type into the cell again.
+    std::string refusal, typed;
   };
+  // The refused entry's cell is typed into again, its text selected, once the focus change
+  // under way has ended.
+  void ReopenRefusedEntry(const CellEdit& edit);
   void ReportCellEdit(const CellEdit& edit);
   void ReportPendingEdit();
   void ReportFocus(bool in);
@@ -303,6 +325,10 @@ class Worksheet : public QTableView {
   std::function<int(int)> secondSortKey_;
   bool enterMovesDown_ = true;
   EntryKeys typedKeys_ = EntryKeys::Any;
+  std::string numberSheet_;
+  PastedTextRule pastedTextRule_;
+  // A refused entry's cell is to be typed into again: the keyboard goes there.
+  bool reopening_ = false;
   bool firstKeyDescending_ = true;
   bool changedByUser_ = false;
   bool applyingWidths_ = false;

@@ -309,6 +309,14 @@ bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
   return (keys == EntryKeys::Real ? FilterNumericKey(code) : FilterNumericKeyNoComma(code)) == 0;
 }
 
+KeyFilter TypedKeyFilter(EntryKeys keys) {
+  switch (keys) {
+    case EntryKeys::Real: return FilterNumericKey;
+    case EntryKeys::Whole: return [](int keyCode) { return FilterNumericKeyNoComma(keyCode); };
+    default: return nullptr;
+  }
+}
+
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
   WatchAccessKeyPresses();
   WatchHeldKeys();

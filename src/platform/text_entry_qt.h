@@ -26,6 +26,7 @@
 #include <string>
 
 #include "core/services.h"
+#include "core/window_text.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -62,6 +63,8 @@ enum class EntryKeys {
 // and always pass, whatever text the platform gives them (Del comes with character 127; a key
 // held with Alt or Ctrl comes to no box with its character: platform/held_keys_qt.h).
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
+// The filter of those typed characters (core/sheet_block.h: KeepTypedCharacters); null for Any.
+KeyFilter TypedKeyFilter(EntryKeys keys);
 
 struct TextEntryRules {
   // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its

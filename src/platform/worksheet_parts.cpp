@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/services.h"
 #include "core/sheet_formula.h"
 #include "platform/Worksheet.h"
 #include "platform/menu_keyboard_qt.h"
@@ -73,7 +74,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole || owner_->IsReadOnly()) return false;
   const int row = index.row() + 1, col = index.column() + 1;
   Sheet& s = owner_->sheet();
-  const std::string typed = FromQt(value.toString());
+  const std::string typed = owner_->TypedEntry(FromQt(value.toString()));
+  if (owner_->RefusesEntry(row, col, typed)) return false;
   const bool changed = ApplyCellEntry(s, row, col, typed);
   if (HasFormulas(s))
     CellsChanged(1, 1, s.RowCount(), s.ColumnCount());
@@ -290,6 +292,13 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (NumberBoxDropsKey(*key, owner_->TypedKeys())) return true;
+    // A paste types what typing its characters types.
+    if (key->matches(QKeySequence::Paste) && owner_->TypedKeys() != EntryKeys::Any) {
+      if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        edit->insert(ToQt(owner_->TypedEntry(Services::Clipboard().GetText())));
+        return true;
+      }
+    }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
       auto* editor = qobject_cast<QWidget*>(object);
       emit commitData(editor);

@@ -15,6 +15,7 @@
 #include "core/number_format.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "core/sheet_values.h"
 #include "core/status.h"
 #include "semivariance/fractal_regression.h"
 #include "semivariance/pair_accumulation.h"
@@ -353,11 +354,10 @@ UpperBounds ReadLagClassBounds(const Sheet& sheet) {
   ub.empty = false;
   double previous = 0, lastAccepted = 0;
   for (int r = 1; r <= last; ++r) {
-    // A number cell gives its value (not the text rounded to the shown decimals).
-    const auto value = sheet.Type(r, 1) == CellType::Number || sheet.Type(r, 1) == CellType::Formula
-                           ? std::optional<double>(sheet.Value(r, 1))
-                           : TextToNumber(sheet.Text(r, 1));
-    const double x = value ? *value : previous;
+    // A number cell gives its value (not the text rounded to the shown decimals); a number
+    // beyond the worksheet's limit is none.
+    double value = 0;
+    const double x = CellNumber(sheet, r, 1, value) ? value : previous;
     previous = x;
     if (!(x > 0)) continue;
     if (!(x > lastAccepted)) {

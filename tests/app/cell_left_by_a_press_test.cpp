@@ -2,10 +2,9 @@
 // says of the entry decides where the keyboard goes. After a note on an entry that stands (a
 // number beyond the worksheet's limit, kept as text in the data worksheet) the keyboard is in
 // the box the user pressed into, and what is typed next lands there while the cell keeps its
-// entry (a sheet of numbers keeps such a number too); a sheet of numbers says nothing of an entry
-// that is no number, which it lets go; after a refusal the
-// user must correct (the polygon sheet's text) the keyboard is back in the sheet, and a press on
-// a button stops at either message. An empty cell left as it was is no entry: nothing is said,
+// entry; after a refusal the user must correct (the polygon sheet's text; in a sheet of numbers
+// a number beyond the limit, or an entry that makes no number) the keyboard is back in the
+// sheet, and a press on a button stops at either message. An empty cell left as it was is no entry: nothing is said,
 // and the press goes through. Pressed through the main window as the window system delivers it: the
 // message comes up over the press and the button is let go while it stands (the window behind
 // it never gets that release); the message answered by the script, the main window activated
@@ -217,13 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The steps: row 3, column 7, 1e17, a press into Data Title / Description.
         ToldCase{"DataWorksheet_Description", DataWorksheet, 3, 7, "1e17", "txtHeader", kKeptAsText, "1e17", true},
-        // A sheet of numbers keeps a number beyond the limit as typed and notes it, as the data
-        // worksheet does: nothing typed is lost without a word.
+        // A sheet of numbers refuses a number beyond the limit, and what makes no number: nothing
+        // typed is lost without a word, and nothing kept that no run can read.
         ToldCase{"ColocatedCovariate_VarianceReductionFactor", CovariateSheet, 2, 3, "1e17",
-                 "txtVarianceReductionFactor", kKeptAsText, "1e17", true},
-        // What is no number at all it lets go, without a word.
-        ToldCase{"ColocatedCovariate_NoNumber", CovariateSheet, 2, 3, "--", "txtVarianceReductionFactor", nullptr, "",
-                 true},
+                 "txtVarianceReductionFactor", kRefused, "", false},
+        ToldCase{"ColocatedCovariate_NoNumber", CovariateSheet, 2, 3, "--", "txtVarianceReductionFactor", kRefused, "",
+                 false},
         // A press on a button stops at the note, as it stops at a refusal.
         ToldCase{"DataWorksheet_Filter", DataWorksheet, 3, 7, "1e17", "cmdFilter", kKeptAsText, "1e17", false},
         // A refusal: the cell is to be corrected (a number beyond the limit is no exception).

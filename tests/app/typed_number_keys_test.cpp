@@ -28,7 +28,7 @@
 #include "preferences/frmPreferences.h"
 #include "preferences/preference_rules.h"
 #include "semivariance/semivariance_vars.h"
-#include "sheet_windows_qt.h"
+#include "number_sheets_qt.h"
 #include "statistics/frmMain.h"
 #include "worksheet/frmFilter.h"
 
@@ -100,102 +100,7 @@ class TypedNumbers {
 
 // ---------------------------------------------------------------- sheets
 
-class TypedSheetNumbers;
-
-// A sheet whose cells take numbers, opened as a user opens it, and a cell of it.
-struct SheetRow {
-  const char* name;
-  std::function<Worksheet*(TypedSheetNumbers&)> open;
-  int row, col;
-};
-
-void PrintTo(const SheetRow& r, std::ostream* os) { *os << r.name; }
-
-void Tick(QAbstractButton* b) {
-  if (!b->isChecked()) ClickMark(b);
-}
-
-class TypedSheetNumbers : public SheetWindowsTest, public ::testing::WithParamInterface<SheetRow> {
- public:
-  // The secondary-data sheet of `purpose`, by its Define button in the interpolation window of
-  // the built and fitted samples (X as their drift with `drift`), after `choose`.
-  Worksheet* Secondary(int purpose, bool drift, const std::function<void(frmKrig*)>& choose,
-                       QPushButton* frmKrig::*define) {
-    frmKrig* k = OpenKrigingWindow(*top, drift);
-    if (!k) return nullptr;
-    choose(k);
-    ClickThroughWindow(k->*define);
-    SettleWindows();
-    frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(purpose);
-    return w ? w->ss : nullptr;
-  }
-  // The lag class interval sheet of `v`, the samples built (with U as the covariate).
-  Worksheet* Intervals(const char* tool, AnalysisVariable v) {
-    if (v == AnalysisVariable::Z) ImportAndBuildWalker(*top, false);
-    else ImportAndBuildWalker(*top, false, 0, (dir_ / "walker_vu.txt").string());
-    if (HasFatalFailure()) return nullptr;
-    return OpenIntervalSheet(*top, tool, v);
-  }
-
- protected:
-  void SetUp() override {
-    SheetWindowsTest::SetUp();
-    top->resize(1366, 740);
-    InFront(top.get());
-  }
-};
-
-const SheetRow kSheets[] = {
-    {"DriftValues",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecDrift, true, [](frmKrig* k) { Tick(k->optKrigType[0]); }, &frmKrig::cmdKrigDefineDrift);
-     },
-     2, 3},
-    {"NonstationaryMeans",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(
-           kSecNonstationaryMeans, false,
-           [](frmKrig* k) {
-             Tick(k->optKrigType[1]);
-             Tick(k->optKrigSimpleType[1]);
-           },
-           &frmKrig::cmdKrigDefineNonstationary);
-     },
-     2, 3},
-    {"JackknifeData",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecJackknife, false, [](frmKrig* k) { Tick(k->optKrigValidationType[1]); },
-                          &frmKrig::cmdDefineJacknife);
-     },
-     2, 1},
-    {"SpecifiedGridPoints",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecGridPoints, false, [](frmKrig* k) { Tick(k->optInterpolationGrid[1]); },
-                          &frmKrig::cmdDefineGrid);
-     },
-     2, 1},
-    {"LocallyVaryingMeans",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecLocalMeans, false, [](frmKrig* k) { Tick(k->optSimKrigingType[1]); },
-                          &frmKrig::cmdSimKrigingSecondaryData);
-     },
-     2, 3},
-    {"SimulationDrift",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecSimDrift, false, [](frmKrig* k) { Tick(k->optSimKrigingType[2]); },
-                          &frmKrig::cmdSimKrigingSecondaryData);
-     },
-     2, 3},
-    {"ColocatedCovariate",
-     [](TypedSheetNumbers& t) {
-       return t.Secondary(kSecCovariate, false, [](frmKrig* k) { Tick(k->optSimKrigingType[3]); },
-                          &frmKrig::cmdSimKrigingSecondaryData);
-     },
-     2, 3},
-    {"IntervalsOfZ", [](TypedSheetNumbers& t) { return t.Intervals("ID_VariogramZ", AnalysisVariable::Z); }, 2, 1},
-    {"IntervalsOfZ2", [](TypedSheetNumbers& t) { return t.Intervals("ID_VariogramZ2", AnalysisVariable::Z2); }, 2, 1},
-    {"IntervalsOfX", [](TypedSheetNumbers& t) { return t.Intervals("ID_VariogramX", AnalysisVariable::X); }, 2, 1},
-};
+class TypedSheetNumbers : public NumberSheetsTest, public ::testing::WithParamInterface<SheetRow> {};
 
 // Each value typed into the cell after a click in it, then Enter (the last one Tab): the
 // editor holds what the keys left, and the cell stores and shows its number. A key dropped
@@ -226,7 +131,7 @@ TEST_P(TypedSheetNumbers, ACellDropsTheKeysOfNoNumber) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, TypedSheetNumbers, ::testing::ValuesIn(kSheets),
+INSTANTIATE_TEST_SUITE_P(Sheets, TypedSheetNumbers, ::testing::ValuesIn(SheetsOfNumbersOnly()),
                          [](const ::testing::TestParamInfo<SheetRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- boxes

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/sheet.h"
@@ -351,6 +353,51 @@ TEST(SheetBlock, OnlyBlanksAndControlCharactersMakeABlankBlock) {
   s.SetText(1, 2, "");
   s.SetNumber(1, 2, 0);
   EXPECT_FALSE(BlockIsBlank(CopyBlock(s, 1, 1, 1, 2)));
+}
+
+// A paste into a sheet of numbers, as typing its texts there gives them: the characters the keys
+// drop are left out; a number beyond the limit and a text that still makes no number refuse it.
+TEST(SheetBlock, APasteIntoASheetOfNumbersIsWhatTypingItGives) {
+  struct Case {
+    const char* pasted;
+    KeyFilter keys;
+    const char* refusal;  // the start of the refusal; null: pasted
+    std::vector<double> values;
+  };
+  const PastedTextRule keyword = [](int row, int col, std::string& text) -> std::string {
+    if (text == "in" && col == 1) {
+      text = "Include (" + std::to_string(row) + ")";
+      return {};
+    }
+    return "no keyword";
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"12x\t1a2\n-3e2\t\n", FilterNumericKey, nullptr, {12, 12, -300, 0}},
+           {"1,5\t=1+2\n", FilterNumericKey, nullptr, {1.5, 12}},
+           {"7\t1e17x\n--\t5\n", FilterNumericKey, "Sorry, \"1e17x\" cannot be entered here; a number in the Sheet must lie within the worksheet's limit of 99999999999999", {}},
+           {"7\t--\n", FilterNumericKey, "Sorry, \"--\" cannot be entered here; the Sheet holds numbers only.", {}},
+           {"7\tabc\n", FilterNumericKey, "Sorry, \"abc\" cannot be entered here;", {}},
+           {"7\t \n", FilterNumericKey, nullptr, {7, 0}},
+           {"-99999999999999\n", nullptr, nullptr, {-99999999999999.0}},
+           {"100000000000000\n", nullptr, "Sorry, \"100000000000000\" cannot be entered here;", {}},
+           {"12x\n", nullptr, "no keyword", {}},
+           {"in\t3\n", nullptr, nullptr, {0, 3}}}) {
+    SCOPED_TRACE(c.pasted);
+    SheetBlock block = BlockFromText(c.pasted);
+    // A sheet whose keys take numbers only has no rule for texts (the polygon sheet's is kept).
+    const std::string refusal = JudgeNumberSheetPaste(block, 4, 1, c.keys, "the Sheet", c.keys ? nullptr : keyword);
+    if (c.refusal) {
+      EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+      continue;
+    }
+    ASSERT_EQ(refusal, "");
+    ASSERT_EQ(block.cells.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(block.cells[i].value, c.values[i]) << i;
+  }
+  SheetBlock words = BlockFromText("in\t3\n");
+  ASSERT_EQ(JudgeNumberSheetPaste(words, 4, 1, nullptr, "the Sheet", keyword), "");
+  EXPECT_EQ(words.At(0, 0).type, CellType::Text);
+  EXPECT_EQ(words.At(0, 0).text, "Include (4)");
 }
 
 TEST(SheetBlock, ReadsTextFromOtherPrograms) {

@@ -251,6 +251,49 @@ TEST(Idw, CrossValidationNeverUsesTheSampleItselfAndJackknifeChecks) {
       "Zequira Calculation Alert"));
 }
 
+// A sheet that an earlier build saved with a number beyond the worksheet's limit kept as text
+// (record 2): the run stops and names the record, rather than use the number or drop the record.
+TEST(Idw, ANumberBeyondTheWorksheetsLimitIsInvalidDataOfItsRecord) {
+  struct Case {
+    const char* name;
+    int runMode;
+    int purpose;
+    int cols;
+    const char* invalid;
+  };
+  for (const Case& c :
+       {Case{"jackknife", kModeJackknife, kSecJackknife, 3,
+             "Some rows in the jackknife data worksheet contain invalid data (e.g. record 2). Calculations cannot "
+             "continue."},
+        Case{"specified points", kModeSpecifiedPoints, kSecGridPoints, 2,
+             "Some rows in the interpolation data worksheet contain invalid data (e.g. record 2). Calculations "
+             "cannot continue."}}) {
+    for (const char* beyond : {"1e17", "-100000000000000", "1,5e14"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + beyond);
+      TestServices services;
+      SphericalModel model;
+      FillKrigingData(1, model);
+      AnalysisState& s = State();
+      SetSamples({{1, 1, 10}, {2, 1, 30}, {5, 5, 1}});
+      s.krgSettings.searchRadius = 100;
+      s.krgSettings.runMode = c.runMode;
+      s.krgSettings.jackknifeDefined = true;
+      s.idwSettings.power = 1;
+      auto sheet = std::make_shared<Sheet>(c.cols, 5);
+      for (int r = 1; r <= 3; ++r)
+        for (int col = 1; col <= c.cols; ++col) sheet->SetNumber(r, col, r + col);
+      sheet->SetText(2, 1, beyond);
+      s.krgSecondaryData[c.purpose - 1] = sheet;
+      EXPECT_FALSE(IDWCalc({}));
+      EXPECT_TRUE(services.messages.Saw(c.invalid, "Zequira Data Alert"))
+          << (services.messages.shown.empty() ? "no message" : services.messages.shown.back().text);
+      // The limit itself is a number the sheet holds.
+      sheet->SetText(2, 1, "-99999999999999");
+      EXPECT_TRUE(IDWCalc({}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq::test
 

@@ -161,7 +161,7 @@ TEST(SecondarySheet, EntriesClearAndBoxes) {
   EXPECT_TRUE(sh.IsEmpty(4, 3)) << "a text that is no number is erased";
   sh.SetText(5, 3, "1e17");
   SecondaryCellEdited(sh, 5, 3);
-  EXPECT_EQ(sh.Text(5, 3), "1e17") << "a number beyond the worksheet's limit is kept as typed";
+  EXPECT_TRUE(sh.IsEmpty(5, 3)) << "no text is kept, a number beyond the limit neither (the sheet refuses it first)";
   SecondaryCellEdited(sh, 90, 1);
   EXPECT_EQ(sh.RowCount(), 115);
   SecondaryCellEdited(sh, 10, 1);

@@ -90,9 +90,14 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   Sheet& cells = d->ss->sheet();
   for (int r = 1; r <= cells.RowCount(); ++r) cells.SetNumber(r, 3, cells.Value(r, 1));
   d->ss->Refresh();
-  // Letters are not typed at all; keys of a number that make none are erased.
+  // Letters are not typed at all; keys of a number that make none are refused with a word: the
+  // cell keeps its value and is typed into again.
+  const double kept = cells.Value(1, 3);
   EnterInCell(d->ss, 1, 3, "--");
-  EXPECT_TRUE(cells.IsEmpty(1, 3)) << "an entry that is no number is erased";
+  EXPECT_EQ(LastMessage(), "Sorry, \"--\" cannot be entered here; the Drift Values worksheet holds numbers only.");
+  EXPECT_DOUBLE_EQ(cells.Value(1, 3), kept) << "an entry that is no number erases nothing";
+  ASSERT_TRUE(d->ss->IsCellEditor(QApplication::focusWidget()));
+  PressKey(Qt::Key_Escape);
   const QString x1 = QString::number(cells.Value(1, 1) / 10) + "e1";
   EnterInCell(d->ss, 1, 3, x1);
   EXPECT_DOUBLE_EQ(cells.Value(1, 3), cells.Value(1, 1)) << x1.toStdString();
