@@ -69,9 +69,14 @@ bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result) {
       return fault(PolygonFault::FewVertices, n, first - 1, 0,
                    std::string(polygon_messages::kFewVertices) + std::to_string(n) + " (beginning line " +
                        std::to_string(first - 1) + ")");
-    // An outline must say whether it keeps or removes the nodes inside it.
+    // A run refuses an outline that never says whether it keeps or removes the nodes inside
+    // it, rather than take it as an exclude outline by default: a sheet typed without its
+    // keyword would otherwise mask the wrong side of the outline without a word, which a run
+    // that takes minutes cannot afford. The message names the missing row.
     if (!modeSet)
-      return fault(PolygonFault::NoKeyword, n, first, 1, std::string(polygon_messages::kBadLine) + std::to_string(first));
+      return fault(PolygonFault::NoKeyword, n, first, 1,
+                   std::string(polygon_messages::kNoKeyword) + std::to_string(n) + " (line " +
+                       std::to_string(first) + ")");
     PolygonOutline p;
     p.number = n;
     p.include = include;

@@ -1,5 +1,5 @@
-// The polygon worksheet read as include and exclude outlines: the one reader that the grid
-// mask, the polygon worksheet window and its outline map share.
+// The polygon worksheet read as include and exclude outlines by the grid mask of a run (the
+// outline map reads the same sheet by rules of its own, interpolation_aids/polygon_map.h).
 //
 // Layout: column 1 holds a keyword or the X of a vertex, column 2 the Y. A row whose column-1
 // text (trimmed, any case) begins with "POLYG" is a heading; "INCLU" and "EXCLU" set the mode
@@ -39,8 +39,9 @@ struct PolygonSheetResult {
 
 // Reads every polygon of the sheet. A vertex list needs at least 3 vertices, each with a
 // number in columns 1 and 2; the first vertex list must follow an Include or Exclude row
-// (a later one takes the mode of the polygon before it). False with result.error set on
-// the first fault.
+// (a later one takes the mode of the polygon before it), else the fault is
+// "Polygon definition error; "Include" or "Exclude" missing before the first vertex of
+// Polygon #n (line r)". False with result.error set on the first fault.
 bool ReadPolygonSheet(const Sheet& sheet, PolygonSheetResult& result);
 
 // The number of rows of the sheet that hold data (the polygon mask needs at least 3).
@@ -50,6 +51,8 @@ namespace polygon_messages {
 inline constexpr const char* kEmpty = "Interpolate worksheet is empty; no polygons defined.";
 inline constexpr const char* kFewVertices = "Polygon definition error; fewer than 3 vertices in Polygon #";
 inline constexpr const char* kBadLine = "Polygon definition error in line ";
+inline constexpr const char* kNoKeyword =
+    "Polygon definition error; \"Include\" or \"Exclude\" missing before the first vertex of Polygon #";
 }  // namespace polygon_messages
 
 }  // namespace zq

@@ -65,6 +65,7 @@ bool frmPolygonMap::PolygonViewMap(std::string& mode, bool show) {
   graPolygonMap->SetBatched(false);
   SetStatusText("");
   SetBusy(false);
+  if (!out.warning.empty()) MsgBox(out.warning, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
   if (!out.drawn) {
     MsgBox(out.message, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     cmdExit_Click();

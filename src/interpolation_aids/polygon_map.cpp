@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "core/analysis_state.h"
+#include "core/file_names.h"
 #include "core/number_format.h"
+#include "core/sheet.h"
 #include "core/text_utils.h"
-#include "interpolation/polygon_sheet.h"
 #include "chart/record_chart.h"
 #include "variogram_graphs/chart_common.h"
 
@@ -24,20 +25,99 @@ void SetAxisRange(GraphAxis& a, double lo, double hi, const std::string& title, 
   a.autoMax = a.userMax = a.axisMax = hi;
 }
 
-std::string MapFaultText(const PolygonSheetResult& r) {
-  const std::string head = "Sorry, cannot draw map -- ";
-  switch (r.fault) {
-    case PolygonFault::FewVertices:
-      return head + "fewer than 3 vertices were detected in Polygon #" + std::to_string(r.faultPolygon) +
-             " (beginning line " + std::to_string(r.faultRow) + ")";
-    case PolygonFault::BadVertex:
-      if (r.faultColumn == 2)
-        return head + "there was a polygon definition error in line " + std::to_string(r.faultRow) + ".";
-      [[fallthrough]];
-    default:
-      return head + "there is a polygon definition error in line " + std::to_string(r.faultRow) + ".";
-  }
+const std::string kCannotDraw = "Sorry, cannot draw map -- ";
+
+// Column 1 as the keyword test reads it: upper case, without a blank anywhere (In clude is
+// an Include row), its first five characters.
+std::string MapKeyword(const Sheet& sheet, int row) {
+  return QPTrim(Compact(UpperCase(sheet.RawText(row, 1)))).substr(0, 5);
 }
+
+// A cell of a vertex: a number cell, or a text of digits, signs, points and blanks.
+bool VertexCell(const Sheet& sheet, int row, int col) {
+  if (sheet.IsNumberCell(row, col)) return true;
+  if (sheet.Type(row, col) != CellType::Text) return false;
+  std::string t = sheet.RawText(row, col);
+  return IsNumericText(t);
+}
+
+// The cell's number; false for a text that passes VertexCell but reads as no number (1.2.3).
+bool VertexValue(const Sheet& sheet, int row, int col, double& v) {
+  if (sheet.IsNumberCell(row, col)) {
+    v = sheet.Value(row, col);
+    return true;
+  }
+  const auto n = TextToNumber(QPTrim(sheet.RawText(row, col)));
+  if (n) v = *n;
+  return n.has_value();
+}
+
+}  // namespace
+
+// The map reads the sheet by its own rules, kept apart from the grid mask's reader: the map
+// shows what the user typed, warns where the run would refuse, and reports the row at fault.
+PolygonMapSheet ReadPolygonMapSheet(const Sheet& sheet) {
+  PolygonMapSheet out;
+  const int last = sheet.LastDataRow();
+  auto stop = [&](std::string text) {
+    out.fault = std::move(text);
+    return out;
+  };
+  int k = 0, row = 0;
+  bool include = false, keywordSeen = false;
+  while (row < last) {
+    ++k;
+    // Headings and keyword rows before the vertices; of two keyword rows the later decides.
+    for (;;) {
+      ++row;
+      const std::string key = MapKeyword(sheet, row);
+      if (key == "POLYG") continue;
+      if (key == "INCLU" || key == "EXCLU") {
+        include = key == "INCLU";
+        keywordSeen = true;
+        continue;
+      }
+      break;
+    }
+    if (!keywordSeen) {
+      out.warning = "First vertice not preceded by \"Include\" or \"Exclude;\"\r\n\"Include\" will be assumed.";
+      include = true;
+    }
+    // The vertex block ends at an empty row or a keyword row; any other text (a heading among
+    // them) is a fault. The row after the last used one is always empty.
+    int n = 0, r = row;
+    for (; r <= last + 1; ++r) {
+      if (VertexCell(sheet, r, 1)) {
+        ++n;
+        continue;
+      }
+      const std::string key = MapKeyword(sheet, r);
+      if (CSNull(key) || key == "INCLU" || key == "EXCLU") break;
+      return stop(kCannotDraw + "there is a polygon definition error in line " + std::to_string(r) + ".");
+    }
+    if (n < 3)
+      return stop(kCannotDraw + "fewer than 3 vertices were detected in Polygon #" + std::to_string(k) +
+                  " (beginning line " + std::to_string(r - n - 1) + ")");
+    PolygonOutline p;
+    p.number = k;
+    p.include = include;
+    p.firstVertexRow = r - n;
+    p.x.resize(n);
+    p.y.resize(n);
+    for (int i = 0; i < n; ++i) {
+      const int v = r - n + i;
+      if (!VertexValue(sheet, v, 1, p.x[i]))
+        return stop(kCannotDraw + "there is a polygon definition error in line " + std::to_string(v) + ".");
+      if (!VertexCell(sheet, v, 2) || !VertexValue(sheet, v, 2, p.y[i]))
+        return stop(kCannotDraw + "there was a polygon definition error in line " + std::to_string(v) + ".");
+    }
+    out.polygons.push_back(std::move(p));
+    row = r - 1;
+  }
+  return out;
+}
+
+namespace {
 
 // One axis labelled `t` times from its minimum at `step` (the labels past its maximum fall
 // outside the axis and are not drawn).
@@ -100,11 +180,11 @@ PolygonMapOutcome BuildPolygonMap(std::string& mode, const Sheet* sheet, Analysi
   if (chart.xAxis.title.empty()) chart.xAxis.title = " ";
   if (chart.yAxis.title.empty()) chart.yAxis.title = " ";
 
-  PolygonSheetResult read;
-  const bool ok = !sheet || ReadPolygonSheet(*sheet, read);
+  const PolygonMapSheet read = sheet ? ReadPolygonMapSheet(*sheet) : PolygonMapSheet{};
+  out.warning = read.warning;
   chart.series.clear();
-  if (!ok) {
-    out.message = MapFaultText(read);
+  if (!read.fault.empty()) {
+    out.message = read.fault;
     return out;
   }
   for (const PolygonOutline& p : read.polygons) {

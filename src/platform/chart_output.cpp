@@ -330,7 +330,9 @@ bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLab
   f.setItalic(preset.italic);
   f.setUnderline(preset.underline);
   f.setStrikeOut(preset.strikeout);
-  const std::optional<QFont> answer = ChooseFont(parent, f, "Font");
+  // The colour starts at black whatever colour the labels show.
+  QColor color = Qt::black;
+  const std::optional<QFont> answer = ChooseFont(parent, f, "Font", &color);
   if (!answer) return false;
   const QFont chosen = *answer;
   FontChoice c;
@@ -343,10 +345,10 @@ bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLab
   nameLabel.setText(QString::fromStdString(c.name));
   sizeLabel.setText(QString::fromStdString(FontSizeText(c.size)));
   styleLabel.setText(QString::fromStdString(FontStyleText(c)));
-  // The font's colour is black: the dialog offers none.
+  // The three labels show the font in the colour chosen.
   for (QLabel* l : {&nameLabel, &sizeLabel, &styleLabel}) {
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::WindowText, color);
     l->setPalette(pal);
   }
   return true;

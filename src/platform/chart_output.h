@@ -49,9 +49,10 @@ void OutputChart(int dimension, ChartWidget& chart, QWidget& owner, ChartStyle& 
 // Plot margins of a 2-D map for equal X and Y scales.
 void EqualizeMapScale(Chart2DWidget& chart);
 
-// Shows the font dialog preset from the three labels and writes the choice back into
-// them; false (labels unchanged) when the user cancels. The dialog is the common font
-// dialog of the dialog runner (ChooseFont).
+// Shows the font dialog preset from the three labels (its colour black) and writes the
+// choice back into them, the colour chosen as their text colour; false (labels unchanged)
+// when the user cancels. The dialog is the common font dialog of the dialog runner
+// (ChooseFont).
 bool SetupFontDialog(QWidget* parent, QLabel& nameLabel, QLabel& sizeLabel, QLabel& styleLabel);
 
 // The print dialog (tests install one that configures the printer and answers).

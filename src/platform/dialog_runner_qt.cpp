@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/font_dialog_qt.h"
 #include "platform/window_helpers.h"
 
 namespace zq {
@@ -163,11 +164,12 @@ std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const 
   return chosen;
 }
 
-std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title) {
-  QFontDialog dialog(initial, parent);
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title, QColor* color) {
+  FontDialog dialog(initial, color ? *color : QColor(Qt::black), parent);
   dialog.setObjectName("dlgFont");
   dialog.setWindowTitle(title);
   if (RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  if (color) *color = dialog.currentColor();
   return dialog.currentFont();
 }
 

@@ -44,10 +44,13 @@ void MarkSizableDialog(QDialog& dialog);
 void SetDialogEnterKey(QDialog& dialog);
 
 // The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,
-// nothing when the user cancelled. The dialogs are a QColorDialog and a QFontDialog; a runner
-// answers them by setting their current colour or font and returning Accepted.
+// nothing when the user cancelled. The dialogs are a QColorDialog and the program's
+// FontDialog (font_dialog_qt.h, a QFontDialog with a colour list); a runner answers them by
+// setting their current colour or font and returning Accepted. The font dialog opens on
+// `*color` (black without one) and writes the colour chosen back into it on OK.
 std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const QString& title);
-std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title);
+std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title,
+                                QColor* color = nullptr);
 
 // Puts a dialog where the user left it last (the main window's stored positions), else
 // centres it; and stores its position when it closes. The shell installs the store; without

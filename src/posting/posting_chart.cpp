@@ -322,7 +322,7 @@ std::optional<chart::Chart2D> BuildPostingChart(PostingChart w, std::string& mod
 }
 
 chart::Chart2D PostingPanelCopy(const chart::Chart2D& full, const GraphDetails& g) {
-  return CopyChartToPanel(full, "graPosting", g, g.plotExteriorColor);
+  return CopyChartToPanel(full, "graPosting", g, State().buttonFaceColor);
 }
 
 long PickedRecord(PostingChart w, int series, int point) {

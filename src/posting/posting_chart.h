@@ -57,7 +57,8 @@ void WidenConstantRange(double& lo, double& hi);
 // The small copy of a posting chart in the Data Summary window: no header, footer, legend,
 // border or axis titles; symbols of size 5; each axis labelled at its minimum, middle and
 // maximum in the record's number format with two blank ticks between labels; the X axis
-// texts in 7 points; plain axis lines; every background the chart's exterior colour.
+// texts in 7 points; plain axis lines; every background the button face, as every panel
+// copy's.
 chart::Chart2D PostingPanelCopy(const chart::Chart2D& full, const GraphDetails& details);
 
 // Picking. A point counts as hit within this many pixels (3 hits, 4 does not).

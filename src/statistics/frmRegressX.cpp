@@ -83,7 +83,7 @@ RegressionDrawing frmRegressX::xRegressDraw(const std::string& mode) {
   graRegress->setVisible(points);
   // The small copy in the Data Summary window of Z2 shows whatever the chart now holds.
   if (frmMain* summary = frmMain::Existing(AnalysisVariable::Z2)) {
-    summary->graRegress->Chart() = RegressionPanelCopy(graRegress->Chart());
+    summary->graRegress->Chart() = RegressionPanelCopy(graRegress->Chart(), s.graphRegressX);
     summary->graRegress->Refresh();
   }
   return r;

@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "graph_settings/chart_copy.h"
 #include "statistics/summary_texts.h"
 
 namespace zq {
@@ -103,12 +104,8 @@ RegressionDrawing DrawRegressionChart(const std::string& modeWord, chart::Chart2
   return RegressionDrawing::Drawn;
 }
 
-chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full) {
-  chart::Chart2D c = full;
-  c.xAxis.titleFont.size = c.xAxis.annotationFont.size = 7;
-  c.yAxis.titleFont.size = c.yAxis.annotationFont.size = 7;
-  c.footer.font.size = 7;
-  return c;
+chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full, const GraphDetails& details) {
+  return CopyChartToPanel(full, "graRegress", details, State().buttonFaceColor);
 }
 
 std::string RegressionPointText(const GraphDetails& d, double pointerY, double sampleX) {

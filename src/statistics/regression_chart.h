@@ -31,9 +31,10 @@ enum class RegressionDrawing {
 RegressionDrawing DrawRegressionChart(const std::string& mode, chart::Chart2D& chart,
                                       GraphDetails& details, ChartStyle& style);
 
-// The small scatterplot of the Data Summary window of Z2: the regression chart whole (it is
-// not trimmed as the other panel copies are), its axis texts and statistics line small.
-chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full);
+// The small scatterplot of the Data Summary window of Z2: the plain kind of panel copy
+// (graph_settings/chart_copy.h): the points and the line, the header as the full chart has
+// it, no statistics line, legend or axis numbers, the button face as its background.
+chart::Chart2D RegressionPanelCopy(const chart::Chart2D& full, const GraphDetails& details);
 
 // The status text of a pointer near a sample: "<Y title> = <pointer Y>; <X title> = <X of
 // the sample>", each value in its axis's format.

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "support/typing_qt.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "graph_settings/graph_edit_qt.h"
+#include "project/project_file.h"
 #include "support/dialog_answers_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
@@ -127,6 +130,52 @@ TEST_F(EditVariogramGraphTest, ApplyRedrawsThatChartOnlyOkKeepsCancelRestores) {
   EXPECT_EQ(ChartStyleOf(AnalysisVariable::Z, 1, -1), appliedStyle);
   EXPECT_EQ(g->ChartOf(-1)->Chart().header.text, "Trial title");
   EXPECT_EQ(g->ChartOf(-1)->Chart().series[0].symbol.shape, applied.symbolShape[1]);
+}
+
+// The title font given a colour in the font dialog of Graph Settings: the dialog's labels and
+// the chart's title show it, the record keeps it, and the project keeps it through a save and
+// an opening.
+TEST_F(EditVariogramGraphTest, TitleFontColourIsPaintedAndKeptByTheProject) {
+  frmAutocorgraph* g = ExpandedVariogram();
+  ASSERT_NE(g, nullptr);
+  g->SelectTab(-1);
+  Settle();
+  const Rgb blue = MakeRgb(0, 0, 255);
+  ASSERT_NE(ChartDetails(AnalysisVariable::Z, 1, -1).titleColor, blue);
+  DialogAnswers answers;
+  answers
+      .ThenDrive([&](QDialog& d) {
+        frmGraphAnnotate& dlg = Editor(d);
+        ClickThroughWindow(dlg.titleFont.change);
+        for (QLabel* l : {dlg.titleFont.name, dlg.titleFont.size, dlg.titleFont.style})
+          EXPECT_EQ(FromQColor(l->palette().color(QPalette::WindowText)), blue) << l->objectName().toStdString();
+        ClickThroughWindow(dlg.cmdExit);
+      })
+      .ThenFontColor("Blue");
+  top->ExecuteToolCommand("ID_EditGraph");
+  Settle();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1).titleColor, blue);
+  // The chart's title drawn in blue: blue pixels above the plot, where the title stands.
+  Chart2DWidget* chart = g->ChartOf(-1);
+  EXPECT_EQ(chart->Chart().header.font.color, blue);
+  const QImage shot = chart->grab().toImage();
+  const int plotTop = static_cast<int>(chart->Layout().plot.y * shot.height() / chart->height());
+  int bluePixels = 0;
+  for (int y = 0; y < plotTop; ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor p = shot.pixelColor(x, y);
+      if (p.blue() > 180 && p.red() < 90 && p.green() < 90) ++bluePixels;
+    }
+  EXPECT_GT(bluePixels, 20);
+
+  QTemporaryDir dir;
+  State().parameterFilePath = dir.filePath("fonts.zqp").toStdString();
+  ASSERT_TRUE(WriteParameterFile());
+  ChartDetails(AnalysisVariable::Z, 1, -1).titleColor = 0;
+  ASSERT_TRUE(ReadParameterFile(dir.filePath("fonts.zqp").toStdString()));
+  Settle();
+  EXPECT_EQ(ChartDetails(AnalysisVariable::Z, 1, -1).titleColor, blue);
 }
 
 TEST_F(EditVariogramGraphTest, DirectionalTabEditsItsOwnRecords) {

@@ -432,6 +432,64 @@ TEST_F(GraphAnnotateTest, LegendTitleIsStoredByTheKindOfChart) {
   }
 }
 
+// Each font button's dialog offers a colour: the group's three labels show the font in it
+// and OK stores it in the group's colour fields; confirmed untouched, the colour is black.
+TEST_F(GraphAnnotateTest, FontDialogsColourTheirLabelsAndTheRecord) {
+  using Group = frmGraphAnnotate::FontGroup frmGraphAnnotate::*;
+  struct Case {
+    const char* what;
+    Group group;
+    const char* color;
+    Rgb rgb;
+    std::function<std::vector<Rgb>(const GraphDetails&)> stored;
+  } cases[] = {
+      {"title", &frmGraphAnnotate::titleFont, "Blue", MakeRgb(0, 0, 255),
+       [](const GraphDetails& d) { return std::vector<Rgb>{d.titleColor}; }},
+      {"footnote", &frmGraphAnnotate::footnoteFont, "Red", MakeRgb(255, 0, 0),
+       [](const GraphDetails& d) { return std::vector<Rgb>{d.footnoteColor}; }},
+      {"legend", &frmGraphAnnotate::legendFont, "Green", MakeRgb(0, 128, 0),
+       [](const GraphDetails& d) { return std::vector<Rgb>{d.legendColor}; }},
+      {"axis titles", &frmGraphAnnotate::axisTitlesFont, "Purple", MakeRgb(128, 0, 128),
+       [](const GraphDetails& d) { return std::vector<Rgb>{d.xAxis.titleColor, d.yAxis.titleColor}; }},
+      {"axis values", &frmGraphAnnotate::axisValuesFont, "Teal", MakeRgb(0, 128, 128),
+       [](const GraphDetails& d) { return std::vector<Rgb>{d.xAxis.valueColor, d.yAxis.valueColor}; }},
+  };
+  auto& s = State();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.graphCurrentDetails = GraphDetails{};
+    s.graphCurrentStyle = ChartStyle{};
+    s.graphCurrentDetails.chartKind = kChartXY;
+    InitGraphDetails(s.graphCurrentDetails, s.graphCurrentStyle, "frmAutocorgraph LogLog");
+    s.graphCurrentDetails.seriesCount = 2;
+    s.graphCurrentStyle.legendPresent = true;
+    frmGraphAnnotate dlg;
+    const frmGraphAnnotate::FontGroup& g = dlg.*c.group;
+    Open(dlg, [&] {
+      answers.ThenFontColor(c.color);
+      test::ClickThroughWindow(g.change);
+      EXPECT_EQ(answers.remaining(), 0);
+      for (QLabel* l : {g.name, g.size, g.style})
+        EXPECT_EQ(FromQColor(l->palette().color(QPalette::WindowText)), c.rgb) << l->objectName().toStdString();
+      EXPECT_EQ(c.stored(s.graphCurrentDetails).front(), 0) << "until OK";
+      test::ClickThroughWindow(dlg.cmdExit);
+    });
+    for (Rgb stored : c.stored(s.graphCurrentDetails)) EXPECT_EQ(stored, c.rgb);
+
+    // Opened again, the dialog's colour starts at black: confirmed as it is, black is stored.
+    frmGraphAnnotate again;
+    const frmGraphAnnotate::FontGroup& h = again.*c.group;
+    Open(again, [&] {
+      EXPECT_EQ(FromQColor(h.name->palette().color(QPalette::WindowText)), c.rgb) << "filled from the record";
+      answers.ThenFontColor("");
+      test::ClickThroughWindow(h.change);
+      EXPECT_EQ(FromQColor(h.style->palette().color(QPalette::WindowText)), 0);
+      test::ClickThroughWindow(again.cmdExit);
+    });
+    for (Rgb stored : c.stored(s.graphCurrentDetails)) EXPECT_EQ(stored, 0);
+  }
+}
+
 TEST_F(GraphAnnotateTest, TransectAndPostingShowTheirOwnFrames) {
   auto& s = State();
   s.graphCurrentDetails = GraphDetails{};

@@ -94,8 +94,9 @@ TEST(PolygonSheet, ReadsOutlinesModesAndFaults) {
       {{{"Polygon 1", ""}, {"Include", ""}, {"1", "1"}, {"2", "1"}, {"x", ""}},
        "Polygon definition error; fewer than 3 vertices in Polygon #1 (beginning line 2)"},
       {{{"Polygon 1", ""}, {"Include", ""}, {"1", "1"}, {"12.5", ""}, {"2", "2"}}, "Polygon definition error in line 4"},
-      // An outline that never says include or exclude.
-      {{{"Polygon 1", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}}, "Polygon definition error in line 2"},
+      // An outline that never says include or exclude: the message names the missing row.
+      {{{"Polygon 1", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}},
+       "Polygon definition error; \"Include\" or \"Exclude\" missing before the first vertex of Polygon #1 (line 2)"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadPolygonSheet(MakeSheet(c.rows), res));

@@ -198,35 +198,97 @@ TEST_F(PolygonMapTest, LabelsSpacedAlikeOnBothAxes) {
   EXPECT_TRUE(chart.series.empty()) << "an empty sheet: axes without outlines";
 }
 
-TEST_F(PolygonMapTest, FaultsAndGridRangeAreRefusedInTheMapsWords) {
+// Rows of (column 1, column 2) texts; a text that reads whole as a number is a number cell,
+// as typed numbers and imported vertices are, unless it is quoted (') as text.
+Sheet SheetOf(const std::vector<std::pair<std::string, std::string>>& rows) {
+  Sheet sh = NewPolygonSheet(2);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int col = 1; col <= 2; ++col) {
+      const std::string& t = col == 1 ? rows[r].first : rows[r].second;
+      if (t.empty()) continue;
+      char* end = nullptr;
+      const double v = std::strtod(t.c_str(), &end);
+      if (t[0] == '\'') sh.SetText(static_cast<int>(r) + 1, col, t.substr(1));
+      else if (*end == 0) sh.SetNumber(static_cast<int>(r) + 1, col, v);
+      else sh.SetText(static_cast<int>(r) + 1, col, t);
+    }
+  return sh;
+}
+
+constexpr Rgb kBlue = 0xFF0000, kRed = 0x0000FF;
+const std::string kNoKeywordWarning =
+    "First vertice not preceded by \"Include\" or \"Exclude;\"\r\n\"Include\" will be assumed.";
+
+TEST_F(PolygonMapTest, TheMapReadsTheSheetByItsOwnRules) {
   struct Case {
+    const char* what;
     std::vector<std::pair<std::string, std::string>> rows;
-    std::string message;
+    std::string message;            // empty: drawn
+    std::vector<Rgb> outlines = {};  // colour of each outline drawn
+    std::string warning = {};
   } cases[] = {
-      {{{"Include", ""}, {"1", "1"}, {"2", "1"}, {"Exclude", ""}, {"1", "1"}, {"2", "2"}, {"3", "1"}},
+      {"no keyword row: an include outline, with the warning",
+       {{"1", "1"}, {"2", "1"}, {"2", "2"}, {"1", "2"}}, "", {kBlue}, kNoKeywordWarning},
+      {"a heading and no keyword row: warned too",
+       {{"Polygon", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}}, "", {kBlue}, kNoKeywordWarning},
+      {"a heading right after vertices",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"1", "2"}, {"Polygon", ""}, {"Exclude", ""},
+        {"1", "1"}, {"2", "1"}, {"2", "2"}},
+       "Sorry, cannot draw map -- there is a polygon definition error in line 6."},
+      {"headings before a keyword row are skipped",
+       {{"Polygon", ""}, {"Polygon 2", ""}, {"Exclude", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}}, "", {kRed}},
+      {"blanks inside and around a keyword, any case",
+       {{"In clude", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {" ex CLUDED ", ""}, {"5", "5"}, {"6", "5"}, {"6", "6"},
+        {"include", ""}, {"7", "7"}, {"8", "7"}, {"8", "8"}},
+       "", {kBlue, kRed, kBlue}},
+      {"of two keyword rows the later decides",
+       {{"Include", ""}, {"Exclude", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}}, "", {kRed}},
+      {"other text after vertices",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"end", ""}},
+       "Sorry, cannot draw map -- there is a polygon definition error in line 5."},
+      {"an X written with an exponent ends the vertices",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"'1.5E+03", "1"}},
+       "Sorry, cannot draw map -- there is a polygon definition error in line 5."},
+      {"a Y written with a decimal comma",
+       {{"Include", ""}, {"1", "1"}, {"2", "1,5"}, {"2", "2"}},
+       "Sorry, cannot draw map -- there was a polygon definition error in line 3."},
+      {"a Y missing",
+       {{"Include", ""}, {"1", "1"}, {"2", "n/a"}, {"2", "2"}},
+       "Sorry, cannot draw map -- there was a polygon definition error in line 3."},
+      {"two vertices",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"Exclude", ""}, {"1", "1"}, {"2", "2"}, {"3", "1"}},
        "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #1 (beginning line 1)"},
-      {{{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"", ""}, {"Exclude", ""}, {"1", "1"}, {"2", "1"},
+      {"an empty row between two outlines",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"", ""}, {"Exclude", ""}, {"1", "1"}, {"2", "1"},
         {"2", "2"}},
        "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #2 (beginning line 4)"},
-      {{{"1", "1"}, {"2", "1"}, {"2", "2"}}, "Sorry, cannot draw map -- there is a polygon definition error in line 1."},
-      {{{"Include", ""}, {"1", "1"}, {"2", "n/a"}, {"2", "2"}},
-       "Sorry, cannot draw map -- there was a polygon definition error in line 3."},
+      {"a keyword row last",
+       {{"Include", ""}, {"1", "1"}, {"2", "1"}, {"2", "2"}, {"Exclude", ""}},
+       "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #2 (beginning line 5)"},
+      {"a single row: not the run's empty sheet",
+       {{"Include", ""}}, "Sorry, cannot draw map -- fewer than 3 vertices were detected in Polygon #1 (beginning line 1)"},
   };
   for (const Case& c : cases) {
-    Sheet sh = NewPolygonSheet(2);
-    for (std::size_t r = 0; r < c.rows.size(); ++r)
-      for (int col = 1; col <= 2; ++col) {
-        const std::string& t = col == 1 ? c.rows[r].first : c.rows[r].second;
-        if (t.empty()) continue;
-        char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
-        if (*end == 0) sh.SetNumber(static_cast<int>(r) + 1, col, v);
-        else sh.SetText(static_cast<int>(r) + 1, col, t);
-      }
+    const Sheet sh = SheetOf(c.rows);
     const PolygonMapOutcome out = Draw(&sh);
-    EXPECT_FALSE(out.drawn);
-    EXPECT_EQ(out.message, c.message);
+    EXPECT_EQ(out.drawn, c.message.empty()) << c.what;
+    EXPECT_EQ(out.message, c.message) << c.what;
+    EXPECT_EQ(out.warning, c.warning) << c.what;
+    if (!out.drawn) continue;
+    ASSERT_EQ(chart.series.size(), c.outlines.size()) << c.what;
+    for (std::size_t i = 0; i < c.outlines.size(); ++i) {
+      EXPECT_EQ(chart.series[i].line.color, c.outlines[i]) << c.what << " outline " << i + 1;
+      EXPECT_EQ(chart.series[i].x.front(), chart.series[i].x.back()) << c.what << ": closed";
+    }
   }
+  // The outline without a keyword row: its four vertices and the first again.
+  const Sheet sh = SheetOf(cases[0].rows);
+  Draw(&sh);
+  EXPECT_EQ(chart.series[0].x, (std::vector<double>{1, 2, 2, 1, 1}));
+  EXPECT_EQ(chart.series[0].y, (std::vector<double>{1, 1, 2, 2, 1}));
+}
+
+TEST_F(PolygonMapTest, GridWithoutRangeIsRefused) {
   State().krgSettings.requestedYMax = 0;
   EXPECT_EQ(Draw(nullptr).message,
             "Sorry, cannot draw map -- the grid range is inappropriate. ReDefine grid dimensions in Interpolation "

@@ -229,5 +229,80 @@ TEST_F(PolygonWindows, FaultySheetClosesTheMapAndTheResetUnloadsTheWorksheet) {
   EXPECT_EQ(State().polygonOutlineSheet, nullptr);
 }
 
+// The outline map reads the sheet by its own rules, pressed through the windows: a sheet of
+// vertices alone is an Include outline with a warning; an imported heading right after the
+// vertices is refused at its line; a keyword with a blank inside is a keyword. The run refuses
+// the sheet of vertices alone with a message that names the missing row.
+TEST_F(PolygonWindows, TheMapReadsTheSheetByItsOwnRulesAndTheRunNamesWhatIsMissing) {
+  frmPolygonWS* ws = OpenPolygonWorksheet();
+  ASSERT_NE(ws, nullptr);
+  const std::vector<std::pair<double, double>> square = {{60, 60}, {200, 60}, {200, 200}, {60, 200}};
+  for (int i = 0; i < 4; ++i) {
+    Enter(ws->ss, i + 1, 1, QString::number(square[i].first));
+    Enter(ws->ss, i + 1, 2, QString::number(square[i].second));
+  }
+  const std::string warning = "First vertice not preceded by \"Include\" or \"Exclude;\"\r\n\"Include\" will be assumed.";
+  services.messages.shown.clear();
+  ClickThroughWindow(ws->cmdView);
+  EXPECT_TRUE(services.messages.Saw(warning, "Zequira Alert")) << LastMessage();
+  frmPolygonMap* map = frmPolygonMap::Existing();
+  ASSERT_NE(map, nullptr) << LastMessage();
+  EXPECT_TRUE(map->isShown());
+  ASSERT_EQ(map->graPolygonMap->Chart().series.size(), 1u);
+  EXPECT_EQ(map->graPolygonMap->Chart().series[0].line.color, 0xFF0000) << "blue";
+  EXPECT_EQ(map->graPolygonMap->Chart().series[0].PointCount(), 5);
+
+  // Imported files: a heading right after the vertices (line 6), and "In clude" (comma-separated,
+  // so that the blank stays inside the word).
+  struct Case {
+    const char* file;
+    std::string message;  // empty: drawn, one blue outline
+  } cases[] = {
+      {"Include\n60 60\n200 60\n200 200\n60 200\nPolygon\nExclude\n100 100\n150 100\n150 150\n",
+       "Sorry, cannot draw map -- there is a polygon definition error in line 6."},
+      {"Polygon,\nIn clude,\n60,60\n200,60\n200,200\n60,200\n", ""},
+  };
+  const std::string path = (dir / "outline.txt").string();
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.file;
+    services.dialogs.Choose(path, 1);
+    ClickOnTitleBar(ws->subWindow());  // the worksheet in front of the map
+    ClickThroughWindow(ws->cmdImport);
+    services.messages.shown.clear();
+    ClickThroughWindow(ws->cmdView);
+    QApplication::processEvents();
+    if (!c.message.empty()) {
+      EXPECT_TRUE(services.messages.Saw(c.message, "Zequira Alert")) << c.file << ": " << LastMessage();
+      EXPECT_EQ(frmPolygonMap::Existing(), nullptr) << c.file;
+      continue;
+    }
+    EXPECT_TRUE(services.messages.shown.empty()) << c.file << ": " << LastMessage();
+    map = frmPolygonMap::Existing();
+    ASSERT_NE(map, nullptr) << c.file;
+    ASSERT_EQ(map->graPolygonMap->Chart().series.size(), 1u) << c.file;
+    EXPECT_EQ(map->graPolygonMap->Chart().series[0].line.color, 0xFF0000) << c.file;
+  }
+
+  // The run takes no outline without its keyword row, and says which row is missing.
+  ClickOnTitleBar(ws->subWindow());
+  ClickThroughWindow(ws->cmdClear);
+  for (int i = 0; i < 4; ++i) {
+    Enter(ws->ss, i + 1, 1, QString::number(square[i].first));
+    Enter(ws->ss, i + 1, 2, QString::number(square[i].second));
+  }
+  ClickThroughWindow(ws->cmdExit);
+  frmKrig* w = frmKrig::Existing();
+  ASSERT_NE(w, nullptr);
+  services.messages.shown.clear();
+  ClickOnTitleBar(w->subWindow());
+  ClickThroughWindow(w->cmdCalculate);
+  EXPECT_TRUE(services.messages.Saw("Polygon definition error; \"Include\" or \"Exclude\" missing before the first "
+                                    "vertex of Polygon #1 (line 1)",
+                                    "Zequira Alert"))
+      << LastMessage();
+  EXPECT_FALSE(services.messages.Saw("error in line 1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "walker.krg"));
+}
+
 }  // namespace
 }  // namespace zq::test

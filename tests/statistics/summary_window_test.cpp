@@ -22,6 +22,7 @@
 #include "core/number_format.h"
 #include "frequency/frmChooseFreq.h"
 #include "platform/chart_output.h"
+#include "platform/chart_renderer.h"
 #include "statistics/regression_chart.h"
 #include "statistics/statistics_reset.h"
 #include "statistics/summary_texts.h"
@@ -106,6 +107,57 @@ TEST_F(StatisticsWindowTest, SmallChartsKeepEqualScalesAndEnlargeOnAClick) {
   QApplication::sendEvent(w->graFreqZOriginal, &release);
   QApplication::processEvents();
   EXPECT_TRUE(f->isShown());
+}
+
+// The small charts of both Data Summary windows stand on the button face, whatever background
+// the graphs have (here a yellow default); the regression copy is trimmed as the plain kind of
+// copy is: its points and line under the header, without statistics line, legend or numbers.
+TEST_F(StatisticsWindowTest, SmallChartCopiesStandOnTheButtonFaceTrimmedByTheirKind) {
+  RegisterAsTheProgram(*top);
+  auto& s = State();
+  const Rgb yellow = MakeRgb(255, 255, 0);
+  ASSERT_NE(s.buttonFaceColor, yellow);
+  s.preferences.graphBackgroundColor = yellow;
+  BuildWalker(true);
+  top->ExecuteToolCommand("ID_WindowDataSummaryZ2");
+  frmMain* w2 = frmMain::Existing(AnalysisVariable::Z2);
+  ASSERT_TRUE(w2 && w2->isShown());
+  top->ExecuteToolCommand("ID_WindowDataSummaryZ");
+  frmMain* w = frmMain::Existing(AnalysisVariable::Z);
+  ASSERT_TRUE(w && w->isShown());
+  QApplication::processEvents();
+  EXPECT_EQ(s.graphRegressX.plotExteriorColor, yellow) << "the full charts are yellow";
+  struct Case {
+    const char* what;
+    Chart2DWidget* copy;
+  } cases[] = {{"posting", w->graPosting}, {"frequency", w->graFreqZOriginal}, {"regression", w2->graRegress}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const chart::Chart2D& k = c.copy->Chart();
+    ASSERT_FALSE(k.series.empty());
+    EXPECT_EQ(k.background, s.buttonFaceColor);
+    EXPECT_EQ(k.chartAreaBackground, s.buttonFaceColor);
+    EXPECT_EQ(k.plotBackground, s.buttonFaceColor);
+    EXPECT_FALSE(k.footer.shown);
+    EXPECT_FALSE(k.legend.shown);
+    EXPECT_EQ(k.border.type, chart::kBorderNone);
+    // What the window shows: the corner of the small chart.
+    const QImage shot = c.copy->grab().toImage();
+    EXPECT_EQ(FromQColor(shot.pixelColor(2, 2)), s.buttonFaceColor);
+  }
+  // The regression copy: the plain kind, no numbers on either axis; the full chart keeps its
+  // statistics line.
+  const chart::Chart2D& small = w2->graRegress->Chart();
+  EXPECT_EQ(small.series[0].PointCount(), 275);
+  for (const chart::Axis* a : {&small.xAxis, &small.yAxis}) {
+    EXPECT_EQ(a->annotation, chart::kAnnotateValueLabels);
+    EXPECT_TRUE(a->valueLabels.empty());
+  }
+  frmRegressX* g = frmRegressX::Existing();
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->graRegress->Chart().footer.shown);
+  EXPECT_EQ(g->graRegress->Chart().background, yellow);
+  test::SaveScreenshot(w2->subWindow(), "data_summary_z2_yellow_graphs");
 }
 
 TEST_F(StatisticsWindowTest, WalkerLakeSummaryMatchesTheFile) {

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QPushButton>
 
 #include "platform/dialog_runner_qt.h"
+#include "platform/font_dialog_qt.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 
@@ -71,6 +76,31 @@ DialogAnswers& DialogAnswers::ThenFont(const QFont& font) {
     }
     f->setCurrentFont(font);
     return static_cast<int>(QDialog::Accepted);
+  });
+}
+
+DialogAnswers& DialogAnswers::ThenFontColor(const QString& color) {
+  return ThenDrive([color](QDialog& d) {
+    auto* f = qobject_cast<FontDialog*>(&d);
+    if (!f) {
+      ADD_FAILURE() << "expected the font dialog";
+      return;
+    }
+    InFront(f);
+    if (!color.isEmpty()) {
+      ClickThroughWindow(f->boxColor);
+      QAbstractItemView* list = f->boxColor->view();
+      for (int i = 0; i <= f->boxColor->count() && list->currentIndex().data().toString() != color; ++i)
+        PressKey(Qt::Key_Down);
+      PressKey(Qt::Key_Return);
+      EXPECT_EQ(f->boxColor->currentText(), color);
+    }
+    auto* buttons = f->findChild<QDialogButtonBox*>();
+    if (!buttons || !buttons->button(QDialogButtonBox::Ok)) {
+      ADD_FAILURE() << "the font dialog has no OK";
+      return;
+    }
+    ClickThroughWindow(buttons->button(QDialogButtonBox::Ok));
   });
 }
 

@@ -31,6 +31,10 @@ class DialogAnswers {
   // The next dialog is a colour (font) dialog: it gets the colour (font) and OK.
   DialogAnswers& ThenColor(const QColor& color);
   DialogAnswers& ThenFont(const QFont& font);
+  // The next dialog is the font dialog: its colour list is opened by a click, the colour named
+  // `color` ("Blue") is chosen by the arrow keys and Enter, and OK is clicked, all through the
+  // window; an empty name leaves the colour as the dialog opened it.
+  DialogAnswers& ThenFontColor(const QString& color);
   DialogAnswers& ThenCancel();
   // A dialog shown when no answer is left is closed by its close box, which presses its Cancel
   // (and named in shown()), instead of failing the test: for a test that presses whatever a
