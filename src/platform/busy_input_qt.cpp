@@ -358,14 +358,8 @@ class InputHold : public QObject {
   static bool ReleaseCanReach(QWidget* control) {
     if (!control->isVisible()) return false;
     if (TextBox(control) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
-    QWidget* window = control->window();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      bool under = true;  // the modal window is the control's window or one it stands on
-      for (QWidget* w = window; w && under; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-        if (w == modal) under = false;
-      if (under) return false;
-    }
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != window) return false;
+    if (BlockedByModal(control)) return false;
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != control->window()) return false;
     QWidget* grabber = QWidget::mouseGrabber();
     return !grabber || grabber == control;
   }

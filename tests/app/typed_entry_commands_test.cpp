@@ -8,8 +8,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <functional>
 #include <string>
 
@@ -19,18 +17,6 @@
 
 namespace zq::test {
 namespace {
-
-// A click on the close box in the title bar of a window inside the main window.
-void ClickCloseBox(QMdiSubWindow* frame) {
-  QStyleOptionTitleBar option;
-  option.initFrom(frame);
-  option.titleBarFlags = frame->windowFlags();
-  option.titleBarState = int(frame->windowState());
-  option.subControls = QStyle::SC_TitleBarCloseButton;
-  option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-  const QRect box = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
-  ClickOn(frame, box.center());
-}
 
 class TypedEntryCommands : public AppTest {
  public:

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -467,15 +466,7 @@ TEST_F(WindowAccessKeysTest, TheMenuLettersOpenTheirMenusFromTheMainWindow) {
   for (int pass = 0; pass < 3; ++pass)
     for (ChildWindow* w : top->loadedWindows()) {
       if (!w->isShown()) continue;
-      QMdiSubWindow* frame = w->subWindow();
-      QStyleOptionTitleBar option;
-      option.initFrom(frame);
-      option.titleBarFlags = frame->windowFlags();
-      option.titleBarState = int(frame->windowState());
-      option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-      ClickThroughWindow(
-          frame,
-          frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame).center());
+      ClickCloseBox(w->subWindow());
     }
   for (ChildWindow* w : top->loadedWindows()) ASSERT_FALSE(w->isShown()) << w->formName().toStdString();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
