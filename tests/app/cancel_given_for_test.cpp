@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "import_window_ok_qt.h"
 #include "platform/Worksheet.h"
 #include "shell/frmProgress.h"
 #include "support/queued_input_qt.h"
@@ -145,12 +146,7 @@ TEST_F(AppTest, EscAndCancelStopTheOperationTheyAreGivenForAndNoOther) {
       services.dialogs.Choose("");
       DialogAnswers answers;
       answers
-          .ThenDrive([](QDialog& d) {
-            auto* w = qobject_cast<frmDataImport*>(&d);
-            ASSERT_NE(w, nullptr) << d.objectName().toStdString();
-            InFront(&d);
-            ClickThroughWindow(w->cmdOK);
-          })
+          .ThenDrive(PressImportOk)
           .ThenDrive([](QDialog& d) {
             auto* q = qobject_cast<frmDataImportAppend*>(&d);
             ASSERT_NE(q, nullptr) << d.objectName().toStdString();
