@@ -124,6 +124,8 @@ QtProgressService::QtProgressService() = default;
 QtProgressService::~QtProgressService() { delete dialog_; }
 
 void QtProgressService::Begin(std::string_view caption, std::string_view label) {
+  // A Cancel still on its way from the step before is not this operation's (reset below).
+  QApplication::processEvents();
   if (!dialog_) {
     dialog_ = new QProgressDialog(QApplication::activeWindow());
     dialog_->setWindowTitle("Zequira Progress");
@@ -158,6 +160,9 @@ bool QtProgressService::CancelRequested() {
 
 void QtProgressService::End() {
   if (dialog_) {
+    // A Cancel given after the operation's last look lands while the window stands, and is
+    // dropped with the reset.
+    if (dialog_->isVisible()) QApplication::processEvents();
     dialog_->hide();
     dialog_->reset();
   }

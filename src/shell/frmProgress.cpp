@@ -64,6 +64,10 @@ frmProgress::~frmProgress() {
 void frmProgress::Cancel() { State().cancelFlag = true; }
 
 void frmProgress::Begin(std::string_view caption, std::string_view label) {
+  // An operation takes only the Esc and Cancel given once it has begun: what is still on its
+  // way from before (a key pressed in the last moment of the step before, while its window
+  // stood) is let in now and goes no further than the flag, which starts clear.
+  QApplication::processEvents();
   State().cancelFlag = false;
   setWindowTitle(caption.empty() ? QString("Zequira Progress") : ToQt(caption));
   lblProgress->setText(ToQt(label));
@@ -92,7 +96,18 @@ bool frmProgress::CancelRequested() {
   return State().cancelFlag;
 }
 
-void frmProgress::End() { hide(); }
+void frmProgress::End() {
+  if (isVisible()) {
+    // Esc or Cancel given after the operation's last look at them came too late for it: it is
+    // let in while the window still stands, so that a click lands on Cancel, and dropped, so
+    // that no later operation takes it. The operation's own answer stays.
+    const bool taken = State().cancelFlag;
+    QApplication::processEvents();
+    State().cancelFlag = taken;
+  }
+  hide();
+  cmdCancel->setDown(false);
+}
 
 void frmProgress::closeEvent(QCloseEvent* event) {
   // The close box cancels the operation; the window stays until the operation ends.

@@ -2,7 +2,9 @@
 // Cancel. Cancel, the close box and Esc pressed anywhere in the program while the window is up
 // set the shared cancel flag (State().cancelFlag); the running operation sees it through
 // Services::Progress().CancelRequested() at its next step. A message or dialog in front of the
-// window (an alert of the operation, its question) takes its own Esc, which closes it.
+// window (an alert of the operation, its question) takes its own Esc, which closes it. Each
+// operation takes the Esc and Cancel given while it runs, and only those: one given in the
+// last moment of an operation, after its last look, is dropped when its window goes.
 #pragma once
 
 #include <QDialog>

@@ -157,6 +157,12 @@ bool ValidateColumnAssignments(const DataState& s, int fieldCount) {
   return false;
 }
 
+bool ImportStoppedAtFinish() {
+  AnalysisState& s = State();
+  if (Services::Progress().CancelRequested()) s.cancelFlag = true;
+  return s.cancelFlag;
+}
+
 namespace {
 
 // Files this large show the progress window from their first byte on.
@@ -286,9 +292,12 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     return false;
   }
   PlaceFieldNames(staging, outcome.header.fieldNames, firstColumn, appendMode);
-  const bool ok = PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals,
-                                   cancelled, &outcome.keptAsText);
-  return finish(ok);
+  if (!PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals, cancelled,
+                        &outcome.keptAsText))
+    return finish(false);
+  // The bar full, the window still up: an Esc or Cancel given since the last step is taken here.
+  if (progressShown) progress.SetValue(1.0);
+  return finish(!ImportStoppedAtFinish());
 }
 
 }  // namespace zq

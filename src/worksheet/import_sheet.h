@@ -60,6 +60,10 @@ bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& r
                        const std::function<bool(size_t done, size_t total)>& cancelled = {},
                        int* keptAsText = nullptr);
 
+// The last look of an import at Esc and Cancel, once its records are placed and before they
+// join the worksheet: true, with State().cancelFlag set, when the user asked it to stop.
+bool ImportStoppedAtFinish();
+
 // The import window's summary of the primary column assignments: "ID:1, X:2, Y:3, Z:4", or
 // "None".
 std::string ColumnAssignmentSummary(const DataState& state);

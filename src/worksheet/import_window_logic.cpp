@@ -316,8 +316,10 @@ bool StageTableImport(const Table& table, const ImportSettings& settings, char d
     progress.SetValue(static_cast<double>(done) / static_cast<double>(total));
     return progress.CancelRequested();
   };
-  const bool ok = PlaceTableRecords(staged.sheet, table.rows, firstRow, firstColumn, settings, decimalSeparator,
-                                    columnDecimals, cancelled, &staged.keptAsText);
+  bool ok = PlaceTableRecords(staged.sheet, table.rows, firstRow, firstColumn, settings, decimalSeparator,
+                              columnDecimals, cancelled, &staged.keptAsText);
+  if (ok && shown) progress.SetValue(1.0);
+  if (ok) ok = !ImportStoppedAtFinish();
   if (shown) progress.End();
   staged.recordCount = static_cast<int>(table.rows.size());
   return ok;

@@ -135,7 +135,9 @@ bool ImportSecondaryData(const std::string& path, bool textFile, const Table* ta
       return false;
     }
     PlaceFieldNames(scratch, table->fieldNames, 1, kAppendReplace);
-    if (!PlaceTableRecords(scratch, table->rows, 1, 1, settings, decimalSeparator, decimals)) return false;
+    if (!PlaceTableRecords(scratch, table->rows, 1, 1, settings, decimalSeparator, decimals) ||
+        ImportStoppedAtFinish())
+      return false;
     recordCount = static_cast<int>(table->rows.size());
   }
   if (!ValidateSecondaryColumnAssignments(s, fieldCount, valueLabel, value2Label)) return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "import_window_ok_qt.h"
 #include "platform/qt_services.h"
 #include "shell/frmProgress.h"
 #include "support/typing_qt.h"
@@ -75,12 +76,7 @@ TEST_F(AppTest, EscClosesTheBuildsAlertAndQuestionInFrontOfTheProgressWindow) {
     services.dialogs.Choose(Write("dupes.txt", "X\tY\tV\n0\t0\t5\n1\t1\t1\n3\t0\t4\n1\t1\t3\n5\t5\t8\n6\t2\t7\n"), 3);
     DialogAnswers answers;
     answers
-        .ThenDrive([](QDialog& d) {
-          auto* w = qobject_cast<frmDataImport*>(&d);
-          ASSERT_NE(w, nullptr) << d.objectName().toStdString();
-          InFront(&d);
-          ClickThroughWindow(w->cmdOK);
-        })
+        .ThenDrive(PressImportOk)
         .Then(EscCloses([](QDialog& d) { return qobject_cast<frmDuplicateQuery*>(&d) != nullptr; }));
     top->ExecuteToolCommand("ID_Worksheet");
     ClickThroughWindow(ws()->cmdSelectFile);

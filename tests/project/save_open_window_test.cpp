@@ -342,8 +342,8 @@ TEST_F(SaveOpenWindows, LargeWorksheetIsSavedWithProgressAndEscOrCancelStopsTheS
   const std::string saved = Bytes(large);
   ASSERT_GT(SheetsOf(large).fixed[kBlockDataWorksheet]->LastDataRow(), 29999);
 
-  // Esc while the worksheet is copied, and Cancel of the progress window: the save stops with
-  // the system's message and the previous file stays whole.
+  // Esc while the worksheet is copied, and Cancel of the progress window, given once its bar has
+  // begun to move: the save stops with the system's message and the previous file stays whole.
   const std::function<void()> stops[] = {
       [&] { QApplication::postEvent(top.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)); },
       [&] { QMetaObject::invokeMethod(progress.cmdCancel, "click", Qt::QueuedConnection); },
@@ -352,8 +352,16 @@ TEST_F(SaveOpenWindows, LargeWorksheetIsSavedWithProgressAndEscOrCancelStopsTheS
     State().parametersChanged = true;
     services.messages.shown.clear();
     services.dialogs.Choose("");  // the Save As that Save turns to after the failure, cancelled
-    stop();
+    bool given = false;
+    const auto moving = QObject::connect(progress.pbrProgress, &QProgressBar::valueChanged, [&](int value) {
+      if (value > 0 && !given) {
+        given = true;
+        stop();
+      }
+    });
     top->ExecuteToolCommand("ID_Save");
+    QObject::disconnect(moving);
+    EXPECT_TRUE(given);
     EXPECT_TRUE(services.messages.Saw(kWriteErrorMessage, "Zequira File Alert"));
     EXPECT_TRUE(State().cancelFlag);
     EXPECT_TRUE(State().parameterFilePath.empty());

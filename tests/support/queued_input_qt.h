@@ -26,6 +26,26 @@ inline void QueueRelease(QWindow* window, QPoint at) {
   QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+// A click of the left button at `at` (the window's own coordinates) in `window`, queued: the
+// press and the release are delivered when events next run, as a click made while a step lets
+// no events run.
+inline void QueueClick(QWindow* window, QPoint at) {
+  QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, true);
+  QTest::lastMouseTimestamp += 1;
+  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, ulong(QTest::lastMouseTimestamp), QPointF(at), window->mapToGlobal(QPointF(at)), Qt::LeftButton,
+      Qt::LeftButton, QEvent::MouseButtonPress);
+  QueueRelease(window, at);
+}
+
+// A key pressed and let go in `window`, queued: delivered when events next run, with the
+// character the platform gives it (`text`).
+inline void QueueKey(QWindow* window, int key, const QString& text = {}) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
+                                                                                           Qt::NoModifier, text);
+}
+
 // A key press or release with everything the window system reports of it: Qt's key and
 // modifiers as the platform plugin translated them, the keyboard's code of the key, the symbol
 // the keyboard map gives it and the window system's own modifier state, and the text it types.
