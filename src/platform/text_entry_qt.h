@@ -24,6 +24,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/services.h"
 
@@ -62,6 +63,12 @@ enum class EntryKeys {
 // and always pass, whatever text the platform gives them (Del comes with character 127; a key
 // held with Alt or Ctrl comes to no box with its character: platform/held_keys_qt.h).
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
+
+// Where the selection of a one-line box begins (its anchor) and where its cursor is; and the
+// same put back (bounds beyond the text end at its end). Qt's box drops its selection as the
+// menus take the keyboard: a box, or a cell being typed into, keeps it through them with these.
+std::pair<int, int> LineSelection(const QLineEdit& box);
+void SetLineSelection(QLineEdit& box, std::pair<int, int> selection);
 
 struct TextEntryRules {
   // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its
