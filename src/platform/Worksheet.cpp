@@ -106,7 +106,9 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
   Refresh();
 }
 
-Worksheet::~Worksheet() = default;
+// The menu watch, a child of the sheet, would outlive this body and call back into a sheet
+// that is being taken apart: it ends here.
+Worksheet::~Worksheet() { StopWatchingMenus(); }
 
 void Worksheet::SetSheet(Sheet sheet) {
   *sheet_ = std::move(sheet);
@@ -607,6 +609,8 @@ void Worksheet::ReopenRefusedEntry(const CellEdit& refused) {
     reopening_ = false;
     if (!isVisible() || !isEnabled() || readOnly_ || CellEditor()) return;
     if (row > sheet_->RowCount() || col > sheet_->ColumnCount()) return;
+    // Its window in front and the keyboard back in the sheet, whichever window was pressed.
+    KeyboardBackForCorrection(this);
     SetActiveCell(row, col);
     const QModelIndex at = model_->index(row - 1, col - 1);
     edit(at);
@@ -765,15 +769,19 @@ void Worksheet::OnEditorFocusOut(bool told, bool refused) {
   ReportFocus(false);
   // A refused number is typed into again (ReopenRefusedEntry), wherever the press went.
   if (reopening_) return;
-  // Left for another control of the window (the window gives it the keyboard once the message
-  // has gone). A refused entry is to be corrected: the keyboard comes back to the sheet for
-  // another try, as it comes back to a box. After a note on an entry that stands it stays
-  // where the user pressed, unless that was a button: the message took the button's click,
-  // which does nothing, and the keyboard is back where it was. Not from inside the focus
-  // change that is under way: once it has ended.
+  // Left for another control (the window gives it the keyboard once the message has gone). A
+  // refused entry is to be corrected: the keyboard comes back to the sheet for another try, as
+  // it comes back to a box, whichever window the user went to, and the sheet's window comes
+  // in front. After a note on an entry that stands it stays where the user pressed, unless that
+  // was a button of the sheet's window: the message took the button's click, which does
+  // nothing, and the keyboard is back where it was. Not from inside the focus change that is
+  // under way: once it has ended.
+  if (refused) {
+    QTimer::singleShot(0, this, [this] { KeyboardBackForCorrection(this); });
+    return;
+  }
   QWidget* next = now ? now : window()->focusWidget();
-  const bool back = refused || (told && qobject_cast<QAbstractButton*>(next));
-  if (back && next && WindowFrameOf(next) == WindowFrameOf(this))
+  if (told && qobject_cast<QAbstractButton*>(next) && WindowFrameOf(next) == WindowFrameOf(this))
     QTimer::singleShot(0, this, [this] {
       if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
     });

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/sheet.h"
 #include "core/sheet_block.h"
@@ -361,6 +363,9 @@ class SheetItemDelegate : public QStyledItemDelegate {
 
  private:
   Worksheet* owner_;
+  // The editor the menus took the keyboard from, and its selection then.
+  QPointer<QWidget> heldEditor_;
+  std::pair<int, int> heldSelection_;
 };
 
 }  // namespace zq

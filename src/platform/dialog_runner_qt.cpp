@@ -73,9 +73,9 @@ class NormalStateKeeper : public QObject {
 
 constexpr const char* kEnterKeyRule = "zqEnterKeyRule";
 
-// Enter that the control with the keyboard left alone reaches the dialog: a button with the
-// keyboard is pressed, as the window system's buttons take Enter; anything else goes on to the
-// dialog, whose Enter presses its default button, when it has one.
+// Enter that the control with the keyboard left alone reaches the window: a button of the
+// window with the keyboard is pressed, as the window system's buttons take Enter; anything else
+// goes on (to a dialog, whose Enter presses its default button, when it has one).
 class EnterKeyRule : public QObject {
  public:
   using QObject::QObject;
@@ -85,11 +85,19 @@ class EnterKeyRule : public QObject {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (!button || button->window() != watched || !button->isVisible()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!button || !(button->window() == window || window->isAncestorOf(button)) || !button->isVisible()) return false;
     if (button->isEnabled()) button->click();
     return true;
   }
 };
+
+void InstallEnterKeyRule(QWidget& window) {
+  if (window.findChild<QObject*>(kEnterKeyRule, Qt::FindDirectChildrenOnly)) return;
+  auto* rule = new EnterKeyRule(&window);
+  rule->setObjectName(kEnterKeyRule);
+  window.installEventFilter(rule);
+}
 
 bool PlatformDialog(const QDialog& dialog) {
   return qobject_cast<const QMessageBox*>(&dialog) || qobject_cast<const QFileDialog*>(&dialog) ||
@@ -102,11 +110,10 @@ void SetDialogEnterKey(QDialog& dialog) {
   if (PlatformDialog(dialog)) return;
   // A button coming first, or having had the keyboard, would otherwise stay the default.
   for (QPushButton* b : dialog.findChildren<QPushButton*>()) b->setAutoDefault(false);
-  if (dialog.findChild<QObject*>(kEnterKeyRule, Qt::FindDirectChildrenOnly)) return;
-  auto* rule = new EnterKeyRule(&dialog);
-  rule->setObjectName(kEnterKeyRule);
-  dialog.installEventFilter(rule);
+  InstallEnterKeyRule(dialog);
 }
+
+void SetWindowEnterKey(QWidget& window) { InstallEnterKeyRule(window); }
 
 void MarkSizableDialog(QDialog& dialog) { dialog.setProperty(kSizableDialog, true); }
 

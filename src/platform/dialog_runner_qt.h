@@ -43,6 +43,11 @@ void MarkSizableDialog(QDialog& dialog);
 // font and print dialogs) keep their rules.
 void SetDialogEnterKey(QDialog& dialog);
 
+// Enter in a window that is no dialog (a window inside the main window): a button of it that
+// has the keyboard takes Enter as its press, as it takes Space and as a dialog's button does;
+// anywhere else Enter is the control's own (a box's entry judged) and presses nothing.
+void SetWindowEnterKey(QWidget& window);
+
 // The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,
 // nothing when the user cancelled. The dialogs are a QColorDialog and the program's
 // FontDialog (font_dialog_qt.h, a QFontDialog with a colour list); a runner answers them by

@@ -19,6 +19,7 @@
 #include "platform/access_keys_qt.h"
 #include "platform/held_keys_qt.h"
 #include "platform/menu_keyboard_qt.h"
+#include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -70,7 +71,7 @@ class TextEntryFilter : public QObject {
       // A refusal the user was told about sends the keyboard back for another try, with the
       // text selected as a press into the box leaves it. Not from inside the focus change that
       // is under way: once it has ended.
-      if (focusLeaves && told) QTimer::singleShot(0, box_, [box = box_] { TakeKeyboardBack(box); });
+      if (focusLeaves && told) QTimer::singleShot(0, box_, [box = box_] { KeyboardBackForCorrection(box); });
       else if (told) SelectAll();
     }
     leaving_ = false;
@@ -100,10 +101,6 @@ class TextEntryFilter : public QObject {
   }
 
   void Stepping(bool on) { stepping_ = on; }
-
-  static void TakeKeyboardBack(QWidget* box) {
-    if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -194,25 +191,17 @@ class TextEntryFilter : public QObject {
 
   // Where the selection begins (its anchor) and where the cursor is.
   std::pair<int, int> Selection() const {
-    if (plain_) return {plain_->textCursor().anchor(), plain_->textCursor().position()};
-    const int cursor = line_->cursorPosition();
-    if (!line_->hasSelectedText()) return {cursor, cursor};
-    return {line_->selectionStart() == cursor ? line_->selectionEnd() : line_->selectionStart(), cursor};
+    if (line_) return LineSelection(*line_);
+    return {plain_->textCursor().anchor(), plain_->textCursor().position()};
   }
   void SetSelection(std::pair<int, int> s) {
+    if (line_) return SetLineSelection(*line_, s);
     // (A command that took the entry meanwhile may have rewritten the text.)
     const int end = static_cast<int>(Text().size());
-    s = {std::clamp(s.first, 0, end), std::clamp(s.second, 0, end)};
-    if (plain_) {
-      QTextCursor c = plain_->textCursor();
-      c.setPosition(s.first);
-      c.setPosition(s.second, QTextCursor::KeepAnchor);
-      plain_->setTextCursor(c);
-    } else if (s.first == s.second) {
-      line_->setCursorPosition(s.second);
-    } else {
-      line_->setSelection(s.first, s.second - s.first);
-    }
+    QTextCursor c = plain_->textCursor();
+    c.setPosition(std::clamp(s.first, 0, end));
+    c.setPosition(std::clamp(s.second, 0, end), QTextCursor::KeepAnchor);
+    plain_->setTextCursor(c);
   }
 
   void FocusGained() {
@@ -291,6 +280,20 @@ TextEntryFilter* FilterOf(QWidget* box) {
 }
 
 }  // namespace
+
+std::pair<int, int> LineSelection(const QLineEdit& box) {
+  const int cursor = box.cursorPosition();
+  if (!box.hasSelectedText()) return {cursor, cursor};
+  return {box.selectionStart() == cursor ? box.selectionEnd() : box.selectionStart(), cursor};
+}
+
+void SetLineSelection(QLineEdit& box, std::pair<int, int> s) {
+  // (A command that took the entry meanwhile may have rewritten the text.)
+  const int end = static_cast<int>(box.text().size());
+  s = {std::clamp(s.first, 0, end), std::clamp(s.second, 0, end)};
+  if (s.first == s.second) box.setCursorPosition(s.second);
+  else box.setSelection(s.first, s.second - s.first);
+}
 
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys) {
   if (keys == EntryKeys::Any || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))

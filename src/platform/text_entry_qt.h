@@ -24,6 +24,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/services.h"
 #include "core/window_text.h"
@@ -65,6 +66,12 @@ enum class EntryKeys {
 bool NumberBoxDropsKey(const QKeyEvent& key, EntryKeys keys);
 // The filter of those typed characters (core/sheet_block.h: KeepTypedCharacters); null for Any.
 KeyFilter TypedKeyFilter(EntryKeys keys);
+
+// Where the selection of a one-line box begins (its anchor) and where its cursor is; and the
+// same put back (bounds beyond the text end at its end). Qt's box drops its selection as the
+// menus take the keyboard: a box, or a cell being typed into, keeps it through them with these.
+std::pair<int, int> LineSelection(const QLineEdit& box);
+void SetLineSelection(QLineEdit& box, std::pair<int, int> selection);
 
 struct TextEntryRules {
   // Stores the edited text, or refuses it. It may rewrite the box (the stored value in its

@@ -240,6 +240,15 @@ QWidget* WindowFrameOf(QWidget* control) {
   return control ? control->window() : nullptr;
 }
 
+void KeyboardBackForCorrection(QWidget* control) {
+  if (!control || !control->isVisible() || !control->isEnabled()) return;
+  QWidget* frame = WindowFrameOf(control);
+  frame->raise();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  else frame->activateWindow();
+  control->setFocus(Qt::OtherFocusReason);
+}
+
 bool PointerOnOwnBackground(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w) return false;

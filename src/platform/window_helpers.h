@@ -36,6 +36,11 @@ void CenterForm(QWidget* form);
 // top-level window that holds it.
 QWidget* WindowFrameOf(QWidget* control);
 
+// The keyboard back into a control whose entry was refused, to be corrected, wherever the user
+// went meanwhile (a box, a button or a sheet of another window): its window in front, the
+// active one, and the control with the keyboard. Nothing for a control hidden or switched off.
+void KeyboardBackForCorrection(QWidget* control);
+
 // Whether the very window (identity, not name) is still loaded; never loads it.
 bool IsFormLoaded(const QWidget* form);
 

@@ -310,10 +310,20 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::FocusIn && heldEditor_ && heldEditor_.data() == object) {
+    // Back from the menus: the part of the entry that was selected is selected again.
+    heldEditor_ = nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) SetLineSelection(*edit, heldSelection_);
+  }
   if (event->type() == QEvent::FocusOut) {
     // The menus taking the keyboard leave the cell being typed into: the sheet takes its entry
-    // when the keyboard goes on from them to another control.
+    // when the keyboard goes on from them to another control. Meanwhile the editor keeps its
+    // selection, which Qt's box drops as it loses the keyboard.
     if (MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
+      if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        heldEditor_ = edit;
+        heldSelection_ = LineSelection(*edit);
+      }
       owner_->OnEditorFocusOut(false, false);
       return false;
     }

@@ -18,6 +18,7 @@
 #include "core/data_build.h"
 #include "core/services.h"
 #include "platform/Worksheet.h"
+#include "platform/dialog_runner_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
@@ -32,6 +33,7 @@ namespace zq {
 ChildWindow::ChildWindow(const QString& formName, QWidget* parent) : QWidget(parent) {
   setObjectName(formName);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  SetWindowEnterKey(*this);
 }
 
 ChildWindow::~ChildWindow() = default;

@@ -54,6 +54,8 @@
 //   sheet shown (activeWorksheet(), exportWorksheet()), and the sheet commands on the sheet
 //   that has the keyboard, whichever window it belongs to, read-only or not
 //   (handleSheetCommand()). Return true when the command was handled.
+// - Enter on a button of the window that has the keyboard presses it, as Space does and as in a
+//   dialog (SetWindowEnterKey); Enter in a box stays the box's.
 // - Caption refresh: the main window's RefreshWindowCaptions() calls SetWindowCaption() of every
 //   loaded child window.
 // - Unload order and positions at exit: the main window saves the position of every loaded

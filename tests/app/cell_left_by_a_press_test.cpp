@@ -10,11 +10,15 @@
 // it never gets that release); the message answered by the script, the main window activated
 // again, the keyboard looked at.
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
 #include <string>
 
+#include "core/number_format.h"
+#include "maps/frmMap.h"
 #include "sheet_windows_qt.h"
 #include "support/modal_messages_qt.h"
 
@@ -40,7 +44,11 @@ class CellLeftByAPress : public SheetWindowsTest {
   // The interpolation window on the built and fitted samples.
   frmKrig* Krig() {
     frmKrig* k = frmKrig::Existing();
-    if (k && k->isShown()) return k;
+    if (k && k->isShown()) {
+      k->ShowWindow();
+      SettleWindows();
+      return k;
+    }
     return OpenKrigingWindow(*top);
   }
 
@@ -228,6 +236,137 @@ INSTANTIATE_TEST_SUITE_P(
         ToldCase{"PolygonSheet_Map", PolygonSheet, 2, 1, "foo", "cmdView", kRefused, "", false},
         ToldCase{"PolygonSheet_NumberBeyondTheLimit_OK", PolygonSheet, 2, 2, "1e17", "cmdExit", kRefused, "", false}),
     [](const ::testing::TestParamInfo<ToldCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- a refusal, then another window
+
+// The window of the refused entry in front again, the active one, over every other.
+bool InFrontOfTheOthers(frmTop& top, ChildWindow* w) {
+  if (top.activeChild() != w || !w->subWindow()) return false;
+  const QList<QMdiSubWindow*> stack = top.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if ((*it)->isVisible()) return *it == w->subWindow();
+  return false;
+}
+
+// The windows that cover the middle of `control` moved aside, as by a drag of their title bars.
+void Uncover(frmTop& top, QWidget* control) {
+  QWidget* area = top.mdiArea()->viewport();
+  const QPoint at = control->mapTo(area, control->rect().center());
+  for (QMdiSubWindow* frame : top.mdiArea()->subWindowList()) {
+    if (!frame->isVisible() || frame->isAncestorOf(control) || !frame->geometry().contains(at)) continue;
+    const int right = at.x() + 20, left = at.x() - 20 - frame->width();
+    frame->move(right + frame->width() <= area->width() || left < 0 ? right : left, frame->y());
+  }
+  LetEventsRun();
+  QWidget* under = top.childAt(control->mapTo(&top, control->rect().center()));
+  ASSERT_TRUE(under && (under == control || control->isAncestorOf(under))) << "the control is covered";
+}
+
+struct ElsewhereCase {
+  std::string name;
+  Opener open;      // the window of the entry
+  const char* box;  // the box typed into (null: the sheet's cell `row`, `col`)
+  int row, col;
+  const char* typed;  // without Enter
+  const char* told;   // the start of the refusal's message
+  // The control of another window pressed next (its window opened before the entry's).
+  std::function<QWidget*(CellLeftByAPress&)> elsewhere;
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedThenElsewhere : public CellLeftByAPress, public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(RefusedThenElsewhere, TheKeyboardComesBackToTheRefusedEntryAndItsWindowInFront) {
+  const ElsewhereCase& c = GetParam();
+  QWidget* other = c.elsewhere(*this);
+  ASSERT_TRUE(other && other->isVisible()) << "the other window did not open";
+  ChildWindow* w = c.open(*this);
+  ASSERT_TRUE(w && w->isShown()) << "the window of the entry did not open";
+  ASSERT_FALSE(w->isAncestorOf(other));
+  ASSERT_NO_FATAL_FAILURE(Uncover(*top, other));
+  Worksheet* ss = c.box ? nullptr : SheetOf(w);
+  QWidget* box = c.box ? Named(w, c.box) : nullptr;
+  if (box) {
+    ASSERT_EQ(ClickThroughWindow(box), box);
+    SelectAllText();
+    TypeKeys(c.typed);
+  } else {
+    ASSERT_NE(ss, nullptr);
+    ASSERT_EQ(ClickCell(ss, c.row, c.col), ss);
+    TypeKeys(c.typed);
+    ASSERT_TRUE(ss->IsCellEditor(QApplication::focusWidget())) << "the cell is being typed into";
+  }
+  const QString otherBefore = TextOf(other);
+  const std::string cellBefore = ss ? ss->sheet().Text(c.row, c.col) : "";
+
+  const std::vector<ShownMessage> told = Press(other);
+  ASSERT_EQ(told.size(), 1u) << (told.empty() ? "no message" : told.back().text);
+  EXPECT_EQ(told[0].text.rfind(c.told, 0), 0u) << told[0].text;
+  QWidget* keyboard = QApplication::focusWidget();
+  if (box) {
+    EXPECT_EQ(keyboard, box) << "the keyboard is in " << NameOf(keyboard);
+  } else {
+    EXPECT_TRUE(InSheet(keyboard, ss)) << "the keyboard is in " << NameOf(keyboard);
+  }
+  EXPECT_TRUE(InFrontOfTheOthers(*top, w)) << "the window in front is "
+                                           << (top->activeChild() ? top->activeChild()->objectName().toStdString() : "none");
+
+  TypeKeys("4");
+  if (box) {
+    EXPECT_EQ(TextOf(box), "4") << "4 lands in " << NameOf(QApplication::focusWidget());
+  } else {
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(TextToNumber(ss->sheet().Text(c.row, c.col)), 4.0)
+        << "4 lands in " << NameOf(QApplication::focusWidget()) << "; the cell holds " << ss->sheet().Text(c.row, c.col);
+  }
+  EXPECT_EQ(TextOf(other), otherBefore) << "the other window's control changed";
+}
+
+// The interpolation window's Output File.
+QWidget* OutputFile(CellLeftByAPress& t) {
+  frmKrig* k = t.Krig();
+  return k ? k->txtKrgOutputFile : nullptr;
+}
+
+// A button of the interpolation window: View (the output file is not there, which it would
+// say).
+QWidget* ViewButton(CellLeftByAPress& t) {
+  frmKrig* k = t.Krig();
+  return k ? Named(k, "cmdViewFile") : nullptr;
+}
+
+// A cell of the data worksheet, the samples in it.
+QWidget* DataCell(CellLeftByAPress& t) {
+  if (!t.Krig()) return nullptr;
+  frmDataWS* d = frmDataWS::Existing();
+  if (!d) return nullptr;
+  d->ShowWindow();
+  SettleWindows();
+  return d->ssData->viewport();
+}
+
+// The map window, opened from the menu.
+ChildWindow* MapWindow(CellLeftByAPress& t) {
+  t.top->ExecuteToolCommand("ID_3dMap");
+  SettleWindows();
+  return frmMap::Existing();
+}
+
+constexpr const char* kNotThere = "nosuch.krg";
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RefusedThenElsewhere,
+    ::testing::Values(
+        // The steps: row 5, foo, a press into the interpolation window's Output File.
+        ElsewhereCase{"PolygonSheet_OutputFile", PolygonSheet, nullptr, 5, 1, "foo", kRefused, OutputFile},
+        ElsewhereCase{"PolygonSheet_ButtonOfTheInterpolationWindow", PolygonSheet, nullptr, 5, 2, "foo", kRefused,
+                      ViewButton},
+        ElsewhereCase{"PolygonSheet_DataWorksheet", PolygonSheet, nullptr, 3, 1, "x1", kRefused, DataCell},
+        // A box whose rule refuses: a map file that is not there.
+        ElsewhereCase{"MapInputFile_OutputFile", MapWindow, "txtMapInputFile", 0, 0, kNotThere, "", OutputFile},
+        ElsewhereCase{"MapInputFile_DataWorksheet", MapWindow, "txtMapInputFile", 0, 0, kNotThere, "", DataCell}),
+    [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- an empty cell left as it was
 

@@ -348,5 +348,50 @@ TEST_F(KeyboardAfterMenusTest, APartSelectedStaysSelected) {
     }
 }
 
+// The same in a cell being typed into: 123, Shift+Left twice ("23" selected), the menus, Esc, 9,
+// Enter: the cell holds 19.
+TEST_F(KeyboardAfterMenusTest, APartSelectedInACellStaysSelected) {
+  const std::vector<Place> cells = {
+      {"data worksheet", [this] { return ByCommand("ID_Worksheet"); },
+       [](ChildWindow* w) { return static_cast<frmDataWS*>(w)->ssData; }, 2, 12, "123"},
+      {"lag class intervals",
+       [this] {
+         frmSemIntervalsWS* s = frmSemIntervalsWS::Existing(AnalysisVariable::Z);
+         if (!s || !s->isShown()) {
+           auto* a = static_cast<frmAutocor*>(ByCommand("ID_VariogramZ"));
+           if (!a->optNonuniform->isChecked()) ClickMark(a->optNonuniform);
+         }
+         return static_cast<ChildWindow*>(frmSemIntervalsWS::Existing(AnalysisVariable::Z));
+       },
+       [](ChildWindow* w) { return static_cast<frmSemIntervalsWS*>(w)->ss; }, 1, 1, "123"},
+  };
+  for (const Place& p : cells)
+    for (Way way : {Way::AltAlone, Way::F10, Way::MenuLetter, Way::MenuBarClick}) {
+      SCOPED_TRACE(std::string(p.name) + ", " + WayName(way));
+      ChildWindow* w = p.open();
+      ASSERT_NE(w, nullptr);
+      w->ShowWindow();
+      LetEventsRun();
+      InFront(top.get());
+      auto* sheet = static_cast<Worksheet*>(p.control(w));
+      ASSERT_EQ(ClickCell(sheet, p.row, p.col), sheet);
+      TypeKeys(p.typed);
+      PressKey(Qt::Key_Left, Qt::ShiftModifier);
+      PressKey(Qt::Key_Left, Qt::ShiftModifier);
+      QWidget* editor = QApplication::focusWidget();
+      ASSERT_TRUE(sheet->IsCellEditor(editor));
+      ASSERT_EQ(SelectionOf(editor), std::make_pair(3, 1));
+
+      ASSERT_NO_FATAL_FAILURE(MenusTakeTheKeyboard(w, way));
+      MenusClosed(Closing::Esc);
+      ASSERT_EQ(QApplication::focusWidget(), editor) << "the keyboard is not back";
+      EXPECT_EQ(SelectionOf(editor), std::make_pair(3, 1));
+      TypeKeys("9");
+      PressKey(Qt::Key_Return);
+      EXPECT_EQ(TextToNumber(sheet->sheet().Text(p.row, p.col)), 19.0) << "the cell holds "
+                                                                      << sheet->sheet().Text(p.row, p.col);
+    }
+}
+
 }  // namespace
 }  // namespace zq::test
