@@ -84,6 +84,12 @@ bool Ascending(const Sheet& s, int col) {
   return true;
 }
 
+bool Descending(const Sheet& s, int col) {
+  for (int r = 2; r <= s.LastDataRow(); ++r)
+    if (s.Value(r, col) > s.Value(r - 1, col)) return false;
+  return true;
+}
+
 // The column the commands are given on: one of numbers shown with decimals, not yet in
 // ascending order where the listing has such a column.
 int ColumnToWorkOn(const Sheet& s) {
@@ -110,15 +116,15 @@ std::vector<std::vector<std::string>> Rows(const Sheet& s) {
 
 class ResultSheetCommands : public SheetWindowsTest, public ::testing::WithParamInterface<Listing> {
  protected:
-  // A press in row 2 of the column, then another where the press did not leave the column
+  // A press in row 2 of the column, then more where the press did not leave the column
   // selected as wanted (a press on a selected column clears it, as does one after a sort
-  // marked it).
+  // marked it; a press inside a selection the sheet's view keeps to its release).
   void PressColumn(Worksheet* ss, int col, bool selected) {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
       ASSERT_EQ(PressCell(ss, 2, col), ss) << "the press left the keyboard elsewhere";
       if (ss->IsBlockSelected() == selected) return;
     }
-    FAIL() << "two presses did not leave column " << col << (selected ? " selected" : " unselected");
+    FAIL() << "three presses did not leave column " << col << (selected ? " selected" : " unselected");
   }
   size_t Messages() const { return services.messages.shown.size(); }
 };
@@ -142,6 +148,7 @@ TEST_P(ResultSheetCommands, ActOnTheSheetPressedOrSayWhy) {
   ASSERT_GE(s.LastDataColumn(), 2);
   const int col = ColumnToWorkOn(s);
   ASSERT_GT(col, 0) << "no column of numbers with decimals";
+  ASSERT_FALSE(Ascending(s, col) && Descending(s, col)) << "a column of one value";
   const int numberRow = FirstNumberRow(s, col);
 
   struct Command {
@@ -170,15 +177,19 @@ TEST_P(ResultSheetCommands, ActOnTheSheetPressedOrSayWhy) {
     ASSERT_FALSE(services.messages.shown.empty()) << why << ": no message";
     EXPECT_EQ(services.messages.shown.back().text, kSelectColumnsMessage) << why;
   };
+  // The first sort of a sheet is ascending, the next descending, and so on.
+  const auto sorted = [&](bool ascending) {
+    return [&, ascending](const Sheet& before, const std::string& why) {
+      EXPECT_TRUE(ascending ? Ascending(s, col) : Descending(s, col)) << why;
+      auto rows = Rows(s), rowsBefore = Rows(before);
+      std::sort(rows.begin(), rows.end());
+      std::sort(rowsBefore.begin(), rowsBefore.end());
+      EXPECT_EQ(rows, rowsBefore) << why << ": the rows are not the same rows";
+    };
+  };
   const Command commands[] = {
-      {"Sort", true, sortTool,
-       [&](const Sheet& before, const std::string& why) {
-         EXPECT_TRUE(Ascending(s, col)) << why;
-         auto rows = Rows(s), rowsBefore = Rows(before);
-         std::sort(rows.begin(), rows.end());
-         std::sort(rowsBefore.begin(), rowsBefore.end());
-         EXPECT_EQ(rows, rowsBefore) << why << ": the rows are not the same rows";
-       }},
+      {"Sort", true, sortTool, sorted(true)},
+      {"Sort", true, sortTool, sorted(false)},
       {"Sort", false, sortTool, {}},
       {"Increase Decimals", true, increaseTool, decimalsBy(1)},
       {"Increase Decimals", false, increaseTool, {}},
