@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -160,26 +161,29 @@ void AidsWorksheetWindow::onActivated() {
 }
 
 void AidsWorksheetWindow::KeepColumnTitlesWhole() {
-  // The columns share the sheet's width, each one given or giving up the same number of pixels
-  // (ResizeWorksheetWindow): the narrowest sheet is the one that leaves the column whose title
-  // is the tightest fit its title and margins. A few pixels more per column cover the rounding
-  // of the shares to whole pixels and hundredths of a character.
+  // The columns share the sheet's width, the row numbers' column among them, each one given or
+  // giving up the same number of pixels (ResizeWorksheetWindow): the narrowest sheet is the one
+  // whose share leaves the column whose title is the tightest fit its title and margins. The
+  // row numbers keep the room they need whatever their share, which the other columns then
+  // lack, so the share covers that too. A few pixels more per column cover the rounding of
+  // the shares to whole pixels and hundredths of a character.
   constexpr int kRounding = 2;
   const int cols = ss->sheet().ColumnCount();
   if (cols < 1) return;
-  int total = 0;
-  int tightest = std::numeric_limits<int>::min();
-  for (int c = 0; c <= cols; ++c) {
+  const int rowNumbers = ss->ColumnWidthChars(0) > 0 ? ss->CharsToPixels(ss->ColumnWidthChars(0)) : 0;
+  int total = rowNumbers;
+  int tightest = rowNumbers > 0 ? ss->verticalHeader()->width() - rowNumbers : std::numeric_limits<int>::min();
+  for (int c = 1; c <= cols; ++c) {
     const int width = ss->CharsToPixels(ss->ColumnWidthChars(c));
     total += width;
-    if (c >= 1) tightest = std::max(tightest, ss->WidestTitlePixels(c) + 2 * Worksheet::kTitleMarginPixels - width);
+    tightest = std::max(tightest, ss->WidestTitlePixels(c) + 2 * Worksheet::kTitleMarginPixels - width);
   }
-  const int sharing = ss->ColumnWidthChars(0) > 0 ? cols + 1 : cols;
+  const int sharing = rowNumbers > 0 ? cols + 1 : cols;
   const int scrollBar = ss->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
                             : ss->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ss);
-  const int needed = total + scrollBar + sharing * (tightest + kRounding) + 2 * ss->frameWidth();
-  if (ss->minimumWidth() != std::max(0, needed)) ss->setMinimumWidth(std::max(0, needed));
+  const int needed = std::max(0, total + scrollBar + sharing * (tightest + kRounding) + 2 * ss->frameWidth());
+  if (ss->minimumWidth() != needed) ss->setMinimumWidth(needed);
 }
 
 void AidsWorksheetWindow::resizeEvent(QResizeEvent* event) {

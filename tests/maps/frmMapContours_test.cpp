@@ -216,6 +216,7 @@ TEST_F(ContourDialog, CancelEscAndLevelFilesThroughTheButtons) {
   answers.ThenDrive([&](QDialog& d) {
     auto* dlg = qobject_cast<frmMapContours*>(&d);
     services.dialogs.Choose(file);
+    InFront(dlg);
     ClickThroughWindow(dlg->cmdGetIntervals);
     // The open dialog starts on the pattern of level files; the save dialog on the last file.
     ASSERT_FALSE(services.dialogs.requests.empty());
