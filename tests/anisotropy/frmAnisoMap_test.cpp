@@ -95,7 +95,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   ASSERT_FALSE(c.grid.IsHole(value));
   int px = 0, py = 0;
   ASSERT_TRUE(w->gramap->DataCoordToCoord(east, 0, value, px, py));
-  w->MouseMoved(px, py);
+  test::MoveThroughWindow(w->gramap, QPoint(px, py));
   EXPECT_TRUE(w->lblMouseLocationX->text().startsWith("X: ")) << w->lblMouseLocationX->text().toStdString();
   // The pixel's own place, within a pixel of the cell's.
   ASSERT_TRUE(w->lblMouseLocationZ->text().startsWith("Z: "));
@@ -104,7 +104,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   ASSERT_EQ(State().graphAnisoMapZ.zAxis.numberFormat, "#####0.");
   EXPECT_TRUE(QRegularExpression("^Z: \\d+$").match(w->lblMouseLocationZ->text()).hasMatch())
       << w->lblMouseLocationZ->text().toStdString();
-  w->MouseMoved(1, 1);
+  test::MoveThroughWindow(w->gramap, QPoint(1, 1));
   EXPECT_EQ(w->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(w->lblMouseLocationZ->text(), "Z:");
 
@@ -142,8 +142,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(w->cmd3d->text(), "2-d");
   EXPECT_EQ(w->gramap->Chart().viewMode, chart::kViewSurface);
   EXPECT_EQ(w->boxMouseAction->count(), 5);
-  w->boxMouseAction->setCurrentIndex(1);
-  w->boxMouseAction_Click();
+  test::ChooseInList(w->boxMouseAction, 1);
   EXPECT_EQ(w->gramap->ActionMaps().size(), 4u);
   test::SaveScreenshot(w, "frmAnisoMap_walker_3d");
   w->cmd3d->click();
@@ -298,7 +297,7 @@ TEST_F(AnisoMapWindowTest, EditingTheSurfaceThroughTheGraphEditorAndItsLevelsDia
     dlg->optColors[kPaletteRed]->click();
     dlg->cmdExit->click();
   });
-  emit w->gramap->doubleClicked();
+  test::DoubleClickThroughWindow(w->gramap, QPoint(3, 3));
   Settle();
   EXPECT_EQ(c.projection, 3);
   EXPECT_EQ(c.palette, kPaletteRed);

@@ -77,14 +77,9 @@ class OkCancelSheets : public SheetWindowsTest {
   }
 };
 
-// Alt and the button's access letter where the keyboard is; Qt shows the button down for a
-// moment before it acts.
-void PressByItsKey(QAbstractButton* b) {
-  ASSERT_NE(b, nullptr);
-  const int amp = b->text().indexOf('&');
-  ASSERT_GE(amp, 0) << b->text().toStdString();
-  PressKey(b->text().at(amp + 1).toUpper().unicode(), Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000));
+// The button pressed by its access key, and the windows settled after it.
+void PressByItsKeyAndSettle(QAbstractButton* b) {
+  PressByItsKey(b);
   SettleWindows();
 }
 
@@ -282,7 +277,7 @@ SheetRow SecondaryRow(const char* name, int purpose, bool drift, std::function<v
             // The grid's nodes by Fill X,Y, then values typed.
             if (grid) {
               ASSERT_EQ(ClickCell(SheetOf(w), 1, 1), SheetOf(w));
-              PressByItsKey(Button(w, "cmdFillXY"));
+              PressByItsKeyAndSettle(Button(w, "cmdFillXY"));
               ASSERT_GT(SheetOf(w)->sheet().LastDataRow(), 100);
             }
             ASSERT_NO_FATAL_FAILURE(TypeCells(SheetOf(w), confirmed));
@@ -411,7 +406,7 @@ TEST_P(KeepsWhatOkConfirmed, AfterAVisitToAnotherWindow) {
 
   // Rows confirmed by OK, pressed by its key.
   ASSERT_NO_FATAL_FAILURE(row.confirm(*this, w));
-  PressByItsKey(Button(w, "cmdExit"));
+  PressByItsKeyAndSettle(Button(w, "cmdExit"));
   ASSERT_FALSE(w->isShown());
   noMessages("OK");
   const Sheet confirmed = *row.held();
@@ -423,7 +418,7 @@ TEST_P(KeepsWhatOkConfirmed, AfterAVisitToAnotherWindow) {
   EXPECT_TRUE(SameRows(ss->sheet(), confirmed)) << "the window opened on other rows than OK confirmed";
   if (row.change == Change::ClearByItsKey) {
     ASSERT_EQ(ClickCell(ss, 1, 1), ss);
-    PressByItsKey(Button(w, "cmdClear"));
+    PressByItsKeyAndSettle(Button(w, "cmdClear"));
   } else {
     ASSERT_NO_FATAL_FAILURE(TypeCells(ss, row.typed));
   }
@@ -453,7 +448,7 @@ TEST_P(KeepsWhatOkConfirmed, AfterAVisitToAnotherWindow) {
       ClickThroughWindow(Button(w, "cmdCancel"));
       break;
     case Leave::CancelByItsKey:
-      PressByItsKey(Button(w, "cmdCancel"));
+      PressByItsKeyAndSettle(Button(w, "cmdCancel"));
       break;
     case Leave::CloseBox:
       w->subWindow()->close();
@@ -493,7 +488,7 @@ TEST_F(OkCancelSheets, CancelRightAfterTheFirstOpeningKeepsThePreparedSettings) 
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->txtVarianceReductionFactor->text(), "1.000");
   ASSERT_EQ(State().simSettings.varianceReductionFactor, 1.0);
-  PressByItsKey(w->cmdCancel);
+  PressByItsKeyAndSettle(w->cmdCancel);
   ASSERT_FALSE(w->isShown());
   EXPECT_EQ(State().simSettings.varianceReductionFactor, 1.0);
   EXPECT_EQ(w->txtVarianceReductionFactor->text(), "1.000");

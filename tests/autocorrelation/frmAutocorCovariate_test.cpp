@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "autocor_window_fixture.h"
+#include "support/typing_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorgraph.h"
 
@@ -111,26 +112,26 @@ TEST_F(AutocorWindowTest, CrossWindowOffersSevenKinds) {
   Chart2DWidget* iso = w->ChartOf(1, -1);
   ASSERT_TRUE(iso->isVisible());
   const QPoint p3 = PointPixel(iso, 3);
-  w->ChartMoved(1, -1, p3.x(), p3.y());
+  test::MoveThroughWindow(iso, p3);
   EXPECT_EQ(services.status.current, "Lag Class 3 (" + std::to_string(State().semResultsX.isotropic.pairCount[2]) +
                                          " pairs); click point for variance cloud");
-  w->ChartMoved(1, -1, 2, 2);
+  test::MoveThroughWindow(iso, QPoint(2, 2));
   EXPECT_EQ(services.status.current, "Click within graph to enlarge, or click point for variance cloud");
   // The text as the user reads it for a class of 120 pairs.
   State().semResultsX.isotropic.pairCount[2] = 120;
-  w->ChartMoved(1, -1, p3.x(), p3.y());
+  test::MoveThroughWindow(iso, p3);
   EXPECT_EQ(services.status.current, "Lag Class 3 (120 pairs); click point for variance cloud");
 
   // A press on point 5 of the 90-degree chart: the cross variable's cloud of class 5 at 90.
   Chart2DWidget* c90 = w->ChartOf(1, 90);
   const QPoint p5 = PointPixel(c90, 5);
-  w->ChartPressed(1, 90, 1, p5.x(), p5.y());
+  test::ClickThroughWindow(c90, p5);
   ASSERT_EQ(clouds.size(), 1u);
   EXPECT_EQ(clouds[0], std::make_tuple(AnalysisVariable::X, 5, 90));
   // Elsewhere in the isotropic chart of kind 7: the cross variable's expanded window.
   w->SelectKind(7);
   const QPoint p1 = PointPixel(w->ChartOf(7, -1), 1);
-  w->ChartPressed(7, -1, 1, p1.x() + 20, p1.y() + 20);
+  test::ClickThroughWindow(w->ChartOf(7, -1), p1 + QPoint(20, 20));
   Settle();
   frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::X, 7);
   ASSERT_NE(g, nullptr);

@@ -139,42 +139,49 @@ TEST_F(AutocorWindowTest, PressOnAClassPointOrBesideIt) {
     return QPoint();
   };
   const QPoint at3 = pixelAt(3), at4 = pixelAt(4);
-  w->ChartMoved(6, 45, at3.x(), at3.y());
+  test::MoveThroughWindow(chart, at3);
   EXPECT_EQ(services.status.current, LagClassHoverText(AnalysisVariable::Z, 45, 4));
-  w->ChartPressed(6, 45, 1, at3.x(), at3.y());
-  ASSERT_EQ(clouds.size(), 1u);
-  EXPECT_EQ(clouds[0], std::make_tuple(AnalysisVariable::Z, 4, 45));
+  // The left and the middle button alike open the cloud of the class; the right one does nothing.
+  const std::pair<Qt::MouseButton, size_t> presses[] = {{Qt::LeftButton, 1}, {Qt::MiddleButton, 2}, {Qt::RightButton, 2}};
+  for (const auto& [button, clouded] : presses) {
+    SCOPED_TRACE(static_cast<int>(button));
+    test::ClickThroughWindow(chart, at3, button);
+    ASSERT_EQ(clouds.size(), clouded);
+    EXPECT_EQ(clouds.back(), std::make_tuple(AnalysisVariable::Z, 4, 45));
+  }
   EXPECT_EQ(frmAutocorgraph::Existing(AnalysisVariable::Z, 6), nullptr);
 
-  w->ChartMoved(6, 45, at4.x(), at4.y());
+  test::MoveThroughWindow(chart, at4);
   EXPECT_EQ(services.status.current, "Click within graph to enlarge, or click point for variance cloud");
-  w->ChartPressed(6, 45, 1, at4.x(), at4.y());
+  test::ClickThroughWindow(chart, at4);
   Settle();
-  EXPECT_EQ(clouds.size(), 1u);
+  EXPECT_EQ(clouds.size(), 2u);
   frmAutocorgraph* g = frmAutocorgraph::Existing(AnalysisVariable::Z, 6);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->SelectedDirection(), 45);
   EXPECT_EQ(HelpContext(g), 29);
   // A right press does nothing; a press outside the plot neither.
-  w->ChartPressed(6, 90, 2, at3.x(), at3.y());
-  w->ChartPressed(6, 90, 1, 1, 1);
-  EXPECT_EQ(clouds.size(), 1u);
+  test::ClickOnTitleBar(w->subWindow());
+  test::ClickThroughWindow(w->ChartOf(6, 90), at3, Qt::RightButton);
+  test::ClickThroughWindow(w->ChartOf(6, 90), QPoint(1, 1));
+  EXPECT_EQ(clouds.size(), 2u);
 
   // The expanded window's own chart: a point 3 pixels away opens the cloud, its hover text
   // names the class and its pairs.
   Chart2DWidget* big = g->ChartOf(-1);
+  test::ClickOnTitleBar(g->subWindow());
   g->SelectTab(-1);
   Settle();
   const chart::ChartLayout& B = big->Layout();
   const chart::Series& bs = big->Chart().series[0];
   const int bx = static_cast<int>(std::lround(B.XToPixel(bs.x[2]))), by = static_cast<int>(std::lround(B.YToPixel(bs.y[2])));
-  g->ChartMoved(-1, bx, by);
+  test::MoveThroughWindow(big, QPoint(bx, by));
   EXPECT_EQ(g->StatusBarText().toStdString(),
             "Lag Class 3 (" + std::to_string(State().semResultsZ.isotropic.pairCount[2]) +
                 " pairs); click for variance cloud");
-  g->ChartPressed(-1, 1, bx, by);
-  ASSERT_EQ(clouds.size(), 2u);
-  EXPECT_EQ(clouds[1], std::make_tuple(AnalysisVariable::Z, 3, -1));
+  test::ClickThroughWindow(big, QPoint(bx, by));
+  ASSERT_EQ(clouds.size(), 3u);
+  EXPECT_EQ(clouds.back(), std::make_tuple(AnalysisVariable::Z, 3, -1));
 }
 
 TEST_F(AutocorWindowTest, AxisAndLagBoxesCommitThroughTheReset) {

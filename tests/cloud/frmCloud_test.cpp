@@ -422,7 +422,7 @@ TEST_F(CloudWindowTest, SampleDetailsHasItsDesignedSizeAndTheMouseOverItClearsTh
     test::SaveScreenshot(&d, "frmCloudSampleDetails_designed");
     QTest::mouseClick(dlg->cmdOK, Qt::LeftButton, Qt::NoModifier, dlg->cmdOK->rect().center());
   });
-  QTest::mouseClick(w->graCloud, Qt::LeftButton, Qt::NoModifier, at);
+  test::ClickThroughWindow(w->graCloud, at);
   EXPECT_EQ(answers.remaining(), 0);
 }
 
@@ -441,7 +441,7 @@ TEST_F(CloudWindowTest, AMaskLeavesTheCloudInFrontOfTheAutocorrelationWindow) {
     d.show();
     QTest::mouseClick(dlg->cmdMaskHead, Qt::LeftButton, Qt::NoModifier, dlg->cmdMaskHead->rect().center());
   });
-  QTest::mouseClick(w->graCloud, Qt::LeftButton, Qt::NoModifier, at);
+  test::ClickThroughWindow(w->graCloud, at);
   Settle();
   EXPECT_EQ(answers.remaining(), 0);
   ASSERT_TRUE(State().semLagSettingsZ.calculated);
@@ -495,7 +495,7 @@ TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
     test::Type(dlg->txtGraphTitle, "Head against tail");
     dlg->cmdExit->click();  // OK
   });
-  emit w->graScattergram->doubleClicked();
+  test::DoubleClickThroughWindow(w->graScattergram, QPoint(3, 3));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(State().graphScattergram.titleText, "Head against tail");
   EXPECT_EQ(w->graScattergram->Chart().header.text, "Head against tail");

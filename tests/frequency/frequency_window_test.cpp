@@ -99,7 +99,7 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
   auto& s = State();
   QMenu* menu = top->rightClickMenu();
   ASSERT_NE(menu, nullptr);
-  emit f->chart(0, true)->mousePressed(2, 10, 10);
+  test::ClickThroughWindow(f->chart(0, true), QPoint(10, 10), Qt::RightButton);
   EXPECT_TRUE(s.freqPopupActive);
   EXPECT_EQ(s.freqChosenTransformed, 1);
   menu->hide();
@@ -107,7 +107,7 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
   EXPECT_FALSE(s.freqPopupActive);
 
   SetBusy(true);  // busy: a right click does nothing
-  emit f->chart(0, false)->mousePressed(2, 10, 10);
+  test::ClickThroughWindow(f->chart(0, false), QPoint(10, 10), Qt::RightButton);
   EXPECT_EQ(s.freqChosenTransformed, 1);
   SetBusy(false);
 
@@ -121,7 +121,7 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
     EXPECT_TRUE(c.optGraph[1]->isChecked());
     c.show();
     EXPECT_EQ(c.optGraph[0]->toolTip(), " Choose graph of nontransformed data");
-    c.cmdCancel->click();
+    test::ClickThroughWindow(c.cmdCancel);
     return d.result();
   });
   s.graphOutput.graphOutputMode = 0;
@@ -141,8 +141,8 @@ TEST_F(FrequencyWindow, RightClickChoosesTheSideAndTheChooserFollowsIt) {
     c.show();
     EXPECT_EQ(c.optGraph[1]->toolTip(), " ");
     EXPECT_EQ(c.cmdCancel->toolTip(), " ");
-    c.optGraph[0]->setChecked(true);
-    c.cmdOK->click();
+    test::ClickMark(c.optGraph[0]);
+    test::ClickThroughWindow(c.cmdOK);
     return d.result();
   });
   s.graphOutput.graphOutputMode = 1;

@@ -161,7 +161,7 @@ TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
         EXPECT_EQ(c.series.size(), 2u) << "the outlines are drawn again";
         dlg.cmdExit->click();
       });
-  emit map->graPolygonMap->doubleClicked();
+  DoubleClickThroughWindow(map->graPolygonMap, QPoint(3, 3));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(s.graphPolygonMap.titleText, "Walker Lake mask");
   EXPECT_EQ(s.graphPolygonMap.xAxis.titleText, "Easting (m)");
@@ -175,7 +175,7 @@ TEST_F(PolygonWindows, TheOutlineMapEditsItsGraphInTheGraphSettings) {
     EXPECT_EQ(dlg.txtGraphTitle->text(), "Walker Lake mask");
     dlg.cmdCancel->click();
   });
-  emit map->graPolygonMap->doubleClicked();
+  DoubleClickThroughWindow(map->graPolygonMap, QPoint(3, 3));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_TRUE(State().parametersChanged);
 

@@ -49,7 +49,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   frmKrig* w = OpenKrigingWindowOnWalkerLake(1);  // X as the drift of the samples
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->cmdKrigDefineDrift->isEnabled());
-  w->cmdKrigDefineDrift->click();
+  ClickThroughWindow(w->cmdKrigDefineDrift);
   frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(kSecDrift);
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isShown());
@@ -106,7 +106,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_FALSE(d->isShown());
 
   // The Define button again: the same window, its entries kept, not prepared again.
-  w->cmdKrigDefineDrift->click();
+  ClickThroughWindow(w->cmdKrigDefineDrift);
   EXPECT_EQ(frmSecondaryDataWS::Existing(kSecDrift), d);
   EXPECT_DOUBLE_EQ(d->ss->sheet().Value(1, 3), drift1);
 
@@ -141,7 +141,7 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   s.simSettings.colocatedCorrelation = missingMarker;
   LoadKrigingWindow();
   ASSERT_TRUE(w->cmdSimKrigingSecondaryData->isEnabled());
-  w->cmdSimKrigingSecondaryData->click();
+  ClickThroughWindow(w->cmdSimKrigingSecondaryData);
   frmSecondaryDataWS* c = frmSecondaryDataWS::Existing(kSecCovariate);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->windowTitle(), "Colocated Covariate Values");
@@ -162,9 +162,9 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   c->cmdExit->click();
 
   // Specified points: coordinates only, the block size instead of the r2 box, no Fill X,Y.
-  w->optInterpolationGrid[1]->click();
+  ClickMark(w->optInterpolationGrid[1]);
   ASSERT_TRUE(w->cmdDefineGrid->isEnabled());
-  w->cmdDefineGrid->click();
+  ClickThroughWindow(w->cmdDefineGrid);
   frmSecondaryDataWS* g = frmSecondaryDataWS::Existing(kSecGridPoints);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(Titles(g->ss), (std::vector<std::string>{"X-Coord", "Y-Coord"}));
@@ -182,9 +182,9 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
 
   // Jackknife data under kriging with external drift: Z and the drift.
   w->chkKrigExternalDrift->click();
-  w->optKrigValidationType[1]->click();
+  ClickMark(w->optKrigValidationType[1]);
   ASSERT_TRUE(w->cmdDefineJacknife->isEnabled());
-  w->cmdDefineJacknife->click();
+  ClickThroughWindow(w->cmdDefineJacknife);
   frmSecondaryDataWS* j = frmSecondaryDataWS::Existing(kSecJackknife);
   ASSERT_NE(j, nullptr);
   EXPECT_EQ(Titles(j->ss), (std::vector<std::string>{"X-Coord", "Y-Coord", "Z", "Drift"}));
@@ -236,7 +236,7 @@ TEST_F(SecondaryWindows, ColumnTitlesStayWholeAtTheSmallestSize) {
 TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder) {
   frmKrig* w = OpenKrigingWindowOnWalkerLake(1);
   ASSERT_NE(w, nullptr);
-  w->cmdKrigDefineDrift->click();
+  ClickThroughWindow(w->cmdKrigDefineDrift);
   frmSecondaryDataWS* d = frmSecondaryDataWS::Existing(kSecDrift);
   ASSERT_NE(d, nullptr);
   InterpolationSettings grid = State().krgSettings;

@@ -40,11 +40,11 @@ TEST_F(CrossValidationWindows, ValidateDrawsTheGraphListsTheValuesAndASettingCha
   // Moving onto a point names its record and values; away from the points the hint returns.
   int px = 0, py = 0;
   ASSERT_TRUE(g->graXValid->DataCoordToCoord(s.xvalEstimated[10], s.xvalActual[10], px, py));
-  g->ChartMouseMoved(px, py);
+  MoveThroughWindow(g->graXValid, QPoint(px, py));
   const QString text = g->lblStatusBar->text();
   EXPECT_TRUE(text.startsWith("Record ")) << text.toStdString();
   EXPECT_TRUE(text.contains("; actual value = ")) << text.toStdString();
-  g->ChartMouseMoved(2, 2);
+  MoveThroughWindow(g->graXValid, QPoint(2, 2));
   EXPECT_EQ(g->lblStatusBar->text(), "Right-click to edit, list, print, etc. or use mouse to identify points");
 
   // List: one row per validated sample, with its ID (the sample ID column is assigned).
@@ -112,7 +112,7 @@ TEST_F(CrossValidationWindows, EditGraphOpensTheGraphSettingsAndApplyRedrawsTheG
   // is and still marks the project modified.
   for (const auto& open : std::vector<std::function<void()>>{
            [&] { top->rightClickItem("mnuRCEditGraph")->trigger(); },
-           [&] { emit g->graXValid->doubleClicked(); }}) {
+           [&] { DoubleClickThroughWindow(g->graXValid, QPoint(3, 3)); }}) {
     State().parametersChanged = false;
     answers.ThenDrive([&](QDialog& d) {
       auto& dlg = dynamic_cast<frmGraphAnnotate&>(d);

@@ -985,7 +985,7 @@ TEST_F(ShellWindowTest, UpdateCheckWindowCancelStopsTheWait) {
         EXPECT_EQ(u->size(), u->minimumSize());
         EXPECT_FALSE(u->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_GE(u->lblMessage->height(), u->lblMessage->heightForWidth(u->lblMessage->width()));
-        u->cmdCancel->click();
+        test::ClickThroughWindow(u->cmdCancel);
       }
   });
   const auto start = std::chrono::steady_clock::now();

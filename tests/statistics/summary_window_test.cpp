@@ -356,11 +356,12 @@ TEST_F(StatisticsWindowTest, FrequencyWindowPlotTypesChooserAndListing) {
     auto& c = dynamic_cast<frmChooseFreq&>(d);
     ++asked;
     EXPECT_EQ(c.lblDescribe->text(), "Choose which graph data to list:");
+    test::InFront(&c);
     if (asked == 1) {
-      c.cmdCancel->click();
+      test::ClickThroughWindow(c.cmdCancel);
     } else {
-      c.optGraph[1]->setChecked(true);
-      c.cmdOK->click();
+      test::ClickMark(c.optGraph[1]);
+      test::ClickThroughWindow(c.cmdOK);
     }
   });
   top->ExecuteToolCommand("ID_ListGraphValues");
@@ -451,8 +452,9 @@ TEST_F(StatisticsWindowTest, RegressionWindowAndItsValues) {
   EXPECT_TRUE(frmMain::Existing(AnalysisVariable::Z)->lblZMean[0]->text().isEmpty());
 }
 
-// Esc and the close box leave the chart chooser as its Cancel does: whichever command opened
-// it, nothing is printed, exported, copied, edited or listed.
+// Cancel, its key Alt+C, Esc and the close box leave the chart chooser: whichever command
+// opened it, nothing is printed, exported, copied, edited or listed. OK, clicked or by Alt+O or
+// Enter, goes on with the chart of the option chosen.
 TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
   RegisterAsTheProgram(*top);
   BuildWalker(false);
@@ -467,6 +469,17 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
   });
   QApplication::clipboard()->setText("kept");
   const std::pair<const char*, std::function<void(QDialog&)>> closings[] = {
+      {"Cancel",
+       [](QDialog& d) {
+         test::InFront(&d);
+         test::ClickThroughWindow(static_cast<frmChooseFreq&>(d).cmdCancel);
+       }},
+      {"Alt+C",
+       [](QDialog& d) {
+         test::InFront(&d);
+         ASSERT_EQ(static_cast<frmChooseFreq&>(d).cmdCancel->text(), "&Cancel");
+         test::PressByItsKey(static_cast<frmChooseFreq&>(d).cmdCancel);
+       }},
       {"Esc",
        [](QDialog& d) {
          test::InFront(&d);
@@ -476,7 +489,7 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
       {"close box",
        [](QDialog& d) {
          test::InFront(&d);
-         d.close();
+         test::ClickCloseBox(&d);
        }},
   };
   for (const char* id : {"ID_Print", "ID_ExportGraph", "ID_Copy", "ID_EditGraph", "ID_ListGraphValues"}) {
@@ -494,7 +507,7 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
         EXPECT_FALSE(d.isVisible());
       });
       f->ShowWindow();
-      ASSERT_EQ(test::ClickOn(f->chart(0, false)), f->chart(0, false));
+      ASSERT_EQ(test::ClickThroughWindow(f->chart(0, false)), f->chart(0, false));
       s.cancelFlag = false;
       top->ExecuteToolCommand(id);
       EXPECT_EQ(choosers, 1);
@@ -509,16 +522,48 @@ TEST_F(StatisticsWindowTest, ChooserClosedByEscOrItsCloseBoxCancelsTheCommand) {
   EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
   EXPECT_EQ(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
 
-  // OK still goes on: the transformed chart's values are listed.
-  DriveDialogs([](QDialog& d) {
-    auto& c = dynamic_cast<frmChooseFreq&>(d);
-    c.optGraph[1]->setChecked(true);
-    c.cmdOK->click();
-  });
-  top->ExecuteToolCommand("ID_ListGraphValues");
-  EXPECT_FALSE(s.cancelFlag);
-  ASSERT_NE(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
-  EXPECT_TRUE(frmFreqWS::Existing(AnalysisVariable::Z)->isShown());
+  // OK still goes on: the chosen chart's values are listed.
+  const struct {
+    const char* how;
+    int side;  // the option chosen: 0 the nontransformed chart, 1 the transformed one
+    std::function<void(frmChooseFreq&)> choose;
+  } goings[] = {
+      {"the option and OK clicked", 1,
+       [](frmChooseFreq& c) {
+         test::ClickMark(c.optGraph[1]);
+         test::ClickThroughWindow(c.cmdOK);
+       }},
+      {"the option clicked, Alt+O", 0,
+       [](frmChooseFreq& c) {
+         test::ClickMark(c.optGraph[0]);
+         ASSERT_EQ(c.cmdOK->text(), "&OK");
+         test::PressByItsKey(c.cmdOK);
+       }},
+      // The chooser names no default button: Enter presses the button that has the keyboard.
+      {"the option by the arrow key, Tab to OK, Enter", 1,
+       [](frmChooseFreq& c) {
+         ASSERT_EQ(test::TabTo(c.optGraph[0]), c.optGraph[0]);
+         test::PressKey(Qt::Key_Down);
+         ASSERT_EQ(test::TabTo(c.cmdOK), c.cmdOK);
+         test::PressKey(Qt::Key_Return);
+       }},
+  };
+  for (const auto& going : goings) {
+    SCOPED_TRACE(going.how);
+    delete frmFreqWS::Existing(AnalysisVariable::Z);
+    DriveDialogs([&](QDialog& d) {
+      test::InFront(&d);
+      going.choose(dynamic_cast<frmChooseFreq&>(d));
+      EXPECT_FALSE(d.isVisible());
+    });
+    f->ShowWindow();
+    ASSERT_EQ(test::ClickThroughWindow(f->chart(0, false)), f->chart(0, false));
+    top->ExecuteToolCommand("ID_ListGraphValues");
+    EXPECT_FALSE(s.cancelFlag);
+    EXPECT_EQ(s.freqChosenTransformed, going.side);
+    ASSERT_NE(frmFreqWS::Existing(AnalysisVariable::Z), nullptr);
+    EXPECT_TRUE(frmFreqWS::Existing(AnalysisVariable::Z)->isShown());
+  }
 }
 
 // A project with a covariate opened again: the regression chart and its small copy in the

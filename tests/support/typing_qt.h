@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabBar>
@@ -298,6 +299,17 @@ inline QWidget* PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, c
   }
   LetEventsRun();
   return QApplication::focusWidget();
+}
+
+// Alt and the access letter of `b`'s caption where the keyboard is; Qt shows the button down
+// for a moment before it acts, and this waits until it has.
+inline void PressByItsKey(QAbstractButton* b) {
+  ASSERT_NE(b, nullptr);
+  const int amp = b->text().indexOf('&');
+  ASSERT_GE(amp, 0) << b->text().toStdString();
+  PressKey(b->text().at(amp + 1).toUpper().unicode(), Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([b = QPointer<QAbstractButton>(b)] { return !b || !b->isDown(); }, 5000));
+  LetEventsRun();
 }
 
 // Tab, or Shift+Tab with `back`, where the keyboard is.

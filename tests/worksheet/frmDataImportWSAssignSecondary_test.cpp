@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
 #include "data_worksheet_fixture.h"
+#include "support/typing_qt.h"
 
 namespace zq {
 namespace {
@@ -71,10 +73,11 @@ TEST_F(SecondaryAssignDialog, OkChecksKeepsTheAssignmentAndCancelPutsItBack) {
     frmDataImportWSAssignSecondary d(false);
     d.chk[2]->setChecked(true);
     d.txt[2]->setText("5");
-    d.Spin(2, 1);
+    test::InFront(&d);
+    test::ClickThroughWindow(d.updUp[2]);
     EXPECT_EQ(d.txt[2]->text(), "6");
     d.txt[1]->setText("64");
-    d.Spin(1, 1);
+    test::ClickThroughWindow(d.updUp[1]);
     EXPECT_EQ(d.txt[1]->text(), "64") << "no wrap at 64";
     d.txt[1]->setText("2");
     d.cmdExit->click();
@@ -94,6 +97,34 @@ TEST_F(SecondaryAssignDialog, OkChecksKeepsTheAssignmentAndCancelPutsItBack) {
   EXPECT_FALSE(g.txt[1]->isEnabled());
   g.cmdExit->click();
   EXPECT_EQ(g.result(), QDialog::Accepted);
+}
+
+// The arrows beside the column numbers of the jackknife sheet's rows (Z and the drift under
+// kriging with external drift), pressed with the mouse: one column on or back, not beyond
+// 64 or below 0.
+TEST_F(SecondaryAssignDialog, SpinArrowsOfTheJackknifeRowsStepTheColumn) {
+  AnalysisState& s = State();
+  s.data2D = true;
+  s.krgSecondaryDataPurpose = kSecJackknife;
+  s.krgSettings.krigingType = kKrigExternalDrift;
+  const struct {
+    int row;
+    const char *from, *to;
+    bool up;
+  } cases[] = {
+      {2, "5", "6", true}, {2, "5", "4", false}, {3, "64", "64", true}, {3, "0", "0", false}, {3, "9", "8", false},
+  };
+  frmDataImportWSAssignSecondary d(false);
+  test::InFront(&d);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + " from " + c.from + (c.up ? " up" : " down"));
+    ASSERT_TRUE(d.RowShown(c.row));
+    if (!d.chk[c.row]->isChecked()) test::ClickMark(d.chk[c.row]);
+    d.txt[c.row]->setText(c.from);
+    test::ClickThroughWindow(c.up ? d.updUp[c.row] : d.updDown[c.row]);
+    EXPECT_EQ(d.txt[c.row]->text(), c.to);
+  }
+  d.reject();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <filesystem>
@@ -741,7 +742,8 @@ TEST_F(ImportWindowTest, AssignDialogKeepsZ2AndDriftApartAndRemembersTypedNumber
   {
     frmDataImportWSAssign d;
     d.txt[3]->setText("64");
-    d.Spin(3, 1);
+    test::InFront(&d);
+    test::ClickThroughWindow(d.updUp[3]);
     EXPECT_EQ(d.txt[3]->text(), "64");
     d.txt[3]->setText("3");
     d.chk[4]->setChecked(false);
