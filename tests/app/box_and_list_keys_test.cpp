@@ -145,7 +145,7 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
            Type(g->txtGraphTitle, "Lead samples");
            if (EscIn(*g, g->txtGraphFootnote)) g->cmdExit->click();
          });
-         emit w->graPosting->doubleClicked();
+         DoubleClickThroughWindow(w->graPosting, QPoint(3, 3));
          Pump();
        },
        [&] { EXPECT_EQ(s.graphPosting2dZ.titleText, "Lead samples"); }},
@@ -155,8 +155,8 @@ TEST_F(BoxAndListKeysTest, EscInAnEntryBoxKeepsTheDialogAndItsWork) {
          Pump();
          frmKrig* krig = frmKrig::Existing();
          ASSERT_NE(krig, nullptr);
-         krig->optKrigValidationType[1]->click();  // jackknife data
-         krig->cmdDefineJacknife->click();
+         ClickMark(krig->optKrigValidationType[1]);  // jackknife data
+         ClickThroughWindow(krig->cmdDefineJacknife);
          frmSecondaryDataWS* sheet = frmSecondaryDataWS::Existing(kSecJackknife);
          ASSERT_NE(sheet, nullptr);
          services.dialogs.Choose(WalkerPath(), 3);

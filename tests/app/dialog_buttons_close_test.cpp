@@ -4,14 +4,12 @@
 // expanded variogram, File Import Properties, and the data worksheet's column assignment. The
 // window system's close request to a dialog still closes it once no step runs.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,12 +236,7 @@ TEST_F(DialogButtonsClose, ColumnAssignmentClosesOnEveryWayOut) {
            if (o && o->isChecked()) ClickThroughWindow(o);
          PressKey(Qt::Key_Escape);
        }},
-      {"the close box",
-       [](frmDataWSAssign& d) {
-         QCloseEvent request;
-         QSpontaneKeyEvent::setSpontaneous(&request);
-         QApplication::instance()->notify(d.windowHandle(), &request);
-       }},
+      {"the close box", [](frmDataWSAssign& d) { ClickCloseBox(&d); }},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.name);

@@ -291,7 +291,7 @@ TEST_F(DialogPlacesTest, FirstOpeningsStandCentredAndEnterClosesNoDialog) {
          frmAutocor* autocor = frmAutocor::Existing(AnalysisVariable::Z);
          ASSERT_TRUE(autocor && autocor->isShown());
          Chart2DWidget* chart = autocor->ChartOf(1, -1);
-         ClickOn(chart, PointOf(chart, 2));
+         ClickThroughWindow(chart, PointOf(chart, 2));
          frmCloud* cloud = frmCloud::Existing();
          ASSERT_TRUE(cloud && cloud->isShown());
          a.ThenDrive([](QDialog& d) {
@@ -300,7 +300,7 @@ TEST_F(DialogPlacesTest, FirstOpeningsStandCentredAndEnterClosesNoDialog) {
             InFront(&d);
             ClickThroughWindow(details->cmdMaskHead);
           }).Then(answer);
-         FromEventLoop([&] { ClickOn(cloud->graCloud, PointOf(cloud->graCloud, 1)); });
+         FromEventLoop([&] { ClickThroughWindow(cloud->graCloud, PointOf(cloud->graCloud, 1)); });
        },
        {}},
       {"frmGraphAnnotate",

@@ -111,7 +111,7 @@ TEST_F(GraphSettingsCancel, ThePostingMapKeepsTheClassesItsIntervalsDialogConfir
         f.cmdExit->click();
       });
   s.parametersChanged = false;
-  emit w->graPosting->doubleClicked();
+  DoubleClickThroughWindow(w->graPosting, QPoint(3, 3));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(s.graphPosting2dZ.titleText, "Walker Lake V");
   EXPECT_EQ(levels.breakLabels[0], "Lowest");

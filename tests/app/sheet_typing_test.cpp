@@ -185,7 +185,7 @@ const SheetCase kSheets[] = {
      [](SheetTypingTest& t) -> Worksheet* {
        frmKrig* k = t.OpenKrigingWindow(true);
        if (!k) return nullptr;
-       k->cmdKrigDefineDrift->click();
+       ClickThroughWindow(k->cmdKrigDefineDrift);
        return t.OpenSecondarySheet(kSecDrift);
      },
      1, 1},
@@ -193,8 +193,8 @@ const SheetCase kSheets[] = {
      [](SheetTypingTest& t) -> Worksheet* {
        frmKrig* k = t.OpenKrigingWindow();
        if (!k) return nullptr;
-       k->optInterpolationGrid[1]->click();
-       k->cmdDefineGrid->click();
+       ClickMark(k->optInterpolationGrid[1]);
+       ClickThroughWindow(k->cmdDefineGrid);
        return t.OpenSecondarySheet(kSecGridPoints);
      },
      1, 1},
@@ -202,8 +202,8 @@ const SheetCase kSheets[] = {
      [](SheetTypingTest& t) -> Worksheet* {
        frmKrig* k = t.OpenKrigingWindow();
        if (!k) return nullptr;
-       k->optKrigValidationType[1]->click();
-       k->cmdDefineJacknife->click();
+       ClickMark(k->optKrigValidationType[1]);
+       ClickThroughWindow(k->cmdDefineJacknife);
        return t.OpenSecondarySheet(kSecJackknife);
      },
      1, 1},

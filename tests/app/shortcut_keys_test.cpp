@@ -205,8 +205,8 @@ TEST_F(ShortcutKeyTest, CtrlEOpensTheGraphSettingsInEveryKindOfChartWindow) {
          Chart2DWidget* chart = a->ChartOf(1, -1);
          const chart::ChartLayout& L = chart->Layout();
          const chart::Series& s = chart->Chart().series[0];
-         a->ChartPressed(1, -1, 1, static_cast<int>(std::lround(L.XToPixel(s.x[2]))),
-                         static_cast<int>(std::lround(L.YToPixel(s.y[2]))));
+         ClickThroughWindow(chart, QPoint(static_cast<int>(std::lround(L.XToPixel(s.x[2]))),
+                                          static_cast<int>(std::lround(L.YToPixel(s.y[2])))));
          Pump();
        },
        true},

@@ -146,7 +146,7 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   // The read-out over the map, with the values under the mouse.
   Chart3DWidget* c = image->gramap[1];
   const auto& layout = c->Layout();
-  image->MouseMoved(1, static_cast<int>(layout.XToPixel(150)), static_cast<int>(layout.YToPixel(150)));
+  MoveThroughWindow(c, QPoint(static_cast<int>(layout.XToPixel(150)), static_cast<int>(layout.YToPixel(150))));
   EXPECT_EQ(image->lblMouseLocationX->text().toStdString().rfind("X: ", 0), 0u);
   EXPECT_NE(image->lblMouseLocationZ->text(), "Z:");
   // Whole-number formats ("##0.") read out without a point, as the axes label them.
@@ -155,17 +155,15 @@ TEST_F(MapWindows, KrigedWalkerLakeMappedAsTheProgramRunsIt) {
   const QRegularExpression whole("^[XYZ]: \\d+$");
   for (QLabel* l : {image->lblMouseLocationX, image->lblMouseLocationY, image->lblMouseLocationZ})
     EXPECT_TRUE(whole.match(l->text()).hasMatch()) << l->text().toStdString();
-  image->MouseMoved(1, 2, 2);
+  MoveThroughWindow(c, QPoint(2, 2));
   EXPECT_EQ(image->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(services.status.current, "Right-click to edit, list, print, etc. or use mouse to identify points");
 
   // Mouse actions: "Zoom" maps the zoom steps; "Off" leaves none.
-  image->boxMouseAction->setCurrentText("Zoom");
-  image->boxMouseAction_Click();
+  ChooseInList(image->boxMouseAction, image->boxMouseAction->findText("Zoom"));
   ASSERT_EQ(c->ActionMaps().size(), 4u);
   EXPECT_EQ(c->ActionMaps()[3].action, kActionZoomCancel);
-  image->boxMouseAction->setCurrentText("Off");
-  image->boxMouseAction_Click();
+  ChooseInList(image->boxMouseAction, image->boxMouseAction->findText("Off"));
   EXPECT_TRUE(c->ActionMaps().empty());
 
   // The 3-D surface with its wireframe and the posted samples; Reset returns a turned view.
@@ -291,7 +289,7 @@ TEST_F(MapWindows, MapImageEditedThroughTheGraphSettingsEditor) {
     dlg.cmdExit->click();
   });
   s.parametersChanged = false;
-  emit image->gramap[1]->doubleClicked();
+  DoubleClickThroughWindow(image->gramap[1], QPoint(3, 3));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(s.graphMap.titleText, "Walker Lake V");
   EXPECT_EQ(s.mapContourDetails.bandCount, 8);

@@ -168,16 +168,17 @@ TEST_F(TransectWindow, KrigedLineDrawnAsTheProgramRunsIt) {
 
   // The read-out over the plot, none beside it.
   const auto& layout = t->graMap->Layout();
-  t->MouseMoved(static_cast<int>(layout.XToPixel(50)), static_cast<int>(layout.YToPixel(20)));
+  MoveThroughWindow(t->graMap, QPoint(static_cast<int>(layout.XToPixel(50)), static_cast<int>(layout.YToPixel(20))));
   ASSERT_EQ(t->lblMouseLocationX->text().left(3), "X: ");
   EXPECT_NEAR(t->lblMouseLocationX->text().mid(3).toDouble(), 50, 0.5);  // within a pixel
   EXPECT_EQ(t->lblMouseLocationZ->text().left(3), "Z: ");
   // A whole-number format set for the axes reads out without a point.
   s.graphMap.xAxis.numberFormat = s.graphMap.zAxis.numberFormat = "##0.";
-  t->MouseMoved(static_cast<int>(layout.XToPixel(50)), static_cast<int>(layout.YToPixel(20)));
+  MoveThroughWindow(t->graMap, QPoint(1, 1));  // the pointer off the plot and back
+  MoveThroughWindow(t->graMap, QPoint(static_cast<int>(layout.XToPixel(50)), static_cast<int>(layout.YToPixel(20))));
   EXPECT_EQ(t->lblMouseLocationX->text(), "X: 50");
   EXPECT_EQ(t->lblMouseLocationZ->text(), "Z: 20");
-  t->MouseMoved(1, 1);
+  MoveThroughWindow(t->graMap, QPoint(1, 1));
   EXPECT_EQ(t->lblMouseLocationX->text(), "X:");
   EXPECT_EQ(t->lblMouseLocationZ->text(), "Z:");
 
@@ -241,8 +242,7 @@ TEST_F(TransectWindow, AnAxisEditedInTheTransectIsMarkedInTheMapWindowAtOnce) {
     ASSERT_TRUE(userDefined->isChecked());
     ClickOn(g->cmdExit);
   });
-  QTest::mouseDClick(t->graMap, Qt::LeftButton, Qt::NoModifier, t->graMap->rect().center());
-  QApplication::processEvents();
+  DoubleClickThroughWindow(t->graMap, t->graMap->rect().center());
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_FALSE(s.graphMap.xAxis.autoScale);
   EXPECT_TRUE(map->lblRequestedXMax->text().endsWith(" *")) << map->lblRequestedXMax->text().toStdString();

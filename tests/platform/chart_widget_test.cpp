@@ -14,18 +14,20 @@
 namespace zq {
 namespace {
 
-// A drag with the left button over the chart shown on the screen; Esc, pressed before the
-// release, goes where the keyboard is (the chart, which the press gave it).
+// A drag with the left button over the chart shown on the screen, through its window as the
+// window system delivers it; Esc, pressed before the release, goes where the keyboard is (the
+// chart, which the press gave it).
 void Drag(QWidget& w, QPoint from, QPoint to, bool escapeBeforeRelease = false) {
   if (!w.isActiveWindow()) test::InFront(&w);
-  QTest::mouseMove(&w, from);
-  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, from);
-  for (int i = 1; i <= 4; ++i) QTest::mouseMove(&w, from + (to - from) * i / 4);
+  QWindow* window = w.windowHandle();
+  QTest::mouseMove(window, from);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(window, from + (to - from) * i / 4);
   if (escapeBeforeRelease) {
     ASSERT_EQ(QApplication::focusWidget(), &w);
     test::PressKey(Qt::Key_Escape);
   }
-  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 void MapRow(ChartWidget& w, int down, int move, int up, int esc) {

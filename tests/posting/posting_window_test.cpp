@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -84,15 +83,8 @@ class PostingWindowTest : public test::ServicesTest {
     return w;
   }
 
-  static void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
-  }
+  // A double click on the map's corner, away from every sample.
+  static void DoubleClick(frmPosting* w) { test::DoubleClickThroughWindow(w->graPosting, QPoint(3, 3)); }
 
   // A pixel whose nearest sample is point `point` of series `series`, `distance` whole
   // pixels away.
@@ -204,7 +196,7 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   ASSERT_TRUE(at3 && at4);
 
   test::DialogAnswers answers;  // a dialog at 4 pixels would find no answer and fail
-  Press(w->graPosting, *at4);
+  test::ClickThroughWindow(w->graPosting, *at4);
   EXPECT_EQ(answers.shown().size(), 0u);
 
   std::vector<QString> lines;
@@ -221,7 +213,7 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
     test::SaveScreenshot(&d, "sample_details");
     details.cmdOK->click();
   });
-  Press(w->graPosting, *at3);
+  test::ClickThroughWindow(w->graPosting, *at3);
   ASSERT_EQ(answers.remaining(), 0);
   EXPECT_EQ(State().clickedPointWindow, "frmPosting2d");
   EXPECT_EQ(State().clickedPointIndex, record);
@@ -235,18 +227,16 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   EXPECT_EQ(lines[4].mid(7).toDouble(), s.dataZ[record - 1]);
 
   // Hovering names the worksheet row.
-  w->ChartMouseMove(at3->x(), at3->y());
+  test::MoveThroughWindow(w->graPosting, *at3);
   EXPECT_EQ(services.status.current, "Record " + std::to_string(s.dataRecordRow[record - 1]) + "; click for details");
   // With "Zoom" chosen a press near a sample still picks it and starts no zoom.
-  w->boxMouseAction->setCurrentIndex(2);
-  w->boxMouseAction_Click();
+  test::ChooseInList(w->boxMouseAction, 2);
   ASSERT_EQ(w->graPosting->ActionMaps().size(), 4u);
   answers.ThenDrive([](QDialog& d) { static_cast<frmPostingSampleDetails&>(d).cmdOK->click(); });
-  Press(w->graPosting, *at3);
+  test::ClickThroughWindow(w->graPosting, *at3);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(w->graPosting->ActionMaps().size(), 4u);  // the bindings are back
-  w->boxMouseAction->setCurrentIndex(0);
-  w->boxMouseAction_Click();
+  test::ChooseInList(w->boxMouseAction, 0);
   EXPECT_TRUE(w->graPosting->ActionMaps().empty());
 }
 
@@ -326,8 +316,7 @@ TEST_F(PostingWindowTest, AZoomStaysWhenTheLevelsChangeAndOnlyResetUndoesIt) {
     return Range{L.xLo, L.xHi, L.yLo, L.yHi};
   };
   const Range whole = shown();
-  w->boxMouseAction->setCurrentIndex(2);  // "Zoom"
-  w->boxMouseAction_Click();
+  test::ChooseInList(w->boxMouseAction, 2);  // "Zoom"
   // A rectangle from a pixel of the plot away from every sample (a press near one picks it).
   const auto& L = chart->Layout();
   std::optional<QPoint> from;
@@ -336,16 +325,7 @@ TEST_F(PostingWindowTest, AZoomStaysWhenTheLevelsChangeAndOnlyResetUndoesIt) {
       if (const auto near = chart->NearestPoint(x, y); near && near->DistanceInPixels() > 6) from = QPoint(x, y);
   ASSERT_TRUE(from);
   const QPoint to = *from + QPoint(static_cast<int>(L.plot.w / 2), static_cast<int>(L.plot.h / 2));
-  auto mouse = [chart](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), chart->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(chart, &e);
-  };
-  mouse(QEvent::MouseButtonPress, *from, Qt::LeftButton);
-  mouse(QEvent::MouseMove, (*from + to) / 2, Qt::LeftButton);
-  mouse(QEvent::MouseMove, to, Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-  QApplication::processEvents();
+  test::DragThroughWindow(chart, *from, to);
   const Range zoomed = shown();
   ASSERT_LT(zoomed.xHi - zoomed.xLo, 0.75 * (whole.xHi - whole.xLo)) << "the map was not zoomed";
   ASSERT_LT(zoomed.yHi - zoomed.yLo, 0.75 * (whole.yHi - whole.yLo));
@@ -546,7 +526,7 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
     };
   };
   answers.ThenDrive(pass("Pass 1", true)).ThenDrive(pass("Pass 2", false));
-  emit w->graPosting->doubleClicked();
+  DoubleClick(w);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(w->graPosting->Chart().header.text, "Pass 2");
   EXPECT_TRUE(s.parametersChanged);
@@ -567,7 +547,7 @@ TEST_F(PostingWindowTest, EditRunsTheGraphSettingsEditorUntilApplyNowStops) {
         test::Type(f.txtName[0], "Lowest");
         f.cmdExit->click();
       });
-  emit w->graPosting->doubleClicked();
+  DoubleClick(w);
   EXPECT_EQ(answers.remaining(), 0);
   PostingLevels named = levels;
   named.breakLabels[0] = "Lowest";
@@ -607,7 +587,7 @@ TEST_F(PostingWindowTest, GraphSettingsOkKeepsTheLegendTitleOfThePostingInterval
         test::Type(f.txtLegendTitle, "Lead classes");
         f.cmdExit->click();
       });
-  emit w->graPosting->doubleClicked();
+  DoubleClick(w);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(records.legendText, "Lead classes");
   EXPECT_EQ(w->graPosting->Chart().legend.title, "Lead classes");
@@ -620,7 +600,7 @@ TEST_F(PostingWindowTest, GraphSettingsOkKeepsTheLegendTitleOfThePostingInterval
     test::Type(dlg.txtGraphTitle, "Walker Lake V");
     dlg.cmdExit->click();
   });
-  emit w->graPosting->doubleClicked();
+  DoubleClick(w);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(records.legendText, "Lead classes");
   EXPECT_EQ(w->graPosting->Chart().legend.title, "Lead classes");
