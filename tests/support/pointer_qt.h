@@ -5,14 +5,10 @@
 // events reach every hovered ancestor that asks for them.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 namespace zq::test {
 
@@ -24,20 +20,6 @@ inline void Hover(QWidget* w, QPoint p = QPoint(-1, -1)) {
   QApplication::sendEvent(w, &enter);
   QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &move);
-}
-
-// The pointer moved onto `w` at `at` (its own coordinates) through the platform window that
-// holds it, with no button held, as the window system delivers a move: the application finds
-// the control under the pointer (the window in front there) and tells it, when it tracks the
-// mouse. The events the move leaves behind run.
-inline void MoveThroughWindow(QWidget* w, QPoint at) {
-  QWindow* window = w->window()->windowHandle();
-  if (!window) {
-    ADD_FAILURE() << "the window of " << w->objectName().toStdString() << " is not shown";
-    return;
-  }
-  QTest::mouseMove(window, w->mapTo(w->window(), at));
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
 // A point of `w` that none of its child controls covers (its own background); the top left
