@@ -465,7 +465,8 @@ TEST_F(AppTest, WorksheetToolsGoOffWhenTheSheetLosesTheKeyboard) {
 // Data and Edit menus, also when no sheet has had it yet: at a start without a project, and
 // at a start with one whose data worksheet is closed by its close box before the user clicked
 // into it. (The clipboard tools also follow the active window: the data worksheet offers them
-// as it becomes active.)
+// as it becomes active, the Data Summary window of Z, in front after the worksheet closed,
+// offers Copy.)
 TEST_F(AppTest, WorksheetToolsAreOffWhileNoSheetHasTheKeyboard) {
   const std::vector<const char*> all(std::begin(kWorksheetTools), std::end(kWorksheetTools));
   const std::vector<const char*> sheetOnly(all.begin() + 4, all.end());
@@ -489,7 +490,12 @@ TEST_F(AppTest, WorksheetToolsAreOffWhileNoSheetHasTheKeyboard) {
   w->subWindow()->close();
   Pump();
   ASSERT_FALSE(w->isShown());
-  expectOff(all, "after the worksheet was closed by its close box");
+  ASSERT_NE(top->activeChild(), nullptr);
+  ASSERT_EQ(top->activeChild()->formName().toStdString(), "frmMain");
+  std::vector<const char*> offered(all);
+  std::erase_if(offered, [](const char* id) { return std::string(id) == "ID_Copy"; });
+  expectOff(offered, "after the worksheet was closed by its close box");
+  EXPECT_TRUE(ToolEnabled("ID_Copy")) << "the Data Summary window in front";
   // Data > Sort: nothing to sort.
   QAction* sort = nullptr;
   for (QAction* a : top->menu("ID_mnuData")->actions())
