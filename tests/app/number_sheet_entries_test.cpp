@@ -7,7 +7,10 @@
 // beyond the limit, refuses the paste with a word and leaves the sheet as it was. A run after a
 // refusal reads no such number and drops no record without a word.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "box_windows_qt.h"
 #include "core/sheet_values.h"
 #include "number_sheets_qt.h"
 #include "support/modal_messages_qt.h"
