@@ -122,7 +122,7 @@ TEST_F(AppTest, TheImportDialogProposesWhatTheSharedFileDialogLastLeft) {
   // import, and the entry the project's dialog left stays.
   const std::string project = (dir_ / "site.par").string();
   services.dialogs.Choose(project, 1);
-  top->ExecuteToolCommand("ID_Save");
+  top->ExecuteToolCommand("ID_SaveFileAs");
   ASSERT_TRUE(std::filesystem::exists(project));
   services.dialogs.Choose(project, 1);
   top->ExecuteToolCommand("ID_Open");
