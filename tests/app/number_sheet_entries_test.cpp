@@ -116,11 +116,12 @@ TEST_P(SheetOfNumbers, ANumberBeyondTheLimitIsRefusedAndTypedIntoAgain) {
 
 // ---------------------------------------------------------------- a paste
 
-// The polygon sheet keeps no key filter (its cells take keywords): a paste there meets what
-// typing meets, its rule for texts, in a test of its own below.
-TEST_P(SheetOfNumbers, APasteGivesWhatTypingItsCharactersGives) {
+// The sheets whose keys take numbers only. The polygon sheet's cells take keywords too: a paste
+// there meets what typing meets, its rule for texts, in a test of its own below.
+class SheetOfNumberKeys : public SheetOfNumbers {};
+
+TEST_P(SheetOfNumberKeys, APasteGivesWhatTypingItsCharactersGives) {
   const SheetRow& r = GetParam();
-  if (std::string(r.name) == PolygonCoordinates().name) GTEST_SKIP() << "the polygon sheet's keys are not filtered";
   Worksheet* ss = r.open(*this);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(ss, nullptr) << Shown(services);
@@ -211,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetOfNumbers,
                            rows.push_back(PolygonCoordinates());
                            return rows;
                          }()),
+                         [](const ::testing::TestParamInfo<SheetRow>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetOfNumberKeys, ::testing::ValuesIn(SheetsOfNumbersOnly()),
                          [](const ::testing::TestParamInfo<SheetRow>& info) { return info.param.name; });
 
 // The polygon sheet: a paste meets its rule for texts as typing does; a keyword pasted into the
