@@ -106,9 +106,12 @@ Worksheet::Worksheet(QWidget* parent) : QTableView(parent) {
   Refresh();
 }
 
-// The menu watch, a child of the sheet, would outlive this body and call back into a sheet
-// that is being taken apart: it ends here.
-Worksheet::~Worksheet() { StopWatchingMenus(); }
+// A menu watch is a child of the sheet and outlives this body (one that has ended waits for its
+// deletion still): it ends here, and none tells a sheet that is being taken apart of its going.
+Worksheet::~Worksheet() {
+  StopWatchingMenus();
+  for (QObject* child : children()) disconnect(child, &QObject::destroyed, this, nullptr);
+}
 
 void Worksheet::SetSheet(Sheet sheet) {
   *sheet_ = std::move(sheet);
