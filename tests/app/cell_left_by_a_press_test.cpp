@@ -363,6 +363,11 @@ INSTANTIATE_TEST_SUITE_P(
         ElsewhereCase{"PolygonSheet_ButtonOfTheInterpolationWindow", PolygonSheet, nullptr, 5, 2, "foo", kRefused,
                       ViewButton},
         ElsewhereCase{"PolygonSheet_DataWorksheet", PolygonSheet, nullptr, 3, 1, "x1", kRefused, DataCell},
+        // A number beyond the worksheet's limit in a lag class interval sheet.
+        ElsewhereCase{"IntervalSheet_OutputFile", IntervalSheet, nullptr, 2, 1, "1e17", kRefused, OutputFile},
+        ElsewhereCase{"IntervalSheet_ButtonOfTheInterpolationWindow", IntervalSheet, nullptr, 2, 2, "1e17", kRefused,
+                      ViewButton},
+        ElsewhereCase{"IntervalSheet_DataWorksheet", IntervalSheet, nullptr, 2, 1, "1e17", kRefused, DataCell},
         // A box whose rule refuses: a map file that is not there.
         ElsewhereCase{"MapInputFile_OutputFile", MapWindow, "txtMapInputFile", 0, 0, kNotThere, "", OutputFile},
         ElsewhereCase{"MapInputFile_DataWorksheet", MapWindow, "txtMapInputFile", 0, 0, kNotThere, "", DataCell}),
