@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -164,15 +163,17 @@ void AidsWorksheetWindow::KeepColumnTitlesWhole() {
   // The columns share the sheet's width, the row numbers' column among them, each one given or
   // giving up the same number of pixels (ResizeWorksheetWindow): the narrowest sheet is the one
   // whose share leaves the column whose title is the tightest fit its title and margins. The
-  // row numbers keep the room they need whatever their share, which the other columns then
-  // lack, so the share covers that too. A few pixels more per column cover the rounding of
-  // the shares to whole pixels and hundredths of a character.
+  // row numbers' column gives up no more than down to the narrowest laid-out column, and what
+  // it keeps beyond its share the other columns would lack, so the share stops there too. A
+  // few pixels more per column cover the rounding of the shares to whole pixels and
+  // hundredths of a character.
   constexpr int kRounding = 2;
   const int cols = ss->sheet().ColumnCount();
   if (cols < 1) return;
   const int rowNumbers = ss->ColumnWidthChars(0) > 0 ? ss->CharsToPixels(ss->ColumnWidthChars(0)) : 0;
   int total = rowNumbers;
-  int tightest = rowNumbers > 0 ? ss->verticalHeader()->width() - rowNumbers : std::numeric_limits<int>::min();
+  int tightest = rowNumbers > 0 ? ss->CharsToPixels(Worksheet::kNarrowestLaidOutChars) - rowNumbers
+                                 : std::numeric_limits<int>::min();
   for (int c = 1; c <= cols; ++c) {
     const int width = ss->CharsToPixels(ss->ColumnWidthChars(c));
     total += width;

@@ -197,6 +197,8 @@ class Worksheet : public QTableView {
   // Column widths in characters (column 0: the row header; width 0 hides it). A shown
   // column is its characters plus kCellPaddingPixels wide.
   static constexpr int kCellPaddingPixels = 6;
+  // The narrowest a window's layout makes a column, the row numbers' column included.
+  static constexpr double kNarrowestLaidOutChars = 3.0;
   void SetColumnWidthChars(int col, double chars);
   double ColumnWidthChars(int col) const { return sheet_->ColumnWidth(col); }
   void ApplyColumnWidths();

@@ -114,7 +114,7 @@ void ResizeWorksheetWindow(QWidget* window, Worksheet& sheet) {
     // the sheet's width by a pixel or two, and the last column would need a scroll.
     const int pixels = static_cast<int>(twips / frmTop::TwipsPerPixelX());
     const double chars = std::floor(sheet.PixelsToChars(pixels) * 100) / 100;
-    sheet.SetColumnWidthChars(c, std::max(3.0, chars));
+    sheet.SetColumnWidthChars(c, std::max(Worksheet::kNarrowestLaidOutChars, chars));
   }
 }
 
