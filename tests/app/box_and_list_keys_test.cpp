@@ -61,6 +61,8 @@ class BoxAndListKeysTest : public AppTest {
     services.dialogs.Choose(project);
     top->ExecuteToolCommand("ID_Open");
     ASSERT_TRUE(State().dataBuilt);
+    // Wide enough for the interpolation window's Define buttons, which are pressed.
+    top->resize(1366, 740);
     top->show();
     top->activateWindow();
     QApplication::setActiveWindow(top.get());

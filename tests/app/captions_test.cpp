@@ -234,8 +234,8 @@ class WindowCaptionsTest : public AppTest {
 void ClickPoint(Chart2DWidget* chart, int point) {
   const chart::ChartLayout& L = chart->Layout();
   const chart::Series& s = chart->Chart().series[0];
-  ClickThroughWindow(chart, QPoint(static_cast<int>(std::lround(L.XToPixel(s.x[point - 1]))),
-                                   static_cast<int>(std::lround(L.YToPixel(s.y[point - 1])))));
+  ClickOn(chart, QPoint(static_cast<int>(std::lround(L.XToPixel(s.x[point - 1]))),
+                        static_cast<int>(std::lround(L.YToPixel(s.y[point - 1])))));
 }
 
 TEST_F(WindowCaptionsTest, EveryWindowShowsItsCaptionsAsDesigned) {

@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElsewhereCase{"PolygonSheet_DataWorksheet", PolygonSheet, nullptr, 3, 1, "x1", kRefused, DataCell},
         // A number beyond the worksheet's limit in a lag class interval sheet.
         ElsewhereCase{"IntervalSheet_OutputFile", IntervalSheet, nullptr, 2, 1, "1e17", kRefused, OutputFile},
-        ElsewhereCase{"IntervalSheet_ButtonOfTheInterpolationWindow", IntervalSheet, nullptr, 2, 2, "1e17", kRefused,
+        ElsewhereCase{"IntervalSheet_ButtonOfTheInterpolationWindow", IntervalSheet, nullptr, 3, 1, "1e17", kRefused,
                       ViewButton},
         ElsewhereCase{"IntervalSheet_DataWorksheet", IntervalSheet, nullptr, 2, 1, "1e17", kRefused, DataCell},
         // A box whose rule refuses: a map file that is not there.

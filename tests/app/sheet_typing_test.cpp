@@ -42,6 +42,8 @@ class SheetTypingTest : public AppTest {
     AppTest::SetUp();
     g_editorWarnings.clear();
     g_previousHandler = qInstallMessageHandler(CatchEditorWarnings);
+    // Wide enough for the interpolation window's Define buttons, which are pressed.
+    top->resize(1366, 740);
     top->show();
   }
   void TearDown() override {
