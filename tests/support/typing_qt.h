@@ -104,6 +104,14 @@ inline QPoint PointInWindow(QWidget* w, QPoint at = QPoint(-1, -1)) {
   return w->mapTo(w->window(), at);
 }
 
+// Whether `w` is on the screen in a platform window, to `act` on it there; a failure that says
+// so otherwise.
+inline bool ShownForInput(QWidget* w, const char* act) {
+  if (w && w->window()->windowHandle()) return true;
+  ADD_FAILURE() << "no control on the screen to " << act;
+  return false;
+}
+
 // A click as the window system delivers it: the pointer moved onto `w`, and the left button
 // pressed and released there through the platform window, which finds the control under the
 // pointer. With `quick`, the release is already waiting behind the press, as the window system
@@ -111,10 +119,7 @@ inline QPoint PointInWindow(QWidget* w, QPoint at = QPoint(-1, -1)) {
 // box's leave rule) meets the release, and the pointer moving away, before the press has
 // reached its control.
 inline QWidget* ClickThroughWindow(QWidget* w, QPoint at = QPoint(-1, -1), bool quick = false) {
-  if (!w || !w->window()->windowHandle()) {
-    ADD_FAILURE() << "no control on the screen to click";
-    return QApplication::focusWidget();
-  }
+  if (!ShownForInput(w, "click")) return QApplication::focusWidget();
   const QPoint p = PointInWindow(w, at);
   QWindow* window = w->window()->windowHandle();
   QTest::mouseMove(window, p);
@@ -140,10 +145,7 @@ inline QWidget* ClickThroughWindow(QWidget* w, QPoint at = QPoint(-1, -1), bool 
 // A click of `button` (the right or the middle one as well as the left) on `w` at `at` (its own
 // coordinates) through the platform window, as ClickThroughWindow.
 inline QWidget* ClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton button) {
-  if (!w || !w->window()->windowHandle()) {
-    ADD_FAILURE() << "no control on the screen to click";
-    return QApplication::focusWidget();
-  }
+  if (!ShownForInput(w, "click")) return QApplication::focusWidget();
   const QPoint p = PointInWindow(w, at);
   QWindow* window = w->window()->windowHandle();
   QTest::mouseMove(window, p);
@@ -156,10 +158,7 @@ inline QWidget* ClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton button
 // follows the first within the double-click time, and the control under the pointer gets it as
 // a double click (after the first press and release as a click).
 inline QWidget* DoubleClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  if (!w || !w->window()->windowHandle()) {
-    ADD_FAILURE() << "no control on the screen to double-click";
-    return QApplication::focusWidget();
-  }
+  if (!ShownForInput(w, "double-click")) return QApplication::focusWidget();
   const QPoint p = PointInWindow(w, at);
   QWindow* window = w->window()->windowHandle();
   QTest::mouseMove(window, p);
@@ -187,10 +186,7 @@ inline void ChooseInList(QComboBox* list, int index) {
 // button held: the control under the pointer gets the move, and the enter and leave events the
 // window system's move brings.
 inline void MoveThroughWindow(QWidget* w, QPoint at) {
-  if (!w || !w->window()->windowHandle()) {
-    ADD_FAILURE() << "no control on the screen to move over";
-    return;
-  }
+  if (!ShownForInput(w, "move over")) return;
   QTest::mouseMove(w->window()->windowHandle(), PointInWindow(w, at));
   LetEventsRun();
 }
@@ -198,10 +194,7 @@ inline void MoveThroughWindow(QWidget* w, QPoint at) {
 // The left button pressed on `w` at `from` (its own coordinates) through the platform window,
 // the pointer moved to `to` in `steps` even moves with the button held, and let go there.
 inline void DragThroughWindow(QWidget* w, QPoint from, QPoint to, int steps = 2) {
-  if (!w || !w->window()->windowHandle()) {
-    ADD_FAILURE() << "no control on the screen to drag on";
-    return;
-  }
+  if (!ShownForInput(w, "drag on")) return;
   const QPoint origin = PointInWindow(w, QPoint(0, 0));
   QWindow* window = w->window()->windowHandle();
   QTest::mouseMove(window, origin + from);
