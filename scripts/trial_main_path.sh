@@ -82,7 +82,8 @@ step() {
 }
 
 # typed NAME SECONDS COMMAND...: a digit typed after the command (no Enter: the window
-# that comes back may have a default button), then the picture.
+# that comes back may have a default button, or the keyboard on the button pressed, which
+# Enter presses as Space does), then the picture.
 typed() {
   local name="$1" wait="$2"
   shift 2
@@ -113,16 +114,16 @@ step frequency-closed-frmDataWS 2 click 917 196
 step summary-frmMain 2 click $tool_summary_z $band
 step frequency-frmFreqZ 2 click $tool_frequency_z $band
 step variogram-frmAutocor 3 click $tool_variogram_z $band
-step calculate-frmAutocor 6 click 1168 621
+typed calculate-frmAutocor 6 click 1168 621
 look expand-frmAutocorgraph 2 click 214 506
 look values-list-frmAutocorWS 2 list_values
 typed list-closed-frmAutocorgraph 2 click 861 247  # the list's close box
 typed expanded-closed-frmAutocor 2 click 912 154   # the expanded window's close box
 look model-window 2 click 300 506  # Model... of the isotropic chart (modal)
-step model-ok-frmAutocor 2 click 498 533
+typed model-ok-frmAutocor 2 click 498 533
 step krig-frmKrig 2 click $tool_krig $band
 look grid-dialog 2 click 569 263  # Define.. of the regular grid (modal)
-step grid-ok-frmKrig 2 click 929 441
+typed grid-ok-frmKrig 2 click 929 441
 step kriging-run-frmMapGraphKL 10 click 961 181
 # The map window takes the keyboard in its file name box: nothing is typed there.
 look map-window-frmMap 2 click $tool_map $band
@@ -136,7 +137,7 @@ step draw-frmMapGraphKL 4 click 927 637
 # 7 and Enter typed next never name a new map input file; if they reached the file name box,
 # the name of no file is refused and the map stays.
 step image-closed-frmMap 2 click 1145 154
-step window-interpolation-frmKrig 2 menu_window i
+typed window-interpolation-frmKrig 2 menu_window i
 step cross-validation-frmXValid 10 click 961 285
 look saved-frmXValid 3 xdotool key ctrl+s
 look window-data-worksheet-frmDataWS 2 menu_window w
