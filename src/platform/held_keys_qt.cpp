@@ -59,7 +59,9 @@ class HeldKeys : public QObject {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (GivenBeforeItShowed(watched, *key) || RepeatOnAButton(watched, *key)) {
+    const bool dropped = GivenBeforeItShowed(watched, *key) || RepeatOnAButton(watched, *key);
+    if (event->type() == QEvent::KeyRelease && key->spontaneous()) lastRelease_ = {KeyOf(*key), key->timestamp()};
+    if (dropped) {
       // A shortcut override taken here leaves the key to the window, which drops it too.
       event->accept();
       return true;
@@ -77,8 +79,8 @@ class HeldKeys : public QObject {
   }
 
  private:
-  // A key press, and when the window system says it was given (0: it does not say).
-  struct KeyPressed {
+  // A key pressed or let go of, and when the window system says it was (0: it does not say).
+  struct KeyGiven {
     quint64 key = 0;
     quint64 timestamp = 0;
   };
@@ -88,7 +90,7 @@ class HeldKeys : public QObject {
   // drawn it yet, and the keys pressed in it since.
   struct Asking {
     QPointer<QWidget> window;
-    KeyPressed opener;
+    KeyGiven opener;
     bool drawn = false;
     std::set<quint64> pressedHere;
   };
@@ -132,7 +134,7 @@ class HeldKeys : public QObject {
     // The program's own keys (a key handed on without its character) are its own business.
     if (key.type() != QEvent::ShortcutOverride && !key.spontaneous()) return false;
     const quint64 id = KeyOf(key);
-    const bool press = key.type() != QEvent::KeyRelease && !key.isAutoRepeat();
+    const bool press = key.type() != QEvent::KeyRelease && !Repeat(key);
     Asking* a = AskingWindowOf(receiver);
     if (press) lastPress_ = {id, key.timestamp()};
     if (!a) return false;
@@ -154,16 +156,26 @@ class HeldKeys : public QObject {
     return timestamp - a.opener.timestamp < quint64(QGuiApplication::styleHints()->keyboardInputInterval());
   }
 
+  // A press that is the key's repeat while it is held down: marked so, or given at the very
+  // moment of the key's release before it (a window system that repeats a key by a release and
+  // a press at once, which the platform does not always mark as a repeat; no hand lets go of a
+  // key and presses it again within the same millisecond).
+  bool Repeat(const QKeyEvent& key) const {
+    if (key.isAutoRepeat()) return true;
+    return key.timestamp() != 0 && lastRelease_.key == KeyOf(key) && lastRelease_.timestamp == key.timestamp();
+  }
+
   // Enter's repeat presses no button: neither the one that has the keyboard (a button that
   // takes Enter itself, as a default button does) nor a dialog's default button.
-  static bool RepeatOnAButton(QObject* receiver, const QKeyEvent& key) {
-    if (key.type() != QEvent::KeyPress || !key.isAutoRepeat()) return false;
+  bool RepeatOnAButton(QObject* receiver, const QKeyEvent& key) const {
+    if (key.type() != QEvent::KeyPress || !Repeat(key)) return false;
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
     return qobject_cast<QAbstractButton*>(receiver) || qobject_cast<QDialog*>(receiver);
   }
 
   std::vector<Asking> asking_;
-  KeyPressed lastPress_;  // the last key the user pressed, wherever it went
+  KeyGiven lastPress_;    // the last key the user pressed, wherever it went
+  KeyGiven lastRelease_;  // the last key the user let go of
 };
 
 }  // namespace

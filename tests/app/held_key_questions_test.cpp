@@ -59,6 +59,16 @@ std::vector<Key> Repeats(int key, const QString& text, ulong from, int n) {
   for (int i = 0; i < n; ++i) keys.push_back({QEvent::KeyPress, key, from + 33 * ulong(i), Qt::NoModifier, text, true});
   return keys;
 }
+// The same repeat as a window system gives it that repeats a key by letting it go and pressing
+// it again at the same moment, neither marked as a repeat.
+std::vector<Key> RepeatsAsReleaseAndPress(int key, const QString& text, ulong from, int n) {
+  std::vector<Key> keys;
+  for (int i = 0; i < n; ++i) {
+    keys.push_back(Release(key, from + 33 * ulong(i), text));
+    keys.push_back(Press(key, from + 33 * ulong(i), text));
+  }
+  return keys;
+}
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -89,8 +99,13 @@ void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
 const HeldKeyCase kEnterHeld{"EnterHeld", {EnterPress(0)}, Repeats(Qt::Key_Return, kEnter, 500, 2),
                              Repeats(Qt::Key_Return, kEnter, 566, 28) + std::vector{EnterRelease(1500)}};
 
+const HeldKeyCase kEnterHeldAsReleaseAndPress{
+    "EnterHeldRepeatingAsReleaseAndPress", {EnterPress(0)}, RepeatsAsReleaseAndPress(Qt::Key_Return, kEnter, 500, 2),
+    RepeatsAsReleaseAndPress(Qt::Key_Return, kEnter, 566, 28) + std::vector{EnterRelease(1500)}};
+
 const HeldKeyCase kKeys[] = {
     kEnterHeld,
+    kEnterHeldAsReleaseAndPress,
     // A quick double press: the question shows between the two.
     {"EnterTwiceQuickly", {EnterPress(0), EnterRelease(40)}, {}, {EnterPress(90), EnterRelease(130)}},
     {"EnterTwiceBeforeItIsDrawn", {EnterPress(0), EnterRelease(40)}, {EnterPress(60), EnterRelease(100)}, {}},
@@ -203,11 +218,17 @@ TEST_F(HeldKeyQuestions, EnterHeldOnCalculateCalculatesOnce) {
   ASSERT_GT(oneCalculation, 0) << "Enter did not calculate";
   ASSERT_EQ(QApplication::focusWidget(), a->cmdCalculate);
 
-  for (const Key& k : kEnterHeld.onTheButton + kEnterHeld.whileItComesUp + kEnterHeld.whileItIsUp)
-    Queue(top->windowHandle(), k);
-  LetEventsRun();
-
-  EXPECT_EQ(services.progress.begins - before, 2 * oneCalculation) << "progress shown by the held Enter";
+  int calculations = 1;
+  for (const HeldKeyCase& hold : {kEnterHeld, kEnterHeldAsReleaseAndPress}) {
+    for (const Key& k : hold.onTheButton + hold.whileItComesUp + hold.whileItIsUp) {
+      Key later = k;
+      later.at += 10000 * ulong(calculations);
+      Queue(top->windowHandle(), later);
+    }
+    LetEventsRun();
+    ++calculations;
+    EXPECT_EQ(services.progress.begins - before, calculations * oneCalculation) << hold.name;
+  }
   EXPECT_TRUE(shown.empty());
 }
 
