@@ -4,9 +4,9 @@
 // (the points of an irregular grid) the other column is the second key, on one of three (the
 // co-located covariate values) the column pressed is. Every row keeps its cells together. The
 // polygon outline sheet keeps the order its outlines are read in: Sort says so and leaves it.
+#include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,62 +62,61 @@ class SecondarySheetSort : public SampleProjectTest {
   }
 };
 
-const std::vector<Row> kPoints = {{3, 1}, {1, 2}, {2, 9}, {1, 1}, {3, 0}};
-
-struct PointsSortCase {
+// A secondary-data sheet of the interpolation window, its rows, and their order after a sort
+// on the column pressed, ascending (the second sort gives them the other way round).
+struct SortCase {
   const char* name;
+  std::function<QAbstractButton*(frmKrig&)> option;  // the option that offers the sheet
+  std::function<QAbstractButton*(frmKrig&)> define;  // its Define..
+  int purpose;
+  int columns;
+  std::vector<Row> rows;
   int col;  // the column pressed
   std::vector<Row> ascending;
 };
 
-void PrintTo(const PointsSortCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
-class IrregularGridSort : public SecondarySheetSort, public ::testing::WithParamInterface<PointsSortCase> {};
+class SortsOnThePressedColumn : public SecondarySheetSort, public ::testing::WithParamInterface<SortCase> {};
 
-// Interpolate > Krig; Irregular x-y grid; Define.. (X and Y, two columns).
-TEST_P(IrregularGridSort, SortsOnThePressedColumnThenTheOther) {
+TEST_P(SortsOnThePressedColumn, AscendingThenDescending) {
+  const SortCase& c = GetParam();
   frmKrig* k = Krig();
   ASSERT_NE(k, nullptr);
-  ClickMark(k->optInterpolationGrid[1]);
-  ClickThroughWindow(k->cmdDefineGrid);
-  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecGridPoints);
-  ASSERT_TRUE(w && w->isShown()) << "the points' sheet did not open";
-  ASSERT_EQ(w->ss->sheet().ColumnCount(), 2);
-  Fill(w->ss, kPoints);
+  ClickMark(c.option(*k));
+  ClickThroughWindow(c.define(*k));
+  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(c.purpose);
+  ASSERT_TRUE(w && w->isShown()) << "the sheet did not open";
+  ASSERT_EQ(w->ss->sheet().ColumnCount(), c.columns);
+  Fill(w->ss, c.rows);
 
   std::vector<Row> afterTool, afterMenu;
-  ASSERT_NO_FATAL_FAILURE(SortTwice(w->ss, GetParam().col, afterTool, afterMenu, 5, 2));
-  EXPECT_EQ(afterTool, GetParam().ascending);
-  std::vector<Row> descending = GetParam().ascending;
+  ASSERT_NO_FATAL_FAILURE(SortTwice(w->ss, c.col, afterTool, afterMenu, int(c.rows.size()), c.columns));
+  EXPECT_EQ(afterTool, c.ascending);
+  std::vector<Row> descending = c.ascending;
   std::reverse(descending.begin(), descending.end());
   EXPECT_EQ(afterMenu, descending);
 }
 
-const PointsSortCase kPointsCases[] = {
-    {"OnX", 1, {{1, 1}, {1, 2}, {2, 9}, {3, 0}, {3, 1}}},
-    {"OnY", 2, {{3, 0}, {1, 1}, {3, 1}, {1, 2}, {2, 9}}},
+// Interpolate > Krig; Irregular x-y grid; Define..: X and Y, the other column the second key.
+QAbstractButton* IrregularGrid(frmKrig& k) { return k.optInterpolationGrid[1]; }
+QAbstractButton* DefineGrid(frmKrig& k) { return k.cmdDefineGrid; }
+const std::vector<Row> kPoints = {{3, 1}, {1, 2}, {2, 9}, {1, 1}, {3, 0}};
+// Simulation with co-located cokriging; its Define..: X, Y and the covariate, the column
+// pressed the only key.
+QAbstractButton* Colocated(frmKrig& k) { return k.optSimKrigingType[3]; }
+QAbstractButton* DefineCovariate(frmKrig& k) { return k.cmdSimKrigingSecondaryData; }
+const std::vector<Row> kCovariate = {{10, 5, 0.7}, {10, 6, 0.2}, {20, 5, 0.9}, {20, 6, 0.4}};
+
+const SortCase kSortCases[] = {
+    {"PointsOnX", IrregularGrid, DefineGrid, kSecGridPoints, 2, kPoints, 1, {{1, 1}, {1, 2}, {2, 9}, {3, 0}, {3, 1}}},
+    {"PointsOnY", IrregularGrid, DefineGrid, kSecGridPoints, 2, kPoints, 2, {{3, 0}, {1, 1}, {3, 1}, {1, 2}, {2, 9}}},
+    {"CovariateOnItsValue", Colocated, DefineCovariate, kSecCovariate, 3, kCovariate, 3,
+     {{10, 6, 0.2}, {20, 6, 0.4}, {10, 5, 0.7}, {20, 5, 0.9}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Columns, IrregularGridSort, ::testing::ValuesIn(kPointsCases),
-                         [](const ::testing::TestParamInfo<PointsSortCase>& info) { return info.param.name; });
-
-// Interpolate > Simulation with co-located cokriging; its Define.. (X, Y and the covariate).
-TEST_F(SecondarySheetSort, ThreeColumnsSortOnThePressedColumnKeepingTheRowsWhole) {
-  frmKrig* k = Krig();
-  ASSERT_NE(k, nullptr);
-  ClickMark(k->optSimKrigingType[3]);
-  ClickThroughWindow(k->cmdSimKrigingSecondaryData);
-  frmSecondaryDataWS* w = frmSecondaryDataWS::Existing(kSecCovariate);
-  ASSERT_TRUE(w && w->isShown()) << "the covariate values' sheet did not open";
-  ASSERT_EQ(w->ss->sheet().ColumnCount(), 3);
-  const std::vector<Row> rows = {{10, 5, 0.7}, {10, 6, 0.2}, {20, 5, 0.9}, {20, 6, 0.4}};
-  Fill(w->ss, rows);
-
-  std::vector<Row> afterTool, afterMenu;
-  ASSERT_NO_FATAL_FAILURE(SortTwice(w->ss, 3, afterTool, afterMenu, 4, 3));
-  EXPECT_EQ(afterTool, (std::vector<Row>{{10, 6, 0.2}, {20, 6, 0.4}, {10, 5, 0.7}, {20, 5, 0.9}}));
-  EXPECT_EQ(afterMenu, (std::vector<Row>{{20, 5, 0.9}, {10, 5, 0.7}, {20, 6, 0.4}, {10, 6, 0.2}}));
-}
+INSTANTIATE_TEST_SUITE_P(Sheets, SortsOnThePressedColumn, ::testing::ValuesIn(kSortCases),
+                         [](const ::testing::TestParamInfo<SortCase>& info) { return info.param.name; });
 
 // The polygon outline sheet: Sort from the tool band says why it leaves the outlines in order.
 TEST_F(SecondarySheetSort, PolygonOutlinesKeepTheirOrderAndSortSaysWhy) {
