@@ -1,7 +1,7 @@
 // What the two editable worksheet windows of the interpolation aids (the secondary-data and
 // the polygon worksheets) share: a sheet of the analysis state beside a column of buttons,
-// the editable-sheet commands of the main window (no sorting: the rows are grid nodes,
-// points or outline vertices in their order), the right-click menu, the status hints and
+// the editable-sheet commands of the main window (Sort as on every sheet, keyed on the active
+// column; the polygon sheet keeps its order), the right-click menu, the status hints and
 // tool tips of the controls, the layout, and the copy of the sheet (and of the window's
 // settings) as the last OK left them, which Cancel puts back before OK hides the window.
 #pragma once
@@ -69,8 +69,6 @@ class AidsWorksheetWindow : public ChildWindow {
   // Prints the sheet under `header` and brings the window to the front.
   void PrintSheet(const std::string& header);
 
-  // The rows keep the order they were entered in: no sorting.
-  void sortSheet(Worksheet&) override {}
   // The sheet kept no narrower than its columns need to show their titles whole.
   void KeepColumnTitlesWhole();
   void resizeEvent(QResizeEvent* event) override;

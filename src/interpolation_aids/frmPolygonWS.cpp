@@ -123,6 +123,16 @@ void frmPolygonWS::SheetChanged() {
   });
 }
 
+// The rows are read in their order: a keyword row opens the outline its vertex rows follow,
+// and the vertices join in row order. A sort would take the vertices from their keyword rows
+// and from each other, so Sort (the tool, the Data menu) leaves this sheet as it is and says
+// why, while it stays offered as on every other sheet.
+void frmPolygonWS::sortSheet(Worksheet&) {
+  MsgBox("The polygon outlines are read in the order of their rows; sorting would scramble them, so this "
+         "worksheet is not sorted.",
+         titles::Alert, MsgButtons::OK, MsgIcon::Information);
+}
+
 void frmPolygonWS::RedrawOpenMap() {
   if (frmPolygonMap::Existing()) frmPolygonMap::View();
 }

@@ -47,6 +47,8 @@ class frmPolygonWS : public AidsWorksheetWindow {
  protected:
   void BeforeHide() override;
   void SheetChanged() override;
+  // Sort leaves the outlines in their order and says why.
+  void sortSheet(Worksheet& ws) override;
 
  private:
   // A change of the sheet reaches an open outline map at once.

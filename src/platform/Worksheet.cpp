@@ -689,6 +689,18 @@ bool Worksheet::event(QEvent* e) {
   return QTableView::event(e);
 }
 
+QItemSelectionModel::SelectionFlags Worksheet::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+  if (event && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    static constexpr std::array kMoves = {Qt::Key_Home,   Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown,
+                                          Qt::Key_Up,     Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right};
+    // The view's own command moves the current cell alone while Ctrl is held.
+    if (key->modifiers().testFlag(Qt::ShiftModifier) && std::find(kMoves.begin(), kMoves.end(), key->key()) != kMoves.end())
+      return QItemSelectionModel::SelectCurrent;
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
 void Worksheet::keyPressEvent(QKeyEvent* e) {
   // A dropped character starts no entry either.
   if (NumberBoxDropsKey(*e, typedKeys_)) return e->accept();

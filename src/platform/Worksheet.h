@@ -275,6 +275,10 @@ class Worksheet : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Shift with a key that moves the current cell extends the selection from its anchor, also
+  // with Ctrl held (Ctrl+Shift+End selects to the far corner, Ctrl+Shift+Home to the first cell).
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
   bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "platform/font_dialog_qt.h"
+#include "platform/held_keys_qt.h"
 #include "platform/window_helpers.h"
 
 namespace zq {
@@ -93,6 +94,8 @@ class EnterKeyRule : public QObject {
 };
 
 void InstallEnterKeyRule(QWidget& window) {
+  // Enter's repeat presses no button, and a question takes no key given before it showed.
+  WatchHeldKeys();
   if (window.findChild<QObject*>(kEnterKeyRule, Qt::FindDirectChildrenOnly)) return;
   auto* rule = new EnterKeyRule(&window);
   rule->setObjectName(kEnterKeyRule);

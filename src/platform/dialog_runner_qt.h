@@ -45,7 +45,9 @@ void SetDialogEnterKey(QDialog& dialog);
 
 // Enter in a window that is no dialog (a window inside the main window): a button of it that
 // has the keyboard takes Enter as its press, as it takes Space and as a dialog's button does;
-// anywhere else Enter is the control's own (a box's entry judged) and presses nothing.
+// anywhere else Enter is the control's own (a box's entry judged) and presses nothing. In a
+// window and a dialog alike Enter presses once for each press: its repeat presses nothing, and
+// a question its press opened takes neither its repeat nor its release (held_keys_qt.h).
 void SetWindowEnterKey(QWidget& window);
 
 // The common colour and font dialogs, run through RunModalDialog: the chosen colour or font,

@@ -46,6 +46,22 @@ inline void QueueKey(QWindow* window, int key, const QString& text = {}) {
                                                                                            Qt::NoModifier, text);
 }
 
+// A key press or release queued for `window` (null: for the window that has the keyboard when it
+// is delivered, as the window system sends a key to the window it has given the keyboard to),
+// delivered when events next run, with the character the platform gives it (`text`); with
+// `repeat`, the key's repeat while it is held down (an auto-repeated press, or the release the
+// repeat comes with); stamped with the time the window system gives it, in milliseconds
+// (`timestamp`; 0: the moment it is queued).
+inline void QueueKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                          const QString& text = {}, bool repeat = false, ulong timestamp = 0) {
+  if (timestamp)
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, timestamp, type, key,
+                                                                                           modifiers, text, repeat);
+  else
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key, modifiers,
+                                                                                           text, repeat);
+}
+
 // A key press or release with everything the window system reports of it: Qt's key and
 // modifiers as the platform plugin translated them, the keyboard's code of the key, the symbol
 // the keyboard map gives it and the window system's own modifier state, and the text it types.
