@@ -89,7 +89,8 @@ TEST(SheetEntry, TypedTextBecomesNumberFormulaOrText) {
   };
   const Case cases[] = {
       {"12.5", CellType::Number, 12.5},   {" -3 ", CellType::Number, -3},   {"+5", CellType::Number, 5},
-      {"1,25", CellType::Number, 1.25},   {"2E3", CellType::Number, 2000},  {".5", CellType::Number, 0.5},
+      {"1,25", CellType::Text, 0},        {"2E3", CellType::Number, 2000},  {".5", CellType::Number, 0.5},
+      {"1,250", CellType::Number, 1250},
       {"=2*3", CellType::Formula, 6},     {"abc", CellType::Text, 0},       {"x+1", CellType::Text, 0},
       {"1.2.3", CellType::Text, 0},       {"12abc", CellType::Text, 0},     {"", CellType::Empty, 0},
       {"1e999", CellType::Text, 0},       {"nan", CellType::Text, 0},       {"-", CellType::Text, 0},
