@@ -13,6 +13,7 @@
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
 #include "support/earlier_sheet_blocks.h"
+#include "support/number_locale.h"
 
 namespace zq {
 namespace {
@@ -145,6 +146,37 @@ TEST(SheetFormula, EvaluatesReferencesRangesAndFunctions) {
       EXPECT_NEAR(v, c.value, 1e-12) << c.formula;
     }
   }
+}
+
+// A formula's numbers are written with "." whatever the machine's locale: on a German desktop
+// (the C library reading "2,5") "=2.5*2" is 5, as it is everywhere; a comma separates arguments.
+TEST(SheetFormula, NumbersReadTheSameUnderADecimalCommaLocale) {
+  ZQ_UNDER_A_DECIMAL_COMMA_LOCALE(locale);
+  Sheet s(2, 3);
+  s.SetNumber(1, 1, 4);
+  const double nan = std::nan("");
+  struct Case {
+    const char* formula;
+    double value;  // NaN: must fail
+  };
+  const Case cases[] = {
+      {"=2.5*2", 5},  {"=A1*0.5", 2},           {"=1.5E+1", 15}, {"=MIN(A1,0.25)", 0.25},
+      {"=.5+5.", 5.5}, {"=ROUND(2/3,2)", 0.67}, {"=2,5*2", nan}, {"=1.2.3", nan},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    const bool ok = EvaluateFormula(s, c.formula, v);
+    if (std::isnan(c.value)) {
+      EXPECT_FALSE(ok) << c.formula;
+    } else {
+      EXPECT_TRUE(ok) << c.formula;
+      EXPECT_NEAR(v, c.value, 1e-12) << c.formula;
+    }
+  }
+  // Typed into a cell, as the worksheet takes it.
+  ApplyCellEntry(s, 2, 1, "=A1*0.5");
+  EXPECT_EQ(s.Type(2, 1), CellType::Formula);
+  EXPECT_EQ(s.Value(2, 1), 2);
 }
 
 TEST(SheetFormula, RecalculationFollowsChainsAndStopsCycles) {
