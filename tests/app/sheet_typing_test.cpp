@@ -311,7 +311,9 @@ TEST_F(SheetTypingTest, ADataCellIsReadByTheUsersSeparator) {
         Settle();
         EXPECT_EQ(ss->sheet().Type(row, col), number ? CellType::Number : CellType::Text);
         EXPECT_EQ(ss->DisplayText(row, col).toStdString(), shown);
-        if (number) EXPECT_DOUBLE_EQ(ss->sheet().Value(row, col), *separator == ',' ? e.commaValue : e.pointValue);
+        if (number) {
+          EXPECT_DOUBLE_EQ(ss->sheet().Value(row, col), *separator == ',' ? e.commaValue : e.pointValue);
+        }
       }
   }
 }

@@ -30,8 +30,9 @@ TEST_F(TypedOffset, IsReadByTheUsersSeparator) {
     const char* typed;
     double offset;
   };
-  for (const Case& c : {Case{".", "1,000", 1000}, Case{",", "1,000", 1}, Case{".", "2.5", 2.5}, Case{",", "2,5", 2.5},
-                        Case{",", "2.5", 2.5}}) {
+  // (A text typed over the same text is no new entry: each differs from the one before.)
+  for (const Case& c : {Case{".", "1,000", 1000}, Case{",", "2,5", 2.5}, Case{",", "1,000", 1}, Case{",", "2.5", 2.5},
+                        Case{".", "1,234.5", 1234.5}}) {
     SCOPED_TRACE(std::string(c.typed) + " under \"" + c.separator + "\"");
     State().decimalSeparator = c.separator;
     Type(summary->txtZTransformOffset, c.typed);

@@ -140,7 +140,10 @@ TEST(AxisTest, TicksEndOnEveryRange) {
         const std::vector<double> majors = Values(t, true);
         EXPECT_LE(majors.size(), static_cast<size_t>(maxMajor) + 1);
         for (size_t i = 1; i < majors.size(); ++i) EXPECT_LT(majors[i - 1], majors[i]);
-        const double tol = (r.hi - r.lo) * 1e-9;
+        // Ticks stand on the range, give or take the tolerance the labels have and a few units
+        // in the last place of the range's end.
+        const double end = std::max(std::fabs(r.lo), std::fabs(r.hi));
+        const double tol = (r.hi - r.lo) * 1e-9 + 4 * (std::nextafter(end, kMax) - end);
         for (const Tick& k : t) {
           EXPECT_TRUE(std::isfinite(k.value));
           EXPECT_GE(k.value, r.lo - tol);

@@ -406,7 +406,8 @@ TEST(SheetBlock, APasteIntoASheetOfNumbersIsWhatTypingItGives) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {"12x\t1a2\n-3e2\t\n", FilterNumericKey, nullptr, {12, 12, -300, 0}},
-           {"1,5\t=1+2\n", FilterNumericKey, nullptr, {1.5, 12}},
+           {"1,500\t=1+2\n", FilterNumericKey, nullptr, {1500, 12}},
+           {"1,5\n", FilterNumericKey, "Sorry, \"1,5\" cannot be entered here; the Sheet holds numbers only.", {}},
            {"7\t1e17x\n--\t5\n", FilterNumericKey, "Sorry, \"1e17x\" cannot be entered here; a number in the Sheet must lie within the worksheet's limit of 99999999999999", {}},
            {"7\t--\n", FilterNumericKey, "Sorry, \"--\" cannot be entered here; the Sheet holds numbers only.", {}},
            {"7\tabc\n", FilterNumericKey, "Sorry, \"abc\" cannot be entered here;", {}},
@@ -434,10 +435,11 @@ TEST(SheetBlock, APasteIntoASheetOfNumbersIsWhatTypingItGives) {
 }
 
 TEST(SheetBlock, ReadsTextFromOtherPrograms) {
-  const SheetBlock b = BlockFromText("1,5\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
+  // Numbers by the user's separator, "." here: a spreadsheet's formatted 1,234 is 1234.
+  const SheetBlock b = BlockFromText("1,234\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
   ASSERT_EQ(b.rows, 3);
   ASSERT_EQ(b.cols, 2);
-  EXPECT_EQ(b.At(0, 0).value, 1.5);
+  EXPECT_EQ(b.At(0, 0).value, 1234);
   EXPECT_EQ(b.At(0, 1).text, "abc");
   EXPECT_EQ(b.At(1, 0).text, "a\tb");
   EXPECT_EQ(b.At(1, 1).type, CellType::Formula);
