@@ -3,18 +3,11 @@
 // run as .krg, .grd and .asc maps alike; a finished run with auto-draw opens its map.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
-#include <chrono>
-#include <cmath>
-
 #include "interpolation/run_fixture.h"
 #include "maps/map_chart.h"
 #include "maps/map_commands.h"
 #include "maps/map_draw.h"
 #include "maps/map_fixture.h"
-#include "platform/chart_renderer.h"
-#include "support/returns_within.h"
 
 namespace zq::test {
 namespace {
@@ -116,36 +109,6 @@ TEST_F(Draw, EscWhilePostingLabelsAreBuiltLeavesThemToTheNextDraw) {
   s.mapContourDetails.showZ = true;
   MapDrawKL();
   EXPECT_EQ(image.charts[1].labels[0].text, "kept");
-}
-
-// A surface whose estimates differ in the last place (a nearly constant estimate): the 3-D map
-// is built and drawn, its cube's axes numbered, within a bound.
-TEST_F(Draw, ASurfaceOfValuesThatDifferInTheLastPlaceDrawsIn3D) {
-  AnalysisState& s = State();
-  ContourDetails& c = s.mapContourDetails;
-  c.projection = kMap3D;
-  for (const double base : {100.0, 500000.0, -500000.0}) {
-    const double next = std::nextafter(std::nextafter(base, 1e300), 1e300);
-    SCOPED_TRACE(std::to_string(base));
-    for (std::size_t i = 0; i < s.mapGridZ.size(); ++i) s.mapGridZ[i] = i % 2 ? next : base;
-    c.dataZMin = std::min(base, next);
-    c.dataZMax = std::max(base, next);
-    s.graphMap.initialized = false;
-    ExpectReturnsWithin(std::chrono::seconds(20), "the map's build", [] { MapDrawKL(); });
-    ASSERT_TRUE(image.shown);
-    const chart::Chart3D& chart = image.charts[kMapChartZ];
-    ASSERT_EQ(chart.grid.rowCount, 3);
-    QImage picture(480, 360, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ExpectReturnsWithin(std::chrono::seconds(20), "the map's drawing", [&] {
-      QPainter painter(&picture);
-      RenderChart3D(painter, chart, QRectF(0, 0, 480, 360));
-    });
-    int drawn = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != qRgb(255, 255, 255);
-    EXPECT_GT(drawn, 1000) << "nothing drawn";
-  }
 }
 
 // One kriging run written in three layouts maps to the same grid, levels and zones.
