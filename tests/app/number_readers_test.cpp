@@ -17,6 +17,7 @@
 #include "core/analysis_state.h"
 #include "core/number_format.h"
 #include "core/sheet_block.h"
+#include "support/number_readings.h"
 #include "support/scripted_services.h"
 #include "tables/backends.h"
 #include "tables/table_source.h"
@@ -25,22 +26,7 @@
 namespace zq {
 namespace {
 
-struct Reading {
-  const char* text;
-  std::optional<double> point;  // under "."
-  std::optional<double> comma;  // under ","
-};
-
-const Reading kTexts[] = {
-    {"987", 987, 987},
-    {"1,234", 1234, 1.234},
-    {"56,789", 56789, 56.789},
-    {"1,234.5", 1234.5, std::nullopt},
-    {"12,345,678", 12345678, std::nullopt},
-    {"1,23", std::nullopt, 1.23},
-    {"1.234,5", std::nullopt, std::nullopt},
-    {"12,", std::nullopt, 12},
-};
+using test::kSeparatorReadings;
 
 // What a reader made of a text: its number, or none when it kept the text.
 using Read = std::optional<double>;
@@ -85,7 +71,7 @@ class NumberReaders : public test::ServicesTest {
     const std::string path = (dir_ / "cu.html").string();
     std::ofstream out(path);
     out << "<html><body><table><tr><th>Cu</th></tr>\n";
-    for (const Reading& r : kTexts) out << "<tr><td>" << r.text << "</td></tr>\n";
+    for (const test::NumberReading& r : kSeparatorReadings) out << "<tr><td>" << r.text << "</td></tr>\n";
     out << "</table></body></html>\n";
     return path;
   }
@@ -98,7 +84,7 @@ class NumberReaders : public test::ServicesTest {
     if (!h) return path;
     DBFAddField(h, "CU", FTDouble, 16, 3);
     int record = 0;
-    for (const Reading& r : kTexts) {
+    for (const test::NumberReading& r : kSeparatorReadings) {
       std::string field(16, ' ');
       const std::string text = r.text;
       field.replace(16 - text.size(), text.size(), text);  // right-aligned, as dBase writes numbers
@@ -120,10 +106,10 @@ TEST_F(NumberReaders, EachTextReadsOneWayInEveryReader) {
     plain.MissingType = kMissingNone;
     const std::vector<Read> html = TableColumn(HtmlFile(), "html");
     const std::vector<Read> dbf = TableColumn(DbfFile(), "dbase");
-    ASSERT_EQ(html.size(), std::size(kTexts));
-    ASSERT_EQ(dbf.size(), std::size(kTexts));
-    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-      const Reading& r = kTexts[i];
+    ASSERT_EQ(html.size(), std::size(kSeparatorReadings));
+    ASSERT_EQ(dbf.size(), std::size(kSeparatorReadings));
+    for (std::size_t i = 0; i < std::size(kSeparatorReadings); ++i) {
+      const test::NumberReading& r = kSeparatorReadings[i];
       SCOPED_TRACE(r.text);
       const Read expected = comma ? r.comma : r.point;
       const CellEntry typed = ParseCellEntry(r.text);

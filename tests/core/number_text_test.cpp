@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "support/number_readings.h"
 
 namespace zq {
 namespace {
@@ -16,23 +18,10 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const std::optional<double> kNone = std::nullopt;
 
-struct Reading {
-  const char* text;
-  std::optional<double> point;  // under "."
-  std::optional<double> comma;  // under ","
-};
+using Reading = test::NumberReading;
 
+// Beyond the texts every reader is tried with (support/number_readings.h).
 const Reading kReadings[] = {
-    // The texts of the table.
-    {"987", 987, 987},
-    {"1,234", 1234, 1.234},
-    {"56,789", 56789, 56.789},
-    {"1,234.5", 1234.5, kNone},
-    {"12,345,678", 12345678, kNone},
-    {"1,23", kNone, 1.23},
-    {"1.234,5", kNone, kNone},
-    {"12,", kNone, 12},
-    {"1,234,567", 1234567, kNone},
     // Grouping in threes only, never with a leading zero or a group of another size.
     {"1234,567", kNone, 1234.567},
     {"0,123", kNone, 0.123},
@@ -77,10 +66,12 @@ const Reading kReadings[] = {
 };
 
 TEST(NumberText, ReadByTheSeparatorTheTextWasWrittenWith) {
-  for (const Reading& r : kReadings) {
-    EXPECT_EQ(ReadNumberText(r.text, '.'), r.point) << '"' << r.text << "\" under \".\"";
-    EXPECT_EQ(ReadNumberText(r.text, ','), r.comma) << '"' << r.text << "\" under \",\"";
-  }
+  for (const std::span<const Reading> table : {std::span<const Reading>(test::kSeparatorReadings),
+                                               std::span<const Reading>(kReadings)})
+    for (const Reading& r : table) {
+      EXPECT_EQ(ReadNumberText(r.text, '.'), r.point) << '"' << r.text << "\" under \".\"";
+      EXPECT_EQ(ReadNumberText(r.text, ','), r.comma) << '"' << r.text << "\" under \",\"";
+    }
   EXPECT_TRUE(std::signbit(*ReadNumberText("-1e-400", '.')));
 }
 
