@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "core/number_format.h"
 
@@ -73,15 +75,16 @@ std::string AutoLabelText(const Axis& a, double v, double step) {
   if (step > 0 && step < 1) decimals = std::min(12, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
   if (step > 0 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
     ++decimals;  // steps such as 2.5 or 0.25
-  char buf[64];
+  // The program's own number text ("." whatever the machine's locale): three significant
+  // digits in scientific form for the very large and very small.
   const double mag = std::fabs(v);
-  if (mag != 0 && (mag >= 1e7 || mag < 1e-5)) std::snprintf(buf, sizeof buf, "%.3g", v);
-  else std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  if (mag != 0 && (mag >= 1e7 || mag < 1e-5)) return FormatLabelNumber(v, "0.##E+00");
+  return FormatNumber(v, BuildNumberFormat(decimals, 0));
 }
 
 std::vector<Tick> AxisTicks(const Axis& a, double lo, double hi, int maxMajor) {
   std::vector<Tick> ticks;
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return ticks;
   if (hi < lo) std::swap(lo, hi);
   const double tol = (hi - lo) * 1e-9;
   if (a.annotation == kAnnotateValueLabels) {
@@ -102,10 +105,9 @@ std::vector<Tick> AxisTicks(const Axis& a, double lo, double hi, int maxMajor) {
     for (int d = d0; d <= d1; ++d) {
       const double base = std::pow(10.0, d);
       if ((d - d0) % decadeStep == 0 && base >= lo * (1 - 1e-9) && base <= hi * (1 + 1e-9)) {
-        char buf[32];
-        if (d >= -3 && d <= 5) std::snprintf(buf, sizeof buf, "%.*f", d < 0 ? -d : 0, base);
-        else std::snprintf(buf, sizeof buf, "1E%+d", d);
-        ticks.push_back({base, a.numberFormat.empty() ? buf : FormatLabelNumber(base, a.numberFormat), true});
+        const std::string text = d >= -3 && d <= 5 ? FormatNumber(base, BuildNumberFormat(d < 0 ? -d : 0, 0))
+                                 : "1E" + std::string(d < 0 ? "-" : "+") + std::to_string(std::abs(d));
+        ticks.push_back({base, a.numberFormat.empty() ? text : FormatLabelNumber(base, a.numberFormat), true});
       }
       if (decadeStep == 1 && a.minorTicks != 0)
         for (int m = 2; m <= 9; ++m) {
@@ -125,20 +127,29 @@ std::vector<Tick> AxisTicks(const Axis& a, double lo, double hi, int maxMajor) {
     double f = step / std::pow(10.0, std::floor(std::log10(step) + 1e-12));
     minor = (std::fabs(f - 2) < 1e-6 || std::fabs(f - 2.5) < 1e-6) ? 1 : 4;
   }
+  // Every tick from a whole count of steps from the first, so that the loops end on any range:
+  // a step below the spacing of doubles there would leave a running sum where it is.
   const double first = std::ceil(lo / step - 1e-9) * step;
-  for (int i = 0;; ++i) {
-    double v = first + i * step;
+  const double steps = std::floor((hi + tol - first) / step);
+  const long majors = std::isfinite(steps) ? static_cast<long>(std::clamp(steps, -1.0, maxMajor + 1.0)) : -1;
+  for (long i = 0; i <= majors; ++i) {
+    const double v = first + static_cast<double>(i) * step;
     if (v > hi + tol) break;
+    // A step finer than the doubles gives the same value again: one tick for it.
+    if (!ticks.empty() && v == ticks.back().value) continue;
     ticks.push_back({v, AutoLabelText(a, v, step), true});
   }
-  if (minor > 0) {
-    const double ms = step / (minor + 1);
-    const double start = first - step;
-    for (double v0 = start; v0 <= hi + tol; v0 += step)
+  const double end = std::max(std::fabs(lo), std::fabs(hi));
+  const double spacing = std::nextafter(end, std::numeric_limits<double>::infinity()) - end;
+  const double ms = step / (minor + 1);
+  if (minor > 0 && ms > spacing) {
+    for (long i = -1; i <= majors; ++i) {
+      const double v0 = first + static_cast<double>(i) * step;
       for (int k = 1; k <= minor; ++k) {
-        double v = v0 + k * ms;
+        const double v = v0 + k * ms;
         if (v >= lo - tol && v <= hi + tol) ticks.push_back({v, "", false});
       }
+    }
     std::sort(ticks.begin(), ticks.end(), [](const Tick& x, const Tick& y) { return x.value < y.value; });
   }
   return ticks;

@@ -142,13 +142,13 @@ std::optional<bool> ReadFlag(std::string_view text) {
   const std::string t = QPTrim(text);
   if (EqualsNoCase(t, "True")) return true;
   if (EqualsNoCase(t, "False")) return false;
-  if (auto n = TextToNumber(t)) return *n != 0;
+  if (auto n = StoredTextToNumber(t)) return *n != 0;
   return std::nullopt;
 }
 
 // A whole number of 32 bits; a fraction rounds half to even; out of range fails.
 std::optional<std::int32_t> ReadLong(std::string_view text) {
-  auto n = TextToNumber(text);
+  auto n = StoredTextToNumber(text);
   if (!n) return std::nullopt;
   const double r = std::nearbyint(*n);
   if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
@@ -167,7 +167,7 @@ bool FromText(std::string_view text, std::int32_t& out) {
   return v.has_value();
 }
 bool FromText(std::string_view text, double& out) {
-  auto v = TextToNumber(text);
+  auto v = StoredTextToNumber(text);
   if (v && std::isfinite(*v)) out = *v;
   return v.has_value();
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "core/analysis_state.h"
+#include "core/number_format.h"
 #include "maps/map_state.h"
 
 namespace zq {
@@ -146,9 +146,8 @@ FontChoice FontChoiceFromLabels(const std::string& name, const std::string& size
                                 const std::string& styleText) {
   FontChoice f;
   f.name = name;
-  char* end = nullptr;
-  double size = std::strtod(sizeText.c_str(), &end);
-  if (end == sizeText.c_str()) size = 8;
+  // The label shows FontSizeText: the program's own number text, whatever the locale.
+  const double size = FormattedTextToNumber(sizeText).value_or(8);
   f.size = std::nearbyint(size);  // the default rounding mode sends halves to the even neighbour
   const std::string style = Lower(styleText);
   f.bold = Contains(style, "bold");
@@ -169,10 +168,6 @@ std::string FontStyleText(const FontChoice& f) {
   return s.substr(1);
 }
 
-std::string FontSizeText(double size) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", size);
-  return buf;
-}
+std::string FontSizeText(double size) { return FormatGeneral(size); }
 
 }  // namespace zq

@@ -655,31 +655,4 @@ std::string NumberToText(double value) {
   return std::string(buf, r.ptr);
 }
 
-std::optional<double> TextToNumber(std::string_view text) {
-  std::string t = QPTrim(text);
-  while (!t.empty() && (t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.pop_back();
-  std::size_t s = 0;
-  while (s < t.size() && (t[s] == '\t')) ++s;
-  t.erase(0, s);
-  if (t.empty()) return std::nullopt;
-  // One "," and no "." is a decimal comma.
-  const auto comma = t.find(',');
-  if (comma != std::string::npos) {
-    if (t.find(',', comma + 1) != std::string::npos || t.find('.') != std::string::npos)
-      return std::nullopt;
-    t[comma] = '.';
-  }
-  const char* b = t.data();
-  const char* e = b + t.size();
-  if (*b == '+') ++b;
-  if (b == e) return std::nullopt;
-  // Reject "inf"/"nan" words: a number starts with a digit, a sign or a point.
-  const char first = *b == '-' ? (b + 1 < e ? b[1] : '\0') : *b;
-  if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
-  double v = 0;
-  auto r = std::from_chars(b, e, v);
-  if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
-  return v;
-}
-
 }  // namespace zq

@@ -147,9 +147,41 @@ double CenteredGridMax(double minimum, double maximum, double step, int decimals
 // Invariant text of a number for files and the settings store: the shortest text that
 // reads back to the same double, with "." and no grouping ("2.5", "-99", "1e-07").
 std::string NumberToText(double value);
-// Reads a number written with "." or with the "," decimal separator of a comma locale
-// ("2.5", "2,5", " -1.5E+03 "); blanks around it are allowed. nullopt when the text is
-// not one number (empty, a word, "1,000.5", trailing characters).
+
+// Reading numbers from text. Every number the program reads from text (an entry typed or
+// pasted into a cell or a box, a table or text file being imported, a level file, the
+// program's own files and settings) is read by one rule, that of the decimal separator the
+// text was written with; what the user gives is written with the user's (UserDecimalSeparator).
+//   - Blanks (spaces, tabs, line ends) around the number are allowed; an optional sign, then
+//     digits with at most one decimal point, then an optional exponent ("E" or "e", an
+//     optional sign, digits). At least one digit before the exponent.
+//   - Separator ".": the point is the decimal point and a comma groups the whole digits in
+//     threes ("1,234" is 1234, "12,345,678.5" is 12345678.5). A comma anywhere else ("1,23",
+//     "12,", "0,5", "1.234,5") makes no number.
+//   - Separator ",": the comma is the decimal point ("1,23" is 1.23, "1,234" is 1.234).
+//     Nothing groups digits there, and a text without a comma may take "." as its point
+//     instead, for every number the program shows and writes has one ("2.50" is 2.5); a text
+//     with both ("1.234,5", "1,234.5") makes no number.
+// Any separator other than "," reads as ".". Words ("inf", "nan", "yes") make no number.
+// A number too large for a double ("1e400") reads as the infinity of its sign, so that the
+// sheets can say it lies beyond their limit; one too small reads as zero (of its sign).
+std::optional<double> ReadNumberText(std::string_view text, char decimalSeparator);
+
+// The user's decimal separator, "." or ",", as recorded at start-up (the program-wide
+// `decimalSeparator`).
+char UserDecimalSeparator();
+
+// What the user types or pastes, and what a table or text file gives: ReadNumberText by the
+// user's separator; finite numbers only. nullopt when the text is not one number.
 std::optional<double> TextToNumber(std::string_view text);
+
+// A number stored in the program's own files and settings, which hold no grouping (NumberToText
+// writes "." and no grouping; the grid formats hold none): read in either decimal form ("2.5",
+// "2,5"), the same on every machine whatever the user's separator; finite numbers only.
+std::optional<double> StoredTextToNumber(std::string_view text);
+
+// A text FormatNumber made ("." the decimal point, "," grouping), read back to the value it
+// shows, whatever the user's separator; finite numbers only.
+std::optional<double> FormattedTextToNumber(std::string_view text);
 
 }  // namespace zq

@@ -2,7 +2,6 @@
 #include "core/sheet_block.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -19,56 +18,20 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 bool ParseNumberText(std::string_view text, double& value) {
-  text = Trim(text);
-  if (text.empty()) return false;
-  std::string s;
-  s.reserve(text.size());
-  size_t i = 0;
-  if (text[0] == '+' || text[0] == '-') {
-    if (text[0] == '-') s.push_back('-');
-    i = 1;
-  }
-  int digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      s.push_back(c);
-      ++digits;
-    } else if ((c == '.' || c == ',') && !point) {
-      s.push_back('.');
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    s.push_back('e');
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) s.push_back(text[i++]);
-    int expDigits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++expDigits) s.push_back(text[i]);
-    if (expDigits == 0) return false;
-  }
-  if (i != text.size()) return false;
-  double v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+  const auto v = TextToNumber(text);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 bool BeyondNumberMax(double value) { return std::abs(value) > Sheet::kNumberMax; }
 
 bool IsNumberBeyondMax(std::string_view text) {
-  double v = 0;
-  return ParseNumberText(Trim(text), v) && BeyondNumberMax(v);
+  // A number too large for a double reads as an infinity: beyond the limit too.
+  const auto v = ReadNumberText(text, UserDecimalSeparator());
+  return v && BeyondNumberMax(*v);
 }
 
 bool KeepsNumberBeyondMax(const Sheet& sheet, int row, int col) {

@@ -15,9 +15,9 @@ namespace zq {
 
 struct SheetBlock;
 
-// What a typed (or pasted) entry becomes: a number when the whole text reads as one (a
-// leading sign, "." or "," as the decimal point, an exponent), a formula when it starts with
-// "=", otherwise text; blank text empties the cell.
+// What a typed (or pasted) entry becomes: a number when the whole text reads as one by the
+// user's decimal separator (TextToNumber, core/number_format.h), a formula when it starts
+// with "=", otherwise text; blank text empties the cell.
 struct CellEntry {
   CellType type = CellType::Empty;
   double value = 0;
@@ -26,12 +26,12 @@ struct CellEntry {
 // A number beyond the worksheet's limit (Sheet::kNumberMax) is never changed to fit: the entry
 // stays text, which the data build leaves out.
 CellEntry ParseCellEntry(std::string_view typed);
-// Reads a whole text as a number, as ParseCellEntry does.
+// Reads a whole text as a number, as ParseCellEntry does (TextToNumber).
 bool ParseNumberText(std::string_view text, double& value);
 
 // Whether a number is larger in magnitude than a number cell holds.
 bool BeyondNumberMax(double value);
-// Whether a text reads as such a number.
+// Whether a text reads as such a number (one too large for a double among them).
 bool IsNumberBeyondMax(std::string_view text);
 // Whether a cell keeps such a number, as the text typed.
 bool KeepsNumberBeyondMax(const Sheet& sheet, int row, int col);

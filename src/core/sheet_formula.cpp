@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/number_format.h"
+
 namespace zq {
 
 namespace {
@@ -127,6 +129,9 @@ class Parser {
     return v;
   }
 
+  // A formula's numbers are written with "." as the decimal point and no grouping, whatever
+  // the user's decimal separator or the machine's locale: a formula is kept in the project
+  // file and means the same on every machine, and a comma separates a function's arguments.
   double Number() {
     Skip();
     size_t p = pos_;
@@ -139,12 +144,10 @@ class Parser {
         while (p < s_.size() && IsDigit(s_[p])) ++p;
       }
     }
-    const std::string t(s_.substr(pos_, p - pos_));
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (t.empty() || end != t.c_str() + t.size()) return Fail();
+    const auto v = ReadNumberText(s_.substr(pos_, p - pos_), '.');
+    if (!v) return Fail();
     pos_ = p;
-    return v;
+    return *v;
   }
 
   // The values of one function argument: a range or an expression.

@@ -2,6 +2,8 @@
 // 1), with ranges inside the functions SUM, AVERAGE, MIN, MAX and COUNT and the usual
 // single-argument functions. A formula cell keeps its formula text (starting with "=")
 // and the value last computed; a formula that cannot be computed gets the value NaN.
+// Numbers in a formula are written with "." as the decimal point and no grouping ("=2.5*2"),
+// under every locale and decimal separator, so that a formula means the same on every machine.
 #pragma once
 
 #include <string>

@@ -56,7 +56,7 @@ std::optional<double> Number(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
     if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(d)) return d;
   }
-  auto v = TextToNumber(text);
+  auto v = StoredTextToNumber(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
@@ -106,7 +106,7 @@ std::string GridNumber(double value, const std::string& pattern) {
   const double exact = RoundSignificant(value, 15);
   std::string widened = pattern;
   for (int extra = 0; extra < 15; ++extra) {
-    const auto shown = TextToNumber(text);
+    const auto shown = FormattedTextToNumber(text);
     if (!shown || *shown == exact) break;
     widened = AddFormatDecimal(widened);
     text = FormatNumber(value, widened);

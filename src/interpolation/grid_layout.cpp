@@ -87,7 +87,7 @@ NodeCounts OptimizedNodeCounts(double xr, double yr, bool twoD) {
 double FitGridInterval(double range, int count, int decimals, std::optional<int> zeroTestDecimals) {
   const double interval = count > 1 ? range / (count - 1) : range;
   if (RoundHalfEven(interval, zeroTestDecimals.value_or(decimals + 2)) == 0) {
-    auto v = TextToNumber(FormatNumber(interval, "Scientific"));
+    auto v = FormattedTextToNumber(FormatNumber(interval, "Scientific"));
     return v ? *v : interval;
   }
   return RoundHalfEven(interval, decimals + 2);

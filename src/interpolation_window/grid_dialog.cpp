@@ -57,7 +57,7 @@ bool UniformGridModel::Allowed(GridAxisId a, std::int32_t n) const {
 
 std::string UniformGridModel::IntervalText(double interval, const std::string& pattern) {
   const std::string text = FormatNumber(interval, AddFormatTwoDecimals(pattern));
-  auto v = TextToNumber(text);
+  auto v = FormattedTextToNumber(text);
   if (v && *v == 0) return FormatNumber(interval, "Scientific");
   return text;
 }
@@ -108,7 +108,7 @@ void UniformGridModel::Optimize() {
   s.cancelFlag = false;
   const InterpolationSettings& k = s.krgSettings;
   // The data ranges as the labels show them.
-  auto shown = [&](double v, const std::string& pattern) { return TextToNumber(FormatNumber(v, pattern)).value_or(v); };
+  auto shown = [&](double v, const std::string& pattern) { return FormattedTextToNumber(FormatNumber(v, pattern)).value_or(v); };
   const double xr = DecimalDifference(shown(s.dataBounds[1], s.preferences.fmtX), shown(s.dataBounds[0], s.preferences.fmtX));
   const double yr = DecimalDifference(shown(s.dataBounds[3], s.preferences.fmtY), shown(s.dataBounds[2], s.preferences.fmtY));
   const NodeCounts c = OptimizedNodeCounts(xr, yr, k.twoD);

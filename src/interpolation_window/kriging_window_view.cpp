@@ -16,7 +16,7 @@ namespace {
 // shows as 0 is shown in "Scientific" instead.
 std::string IntervalLabel(double interval, const std::string& pattern) {
   const std::string text = FormatNumber(interval, pattern);
-  auto v = TextToNumber(text);
+  auto v = FormattedTextToNumber(text);
   return v && *v == 0 ? FormatNumber(interval, "Scientific") : text;
 }
 
@@ -222,7 +222,7 @@ KrigingWindowView PrepareKrigingWindow() {
     // then 0 as at start-up, not half the mean of the project given up.
     m.probabilityThreshold =
         s.dataBuilt && s.statsZTransformed.count > 0
-            ? TextToNumber(FormatNumber(s.statsZTransformed.mean / 2, p.fmtZOriginal)).value_or(0.0)
+            ? FormattedTextToNumber(FormatNumber(s.statsZTransformed.mean / 2, p.fmtZOriginal)).value_or(0.0)
             : 0.0;
     settled = true;
   }

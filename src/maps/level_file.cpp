@@ -32,12 +32,6 @@ std::optional<Rgb> ReadColor(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> LevelTextNumber(const std::string& text) {
-  if (const auto v = TextToNumber(text)) return v;
-  if (text.find(',') == std::string::npos) return std::nullopt;
-  return TextToNumber(WithoutGroupSeparators(text));
-}
-
 bool WriteLevelFile(const std::string& path, const std::vector<std::string>& levelTexts,
                     const std::vector<Rgb>* colors, std::error_code* error) {
   AtomicFile out(path);
@@ -70,7 +64,7 @@ LevelFileStatus ReadLevelFile(const std::string& path, LevelFileContents& conten
   for (const std::string& l : lines) {
     const std::size_t comma = l.find(',');
     // The level is written with "." whatever the locale: a comma always starts the colour.
-    const auto level = TextToNumber(comma == std::string::npos ? l : l.substr(0, comma));
+    const auto level = StoredTextToNumber(comma == std::string::npos ? l : l.substr(0, comma));
     if (!level) return LevelFileStatus::ReadError;
     Rgb color = 0;
     if (comma != std::string::npos) {

@@ -40,8 +40,4 @@ struct LevelFileContents {
 // between levels is a read error. Nothing is returned unless the whole file is in order.
 LevelFileStatus ReadLevelFile(const std::string& path, LevelFileContents& contents);
 
-// The text of a level box as a number: the box's own text ("12.5", or "12,5" as typed in a
-// comma locale), else the text without group separators ("1,234.50").
-std::optional<double> LevelTextNumber(const std::string& text);
-
 }  // namespace zq

@@ -56,11 +56,18 @@ MapContoursEditor::MapContoursEditor() {
 // the boxes' texts.
 std::string MapContoursEditor::Shown(double v) const { return FormatLabelNumber(v, levelFormat_); }
 
-double MapContoursEditor::ShownValue(double v) const { return LevelTextNumber(Shown(v)).value_or(v); }
+double MapContoursEditor::ShownValue(double v) const { return FormattedTextToNumber(Shown(v)).value_or(v); }
+
+std::optional<double> MapContoursEditor::EntryNumber(int box, const std::string& text) const {
+  // A box left as the dialog showed it keeps the value shown (its grouping commas too); what
+  // the user typed is read by the user's decimal separator.
+  if (box >= 0 && box < kLevelBoxes && text == boxText[box]) return FormattedTextToNumber(text);
+  return TextToNumber(text);
+}
 
 std::optional<double> MapContoursEditor::BoxNumber(int box) const {
   if (box < 0 || box >= kLevelBoxes) return std::nullopt;
-  return LevelTextNumber(boxText[box]);
+  return FormattedTextToNumber(boxText[box]);
 }
 
 // ---- colours -------------------------------------------------------------------------------
@@ -152,8 +159,7 @@ void MapContoursEditor::IncludeColorsClicked(bool checked) {
 // ---- level boxes ---------------------------------------------------------------------------
 
 void MapContoursEditor::LevelBoxFocused(int box, const std::string& text) {
-  (void)box;
-  if (const auto v = LevelTextNumber(text)) valueBeforeEdit_ = *v;
+  if (const auto v = EntryNumber(box, text)) valueBeforeEdit_ = *v;
 }
 
 LevelEntry MapContoursEditor::LevelBoxLeft(int box, const std::string& text) {
@@ -164,7 +170,7 @@ LevelEntry MapContoursEditor::LevelBoxLeft(int box, const std::string& text) {
     boxText[box].clear();
     return r;
   }
-  const auto v = LevelTextNumber(text);
+  const auto v = EntryNumber(box, text);
   if (!v) {
     r.message = contour_messages::kInvalidNumber;
   } else if (box == 0) {

@@ -116,6 +116,7 @@ class MapContoursEditor {
   std::string Shown(double v) const;  // a level in the level number format
   double ShownValue(double v) const;  // the number that text reads as
   std::optional<double> BoxNumber(int box) const;
+  std::optional<double> EntryNumber(int box, const std::string& text) const;
   void ApplyFileColors(const std::vector<Rgb>& colors);
   bool usesZ_ = true;
   std::string levelFormat_;

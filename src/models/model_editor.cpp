@@ -113,7 +113,7 @@ bool ModelEditor::NotAboveZero(double x) const { return crossNegative_ ? x >= 0 
 
 std::string ModelEditor::SillText(double sill) const {
   const std::string text = FormatNumber(sill, valueFormat);
-  const auto shown = TextToNumber(text);
+  const auto shown = FormattedTextToNumber(text);
   return shown && NotAboveZero(*shown) ? FormatNumber(sill, kSmallSillFormat) : text;
 }
 

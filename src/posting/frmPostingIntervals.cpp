@@ -130,13 +130,13 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
            if (!v) return EntryVerdict::Refuse("");
            auto neighbour = [this](int row) -> std::optional<double> {
              if (row < 1 || row > rows_) return std::nullopt;
-             return TextToNumber(FromQt(txtValue[row - 1]->text()));
+             return FormattedTextToNumber(FromQt(txtValue[row - 1]->text()));  // as the window showed it
            };
            const IntervalScale sc = IntervalScaleOf(id);
            const std::string message = BreakCheckMessage(k, rows_, *v, neighbour(k - 1), neighbour(k + 1), sc);
            if (!message.empty()) return EntryVerdict::Refuse(message, titles::InputAlert, MsgIcon::Warning);
            PostingLevels& levels = st.graphCurrentLevels;
-           const double before = TextToNumber(st.textBeforeEdit).value_or(levels.breakValues[i]);
+           const double before = FormattedTextToNumber(st.textBeforeEdit).value_or(levels.breakValues[i]);
            const std::string shown = StoreBreak(levels, k, rows_, *v, before, sc.format);
            txtValue[i]->setText(ToQt(shown));
            txtName[i]->setText(ToQt(levels.breakLabels[i]));

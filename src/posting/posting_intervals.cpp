@@ -53,7 +53,7 @@ std::string BreakCheckMessage(int k, int n, double v, std::optional<double> lowe
 std::string StoreBreak(PostingLevels& lv, int k, int n, double v, double before,
                        const std::string& format) {
   const std::string shown = FormatNumber(v, format);
-  const double stored = TextToNumber(shown).value_or(v);
+  const double stored = FormattedTextToNumber(shown).value_or(v);
   if (k > 1 && k < n && v != before) lv.breakType = kBreakCustom;
   if (stored != before && k >= 1 && k <= 10) {
     lv.breakValues[k - 1] = stored;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/number_format.h"
 #include "core/text_utils.h"
@@ -23,7 +22,11 @@ std::string ShownOrUndefined(double v, const std::string& format) {
 std::string CoefficientText(double v, const std::string& format) {
   if (v == missingMarker) return "undefined";
   std::string text = FormatNumber(v, format);
-  if (v == 0 || !std::isfinite(v) || std::strtod(text.c_str(), nullptr) != 0) return text;
+  // Whether the format shows the value as zero, from the value: a pattern with an exponent
+  // never does, a fixed one when the value rounds to zero at its decimals.
+  const bool shownAsZero =
+      format.find_first_of("Ee") == std::string::npos && RoundHalfAwayDecimals(v, DecimalsInFormat(format)) == 0;
+  if (v == 0 || !std::isfinite(v) || !shownAsZero) return text;
   // Decimals up to the second significant digit: 0.0004 needs 4 + 1.
   const int decimals = std::min(15, static_cast<int>(std::floor(-std::log10(std::fabs(v)))) + 2);
   const auto dot = format.find('.');

@@ -36,7 +36,8 @@ std::string TableFileTitle(std::string_view path);
 // Empty trailing rows are dropped.
 Table TableFromGrid(std::vector<std::vector<TableCell>> grid);
 
-// A number written as text in a database file ("12.5", "-3e2", "1,5").
+// A number written as text in a database or HTML table, read by the user's decimal
+// separator (TextToNumber): "12.5", "-3e2", and "1,234" as 1234 under "." or 1.234 under ",".
 bool ParseTableNumber(std::string_view text, double& value);
 
 }  // namespace zq

@@ -18,6 +18,7 @@ extern "C" {
 #include <iterator>
 #include <vector>
 
+#include "core/number_format.h"
 #include "tables/backends.h"
 #include "tables/excel_bounds.h"
 #include "tables/isolated_read.h"
@@ -44,14 +45,9 @@ Table TableFromGrid(std::vector<std::vector<TableCell>> grid) {
 }
 
 bool ParseTableNumber(std::string_view text, double& value) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 64) return false;
-  std::string s(text);
-  std::replace(s.begin(), s.end(), ',', '.');
-  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
-  auto r = std::from_chars(first, s.data() + s.size(), value);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
+  const auto v = TextToNumber(text);
+  if (v) value = *v;
+  return v.has_value();
 }
 
 void AppendTrimmedRow(std::vector<std::vector<TableCell>>& grid, std::vector<TableCell> row) {

@@ -19,6 +19,7 @@
 
 #include "core/analysis_state.h"
 #include "core/configuration.h"
+#include "core/number_format.h"
 #include "core/sheet.h"
 #include "core/status.h"
 #include "platform/choice_list_qt.h"
@@ -35,11 +36,6 @@ namespace zq {
 
 namespace {
 ImportSettings& B() { return State().baseImport; }
-
-char DecimalSeparator() {
-  const auto& d = State().decimalSeparator;
-  return d.empty() ? '.' : d[0];
-}
 
 bool SameCharNoCase(char a, char b) {
   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -61,7 +57,7 @@ QString Trimmed(const QString& t) {
 }
 
 std::optional<long> WholeNumber(const QString& text) {
-  const auto v = ParseImportNumber(FromQt(text), DecimalSeparator());
+  const auto v = TextToNumber(FromQt(text));
   if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e9) return std::nullopt;
   const int mode = std::fegetround();
   std::fesetround(FE_TONEAREST);
@@ -432,7 +428,7 @@ void frmDataImportProperties::AcceptFixedNumber() {
 
 void frmDataImportProperties::AcceptMissingNumber() {
   auto& b = B();
-  const auto v = ParseImportNumber(FromQt(txtMissingValueNumber->text()), DecimalSeparator());
+  const auto v = TextToNumber(FromQt(txtMissingValueNumber->text()));
   if (!v) {
     txtMissingValueNumber->setText(ToQt(Sheet::FormatStored(b.NumericMissing)));
     return;

@@ -209,8 +209,8 @@ std::string SecondaryAssignmentSummary(const std::string& valueLabel, const std:
 
 namespace {
 std::optional<double> RoundedBoxNumber(std::string_view text) {
-  const auto v = ParseImportNumber(text, '.');
-  if (!v || !std::isfinite(*v)) return std::nullopt;
+  const auto v = TextToNumber(text);
+  if (!v) return std::nullopt;
   const int mode = std::fegetround();
   std::fesetround(FE_TONEAREST);  // a half goes to the even neighbour
   const double r = std::nearbyint(*v);

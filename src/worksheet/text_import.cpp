@@ -4,9 +4,9 @@
 #include "core/text_utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "core/number_format.h"
 #include "core/sheet_block.h"
 
 namespace zq {
@@ -276,48 +276,6 @@ std::string NormalizeImportText(std::string_view bytes) {
   return out;
 }
 
-std::optional<double> ParseImportNumber(std::string_view text, char decimalSeparator) {
-  text = TrimBlanks(text);
-  if (text.empty()) return std::nullopt;
-  char buf[128];
-  if (text.size() >= sizeof buf) return std::nullopt;
-  size_t n = 0;
-  size_t i = 0;
-  if (text[i] == '+' || text[i] == '-') buf[n++] = text[i++];
-  size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      buf[n++] = c;
-      ++digits;
-    } else if (c == decimalSeparator && !point) {
-      buf[n++] = '.';
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size()) {
-    if (text[i] != 'E' && text[i] != 'e') return std::nullopt;
-    buf[n++] = 'e';
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) buf[n++] = text[i++];
-    size_t expDigits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-      buf[n++] = text[i];
-      ++expDigits;
-    }
-    if (expDigits == 0 || i != text.size()) return std::nullopt;
-  }
-  const char* first = buf[0] == '+' ? buf + 1 : buf;
-  double value = 0;
-  auto r = std::from_chars(first, buf + n, value);
-  if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 char ImportDelimiter(const ImportSettings& s) {
   switch (s.RecordFormat) {
     case kRecordComma: return ',';
@@ -339,7 +297,7 @@ bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimal
     for (const auto& f : d == '\t' ? std::vector<std::string>{raw} : SplitTabs(raw)) {
       const std::string_view field = TrimBlanks(f);
       if (field.empty()) continue;
-      if (ParseImportNumber(field, decimalSeparator)) continue;
+      if (ReadNumberText(field, decimalSeparator)) continue;
       if (s.MissingType == kMissingCharacter && field.size() == 1 && field[0] == s.CharacterMissing) continue;
       if (s.MissingType == kMissingPoint && field == ".") continue;
       return false;
@@ -374,7 +332,7 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     }
     case kHeaderOnRecord2: {
       if (!lines.At(1)) return missing();
-      const auto count = ParseImportNumber(lines.At(1)->text, decimalSeparator);
+      const auto count = ReadNumberText(lines.At(1)->text, decimalSeparator);
       if (!count || *count < 0 || *count != std::floor(*count) || *count > 1e6)
         return TextImportError::ReadError;
       const size_t n = static_cast<size_t>(*count);
@@ -539,7 +497,9 @@ TextImportError ReadTextImportRecords(std::string_view text, const TextImportHea
 
 ImportCell ConvertImportField(std::string_view field, const ImportSettings& s, char decimalSeparator) {
   ImportCell cell;
-  const auto number = ParseImportNumber(field, decimalSeparator);
+  // A number too large for a double reads as an infinity, which the worksheet's limit below
+  // keeps as the file wrote it.
+  const auto number = ReadNumberText(field, decimalSeparator);
   switch (s.MissingType) {
     case kMissingNone:
       if (number) {

@@ -29,11 +29,6 @@ inline constexpr char kMissingPlaceholder = '\b';
 // (CR LF, CR or LF) made one "\n".
 std::string NormalizeImportText(std::string_view bytes);
 
-// Strict number parsing, independent of the machine's locale: optional blanks around, an
-// optional sign, digits with at most one decimal separator (`decimalSeparator`), an optional
-// exponent "E" or "e" with an optional sign and digits. No grouping. At least one digit.
-std::optional<double> ParseImportNumber(std::string_view text, char decimalSeparator = '.');
-
 // The delimiter in effect for the record format (a blank for free format).
 char ImportDelimiter(const ImportSettings& settings);
 
@@ -45,6 +40,9 @@ char ImportDelimiter(const ImportSettings& settings);
 // field, in free format too. A quote that is never closed quotes nothing.
 std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter);
 
+// Numbers in a text file are read by the user's decimal separator, passed as
+// `decimalSeparator` (ReadNumberText, core/number_format.h).
+//
 // Whether a record is a data record for header detection: every field is a number, or the
 // missing-value indicator of the settings (a quoted field by what its quotes hold).
 bool LooksNumeric(std::string_view record, const ImportSettings& settings, char decimalSeparator);

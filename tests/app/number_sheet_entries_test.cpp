@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -112,6 +113,83 @@ TEST_P(SheetOfNumbers, ANumberBeyondTheLimitIsRefusedAndTypedIntoAgain) {
     PressKey(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
     ASSERT_EQ(ss->sheet().Type(r.row, r.col), CellType::Empty);
   }
+}
+
+// ---------------------------------------------------------------- the user's separator
+
+// Entries typed and pasted are read by the user's decimal separator: under "." a comma groups
+// digits in threes ("1,234" is 1234), under "," it is the decimal point ("1,234" is 1.234); an
+// entry that fits neither makes no number and is refused as the sheet refuses such an entry. A
+// number too large for a double ("1e400") lies beyond the limit as 1e305 does: the message
+// names the limit.
+TEST_P(SheetOfNumbers, EntriesAreReadByTheUsersSeparator) {
+  const SheetRow& r = GetParam();
+  Worksheet* ss = r.open(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(ss, nullptr) << Shown(services);
+  struct Entry {
+    const char* text;
+    std::optional<double> point, comma;  // the value under ".", under ","; none: refused
+  };
+  const Entry entries[] = {
+      {"1,234", 1234, 1.234},        {"1,234.5", 1234.5, std::nullopt}, {"1,23", std::nullopt, 1.23},
+      {"12,", std::nullopt, 12},     {"1.234,5", std::nullopt, std::nullopt},
+  };
+  for (const char* separator : {".", ","}) {
+    State().decimalSeparator = separator;
+    for (const bool paste : {false, true}) {
+      for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.text) + (paste ? " pasted" : " typed") + " under \"" + separator + "\"");
+        const std::optional<double> expected = *separator == ',' ? e.comma : e.point;
+        ss->sheet().SetNumber(r.row, r.col, 7);
+        ss->Refresh();
+        const size_t before = services.messages.shown.size();
+        ASSERT_EQ(ClickCell(ss, r.row, r.col), ss);
+        if (paste) {
+          OnTheClipboard(e.text);
+          PressCtrlV();
+        } else {
+          TypeKeys(e.text);
+          PressKey(Qt::Key_Return);
+        }
+        LetEventsRun();
+        if (expected) {
+          EXPECT_EQ(services.messages.shown.size(), before) << Shown(services);
+          EXPECT_EQ(ss->sheet().Type(r.row, r.col), CellType::Number);
+          EXPECT_DOUBLE_EQ(ss->sheet().Value(r.row, r.col), *expected);
+        } else {
+          ASSERT_EQ(services.messages.shown.size(), before + 1) << "no word of the entry";
+          EXPECT_EQ(Shown(services).rfind("Sorry, \"" + std::string(e.text) + "\" cannot be entered here;", 0), 0u)
+              << Shown(services);
+          // The sheet's rule for a refused entry holds (the polygon sheet empties a typed one).
+          const bool kept = ss->sheet().Type(r.row, r.col) == CellType::Number && ss->sheet().Value(r.row, r.col) == 7;
+          EXPECT_TRUE(kept || ss->sheet().Type(r.row, r.col) == CellType::Empty) << "a number was read from the entry";
+        }
+        if (ss->IsCellEditor(QApplication::focusWidget())) PressKey(Qt::Key_Escape);
+      }
+    }
+  }
+  State().decimalSeparator = ".";
+  for (const char* beyond : {"1e400", "-1e400", "1e305"})
+    for (const bool paste : {false, true}) {
+      SCOPED_TRACE(std::string(beyond) + (paste ? " pasted" : " typed"));
+      const size_t before = services.messages.shown.size();
+      ASSERT_EQ(ClickCell(ss, r.row, r.col), ss);
+      if (paste) {
+        OnTheClipboard(beyond);
+        PressCtrlV();
+      } else {
+        TypeKeys(beyond);
+        PressKey(Qt::Key_Return);
+      }
+      LetEventsRun();
+      ASSERT_EQ(services.messages.shown.size(), before + 1) << "no word of the entry";
+      EXPECT_EQ(Shown(services).rfind("Sorry, \"" + std::string(beyond) + "\" cannot be entered here;", 0), 0u)
+          << Shown(services);
+      EXPECT_NE(Shown(services).find(kLimit), std::string::npos) << "the message names the limit: " << Shown(services);
+      EXPECT_DOUBLE_EQ(ss->sheet().Value(r.row, r.col), 7);
+      if (ss->IsCellEditor(QApplication::focusWidget())) PressKey(Qt::Key_Escape);
+    }
 }
 
 // ---------------------------------------------------------------- a paste

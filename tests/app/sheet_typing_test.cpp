@@ -3,6 +3,8 @@
 // is kept in the sheet the engines read, the keyboard stays in the sheet, and Qt reports no
 // editor it no longer owns (the sign of a sheet rebuilt under its open cell editor).
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +265,57 @@ TEST_F(SheetTypingTest, EntriesAfterARefusedOneAreKept) {
   EXPECT_EQ(ss->sheet().Value(3, 1), 6);
   EXPECT_TRUE(KeyboardIn(ss));
   EXPECT_TRUE(g_editorWarnings.isEmpty()) << g_editorWarnings.join("\n").toStdString();
+}
+
+// A data cell's entry, typed or pasted (as copied from another spreadsheet's formatted cells),
+// is read by the user's decimal separator: under "." 1,234 is 1234 and shows 1234.00; under ","
+// it is 1.234 and shows 1.23. An entry that fits neither rule is no number and stays the text
+// typed, as any text does in the data worksheet.
+TEST_F(SheetTypingTest, ADataCellIsReadByTheUsersSeparator) {
+  Worksheet* ss = OpenDataWorksheet();
+  ASSERT_NE(ss, nullptr);
+  top->activateWindow();
+  Settle();
+  struct Entry {
+    const char* text;
+    const char* point;  // shown under "."
+    double pointValue;  // held under "." (0 for a text)
+    const char* comma;  // shown under ","
+    double commaValue;
+  };
+  const Entry entries[] = {
+      {"1,234", "1234.00", 1234, "1.23", 1.234},
+      {"1,234.5", "1234.50", 1234.5, "1,234.5", 0},
+      {"1,23", "1,23", 0, "1.23", 1.23},
+      {"12,", "12,", 0, "12.00", 12},
+      {"1.234,5", "1.234,5", 0, "1.234,5", 0},
+      {"1,234,567", "1234567.00", 1234567, "1,234,567", 0},
+  };
+  const int row = 3, col = 7;
+  for (const char* separator : {".", ","}) {
+    State().decimalSeparator = separator;
+    for (const bool paste : {false, true})
+      for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.text) + (paste ? " pasted" : " typed") + " under \"" + separator + "\"");
+        const std::string shown = *separator == ',' ? e.comma : e.point;
+        const bool number = shown != e.text;
+        ClickCell(ss, row, col);
+        if (paste) {
+          services.clipboard.text = e.text;
+          QGuiApplication::clipboard()->setText(e.text);
+          ASSERT_NO_FATAL_FAILURE(PressKey(Qt::Key_V, Qt::ControlModifier));
+        } else {
+          ASSERT_NO_FATAL_FAILURE(TypeKeys(e.text));
+          ASSERT_NO_FATAL_FAILURE(PressKey(Qt::Key_Return));
+        }
+        Settle();
+        EXPECT_EQ(ss->sheet().Type(row, col), number ? CellType::Number : CellType::Text);
+        EXPECT_EQ(ss->DisplayText(row, col).toStdString(), shown);
+        if (number) {
+          EXPECT_DOUBLE_EQ(ss->sheet().Value(row, col), *separator == ',' ? e.commaValue : e.pointValue);
+        }
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetTyping, ::testing::ValuesIn(kSheets),

@@ -1,9 +1,14 @@
 // Axis ranges, nice steps, automatic and value-label ticks, log axes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "chart/axis.h"
+#include "support/number_locale.h"
+#include "support/returns_within.h"
 
 namespace zq::chart {
 namespace {
@@ -100,6 +105,96 @@ TEST(AxisTest, LogAxisUsesDecades) {
   // Many decades: labelled every few decades only.
   t = AxisTicks(a, 1e-6, 1e6, 5);
   EXPECT_LE(Values(t, true).size(), 5u);
+}
+
+// Ranges of a few units in the last place (a nearly constant surface, axis ends typed so), of
+// no width, at the ends of the doubles: the ticks end, and each is a value of the range, the
+// major ones ascending without repeats, the minor ones only where their step is a step.
+TEST(AxisTest, TicksEndOnEveryRange) {
+  const double kMax = std::numeric_limits<double>::max();
+  struct Range {
+    double lo, hi;
+  };
+  const Range ranges[] = {
+      {100, 100.00000000000003},
+      {500000, 500000.0000000001},
+      {-500000.0000000001, -500000},
+      {1e15, 1e15 + 0.25},
+      {1e300, 1e300},
+      {0, 0},
+      {-1e-310, 1e-310},
+      {5e-324, 1e-323},
+      {kMax / 2, kMax},
+      {-kMax, kMax},
+      {std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0)},
+  };
+  for (const Range& r : ranges)
+    for (const int minor : {-1, 0, 4, 9})
+      for (const int maxMajor : {2, 8, 40}) {
+        Axis a;
+        a.minorTicks = minor;
+        std::vector<Tick> t;
+        const std::string what = "AxisTicks over " + std::to_string(r.lo) + " .. " + std::to_string(r.hi);
+        SCOPED_TRACE(what + ", minor " + std::to_string(minor) + ", at most " + std::to_string(maxMajor));
+        zq::test::ExpectReturnsWithin(std::chrono::seconds(10), what, [&] { t = AxisTicks(a, r.lo, r.hi, maxMajor); });
+        const std::vector<double> majors = Values(t, true);
+        EXPECT_LE(majors.size(), static_cast<size_t>(maxMajor) + 1);
+        for (size_t i = 1; i < majors.size(); ++i) EXPECT_LT(majors[i - 1], majors[i]);
+        // Ticks stand on the range, give or take the tolerance the labels have and a few units
+        // in the last place of the range's end.
+        const double end = std::max(std::fabs(r.lo), std::fabs(r.hi));
+        const double tol = (r.hi - r.lo) * 1e-9 + 4 * (std::nextafter(end, kMax) - end);
+        for (const Tick& k : t) {
+          EXPECT_TRUE(std::isfinite(k.value));
+          EXPECT_GE(k.value, r.lo - tol);
+          EXPECT_LE(k.value, r.hi + tol);
+        }
+        EXPECT_LE(t.size() - majors.size(), (majors.size() + 1) * static_cast<size_t>(std::max(minor, 4)));
+      }
+  // Ends that are no numbers give no ticks.
+  Axis a;
+  EXPECT_TRUE(AxisTicks(a, 0, std::numeric_limits<double>::infinity()).empty());
+  EXPECT_TRUE(AxisTicks(a, std::nan(""), 1).empty());
+}
+
+// The automatic labels are the program's own number texts: the same under a German desktop's C
+// locale (which writes "2,5") as under any other.
+TEST(AxisTest, LabelsReadTheSameUnderADecimalCommaLocale) {
+  struct Labels {
+    bool log;
+    double lo, hi;
+  };
+  const Labels axes[] = {{false, 0, 1}, {false, 0, 5}, {false, -2.5, 2.5}, {false, 1e7, 5e7},
+                         {false, 1e-6, 5e-6}, {true, 1e-3, 1e3}, {true, 1e-7, 1e7}};
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const Labels& l : axes) {
+      Axis a;
+      a.logScale = l.log;
+      for (const Tick& k : AxisTicks(a, l.lo, l.hi, 6))
+        if (k.major) out.push_back(k.text);
+    }
+    return out;
+  };
+  const std::vector<std::string> underC = texts();
+  // Worked by hand: the step's decimals, three significant digits beyond 1e7 and below 1e-5,
+  // the decades.
+  Axis a;
+  EXPECT_EQ(AutoLabelText(a, 2.5, 0.5), "2.5");
+  EXPECT_EQ(AutoLabelText(a, -0.25, 0.25), "-0.25");
+  EXPECT_EQ(AutoLabelText(a, 12300000, 1e6), "1.23E+07");
+  EXPECT_EQ(AutoLabelText(a, 2e7, 1e7), "2E+07");
+  EXPECT_EQ(AutoLabelText(a, 2.5e-6, 5e-7), "2.5E-06");
+  const std::vector<std::string> decades = {"0.001", "0.01", "0.1", "1", "10", "100", "1000"};
+  a.logScale = true;
+  std::vector<std::string> shown;
+  for (const Tick& k : AxisTicks(a, 1e-3, 1e3, 8))
+    if (k.major) shown.push_back(k.text);
+  EXPECT_EQ(shown, decades);
+
+  ZQ_UNDER_A_DECIMAL_COMMA_LOCALE(locale);
+  EXPECT_EQ(texts(), underC);
+  EXPECT_EQ(AutoLabelText(Axis{}, 2.5, 0.5), "2.5");
 }
 
 }  // namespace

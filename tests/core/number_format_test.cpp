@@ -437,14 +437,14 @@ TEST(NumberText, InvariantWritingAndTolerantReading) {
   EXPECT_EQ(NumberToText(2.5), "2.5");
   EXPECT_EQ(NumberToText(-99), "-99");
   EXPECT_EQ(NumberToText(0.1), "0.1");
-  EXPECT_EQ(TextToNumber(NumberToText(1.0 / 3.0)).value(), 1.0 / 3.0);
-  EXPECT_EQ(TextToNumber("2.5").value(), 2.5);
-  EXPECT_EQ(TextToNumber("2,5").value(), 2.5);
-  EXPECT_EQ(TextToNumber(" -1.5E+03 ").value(), -1500);
-  EXPECT_EQ(TextToNumber("+7").value(), 7);
-  EXPECT_EQ(TextToNumber(".5").value(), 0.5);
+  EXPECT_EQ(StoredTextToNumber(NumberToText(1.0 / 3.0)).value(), 1.0 / 3.0);
+  EXPECT_EQ(StoredTextToNumber("2.5").value(), 2.5);
+  EXPECT_EQ(StoredTextToNumber("2,5").value(), 2.5);
+  EXPECT_EQ(StoredTextToNumber(" -1.5E+03 ").value(), -1500);
+  EXPECT_EQ(StoredTextToNumber("+7").value(), 7);
+  EXPECT_EQ(StoredTextToNumber(".5").value(), 0.5);
   for (const char* bad : {"", "  ", "yes", "1,000.5", "1,2,3", "2.5x", "-", "inf", "nan", "1 2"})
-    EXPECT_FALSE(TextToNumber(bad).has_value()) << '"' << bad << '"';
+    EXPECT_FALSE(StoredTextToNumber(bad).has_value()) << '"' << bad << '"';
 }
 
 }  // namespace

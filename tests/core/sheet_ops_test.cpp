@@ -13,6 +13,7 @@
 #include "core/sheet_formula.h"
 #include "core/sheet_io.h"
 #include "support/earlier_sheet_blocks.h"
+#include "support/number_locale.h"
 
 namespace zq {
 namespace {
@@ -89,7 +90,8 @@ TEST(SheetEntry, TypedTextBecomesNumberFormulaOrText) {
   };
   const Case cases[] = {
       {"12.5", CellType::Number, 12.5},   {" -3 ", CellType::Number, -3},   {"+5", CellType::Number, 5},
-      {"1,25", CellType::Number, 1.25},   {"2E3", CellType::Number, 2000},  {".5", CellType::Number, 0.5},
+      {"1,25", CellType::Text, 0},        {"2E3", CellType::Number, 2000},  {".5", CellType::Number, 0.5},
+      {"1,250", CellType::Number, 1250},
       {"=2*3", CellType::Formula, 6},     {"abc", CellType::Text, 0},       {"x+1", CellType::Text, 0},
       {"1.2.3", CellType::Text, 0},       {"12abc", CellType::Text, 0},     {"", CellType::Empty, 0},
       {"1e999", CellType::Text, 0},       {"nan", CellType::Text, 0},       {"-", CellType::Text, 0},
@@ -144,6 +146,37 @@ TEST(SheetFormula, EvaluatesReferencesRangesAndFunctions) {
       EXPECT_NEAR(v, c.value, 1e-12) << c.formula;
     }
   }
+}
+
+// A formula's numbers are written with "." whatever the machine's locale: on a German desktop
+// (the C library reading "2,5") "=2.5*2" is 5, as it is everywhere; a comma separates arguments.
+TEST(SheetFormula, NumbersReadTheSameUnderADecimalCommaLocale) {
+  ZQ_UNDER_A_DECIMAL_COMMA_LOCALE(locale);
+  Sheet s(2, 3);
+  s.SetNumber(1, 1, 4);
+  const double nan = std::nan("");
+  struct Case {
+    const char* formula;
+    double value;  // NaN: must fail
+  };
+  const Case cases[] = {
+      {"=2.5*2", 5},  {"=A1*0.5", 2},           {"=1.5E+1", 15}, {"=MIN(A1,0.25)", 0.25},
+      {"=.5+5.", 5.5}, {"=ROUND(2/3,2)", 0.67}, {"=2,5*2", nan}, {"=1.2.3", nan},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    const bool ok = EvaluateFormula(s, c.formula, v);
+    if (std::isnan(c.value)) {
+      EXPECT_FALSE(ok) << c.formula;
+    } else {
+      EXPECT_TRUE(ok) << c.formula;
+      EXPECT_NEAR(v, c.value, 1e-12) << c.formula;
+    }
+  }
+  // Typed into a cell, as the worksheet takes it.
+  ApplyCellEntry(s, 2, 1, "=A1*0.5");
+  EXPECT_EQ(s.Type(2, 1), CellType::Formula);
+  EXPECT_EQ(s.Value(2, 1), 2);
 }
 
 TEST(SheetFormula, RecalculationFollowsChainsAndStopsCycles) {
@@ -373,7 +406,8 @@ TEST(SheetBlock, APasteIntoASheetOfNumbersIsWhatTypingItGives) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {"12x\t1a2\n-3e2\t\n", FilterNumericKey, nullptr, {12, 12, -300, 0}},
-           {"1,5\t=1+2\n", FilterNumericKey, nullptr, {1.5, 12}},
+           {"1,500\t=1+2\n", FilterNumericKey, nullptr, {1500, 12}},
+           {"1,5\n", FilterNumericKey, "Sorry, \"1,5\" cannot be entered here; the Sheet holds numbers only.", {}},
            {"7\t1e17x\n--\t5\n", FilterNumericKey, "Sorry, \"1e17x\" cannot be entered here; a number in the Sheet must lie within the worksheet's limit of 99999999999999", {}},
            {"7\t--\n", FilterNumericKey, "Sorry, \"--\" cannot be entered here; the Sheet holds numbers only.", {}},
            {"7\tabc\n", FilterNumericKey, "Sorry, \"abc\" cannot be entered here;", {}},
@@ -401,10 +435,11 @@ TEST(SheetBlock, APasteIntoASheetOfNumbersIsWhatTypingItGives) {
 }
 
 TEST(SheetBlock, ReadsTextFromOtherPrograms) {
-  const SheetBlock b = BlockFromText("1,5\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
+  // Numbers by the user's separator, "." here: a spreadsheet's formatted 1,234 is 1234.
+  const SheetBlock b = BlockFromText("1,234\tabc\r\n\"a\tb\"\t=1+2\r\n\t7\n");
   ASSERT_EQ(b.rows, 3);
   ASSERT_EQ(b.cols, 2);
-  EXPECT_EQ(b.At(0, 0).value, 1.5);
+  EXPECT_EQ(b.At(0, 0).value, 1234);
   EXPECT_EQ(b.At(0, 1).text, "abc");
   EXPECT_EQ(b.At(1, 0).text, "a\tb");
   EXPECT_EQ(b.At(1, 1).type, CellType::Formula);

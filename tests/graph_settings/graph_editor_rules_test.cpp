@@ -77,7 +77,8 @@ TEST(GraphEditorEntries, WholeBoxesComeBackWithinTheirLimits) {
       {"-1", &kDecimalsLimits, 2},       {"0.4", &kDecimalsLimits, 0},     {"1", &kMajorTickLimits, 2},
       {"150", &kMajorTickLimits, 99},    {"-5", &kMinorTickLimits, 0},     {"", &kContourCountLimits, 1},
       {"20", &kContourCountLimits, 15},  {"0", &kContourCountLimits, 1},   {"", &kSymbolSizeLimits, std::nullopt},
-      {"5000000000", &kBarCountLimits, std::nullopt}, {" 6,5 ", &kSymbolSizeLimits, 6},
+      {"5000000000", &kBarCountLimits, std::nullopt}, {" 6,5 ", &kSymbolSizeLimits, std::nullopt},
+      {"1,000", &kBarCountLimits, 999},
   };
   for (const Case& c : cases) EXPECT_EQ(ApplyWholeLimits(c.text, *c.limits), c.shown) << c.text;
 

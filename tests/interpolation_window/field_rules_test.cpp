@@ -3,6 +3,8 @@
 
 #include "interpolation_window/field_rules.h"
 
+#include "core/analysis_state.h"
+
 namespace zq::krigwin {
 namespace {
 
@@ -10,10 +12,15 @@ TEST(FieldRules, WholeNumbersRoundHalvesToEvenAndRefuseWhatIsNoNumber) {
   struct Case {
     const char* text;
     std::optional<std::int32_t> n;
-  } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"70", 70}, {"1E2", 100}, {"2,5", 2},
+  } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"70", 70}, {"1E2", 100}, {"2,5", std::nullopt}, {"1,000", 1000},
                {"-", std::nullopt}, {"", std::nullopt}, {"E", std::nullopt}, {"abc", std::nullopt},
                {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"2147483647", 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(ReadWhole(c.text), c.n) << c.text;
+  // Under the user's "," the comma is the decimal point.
+  State().decimalSeparator = ",";
+  EXPECT_EQ(ReadWhole("2,5"), 2);
+  EXPECT_EQ(ReadWhole("1,000"), 1);
+  State().decimalSeparator = ".";
 }
 
 TEST(FieldRules, DiscretisationAndNeighbourBounds) {

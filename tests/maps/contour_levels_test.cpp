@@ -498,7 +498,7 @@ TEST_F(ContourLevels, AFailedWriteSaysSoAndLevelsAreWrittenAsPlainNumbers) {
   LevelFileContents read;
   ASSERT_EQ(ReadLevelFile(file, read), LevelFileStatus::Ok);
   EXPECT_EQ(read.levels.back(), 12345);
-  EXPECT_EQ(LevelTextNumber("12,345.00"), std::optional<double>(12345));
+  EXPECT_EQ(FormattedTextToNumber("12,345.00"), std::optional<double>(12345));
 }
 
 }  // namespace

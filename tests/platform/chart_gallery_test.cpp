@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <string>
 
 #include "platform/chart_renderer.h"
 #include "chart_samples.h"
+#include "support/returns_within.h"
 #include "support/screenshot_qt.h"
 
 namespace zq {
@@ -107,6 +111,25 @@ TEST(ChartGalleryTest, EmptyAndHoleOnlyChartsDraw) {
   }
   EXPECT_GT(DistinctColours(Draw(empty2, RenderChart2D, 300, 200)), 1);
   EXPECT_GT(DistinctColours(Draw(log2, RenderChart2D, 300, 200)), 1);
+}
+
+// A surface whose values differ in the last place (a nearly constant estimate), its axes
+// numbered automatically: the surface and its cube draw, within a bound, in 3-D and flat.
+TEST(ChartGalleryTest, ASurfaceOfValuesThatDifferInTheLastPlaceDraws) {
+  for (const double base : {100.0, 500000.0, -500000.0, 1e15}) {
+    const double next = std::nextafter(std::nextafter(base, 1e300), 1e300);
+    chart::Chart3D c = test::SurfaceSample(6, 5);
+    for (std::size_t i = 0; i < c.grid.z.size(); ++i) c.grid.z[i] = i % 2 ? next : base;
+    test::SetBands(c, base, next, 4, false);
+    for (int mode : {chart::kViewSurface, chart::kViewContour2D}) {
+      SCOPED_TRACE(std::to_string(base) + (mode == chart::kViewSurface ? " 3-D" : " flat"));
+      c.viewMode = mode;
+      QImage img;
+      test::ExpectReturnsWithin(std::chrono::seconds(20), "the drawing of a surface at " + std::to_string(base),
+                                [&] { img = Draw(c, RenderChart3D, 480, 360); });
+      EXPECT_GT(DistinctColours(img), 10) << "nothing drawn";
+    }
+  }
 }
 
 // A bar centred on the axis minimum shows only its half inside the plot: nothing of the bar

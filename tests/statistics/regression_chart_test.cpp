@@ -12,6 +12,8 @@
 #include "core/sheet.h"
 #include "statistics/regression.h"
 #include "statistics/regression_listing.h"
+#include "statistics/summary_texts.h"
+#include "support/number_locale.h"
 #include "support/scripted_services.h"
 
 namespace zq {
@@ -91,6 +93,37 @@ TEST_F(RegressionChart, StatisticsLineFormats) {
   EXPECT_EQ(RegressionStatisticsLine(r, "#0.00"),
             "Regression coefficient = undefined (SE = undefined, r2 =undefined, y intercept = "
             "undefined, n = 42)");
+}
+
+// The coefficient texts are decided from the values: on a German desktop (the C library reading
+// "0,511") they are what they are everywhere. Worked by hand: 0.511 and 0.0095 show in "0.000"
+// as "0.511" and "0.010"; 0.0004 shows as zero there and gets decimals to its second
+// significant digit; a pattern with an exponent never shows a coefficient as zero.
+TEST_F(RegressionChart, CoefficientTextsReadTheSameUnderADecimalCommaLocale) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.511, "0.000", "0.511"},         {0.0095, "0.000", "0.010"},         {0.0004, "0.000", "0.00040"},
+      {-0.0004, "0.000", "-0.00040"},    {0.00044, "#0.00", "0.00044"},      {123.456, "##0.0", "123.5"},
+      {0.0004, "0.00E+00", "4.00E-04"},  {0, "0.000", "0.000"},             {missingMarker, "0.000", "undefined"},
+  };
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const Case& c : cases) out.push_back(CoefficientText(c.value, c.format));
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back(c.text);
+  EXPECT_EQ(texts(), expected);
+  RegressionRecord r;
+  r.zMax = 0.9, r.z2Max = 0.8, r.slope = 0.511, r.slopeStdError = 0.0095, r.r2 = 0.5, r.intercept = 0.1, r.n = 9;
+  const std::string line = RegressionStatisticsLine(r, "0.000");
+  ZQ_UNDER_A_DECIMAL_COMMA_LOCALE(locale);
+  EXPECT_EQ(texts(), expected);
+  EXPECT_EQ(RegressionStatisticsLine(r, "0.000"), line);
 }
 
 TEST_F(RegressionChart, AgreesWithRLm) {

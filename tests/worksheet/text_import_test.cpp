@@ -371,22 +371,6 @@ TEST(TextImport, MissingValueKinds) {
   EXPECT_DOUBLE_EQ(ConvertImportField("12.5", s0, '.').value, 12.5);
 }
 
-TEST(TextImport, StrictNumbers) {
-  struct Case {
-    const char* text;
-    char dec;
-    std::optional<double> value;
-  };
-  const Case cases[] = {
-      {"1.5E+03", '.', 1500}, {" -2.25 ", '.', -2.25}, {"+7", '.', 7}, {"3,5", ',', 3.5},
-      {".5", '.', 0.5},       {"5.", '.', 5},          {"1e-2", '.', 0.01},
-      {"1,000", '.', std::nullopt}, {"1.2.3", '.', std::nullopt}, {"3,5", '.', std::nullopt},
-      {"1e", '.', std::nullopt},    {"-", '.', std::nullopt},     {".", '.', std::nullopt},
-      {"0x10", '.', std::nullopt},  {"1e999", '.', std::nullopt}, {"12abc", '.', std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseImportNumber(c.text, c.dec), c.value) << c.text;
-}
-
 TEST(TextImport, GslibGridOrder) {
   const Fields file{"1", "2", "3", "4", "5", "6"};
   EXPECT_EQ(GslibToWorksheetOrder(file, 3, 2), (Fields{"1", "4", "2", "5", "3", "6"}));
