@@ -167,9 +167,12 @@ TEST_P(ResultSheetCommands, ActOnTheSheetPressedOrSayWhy) {
   const auto decimalsBy = [&](int change) {
     return [&, change](const Sheet& before, const std::string& why) {
       EXPECT_EQ(s.Decimals(numberRow, col), before.Decimals(numberRow, col) + change) << why;
-      for (int c = 1; c <= s.LastDataColumn(); ++c)
-        if (c != col)
-          if (const int r = FirstNumberRow(s, c)) EXPECT_EQ(s.Decimals(r, c), before.Decimals(r, c)) << why << ", column " << c;
+      for (int c = 1; c <= s.LastDataColumn(); ++c) {
+        if (c == col) continue;
+        if (const int r = FirstNumberRow(s, c)) {
+          EXPECT_EQ(s.Decimals(r, c), before.Decimals(r, c)) << why << ", column " << c;
+        }
+      }
     };
   };
   const auto refused = [&](const Sheet& before, const std::string& why) {

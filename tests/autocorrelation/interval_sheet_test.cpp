@@ -143,8 +143,16 @@ TEST_F(IntervalImportTest, StepAndTextFiles) {
   ASSERT_EQ(im.values.size(), 1u);
   EXPECT_EQ(im.values[0], 12.5);
   // Two lines are never comma-separated (the test skips two lines): "1,5" is one field, read
-  // with the comma as the decimal separator.
+  // by the user's decimal separator: no number under ".", where a comma groups digits in
+  // threes, and 1.5 under ",".
   im = ReadIntervalFile(Write("two.txt", "1,5\n2,5\n"));
+  ASSERT_EQ(im.values.size(), 2u);
+  EXPECT_FALSE(im.values[0].has_value());
+  EXPECT_EQ(im.texts[0], "1,5");
+  State().decimalSeparator = ",";
+  im = ReadIntervalFile(Write("two.txt", "1,5\n2,5\n"));
+  State().decimalSeparator = ".";
+  ASSERT_EQ(im.values.size(), 2u);
   EXPECT_EQ(im.values[0], 1.5);
   // Two header lines give two rows without values, which OK's note removes.
   im = ReadIntervalFile(Write("head.txt", "Upper bounds\nmetres\n20\n40\n"));
