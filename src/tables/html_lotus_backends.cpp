@@ -13,6 +13,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "core/text_utils.h"
 #include "tables/backends.h"
 
 namespace zq {
@@ -267,7 +268,8 @@ std::string LabelText(const unsigned char* p, size_t n) {
   std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
   // The first character is the alignment prefix (' " ^ \ |).
   if (!s.empty() && std::strchr("'\"^\\|", s[0])) s.erase(0, 1);
-  return s;
+  // A worksheet declares no code page: its labels are read as every such text is.
+  return CodePageToUtf8(s, kNoCodePage);
 }
 
 class LotusSource : public TableSource {

@@ -227,7 +227,7 @@ TEST(TableContents, ARowSpanEndsWithItsRowGroupAndZeroSpansTheGroup) {
 
 std::string U16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
-TEST(TableContents, LotusSmallNumbersAreTheDivisionTheirScaleCodeMeans) {
+TEST(TableContents, LotusSmallNumbersAreTheDivisionTheirScaleCodeMeansAndLabelsAreText) {
   // Every 12-bit mantissa under the scale codes 2 to 5 ("divided by 20, 200, 2000, 20000"),
   // 256 to a row below a row of labels.
   const double divisors[4] = {20, 200, 2000, 20000};
@@ -235,7 +235,9 @@ TEST(TableContents, LotusSmallNumbersAreTheDivisionTheirScaleCodeMeans) {
   auto record = [&b](int op, const std::string& body) { b += U16(op) + U16(static_cast<int>(body.size())) + body; };
   auto cell = [](int row, int col) { return U16(row) + '\0' + static_cast<char>(col); };
   record(0x0000, U16(0x1000) + std::string(20, '\0'));
-  for (int col = 0; col < 256; ++col) record(0x0016, cell(0, col) + "'F" + std::to_string(col) + '\0');
+  // The labels declare no code page: one that is not UTF-8 reads as Latin-1, as a text file's.
+  record(0x0016, cell(0, 0) + "'Caf\xE9" + '\0');
+  for (int col = 1; col < 256; ++col) record(0x0016, cell(0, col) + "'F" + std::to_string(col) + '\0');
   for (int k = 0; k < 4 * 4096; ++k) {
     const int code = 2 + k / 4096, mantissa = k % 4096 - 2048;
     const auto raw = static_cast<std::uint16_t>((mantissa << 4) | (code << 1) | 1);
@@ -244,6 +246,7 @@ TEST(TableContents, LotusSmallNumbersAreTheDivisionTheirScaleCodeMeans) {
   record(0x0001, "");
   const Table t = ReadFirstTable(WriteFile("small.wk3", b), "lotus");
   ASSERT_EQ(t.rows.size(), 64u);
+  EXPECT_EQ(t.fieldNames[0], "Caf\xC3\xA9");
   int wrong = 0;
   for (int k = 0; k < 4 * 4096; ++k) {
     const int code = 2 + k / 4096, mantissa = k % 4096 - 2048;
