@@ -1,8 +1,12 @@
 // Shared text, range and sort helpers.
 #include "core/text_utils.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <string>
 
 namespace zq {
 
@@ -232,6 +236,80 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+namespace {
+
+// The system converter's name of a code page, empty for none.
+std::string CodePageName(int codePage) {
+  if (codePage >= 28591 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
+  if (codePage == 28605) return "ISO-8859-15";
+  if (codePage == 10000) return "MACINTOSH";
+  if (codePage == 20866) return "KOI8-R";
+  if (codePage == 932) return "CP932";
+  if (codePage == 936) return "GBK";
+  if (codePage == 949) return "CP949";
+  if (codePage == 950) return "BIG5";
+  if (codePage > 0 && codePage < 10000) return "CP" + std::to_string(codePage);
+  return {};
+}
+
+// Bytes in a code page through the system's converter; nullopt when it has no converter for
+// the code page.
+std::optional<std::string> ConvertBySystem(std::string_view bytes, int codePage) {
+  const std::string name = CodePageName(codePage);
+  if (name.empty()) return std::nullopt;
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  char buffer[1024];
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    char* o = buffer;
+    size_t oLeft = sizeof buffer;
+    const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    // A byte without a character (or a sequence cut off at the end): U+FFFD in its place.
+    AppendUtf8(out, U'\uFFFD');
+    ++in;
+    --inLeft;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* o = buffer;
+  size_t oLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &o, &oLeft);
+  out.append(buffer, static_cast<size_t>(o - buffer));
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string CodePageToUtf8(std::string_view bytes, int codePage) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(bytes);
+  if (codePage == kLatin1CodePage) return Latin1ToUtf8(bytes);
+  if (codePage == kUtf8CodePage) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t n = Utf8SequenceLength(bytes, i);
+      if (n == 0) {
+        AppendUtf8(out, U'\uFFFD');
+        ++i;
+      } else {
+        out.append(bytes.substr(i, n));
+        i += n;
+      }
+    }
+    return out;
+  }
+  if (codePage != kNoCodePage)
+    if (auto converted = ConvertBySystem(bytes, codePage)) return *converted;
+  return IsValidUtf8(bytes) ? std::string(bytes) : Latin1ToUtf8(bytes);
 }
 
 }  // namespace zq

@@ -98,4 +98,15 @@ std::optional<std::string> Utf8ToLatin1(std::string_view s);
 // A code point appended in UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Code pages by their Windows numbers: 1252 (Western), 850 (DOS Latin-1), 28591 (ISO 8859-1),
+// 65001 (UTF-8), ... kNoCodePage when a file declares none.
+inline constexpr int kNoCodePage = 0;
+inline constexpr int kLatin1CodePage = 28591;
+inline constexpr int kUtf8CodePage = 65001;
+// Text of a file as UTF-8, from the code page the file declares. The one way every reader of
+// outside texts converts: a file that declares no code page (or one the system cannot
+// convert) is taken as UTF-8 when it is valid UTF-8, else as the single-byte code page
+// (Latin-1). A byte the code page has no character for becomes U+FFFD; nothing is dropped.
+std::string CodePageToUtf8(std::string_view bytes, int codePage);
+
 }  // namespace zq

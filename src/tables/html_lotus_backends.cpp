@@ -9,9 +9,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <unordered_set>
 
+#include "core/text_utils.h"
 #include "tables/backends.h"
 
 namespace zq {
@@ -68,24 +70,87 @@ void Walk(const xmlNode* top, Enter enter) {
   }
 }
 
+// A span attribute of a cell ("colspan", "rowspan") as a browser takes it: the leading
+// digits, `fallback` when there are none, at most `most`.
+long SpanOf(const xmlNode* cell, const char* name, long fallback, long most) {
+  xmlChar* a = xmlGetProp(cell, reinterpret_cast<const xmlChar*>(name));
+  if (!a) return fallback;
+  const char* s = reinterpret_cast<const char*>(a);
+  while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f') ++s;
+  long n = 0;
+  bool digits = false;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    digits = true;
+    n = std::min(n * 10 + (*s - '0'), most);
+  }
+  xmlFree(a);
+  return digits ? n : fallback;
+}
+
 // Rows of one table, not descending into nested tables. Records keep the cells they have:
-// nothing is padded to the widest record.
+// nothing is padded to the widest record. A cell that spans columns fills as many fields (its
+// value in the first, the others empty); a cell that spans rows carries its value down into
+// each row it covers, within its row group (rowspan="0" to the group's end), so that every
+// later value of those rows stays under its own field.
 void CollectRows(const xmlNode* table, std::vector<std::vector<TableCell>>& grid) {
+  // Per column: the rows a spanning cell above still covers, and the value it carries.
+  std::vector<long> covered;
+  std::vector<TableCell> carried;
+  const xmlNode* group = nullptr;
   Walk(table, [&](const xmlNode* c) {
     if (IsElement(c, "table")) return false;
     if (!IsElement(c, "tr")) return true;
+    if (c->parent != group) {  // a new row group (thead, tbody, tfoot) ends every row span
+      group = c->parent;
+      covered.clear();
+      carried.clear();
+    }
     std::vector<TableCell> row;
+    // Takes the cells carried down from above into the row, from its end on.
+    auto takeCarried = [&] {
+      while (row.size() < covered.size() && covered[row.size()] > 0) {
+        --covered[row.size()];
+        row.push_back(carried[row.size()]);
+      }
+    };
     for (const xmlNode* d = c->children; d; d = d->next) {
       if (!IsElement(d, "td") && !IsElement(d, "th")) continue;
+      takeCarried();
       const std::string text = NodeText(d);
+      TableCell cell;
       double v = 0;
       if (text.empty())
-        row.emplace_back();
+        cell = TableCell();
       else if (ParseTableNumber(text, v))
-        row.push_back(TableCell::Num(v));
+        cell = TableCell::Num(v);
       else
-        row.push_back(TableCell::Str(text));
+        cell = TableCell::Str(text);
+      // The bounds a browser sets: at most 1000 columns, 65534 rows.
+      const long columns = std::max(SpanOf(d, "colspan", 1, 1000), 1L);
+      const long rows = SpanOf(d, "rowspan", 1, 65534);
+      const long below = rows == 0 ? std::numeric_limits<long>::max() : rows - 1;
+      for (long k = 0; k < columns; ++k) {
+        const size_t at = row.size();
+        // A span from above that this cell overlaps (a faulty table) loses this row's place.
+        if (at < covered.size() && covered[at] > 0) --covered[at];
+        row.push_back(k == 0 ? cell : TableCell());
+        if (below > 0) {
+          if (covered.size() <= at) {
+            covered.resize(at + 1, 0);
+            carried.resize(at + 1);
+          }
+          covered[at] = below;
+          carried[at] = row.back();
+        }
+      }
     }
+    // Cells carried into the row after its last own cell, with empty fields up to them.
+    for (size_t at = row.size(); at < covered.size(); ++at)
+      if (covered[at] > 0) {
+        row.resize(at);
+        takeCarried();
+        at = row.size();
+      }
     grid.push_back(std::move(row));
     return false;
   });
@@ -179,19 +244,32 @@ double F80(const unsigned char* p) {
   return negative ? -v : v;
 }
 
-// The 16-bit "small number" of .wk3/.wk4 files: an integer times 2, or a scaled integer.
+// The 16-bit "small number" of .wk3/.wk4 files: an integer times 2, or a 12-bit integer with a
+// scale code. Codes 2 to 5 mean "divided by 20, 200, 2000, 20000": the division gives the
+// nearest double to the value, where a multiplication by 0.05 ... (themselves inexact) can
+// miss it by a unit in the last place (3 * 0.05 is 0.15000000000000002).
 double SmallNumber(std::uint16_t raw) {
   const auto v = static_cast<std::int16_t>(raw);
   if ((v & 1) == 0) return v >> 1;
-  static const double scale[8] = {5000, 500, 0.05, 0.005, 0.0005, 0.00005, 0.0625, 0.015625};
-  return (v >> 4) * scale[(v >> 1) & 7];
+  const double mantissa = v >> 4;
+  switch ((v >> 1) & 7) {
+    case 0: return mantissa * 5000;
+    case 1: return mantissa * 500;
+    case 2: return mantissa / 20;
+    case 3: return mantissa / 200;
+    case 4: return mantissa / 2000;
+    case 5: return mantissa / 20000;
+    case 6: return mantissa / 16;
+    default: return mantissa / 64;
+  }
 }
 
 std::string LabelText(const unsigned char* p, size_t n) {
   std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
   // The first character is the alignment prefix (' " ^ \ |).
   if (!s.empty() && std::strchr("'\"^\\|", s[0])) s.erase(0, 1);
-  return s;
+  // A worksheet declares no code page: its labels are read as every such text is.
+  return CodePageToUtf8(s, kNoCodePage);
 }
 
 class LotusSource : public TableSource {

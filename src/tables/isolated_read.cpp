@@ -141,6 +141,7 @@ std::string SerializeTable(const Table& t) {
       PutString(s, c.text);
     }
   }
+  PutString(s, t.notice);
   return s;
 }
 
@@ -169,6 +170,7 @@ bool DeserializeTable(std::string_view bytes, Table& t) {
       std::memcpy(&c.number, &bits, sizeof bits);
     }
   }
+  if (!r.String(t.notice)) return false;
   return r.pos == bytes.size();
 }
 

@@ -10,15 +10,20 @@ extern "C" {
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/text_utils.h"
 #include "tables/backends.h"
 #include "tables/excel_bounds.h"
 #include "tables/isolated_read.h"
@@ -251,6 +256,52 @@ bool LooksLikeAccess(const std::string& path) {
 
 void Quiet(const char*) {}
 
+// The Windows code page of a dBase language driver byte (header byte 29); kNoCodePage for 0
+// and bytes no driver uses. 87 is the system's ANSI code page, the Western 1252 here.
+int LanguageDriverCodePage(int ldid) {
+  static const std::pair<int, int> drivers[] = {
+      {0x01, 437},   {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},   {0x09, 437},  {0x0A, 850},
+      {0x0B, 437},   {0x0D, 437},   {0x0E, 850},   {0x0F, 437},   {0x10, 850},   {0x11, 437},  {0x12, 850},
+      {0x13, 932},   {0x14, 850},   {0x15, 437},   {0x16, 850},   {0x17, 865},   {0x18, 437},  {0x19, 437},
+      {0x1A, 850},   {0x1B, 437},   {0x1C, 863},   {0x1D, 850},   {0x1F, 852},   {0x22, 852},  {0x23, 852},
+      {0x24, 860},   {0x25, 850},   {0x26, 866},   {0x37, 850},   {0x40, 852},   {0x4D, 936},  {0x4E, 949},
+      {0x4F, 950},   {0x50, 874},   {0x57, 1252},  {0x58, 1252},  {0x59, 1252},  {0x64, 852},  {0x65, 866},
+      {0x66, 865},   {0x67, 861},   {0x6A, 737},   {0x6B, 857},   {0x6C, 863},   {0x78, 950},  {0x79, 949},
+      {0x7A, 936},   {0x7B, 932},   {0x7C, 874},   {0x86, 737},   {0x87, 852},   {0x88, 857},  {0x96, 10007},
+      {0x97, 10029}, {0x98, 10006}, {0xC8, 1250},  {0xC9, 1251},  {0xCA, 1254},  {0xCB, 1253}, {0xCC, 1257}};
+  for (const auto& [id, page] : drivers)
+    if (id == ldid) return page;
+  return kNoCodePage;
+}
+
+// The code page a dBase table declares, as the library gives it: "LDID/<n>" from the language
+// driver byte, or the text of the code page file beside the table ("1252", "ANSI 1251",
+// "CP850", "UTF-8", "ISO-8859-5", "88591"). kNoCodePage when it declares none we know.
+int DbfCodePage(const char* declared) {
+  if (!declared) return kNoCodePage;
+  std::string text;  // letters and digits only, upper case: "ISO-8859-5" is "ISO88595"
+  for (const char* c = declared; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '/') text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  auto numberAfter = [&](std::string_view prefix) {
+    if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size()) return -1;
+    int n = 0;
+    const auto r = std::from_chars(text.data() + prefix.size(), text.data() + text.size(), n);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() ? n : -1;
+  };
+  if (text.rfind("LDID/", 0) == 0) return LanguageDriverCodePage(numberAfter("LDID/"));
+  if (text == "UTF8") return kUtf8CodePage;
+  for (const char* prefix : {"ISO8859", "8859"}) {
+    const int n = numberAfter(prefix);
+    if (n == 15) return 28605;
+    if (n >= 1 && n <= 9) return 28590 + n;
+  }
+  for (const char* prefix : {"ANSI", "OEM", "WINDOWS", "CP", "IBM", ""}) {
+    const int n = numberAfter(prefix);
+    if (n > 0) return n;
+  }
+  return kNoCodePage;
+}
+
 // Lists the one table (named after the file), or reads it. The header's counts are checked
 // against the file's size first: the record count drives the loop.
 bool ReadDbf(const std::string& path, const std::string& title, const std::string& name, Table& table,
@@ -279,12 +330,14 @@ bool ReadDbf(const std::string& path, const std::string& title, const std::strin
     return true;
   }
   table = Table{};
+  // Texts (names too) come in the table's code page.
+  const int codePage = DbfCodePage(DBFGetCodePage(h));
   std::vector<DBFFieldType> types(fields);
   for (int f = 0; f < fields; ++f) {
     char fname[XBASE_FLDNAME_LEN_READ + 1] = {};
     int width = 0, decimals = 0;
     types[f] = DBFGetFieldInfo(h, f, fname, &width, &decimals);
-    table.fieldNames.emplace_back(fname);
+    table.fieldNames.push_back(CodePageToUtf8(fname, codePage));
   }
   for (int r = 0; r < static_cast<int>(records); ++r) {
     if (r % 1024 == 0) report(static_cast<double>(r) / static_cast<double>(records));
@@ -299,7 +352,7 @@ bool ReadDbf(const std::string& path, const std::string& title, const std::strin
       if ((types[f] == FTInteger || types[f] == FTDouble) && ParseTableNumber(text, v))
         row[f] = TableCell::Num(v);
       else if (!text.empty())
-        row[f] = TableCell::Str(text);
+        row[f] = TableCell::Str(CodePageToUtf8(text, codePage));
     }
     table.rows.push_back(std::move(row));
   }
@@ -355,7 +408,50 @@ bool ParadoxHeaderPlausible(const std::string& path) {
 
 void QuietParadox(pxdoc_t*, int, const char*, void*) {}
 
-// Lists the one table (named after the file), or reads it.
+// Dates, times and timestamps as the program shows them from every table: "2021-03-15",
+// "14:30:05", "2021-03-15 14:30:05" (the forms the Excel reader gives too). Paradox counts
+// dates in days from 1 January of year 1 (day 1), times in milliseconds from midnight, and
+// timestamps in milliseconds from the day before that date.
+std::string ParadoxDateText(long days) {
+  int year = 0, month = 0, day = 0;
+  PX_SdnToGregorian(days + 1721425, &year, &month, &day);
+  if (year <= 0 || month <= 0 || day <= 0) return {};
+  char b[48];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d", year, month, day);
+  return b;
+}
+
+std::string ParadoxTimeText(long long milliseconds) {
+  const long long seconds = milliseconds / 1000;
+  char b[80];
+  std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return b;
+}
+
+// A field of all zero bytes is empty (NULL). The library's reader of 4-byte fields cannot
+// tell: on a 64-bit system it tests 8 bytes of its 4-byte copy, and an empty long integer,
+// date or time comes back as -2147483648. Those fields are tested here first.
+bool EmptyField(const char* p, int len) { return std::all_of(p, p + len, [](char c) { return c == '\0'; }); }
+
+// The kinds of field no worksheet cell can hold, named as the message names them.
+const char* BinaryParadoxKind(int type) {
+  switch (type) {
+    case pxfBLOb: return "binary data";
+    case pxfBytes: return "bytes";
+    case pxfOLE: return "OLE objects";
+    case pxfGraphic: return "graphics";
+    default: return nullptr;
+  }
+}
+
+// A BCD number as the library gives it: digits with the C library's decimal point, whatever
+// that is; no grouping.
+std::optional<double> BcdNumber(const char* text) { return text ? StoredTextToNumber(text) : std::nullopt; }
+
+// Lists the one table (named after the file), or reads it. Every kind of field comes in:
+// texts from the table's code page, numbers (BCD too) as numbers, dates, times, timestamps and
+// logicals as texts; memos from the table's memo file. A field that holds what no cell can
+// (graphics, binary data) stays empty, and the table's notice names it.
 bool ReadParadox(const std::string& path, const std::string& title, const std::string& name, Table& table,
                  std::string& error, const ChildProgress& report) {
   if (name.empty()) {
@@ -384,7 +480,24 @@ bool ReadParadox(const std::string& path, const std::string& title, const std::s
     error = "damaged Paradox table: " + path;
     return false;
   }
-  for (int f = 0; f < n; ++f) table.fieldNames.emplace_back(fields[f].px_fname ? fields[f].px_fname : "");
+  // No target encoding is set: the library gives the bytes, converted here from the code
+  // page the table declares.
+  const int codePage = px->px_head->px_doscodepage;
+  // Memo texts longer than their place in the record lie in the memo file beside the table.
+  bool memos = false;
+  for (int f = 0; f < n; ++f) memos = memos || fields[f].px_ftype == pxfMemoBLOb || fields[f].px_ftype == pxfFmtMemoBLOb;
+  if (memos) {
+    const std::string stem = path.size() > 3 ? path.substr(0, path.size() - 3) : path;
+    for (const char* ext : {".mb", ".MB", ".Mb", ".mB"}) {
+      std::ifstream probe(stem + ext, std::ios::binary);
+      if (probe && PX_set_blob_file(px, (stem + ext).c_str()) == 0) break;
+    }
+  }
+  std::vector<std::string> unreadable(static_cast<size_t>(n));
+  for (int f = 0; f < n; ++f) {
+    table.fieldNames.push_back(CodePageToUtf8(fields[f].px_fname ? fields[f].px_fname : "", codePage));
+    if (const char* kind = BinaryParadoxKind(fields[f].px_ftype)) unreadable[f] = kind;
+  }
   std::vector<char> data(static_cast<size_t>(recordSize) + 16);
   const int records = PX_get_num_records(px);
   for (int r = 0; r < records; ++r) {
@@ -401,7 +514,7 @@ bool ReadParadox(const std::string& path, const std::string& title, const std::s
         case pxfAlpha: {
           char* value = nullptr;
           if (PX_get_data_alpha(px, p, len, &value) > 0 && value) {
-            row[f] = TableCell::Str(value);
+            row[f] = TableCell::Str(CodePageToUtf8(value, codePage));
             px->free(px, value);
           }
           break;
@@ -414,7 +527,7 @@ bool ReadParadox(const std::string& path, const std::string& title, const std::s
         case pxfLong:
         case pxfAutoInc: {
           long v = 0;
-          if (PX_get_data_long(px, p, len, &v) > 0) row[f] = TableCell::Num(static_cast<double>(v));
+          if (!EmptyField(p, len) && PX_get_data_long(px, p, len, &v) > 0) row[f] = TableCell::Num(static_cast<double>(v));
           break;
         }
         case pxfNumber:
@@ -423,11 +536,68 @@ bool ReadParadox(const std::string& path, const std::string& title, const std::s
           if (PX_get_data_double(px, p, len, &v) > 0) row[f] = TableCell::Num(v);
           break;
         }
-        default: break;
+        case pxfBCD: {
+          char* value = nullptr;
+          // The library takes the field's count of decimals and reads the 17 bytes it stores.
+          if (len >= 17 && PX_get_data_bcd(px, reinterpret_cast<unsigned char*>(p), fields[f].px_fdc, &value) > 0) {
+            if (const auto v = BcdNumber(value)) row[f] = TableCell::Num(*v);
+          }
+          if (value) px->free(px, value);
+          break;
+        }
+        case pxfDate: {
+          long v = 0;
+          if (!EmptyField(p, len) && PX_get_data_long(px, p, len, &v) > 0 && v > 0)
+            row[f] = TableCell::Str(ParadoxDateText(v));
+          break;
+        }
+        case pxfTime: {
+          long v = 0;
+          if (!EmptyField(p, len) && PX_get_data_long(px, p, len, &v) > 0 && v >= 0)
+            row[f] = TableCell::Str(ParadoxTimeText(v));
+          break;
+        }
+        case pxfTimestamp: {
+          double v = 0;
+          if (PX_get_data_double(px, p, len, &v) > 0 && v >= 86400000.0 && v < 4e17) {
+            const auto ms = static_cast<long long>(v);
+            const std::string date = ParadoxDateText(static_cast<long>(ms / 86400000));
+            if (!date.empty()) row[f] = TableCell::Str(date + " " + ParadoxTimeText(ms % 86400000));
+          }
+          break;
+        }
+        case pxfLogical: {
+          char v = 0;
+          if (PX_get_data_byte(px, p, len, &v) > 0) row[f] = TableCell::Str(v ? "True" : "False");
+          break;
+        }
+        case pxfMemoBLOb:
+        case pxfFmtMemoBLOb: {
+          if (len <= 10) break;
+          char* value = nullptr;
+          int mod = 0, size = 0;
+          const int got = PX_get_data_blob(px, p, len, &mod, &size, &value);
+          if (got > 0 && value && size > 0) {
+            std::string text(value, static_cast<size_t>(size));
+            text.resize(std::strlen(text.c_str()));
+            if (!text.empty()) row[f] = TableCell::Str(CodePageToUtf8(text, codePage));
+          } else if (got < 0 && size > 0 && unreadable[f].empty()) {
+            unreadable[f] = "memos kept in a memo file that could not be read";
+          }
+          if (value) px->free(px, value);
+          break;
+        }
+        default:
+          if (unreadable[f].empty()) unreadable[f] = "data of a kind that cannot be read";
+          break;
       }
     }
     table.rows.push_back(std::move(row));
   }
+  for (int f = 0; f < n; ++f)
+    if (!unreadable[f].empty())
+      table.notice += (table.notice.empty() ? "" : "\n") + std::string("The field \"") + table.fieldNames[f] +
+                      "\" holds " + unreadable[f] + ", which cannot be imported; its cells are left empty.";
   PX_close(px);
   PX_delete(px);
   return true;

@@ -32,6 +32,9 @@ struct TableCell {
 struct Table {
   std::vector<std::string> fieldNames;
   std::vector<std::vector<TableCell>> rows;
+  // What the reader could not bring in, in words for the user (the fields whose kind of data
+  // no cell can hold); empty when everything came in.
+  std::string notice;
 };
 
 // Progress of a read: called now and then with the part done (0..1); answering false cancels

@@ -378,6 +378,9 @@ void frmDataImport::boxWorkSheet_Click(int index) {
   for (int c = 1; c <= ssData->sheet().ColumnCount(); ++c) FitWorksheetColumnWidth(*ssData, c);
   SetRowHeaderWidth(*ssData);
   if (ssData->isVisible()) ResizeWorksheetWindow(this, *ssData);
+  // Fields the reader could not bring in are said, not left empty without a word.
+  if (tableRead_ && !table_.notice.empty())
+    MsgBox(table_.notice, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
   if (!tableRead_) {
     MsgBox("Table appears to be empty.", titles::Alert, MsgButtons::OK, MsgIcon::Warning);
     s.cancelFlag = true;

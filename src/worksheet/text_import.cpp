@@ -261,7 +261,7 @@ std::string NormalizeImportText(std::string_view bytes) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // Valid UTF-8 is read where it lies (no copy of a large file beside the result).
   std::string converted;
-  if (!IsValidUtf8(bytes)) converted = Latin1ToUtf8(bytes);
+  if (!IsValidUtf8(bytes)) converted = CodePageToUtf8(bytes, kNoCodePage);
   const std::string_view text = converted.empty() ? bytes : std::string_view(converted);
   std::string out;
   out.reserve(text.size());

@@ -580,10 +580,12 @@ TEST(IsolatedRead, SerializedTablesPromiseNoMoreThanTheirBytes) {
   Table t;
   t.fieldNames = {"a", "b"};
   t.rows = {{TableCell::Num(1), TableCell::Str("x")}, {}};
+  t.notice = "The field \"b\" ...";
   const std::string bytes = SerializeTable(t);
   Table back;
   ASSERT_TRUE(DeserializeTable(bytes, back));
   EXPECT_EQ(back.rows, t.rows);
+  EXPECT_EQ(back.notice, t.notice);
   // A count of 2^60 rows in a few bytes is refused before anything is allocated.
   std::string forged(8, '\0');
   forged += std::string("\x00\x00\x00\x00\x00\x00\x00\x10", 8);
