@@ -10,6 +10,7 @@
 #include "core/analysis_state.h"
 #include "core/duplicates.h"
 #include "core/number_format.h"
+#include "core/progress_last_look.h"
 #include "core/separation_bounds.h"
 #include "core/services.h"
 #include "core/statistics.h"
@@ -461,6 +462,11 @@ Outcome Build::ScanRows() {
     s.dataBoundsZ2 = {*x0, *x1, *y0, *y1};
   }
 
+  // The last look at Esc and Cancel: what follows puts the arrays to use and cannot be undone.
+  if (LastCancelCheck("Completing data arrays; this step cannot be cancelled....")) {
+    s.cancelFlag = true;
+    return Outcome::Stop;
+  }
   Finish();
   return Outcome::Built;
 }

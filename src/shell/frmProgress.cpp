@@ -61,14 +61,19 @@ frmProgress::~frmProgress() {
   if (g_progress == this) g_progress = nullptr;
 }
 
-void frmProgress::Cancel() { State().cancelFlag = true; }
+void frmProgress::Cancel() {
+  // A greyed Cancel offers nothing: the step under way can no longer stop.
+  if (cmdCancel->isEnabled()) State().cancelFlag = true;
+}
 
 void frmProgress::Begin(std::string_view caption, std::string_view label) {
   // An operation takes only the Esc and Cancel given once it has begun: what is still on its
   // way from before (a key pressed in the last moment of the step before, while its window
-  // stood) is let in now and goes no further than the flag, which starts clear.
+  // stood) is let in now and goes no further than the flag, which starts clear, unless Esc is
+  // still held down: that is given through this operation too.
   QApplication::processEvents();
-  State().cancelFlag = false;
+  cmdCancel->setEnabled(true);
+  State().cancelFlag = escapeDown_;
   setWindowTitle(caption.empty() ? QString("Zequira Progress") : ToQt(caption));
   lblProgress->setText(ToQt(label));
   pbrProgress->setValue(0);
@@ -93,7 +98,25 @@ void frmProgress::SetValue(double fraction) {
 
 bool frmProgress::CancelRequested() {
   QApplication::processEvents();
+  // Esc held down asks at every look, whether or not its repeat has come since the last one.
+  if (escapeDown_) Cancel();
   return State().cancelFlag;
+}
+
+bool frmProgress::LastCancelCheck(std::string_view label) {
+  if (CancelRequested()) return true;
+  cmdCancel->setEnabled(false);
+  cmdCancel->setDown(false);
+  lblProgress->setText(ToQt(label));
+  // Greyed on the screen now: the step that follows may let no events run for a while.
+  if (isVisible()) ShowNow();
+  return false;
+}
+
+void frmProgress::ShowNow() {
+  repaint();
+  // What the window was told goes out to the window system at once.
+  QGuiApplication::sync();
 }
 
 void frmProgress::End() {
@@ -105,8 +128,17 @@ void frmProgress::End() {
     QApplication::processEvents();
     State().cancelFlag = taken;
   }
-  hide();
+  if (isVisible()) {
+    hide();
+    // Gone from the screen at once, not at the next run of events: the program's next step may
+    // let none run for a while, and the window must not stand there offering Cancel meanwhile.
+    const bool taken = State().cancelFlag;
+    QGuiApplication::sync();
+    State().cancelFlag = taken;
+  }
   cmdCancel->setDown(false);
+  // An operation without the window (a model fit from its window) takes Esc as ever.
+  cmdCancel->setEnabled(true);
 }
 
 void frmProgress::closeEvent(QCloseEvent* event) {
@@ -124,6 +156,16 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
+  // Whether Esc is down on the keyboard, as the window system tells it (its repeats come as
+  // presses, and, on some systems, each with a release just before it).
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) escapeDown_ = true;
+    else if (!key->isAutoRepeat()) escapeDown_ = false;
+  }
+  // A key let go of while another program has the keyboard is not told to this one.
+  if (event->type() == QEvent::ApplicationDeactivate) escapeDown_ = false;
   // Esc pressed in any window of the program while an operation runs (this window shown, or the
   // program busy), unless a message or dialog of the operation waits for the key: an alert or a
   // query in front of this window closes on Esc as it does everywhere else.

@@ -3,12 +3,17 @@
 // set the shared cancel flag (State().cancelFlag); the running operation sees it through
 // Services::Progress().CancelRequested() at its next step. A message or dialog in front of the
 // window (an alert of the operation, its question) takes its own Esc, which closes it. Each
-// operation takes the Esc and Cancel given while it runs, and only those: one given in the
-// last moment of an operation, after its last look, is dropped when its window goes.
+// operation takes the Esc and Cancel given while it runs, and only those:
+//  - Esc held down stops an operation, as a key the keyboard holds down at each of its looks,
+//    whether it was pressed before the operation began or during it, repeating or not.
+//  - Once an operation can no longer stop (LastCancelCheck), Cancel is greyed and the label says so:
+//    Esc, Cancel and the close box do nothing then. One given after an operation's last look
+//    that never greyed Cancel (its last moment) is dropped when its window goes.
 #pragma once
 
 #include <QDialog>
 
+#include "core/progress_last_look.h"
 #include "core/services.h"
 
 class QLabel;
@@ -17,7 +22,7 @@ class QPushButton;
 
 namespace zq {
 
-class frmProgress : public QDialog, public ProgressService {
+class frmProgress : public QDialog, public ProgressService, public ProgressLastLook {
   Q_OBJECT
  public:
   // `mainWindow` is the window it stands centred over (it is not its parent, so that the busy
@@ -30,6 +35,7 @@ class frmProgress : public QDialog, public ProgressService {
   void SetLabel(std::string_view label) override;
   void SetValue(double fraction) override;
   bool CancelRequested() override;
+  bool LastCancelCheck(std::string_view label) override;
   void End() override;
 
   QLabel* lblProgress = nullptr;
@@ -45,9 +51,13 @@ class frmProgress : public QDialog, public ProgressService {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Painted, and handed to the window system, at once.
+  void ShowNow();
   QWidget* main_;
   Qt::WindowStates mainStateAtBegin_ = Qt::WindowNoState;
   bool filtering_ = false;
+  // Esc is down on the keyboard: pressed, and not let go since.
+  bool escapeDown_ = false;
 };
 
 }  // namespace zq

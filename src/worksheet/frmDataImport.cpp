@@ -526,7 +526,12 @@ bool frmDataImport::ImportFileToWorksheet() {
   }
   ws->ssData->SetSheet(std::move(staged.sheet));
   LabelAssignedDataColumns(*ws->ssData);
-  for (int c = 1; c <= ws->ssData->sheet().LastDataColumn(); ++c) FitWorksheetColumnWidth(*ws->ssData, c);
+  // Millions of records take a while to measure, column by column: the windows repaint between
+  // columns (what the user gives meanwhile waits, as the busy state holds it).
+  for (int c = 1; c <= ws->ssData->sheet().LastDataColumn(); ++c) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FitWorksheetColumnWidth(*ws->ssData, c);
+  }
   SetRowHeaderWidth(*ws->ssData);
   ws->ssData->ClearChangedByUser();
   ReportNumbersKeptAsText(staged.keptAsText);

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/analysis_state.h"
 #include "core/number_format.h"
+#include "core/progress_last_look.h"
 #include "core/services.h"
 #include "core/sheet_block.h"
 
@@ -157,9 +159,14 @@ bool ValidateColumnAssignments(const DataState& s, int fieldCount) {
   return false;
 }
 
-bool ImportStoppedAtFinish() {
+std::string AddingRecordsLabel(std::size_t count) {
+  return "Adding " + FormatNumber(static_cast<double>(count), "0,0") +
+         " records to worksheet; this step cannot be cancelled....";
+}
+
+bool ImportStoppedAtFinish(std::size_t count) {
   AnalysisState& s = State();
-  if (Services::Progress().CancelRequested()) s.cancelFlag = true;
+  if (LastCancelCheck(AddingRecordsLabel(count))) s.cancelFlag = true;
   return s.cancelFlag;
 }
 
@@ -226,18 +233,24 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   const bool large = !sizeError && size >= kProgressFromBytes;
-  const std::function<bool(double)> step = [&](double share) {
-    progress.SetValue(share);
-    return progress.CancelRequested();
+  // The bar of the file's reading: its bytes read, then made text, then its records counted.
+  auto stepOver = [&](double from, double to) {
+    return std::function<bool(double)>([&progress, from, to](double share) {
+      progress.SetValue(from + share * (to - from));
+      return progress.CancelRequested();
+    });
   };
+  const std::function<bool(double)> none;
   std::string text;
   while (true) {
     std::string bytes;
     if (large) show("Reading file " + std::filesystem::path(path).filename().string() + "....");
-    const ReadResult r = ReadFileBytes(path, bytes, large ? step : std::function<bool(double)>());
+    const ReadResult r = ReadFileBytes(path, bytes, large ? stepOver(0, 0.5) : none);
     if (r == ReadResult::Cancelled) return finish(false);
     if (r == ReadResult::Read) {
-      text = NormalizeImportText(bytes);
+      std::optional<std::string> normalized = NormalizeImportText(bytes, large ? stepOver(0.5, 0.8) : none);
+      if (!normalized) return finish(false);
+      text = std::move(*normalized);
       std::string().swap(bytes);  // the file's bytes are not needed beside its text
       const TextImportError e = ReadTextImportHeader(text, settings, decimalSeparator, outcome.header);
       if (e == TextImportError::None) break;
@@ -269,7 +282,8 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
     return progress.CancelRequested();
   };
   // Each record goes straight into its cells as it is read.
-  TextImportRecordReader reader(text, outcome.header, settings);
+  TextImportRecordReader reader(text, outcome.header, settings, large ? stepOver(0.8, 1) : none);
+  if (reader.Stopped()) return finish(false);
   if (reader.OpenQuoteLine() > 0) {
     // Said before the records go in (the progress window, if any, comes back for them); the
     // records before the quote are imported.
@@ -295,9 +309,10 @@ bool ImportTextFileToSheet(const std::string& path, const ImportSettings& settin
   if (!PlaceTextRecords(staging, reader, firstRow, firstColumn, settings, decimalSeparator, columnDecimals, cancelled,
                         &outcome.keptAsText))
     return finish(false);
-  // The bar full, the window still up: an Esc or Cancel given since the last step is taken here.
+  // The bar full, the window still up: an Esc or Cancel given since the last step is taken here;
+  // from then on the window offers none.
   if (progressShown) progress.SetValue(1.0);
-  return finish(!ImportStoppedAtFinish());
+  return finish(!ImportStoppedAtFinish(reader.Count()));
 }
 
 }  // namespace zq

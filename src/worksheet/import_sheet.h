@@ -60,9 +60,12 @@ bool PlaceTableRecords(Sheet& dest, const std::vector<std::vector<TableCell>>& r
                        const std::function<bool(size_t done, size_t total)>& cancelled = {},
                        int* keptAsText = nullptr);
 
-// The last look of an import at Esc and Cancel, once its records are placed and before they
-// join the worksheet: true, with State().cancelFlag set, when the user asked it to stop.
-bool ImportStoppedAtFinish();
+// The last look of an import at Esc and Cancel, once its `count` records are placed and before
+// they join the worksheet: true, with State().cancelFlag set, when the user asked it to stop.
+// Otherwise the progress window greys Cancel and says that the records are being added
+// (AddingRecordsLabel), which can no longer be cancelled.
+bool ImportStoppedAtFinish(std::size_t count);
+std::string AddingRecordsLabel(std::size_t count);
 
 // The import window's summary of the primary column assignments: "ID:1, X:2, Y:3, Z:4", or
 // "None".

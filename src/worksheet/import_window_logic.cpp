@@ -319,7 +319,7 @@ bool StageTableImport(const Table& table, const ImportSettings& settings, char d
   bool ok = PlaceTableRecords(staged.sheet, table.rows, firstRow, firstColumn, settings, decimalSeparator,
                               columnDecimals, cancelled, &staged.keptAsText);
   if (ok && shown) progress.SetValue(1.0);
-  if (ok) ok = !ImportStoppedAtFinish();
+  if (ok) ok = !ImportStoppedAtFinish(table.rows.size());
   if (shown) progress.End();
   staged.recordCount = static_cast<int>(table.rows.size());
   return ok;

@@ -136,7 +136,7 @@ bool ImportSecondaryData(const std::string& path, bool textFile, const Table* ta
     }
     PlaceFieldNames(scratch, table->fieldNames, 1, kAppendReplace);
     if (!PlaceTableRecords(scratch, table->rows, 1, 1, settings, decimalSeparator, decimals) ||
-        ImportStoppedAtFinish())
+        ImportStoppedAtFinish(table->rows.size()))
       return false;
     recordCount = static_cast<int>(table->rows.size());
   }

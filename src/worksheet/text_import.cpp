@@ -257,20 +257,55 @@ bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::s
 
 }  // namespace
 
-std::string NormalizeImportText(std::string_view bytes) {
+std::string NormalizeImportText(std::string_view bytes) { return *NormalizeImportText(bytes, {}); }
+
+std::optional<std::string> NormalizeImportText(std::string_view bytes, const std::function<bool(double)>& step) {
+  // Pieces of a few megabytes: a file of millions of records is a second's work or more.
+  constexpr size_t kPiece = 4u << 20;
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // The passes over the bytes (checking, converting, ending lines) share the steps' count.
+  const double total = 3.0 * static_cast<double>(std::max<size_t>(bytes.size(), 1));
+  double done = 0;
+  auto stop = [&](size_t more) {
+    done += static_cast<double>(more);
+    return step && step(std::min(done / total, 1.0));
+  };
+  // Checked a piece at a time, each piece ending before a byte that begins a character, so that
+  // no character is cut between two pieces.
+  bool utf8 = true;
+  for (size_t at = 0; at < bytes.size() && utf8;) {
+    size_t end = std::min(at + kPiece, bytes.size());
+    while (end < bytes.size() && end > at && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    if (end == at) end = std::min(at + kPiece, bytes.size());
+    utf8 = IsValidUtf8(bytes.substr(at, end - at));
+    if (stop(end - at)) return std::nullopt;
+    at = end;
+  }
   // Valid UTF-8 is read where it lies (no copy of a large file beside the result).
   std::string converted;
-  if (!IsValidUtf8(bytes)) converted = CodePageToUtf8(bytes, kNoCodePage);
-  const std::string_view text = converted.empty() ? bytes : std::string_view(converted);
+  // Bytes that are not UTF-8 throughout are Latin-1 (the rule of a file that declares no code
+  // page, CodePageToUtf8), converted a piece at a time.
+  if (!utf8) {
+    converted.reserve(bytes.size() + bytes.size() / 8);
+    for (size_t at = 0; at < bytes.size(); at += kPiece) {
+      const size_t n = std::min(kPiece, bytes.size() - at);
+      converted += Latin1ToUtf8(bytes.substr(at, n));
+      if (stop(n)) return std::nullopt;
+    }
+  }
+  const std::string_view text = utf8 ? bytes : std::string_view(converted);
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0, next = kPiece; i < text.size(); ++i) {
     if (text[i] == '\r') {
       out.push_back('\n');
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
       out.push_back(text[i]);
+    }
+    if (i + 1 >= next) {
+      next += kPiece;
+      if (stop(kPiece)) return std::nullopt;
     }
   }
   return out;
@@ -429,7 +464,7 @@ std::string OpenQuoteMessage(size_t line) {
 }
 
 TextImportRecordReader::TextImportRecordReader(std::string_view text, const TextImportHeader& h,
-                                               const ImportSettings& s)
+                                               const ImportSettings& s, const std::function<bool(double)>& step)
     : data_(text.substr(std::min(h.dataOffset, text.size()))),
       delimiter_(ImportDelimiter(s)),
       missingType_(s.MissingType),
@@ -450,6 +485,13 @@ TextImportRecordReader::TextImportRecordReader(std::string_view text, const Text
       break;
     }
     ++count_;
+    if (step && count_ % 65536 == 0 &&
+        step(static_cast<double>(recordEnd) / static_cast<double>(std::max<size_t>(data_.size(), 1)))) {
+      stopped_ = true;
+      count_ = 0;
+      data_ = {};
+      return;
+    }
     if (recordEnd >= data_.size()) break;
     pos = recordEnd + 1;
   }

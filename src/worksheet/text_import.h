@@ -28,6 +28,9 @@ inline constexpr char kMissingPlaceholder = '\b';
 // valid UTF-8 taken as the single-byte code page (Latin-1) and converted, and every line end
 // (CR LF, CR or LF) made one "\n".
 std::string NormalizeImportText(std::string_view bytes);
+// The same, a piece at a time: `step` hears the share done after each piece (a few megabytes)
+// and stops the work by returning true (nullopt then).
+std::optional<std::string> NormalizeImportText(std::string_view bytes, const std::function<bool(double)>& step);
 
 // The delimiter in effect for the record format (a blank for free format).
 char ImportDelimiter(const ImportSettings& settings);
@@ -100,19 +103,25 @@ std::string OpenQuoteMessage(size_t line);
 // file's fields.
 class TextImportRecordReader {
  public:
-  TextImportRecordReader(std::string_view text, const TextImportHeader& header, const ImportSettings& settings);
+  // The records are counted first; `step`, when given, hears the share counted now and then and
+  // stops the count by returning true (Stopped() then, and no records to read).
+  TextImportRecordReader(std::string_view text, const TextImportHeader& header, const ImportSettings& settings,
+                         const std::function<bool(double)>& step = {});
   // Number of data records: every record up to the last line that is not blank. A record is a
   // line, or more than one where a quoted field holds line ends. When the file ends inside a
   // quoted field, the records before the one holding its quote.
   size_t Count() const { return count_; }
   // The line of the file holding a quote that is never closed; 0 when every quote is closed.
   size_t OpenQuoteLine() const { return openQuoteLine_; }
+  // The count was stopped by its `step`.
+  bool Stopped() const { return stopped_; }
   // The next record's fields; false after the last record.
   bool Next(std::vector<std::string_view>& fields);
 
  private:
   std::string_view data_;
   size_t pos_ = 0, count_ = 0, done_ = 0, openQuoteLine_ = 0;
+  bool stopped_ = false;
   char delimiter_;
   std::string scratch_;  // the quoted fields of the record that needed a change
   int missingType_;

@@ -2,7 +2,8 @@
 // worksheet holding data, appended to its end, and the data build that follows it: Esc or a click
 // on Cancel given once the import's last record is read, before its records join the worksheet,
 // stops the import (the worksheet as it was, no data build); given as the import's progress
-// window goes, or after it and before the build has begun, it is dropped and the build runs whole;
+// window goes (its Cancel greyed, the label saying the records are being added), or after it and
+// before the build has begun, it is dropped and the build runs whole;
 // given while the import reads or while the build runs, it stops that operation. Given as the
 // window system gives what the user does while a step lets no events run: it is delivered when
 // events next run.
@@ -28,6 +29,7 @@ namespace {
 constexpr int kBaseSamples = 12;
 constexpr int kRecords = 2001;  // more than a thousand: the import shows its progress
 constexpr std::string_view kReading = "Reading 2,001 records....";
+constexpr std::string_view kAdding = "Adding 2,001 records to worksheet; this step cannot be cancelled....";
 constexpr std::string_view kBuilding = "Building data arrays....";
 
 enum class Moment {
@@ -41,7 +43,7 @@ enum class Given { Esc, CancelClick };
 enum class Outcome { ImportStopped, BuildRunsWhole, BuildStopped };
 
 // The program's progress window, with the user's Esc, or click on its Cancel, given at one moment.
-class GivenAt : public ProgressService {
+class GivenAt : public ProgressService, public ProgressLastLook {
  public:
   GivenAt(frmProgress& window, QWidget* main, Moment moment, Given given)
       : window_(window), main_(main), moment_(moment), given_(given) {}
@@ -69,8 +71,13 @@ class GivenAt : public ProgressService {
     if (moment_ == Moment::ReadingLastLook && lastLook) Give();
     return answer;
   }
+  bool LastCancelCheck(std::string_view label) override {
+    const bool stop = window_.LastCancelCheck(label);
+    label_ = label;
+    return stop;
+  }
   void End() override {
-    const bool reading = label_ == kReading;
+    const bool reading = label_ == kAdding;
     if (moment_ == Moment::ImportWindowGoes && reading) Give();
     window_.End();
     if (moment_ == Moment::AfterImportWindow && reading) Give();

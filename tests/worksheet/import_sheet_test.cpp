@@ -77,14 +77,16 @@ TEST_F(ServicesTest, LargeFilesShowProgressFromTheStartAndCancelAtEveryStage) {
   ASSERT_GT(text.size(), 1u << 20);
   const std::string path = WriteTemp("large.txt", text);
   TextImportOutcome out;
-  // Read through: the window shows while the bytes are read, then while records are read into the cells.
+  // Read through: the window shows while the bytes are read, then while records are read into the cells,
+  // then, no longer to be cancelled, while they are added.
   Sheet sheet = DataSheet();
   ASSERT_TRUE(ImportTextFileToSheet(path, TabWithNames(), '.', sheet, kAppendReplace, Decimals(2), out));
   EXPECT_EQ(out.recordCount, 80000);
   EXPECT_EQ(services.progress.begins, 1);
-  ASSERT_EQ(services.progress.labels.size(), 2u);
+  ASSERT_EQ(services.progress.labels.size(), 3u);
   EXPECT_EQ(services.progress.labels[0], "Reading file zq_import_large.txt....");
   EXPECT_EQ(services.progress.labels[1], "Reading 80,000 records....");
+  EXPECT_EQ(services.progress.labels[2], "Adding 80,000 records to worksheet; this step cannot be cancelled....");
   EXPECT_EQ(services.progress.ends, 1);
   // Cancel while the file is read, and once it is read: nothing placed, no message.
   for (const int after : {0, 2}) {
