@@ -2,12 +2,15 @@
 // leaving an edited box (see text_entry_qt.h).
 #include "platform/text_entry_qt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
@@ -101,6 +104,13 @@ class TextEntryFilter : public QObject {
   }
 
   void Stepping(bool on) { stepping_ = on; }
+
+  // The entry under way given up: the box shows what is stored, which leaving it stores again
+  // as it is, without a word.
+  void Drop() {
+    if (!focused_ || leaving_) return;
+    SetText(stored_);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -362,8 +372,9 @@ Worksheet* SheetEditedBy(QWidget* w) {
 
 EntryJudgement JudgeTextEntry(QWidget* box) {
   if (Worksheet* sheet = SheetEditedBy(box)) {
+    const std::uint64_t refusalsBefore = sheet->RefusalsTold();
     sheet->CommitCellEditor();
-    return EntryJudgement::Accepted;
+    return sheet->RefusalsTold() == refusalsBefore ? EntryJudgement::Accepted : EntryJudgement::RefusedWithMessage;
   }
   TextEntryFilter* f = FilterOf(box);
   if (!f || !f->EntryUnderWay()) return EntryJudgement::Accepted;
@@ -385,8 +396,52 @@ QWidget* ControlWithEntry() {
 
 bool CommitFocusedTextEntry() { return CommitTextEntry(ControlWithEntry()); }
 
-void CommitFocusedCellEntry() {
-  if (Worksheet* sheet = SheetEditedBy(ControlWithEntry())) sheet->CommitCellEditor();
+bool CommitFocusedCellEntry() {
+  QWidget* editor = ControlWithEntry();
+  return !SheetEditedBy(editor) || JudgeTextEntry(editor) != EntryJudgement::RefusedWithMessage;
+}
+
+Worksheet* SheetTypedInto() { return SheetEditedBy(ControlWithEntry()); }
+
+void DropEntryUnderWay(QWidget* window) {
+  QWidget* control = ControlWithEntry();
+  if (!control || !window || WindowFrameOf(control) != WindowFrameOf(window)) return;
+  if (Worksheet* sheet = SheetEditedBy(control)) return sheet->DropCellEntry();
+  if (TextEntryFilter* f = FilterOf(control); f && f->EntryUnderWay()) f->Drop();
+}
+
+namespace {
+// Drops the entry under way as its button presses, before the button's own handlers run.
+class LeavesWithoutJudgingFilter : public QObject {
+ public:
+  explicit LeavesWithoutJudgingFilter(QAbstractButton* button) : QObject(button), button_(button) {
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != button_) return false;
+    bool presses = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* release = static_cast<QMouseEvent*>(event);
+      presses = release->button() == Qt::LeftButton && button_->isDown() &&
+                button_->rect().contains(release->position().toPoint());
+    } else if (event->type() == QEvent::Shortcut) {
+      presses = !static_cast<QShortcutEvent*>(event)->isAmbiguous();
+    }
+    if (presses && button_->isEnabled()) DropEntryUnderWay(button_);
+    return false;
+  }
+
+ private:
+  QAbstractButton* button_;
+};
+}  // namespace
+
+void LeavesWithoutJudging(QAbstractButton* button) {
+  if (!button) return;
+  button->setFocusPolicy(Qt::TabFocus);
+  new LeavesWithoutJudgingFilter(button);
 }
 
 }  // namespace zq

@@ -29,12 +29,15 @@
 #include "core/services.h"
 #include "core/window_text.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
 namespace zq {
+
+class Worksheet;
 
 // What a window's check makes of the text of a box that is left.
 struct EntryVerdict {
@@ -131,7 +134,22 @@ bool CommitFocusedTextEntry();
 
 // The cell being typed into, when its editor has the keyboard, takes the entry (a text box is
 // left as it is): every command given while a cell is being typed into works on the value
-// typed, and none leaves an editor open over what the command changes.
-void CommitFocusedCellEntry();
+// typed, and none leaves an editor open over what the command changes. False when the sheet
+// refused the entry with a message (the cell is typed into again): the command stops there.
+bool CommitFocusedCellEntry();
+
+// The sheet whose cell is being typed into, its editor having the keyboard (or the menus
+// holding it for the editor); null otherwise.
+Worksheet* SheetTypedInto();
+
+// A button that leaves its window without what is being typed (Cancel): a press on it takes
+// no keyboard, so the box or cell being typed into is neither left nor judged, and as it
+// presses (a click, its access key) the entry under way in its window is dropped
+// (DropEntryUnderWay) before the window's handler runs. The Tab key still reaches it.
+void LeavesWithoutJudging(QAbstractButton* button);
+// The entry under way in a control of `window`'s frame (a box with the helper, or a cell
+// being typed into) is given up unjudged: the box shows its stored value again, the cell keeps
+// what it held. A window whose close box cancels calls it as the close box is pressed.
+void DropEntryUnderWay(QWidget* window);
 
 }  // namespace zq

@@ -1,10 +1,14 @@
 // The spreadsheet widget's parts: the table model over the sheet, the multi-row column header
 // and the cell editor.
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -292,7 +296,12 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (NumberBoxDropsKey(*key, owner_->TypedKeys())) return true;
-    // A paste types what typing its characters types.
+    // A paste is the sheet's (Worksheet::Paste): one cell types what typing its characters
+    // types, several land as several cells.
+    if (key->matches(QKeySequence::Paste) && owner_->PastesWhileTyping()) {
+      owner_->Paste();
+      return true;
+    }
     if (key->matches(QKeySequence::Paste) && owner_->TypedKeys() != EntryKeys::Any) {
       if (auto* edit = qobject_cast<QLineEdit*>(object)) {
         edit->insert(ToQt(owner_->TypedEntry(Services::Clipboard().GetText())));
@@ -309,6 +318,21 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       }
       return true;
     }
+  }
+  if (event->type() == QEvent::ContextMenu && owner_->PastesWhileTyping()) {
+    // The editor's own menu, its Paste the sheet's as Ctrl+V is.
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (!edit) return false;
+    QPointer<QMenu> menu = edit->createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>("edit-paste")) {
+      disconnect(paste, &QAction::triggered, nullptr, nullptr);
+      connect(paste, &QAction::triggered, owner_, [sheet = QPointer<Worksheet>(owner_)] {
+        if (sheet) sheet->Paste();
+      });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
   }
   if (event->type() == QEvent::FocusIn && heldEditor_ && heldEditor_.data() == object) {
     // Back from the menus: the part of the entry that was selected is selected again.
