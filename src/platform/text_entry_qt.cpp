@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -83,7 +84,7 @@ class TextEntryFilter : public QObject {
   }
 
   // Whether an entry is under way: the box has the keyboard, or the menus hold it for the box.
-  bool EntryUnderWay() const { return focused_ && (box_->hasFocus() || menusHold_); }
+  bool EntryUnderWay() const { return focused_ && (box_->hasFocus() || menusHold_ || buttonHolds_); }
 
   // The box's value as it is shown: an unedited box that shows its full value while it has
   // the keyboard stands for the display that text replaced.
@@ -105,11 +106,23 @@ class TextEntryFilter : public QObject {
 
   void Stepping(bool on) { stepping_ = on; }
 
-  // The entry under way given up: the box shows what is stored, which leaving it stores again
-  // as it is, without a word.
+  // The entry under way given up: the box shows what is stored, and the entry is over.
   void Drop() {
     if (!focused_ || leaving_) return;
     SetText(stored_);
+    if (!box_->hasFocus()) {
+      buttonHolds_ = false;
+      focused_ = false;
+      SetClipboardToolsEnabled(false);
+    }
+  }
+
+  // The keyboard went on from the button that held the entry to another control: the box is
+  // left now, as it would have been by that move.
+  void LeaveHeldEntry() {
+    if (!buttonHolds_) return;
+    buttonHolds_ = false;
+    FocusLeft();
   }
 
  protected:
@@ -121,6 +134,7 @@ class TextEntryFilter : public QObject {
     if (watched != box_) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
+        buttonHolds_ = false;
         // Back from the menus (a press into the box included): the entry goes on.
         if (menusHold_) {
           BackFromMenus();
@@ -138,6 +152,12 @@ class TextEntryFilter : public QObject {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
         if (focused_ && MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
           HoldForMenus();
+          break;
+        }
+        // A button that leaves without judging (Cancel) holds the entry, unjudged, until it is
+        // pressed or the keyboard goes on from it.
+        if (focused_ && HoldEntryFor(QApplication::focusWidget(), box_)) {
+          buttonHolds_ = true;
           break;
         }
         FocusLeft();
@@ -281,6 +301,7 @@ class TextEntryFilter : public QObject {
   bool stepping_ = false;
   bool pressGaveFocus_ = false;  // the keyboard came with a press that has not reached the box yet
   bool menusHold_ = false;       // the menus hold the keyboard for the box
+  bool buttonHolds_ = false;     // a button that leaves without judging holds the entry
   std::pair<int, int> heldSelection_;  // the selection as the menus took the keyboard
 };
 
@@ -384,9 +405,25 @@ EntryJudgement JudgeTextEntry(QWidget* box) {
 bool CommitTextEntry(QWidget* box) { return JudgeTextEntry(box) == EntryJudgement::Accepted; }
 
 namespace {
+// An entry left unjudged for a moment: the keyboard went from its box or cell to a button that
+// leaves without judging (Cancel), or to the frame of its own window (a press on its title bar
+// or its close box). Pressed, such a button gives the entry up, and so does a close box that
+// cancels; the keyboard going on from the holder to another control leaves the box or cell
+// then, as that move would have (its rule runs, and a refusal brings the keyboard back); back
+// to the box or cell, the entry goes on.
+struct EntryHold {
+  QPointer<QWidget> holder, held;
+};
+EntryHold& Held() {
+  static EntryHold hold;
+  return hold;
+}
+
 // The control that has the keyboard, or whose entry is under way while the menus hold the
-// keyboard for it (a command's key, a tool or the close box can act meanwhile).
+// keyboard for it (a command's key, a tool or the close box can act meanwhile), or while the
+// button or frame that holds it unjudged has the keyboard.
 QWidget* ControlWithEntry() {
+  if (const EntryHold& h = Held(); h.held && h.holder && QApplication::focusWidget() == h.holder) return h.held;
   QWidget* held = ControlMenusHoldKeyboardFor();
   if (!held) return QApplication::focusWidget();
   if (auto* sheet = qobject_cast<Worksheet*>(held)) return sheet->CellEditor();
@@ -403,18 +440,44 @@ bool CommitFocusedCellEntry() {
 
 Worksheet* SheetTypedInto() { return SheetEditedBy(ControlWithEntry()); }
 
-void DropEntryUnderWay(QWidget* window) {
-  QWidget* control = ControlWithEntry();
-  if (!control || !window || WindowFrameOf(control) != WindowFrameOf(window)) return;
-  if (Worksheet* sheet = SheetEditedBy(control)) return sheet->DropCellEntry();
-  if (TextEntryFilter* f = FilterOf(control); f && f->EntryUnderWay()) f->Drop();
+namespace {
+
+constexpr const char* kLeavesUnjudged = "zqLeavesUnjudged";
+
+void LeaveHeld(QWidget* held) {
+  if (Worksheet* sheet = SheetEditedBy(held)) {
+    const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = sheet->RefusalsTold();
+    sheet->CommitCellEditor();
+    sheet->OnEditorFocusOut(MessagesShown() != messagesBefore, sheet->RefusalsTold() != refusalsBefore);
+  } else if (TextEntryFilter* f = FilterOf(held)) {
+    f->LeaveHeldEntry();
+  }
 }
 
-namespace {
-// Drops the entry under way as its button presses, before the button's own handlers run.
+void WatchHeldEntry() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    EntryHold& h = Held();
+    if (!h.held || !h.holder || old != h.holder) return;
+    QWidget* held = h.held;
+    h = {};
+    if (now == held || !held->isVisible()) return;
+    LeaveHeld(held);
+  });
+}
+
+void DropEntry(QWidget* control) {
+  if (Worksheet* sheet = SheetEditedBy(control)) sheet->DropCellEntry();
+  else if (TextEntryFilter* f = FilterOf(control); f && f->EntryUnderWay()) f->Drop();
+}
+
+// Gives the entry up as its button presses, before the button's own handlers run.
 class LeavesWithoutJudgingFilter : public QObject {
  public:
   explicit LeavesWithoutJudgingFilter(QAbstractButton* button) : QObject(button), button_(button) {
+    button->setProperty(kLeavesUnjudged, true);
     button->installEventFilter(this);
   }
 
@@ -436,12 +499,35 @@ class LeavesWithoutJudgingFilter : public QObject {
  private:
   QAbstractButton* button_;
 };
+
 }  // namespace
 
+bool HoldEntryFor(QWidget* now, QWidget* control) {
+  if (!now || !control) return false;
+  const bool button = LeavesEntryUnjudged(now);
+  const bool ownFrame = qobject_cast<QMdiSubWindow*>(now) && now->isAncestorOf(control);
+  if (!button && !ownFrame) return false;
+  WatchHeldEntry();
+  Held() = {now, control};
+  return true;
+}
+
+bool LeavesEntryUnjudged(const QWidget* w) { return w && w->property(kLeavesUnjudged).toBool(); }
+
+void DropEntryUnderWay(QWidget* window) {
+  if (!window) return;
+  EntryHold& h = Held();
+  if (h.held && WindowFrameOf(h.held) == WindowFrameOf(window)) {
+    QWidget* held = h.held;
+    h = {};
+    return DropEntry(held);
+  }
+  QWidget* control = ControlWithEntry();
+  if (control && WindowFrameOf(control) == WindowFrameOf(window)) DropEntry(control);
+}
+
 void LeavesWithoutJudging(QAbstractButton* button) {
-  if (!button) return;
-  button->setFocusPolicy(Qt::TabFocus);
-  new LeavesWithoutJudgingFilter(button);
+  if (button && !LeavesEntryUnjudged(button)) new LeavesWithoutJudgingFilter(button);
 }
 
 }  // namespace zq

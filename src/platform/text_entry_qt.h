@@ -142,11 +142,18 @@ bool CommitFocusedCellEntry();
 // holding it for the editor); null otherwise.
 Worksheet* SheetTypedInto();
 
-// A button that leaves its window without what is being typed (Cancel): a press on it takes
-// no keyboard, so the box or cell being typed into is neither left nor judged, and as it
-// presses (a click, its access key) the entry under way in its window is dropped
-// (DropEntryUnderWay) before the window's handler runs. The Tab key still reaches it.
+// A button that leaves its window without what is being typed (Cancel). The keyboard going to
+// it from a box or a cell being typed into (a press on it, Tab) judges nothing: the button holds
+// the entry. Pressed (a click, its access key), it gives the entry up unjudged
+// (DropEntryUnderWay) before the window's handler runs; the keyboard going on from it to another
+// control leaves the box or cell then, as that move would have (its rule runs, and a refusal
+// brings the keyboard back); back to the box or cell, the entry goes on.
 void LeavesWithoutJudging(QAbstractButton* button);
+// Whether `w` is such a button.
+bool LeavesEntryUnjudged(const QWidget* w);
+// The keyboard went from `control`, whose entry is under way, to `now`: true when `now` is such
+// a button, which holds the entry from here on; `control` does not judge it as it is left.
+bool HoldEntryFor(QWidget* now, QWidget* control);
 // The entry under way in a control of `window`'s frame (a box with the helper, or a cell
 // being typed into) is given up unjudged: the box shows its stored value again, the cell keeps
 // what it held. A window whose close box cancels calls it as the close box is pressed.

@@ -19,6 +19,7 @@
 #include "platform/Worksheet.h"
 #include "platform/menu_keyboard_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -324,11 +325,14 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(object);
     if (!edit) return false;
     QPointer<QMenu> menu = edit->createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>("edit-paste")) {
+    // Its Paste: named "edit-paste" by newer Qt, known by the caption Qt gives it before.
+    for (QAction* paste : menu->actions()) {
+      if (paste->objectName() != "edit-paste" && paste->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
       disconnect(paste, &QAction::triggered, nullptr, nullptr);
       connect(paste, &QAction::triggered, owner_, [sheet = QPointer<Worksheet>(owner_)] {
         if (sheet) sheet->Paste();
       });
+      break;
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -351,6 +355,8 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       owner_->OnEditorFocusOut(false, false);
       return false;
     }
+    // Cancel holds the entry, unjudged, until it is pressed or the keyboard goes on from it.
+    if (HoldEntryFor(QApplication::focusWidget(), qobject_cast<QWidget*>(object))) return false;
     // The entry is taken as the editor is left; what the sheet says of it counts.
     const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = owner_->RefusalsTold();
     const bool handled = QStyledItemDelegate::eventFilter(object, event);

@@ -59,7 +59,7 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
   // the user in the window.
   event->ignore();
   if (closeBoxCancels()) DropEntryUnderWay(this);
-  else if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) CommitTextEntry(f);
+  else if (QWidget* f = QApplication::focusWidget(); f && (isAncestorOf(f) || f == sub_)) CommitFocusedTextEntry();
   closeBoxPressed();
 }
 
