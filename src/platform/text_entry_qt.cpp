@@ -14,6 +14,7 @@
 #include <QShortcutEvent>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -30,6 +31,10 @@ namespace zq {
 namespace {
 
 constexpr const char* kFilterName = "zqTextEntry";
+
+// Follows the presses of the mouse (see PressWatch below).
+void WatchPresses();
+QWidget* WidgetPressed();
 
 class TextEntryFilter : public QObject {
  public:
@@ -352,6 +357,7 @@ KeyFilter TypedKeyFilter(EntryKeys keys) {
 }
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
+  WatchPresses();
   WatchAccessKeyPresses();
   WatchHeldKeys();
   delete FilterOf(box);
@@ -359,6 +365,7 @@ void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
 }
 
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
+  WatchPresses();
   WatchAccessKeyPresses();
   WatchHeldKeys();
   delete FilterOf(box);
@@ -454,6 +461,38 @@ void LeaveHeld(QWidget* held) {
   }
 }
 
+// The widget under the last press of a mouse button, found as the press reaches its window,
+// before Qt hands the keyboard to the widget (or the first of its parents) that takes it.
+QPointer<QWidget>& PressedWidget() {
+  static QPointer<QWidget> pressed;
+  return pressed;
+}
+QWidget* WidgetPressed() { return PressedWidget(); }
+
+class PressWatch : public QObject {
+ public:
+  explicit PressWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* child = top->childAt(at);
+        PressedWidget() = child ? child : top;
+        break;
+      }
+    return false;
+  }
+};
+
+void WatchPresses() {
+  static QPointer<PressWatch> watch;
+  if (!watch && qApp) watch = new PressWatch(qApp);
+}
+
 void WatchHeldEntry() {
   static bool watching = false;
   if (watching || !qApp) return;
@@ -463,7 +502,7 @@ void WatchHeldEntry() {
     if (!h.held || !h.holder || old != h.holder) return;
     QWidget* held = h.held;
     h = {};
-    if (now == held || !held->isVisible()) return;
+    if (now == held) return;
     LeaveHeld(held);
   });
 }
@@ -505,7 +544,10 @@ class LeavesWithoutJudgingFilter : public QObject {
 bool HoldEntryFor(QWidget* now, QWidget* control) {
   if (!now || !control) return false;
   const bool button = LeavesEntryUnjudged(now);
-  const bool ownFrame = qobject_cast<QMdiSubWindow*>(now) && now->isAncestorOf(control);
+  // The frame takes the keyboard from a press on its title bar or close box, and from a press
+  // on a control inside it that takes none (a tab): only the first is no leaving of the entry.
+  const bool ownFrame =
+      qobject_cast<QMdiSubWindow*>(now) && now->isAncestorOf(control) && WidgetPressed() == now;
   if (!button && !ownFrame) return false;
   WatchHeldEntry();
   Held() = {now, control};
@@ -527,6 +569,7 @@ void DropEntryUnderWay(QWidget* window) {
 }
 
 void LeavesWithoutJudging(QAbstractButton* button) {
+  WatchPresses();
   if (button && !LeavesEntryUnjudged(button)) new LeavesWithoutJudgingFilter(button);
 }
 
