@@ -110,6 +110,8 @@ frmSemIntervalsWS::frmSemIntervalsWS(AnalysisVariable v)
 
   connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
   connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   connect(ss, &Worksheet::cellsChanged, this, [this](int, int, int, int) { OnCellsChanged(); });

@@ -63,6 +63,7 @@ class frmSemIntervalsWS : public ChildWindow {
   void resizeEvent(QResizeEvent* event) override;
   // The close box presses Cancel.
   void closeBoxPressed() override { cmdCancel_Click(); }
+  bool closeBoxCancels() const override { return true; }
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -623,6 +623,8 @@ void frmGraphAnnotate::InstallEntries() {
 void frmGraphAnnotate::ConnectHandlers() {
   connect(cmdExit, &QPushButton::clicked, this, &frmGraphAnnotate::cmdExit_Click);
   connect(cmdApplyNow, &QPushButton::clicked, this, &frmGraphAnnotate::cmdApplyNow_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmGraphAnnotate::cmdCancel_Click);
   connect(cmdGraphColorDefault, &QPushButton::clicked, this, &frmGraphAnnotate::cmdGraphColorDefault_Click);
   connect(cmdContoursDefine, &QPushButton::clicked, this, &frmGraphAnnotate::cmdContoursDefine_Click);

@@ -14,9 +14,10 @@
 #include "interpolation_aids/frmPolygonMap.h"
 #include "interpolation_aids/polygon_worksheet.h"
 #include "interpolation_aids/secondary_sheet.h"
-#include "platform/busy_input_qt.h"
 #include "platform/Worksheet.h"
+#include "platform/busy_input_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
 #include "shell/frmTop.h"
@@ -85,6 +86,8 @@ frmPolygonWS::frmPolygonWS()
   connect(cmdClear, &QPushButton::clicked, this, &frmPolygonWS::cmdClear_Click);
   connect(cmdImport, &QPushButton::clicked, this, &frmPolygonWS::cmdImport_Click);
   connect(cmdView, &QPushButton::clicked, this, &frmPolygonWS::cmdView_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmPolygonWS::cmdCancel_Click);
   connect(cmdExit, &QPushButton::clicked, this, &frmPolygonWS::cmdExit_Click);
   connect(ss, &Worksheet::cellEdited, this, [this](int col, int row, bool changed) {

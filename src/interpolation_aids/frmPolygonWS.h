@@ -43,6 +43,7 @@ class frmPolygonWS : public AidsWorksheetWindow {
   bool pressPrint() override;
   void SetWindowCaption() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
+  bool closeBoxCancels() const override { return true; }
 
  protected:
   void BeforeHide() override;

@@ -180,6 +180,8 @@ void frmSecondaryDataWS::BuildControls() {
   connect(cmdClear, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdClear_Click);
   connect(cmdFillXY, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdFillXY_Click);
   connect(cmdImport, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdImport_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdCancel_Click);
   connect(cmdExit, &QPushButton::clicked, this, &frmSecondaryDataWS::cmdExit_Click);
 

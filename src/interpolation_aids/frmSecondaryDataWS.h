@@ -58,6 +58,7 @@ class frmSecondaryDataWS : public AidsWorksheetWindow {
   void SetWindowCaption() override;
   void onActivated() override;
   void closeBoxPressed() override { cmdCancel_Click(); }
+  bool closeBoxCancels() const override { return true; }
 
  protected:
   void KeepSettings() override;

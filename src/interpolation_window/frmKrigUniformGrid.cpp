@@ -168,6 +168,8 @@ frmKrigUniformGrid::frmKrigUniformGrid(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cmdExit);
   root->addLayout(buttons);
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdOptimize, &QPushButton::clicked, this, [this] { cmdOptimize_Click(); });
   connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });

@@ -91,6 +91,8 @@ frmZEstBounds::frmZEstBounds(QWidget* parent) : QDialog(parent) {
   setTabOrder(cmdResetZ, cmdCancel);
   setTabOrder(cmdCancel, cmdOK);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdResetZ, &QPushButton::clicked, this, [this] { cmdResetZ_Click(); });
   for (const Hint& h : kHints)

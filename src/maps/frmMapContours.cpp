@@ -227,6 +227,8 @@ void frmMapContours::BuildControls() {
   connect(cmdSaveIntervals, &QPushButton::clicked, this, [this] { cmdSaveIntervals_Click(); });
   connect(cmdResetIntervals, &QPushButton::clicked, this, [this] { cmdResetIntervals_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 

@@ -289,6 +289,8 @@ void frmModel::BuildControls() {
 
   connect(boxModel, &QComboBox::activated, this, [this](int index) { boxModel_Click(index); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdRefit, &QPushButton::clicked, this, [this] { cmdRefit_Click(); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });

@@ -47,6 +47,26 @@ CopiedBlock& LastCopied() {
 
 constexpr int kCellPadding = Worksheet::kCellPaddingPixels;
 
+// A copied cell's text without the line end that ends it: one cell, where a tab or another
+// line end makes several.
+std::string_view WithoutFinalLineEnd(std::string_view text) {
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
+  else if (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
+  return text;
+}
+
+// The upper-left part of a block, at most `rows` x `cols` cells.
+SheetBlock CropBlock(const SheetBlock& block, int rows, int cols) {
+  if (block.rows <= rows && block.cols <= cols) return block;
+  SheetBlock cropped;
+  cropped.rows = std::min(block.rows, rows);
+  cropped.cols = std::min(block.cols, cols);
+  cropped.cells.reserve(static_cast<size_t>(cropped.rows) * cropped.cols);
+  for (int r = 0; r < cropped.rows; ++r)
+    for (int c = 0; c < cropped.cols; ++c) cropped.cells.push_back(block.At(r, c));
+  return cropped;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- view
@@ -362,10 +382,23 @@ void Worksheet::Paste() {
   if (readOnly_ || sheet_->ColumnCount() == 0) return;
   const std::string text = Services::Clipboard().GetText();
   if (text.empty()) return;
+  // A cell being typed into: one cell's text goes into the entry at the cursor, as typing it
+  // would; several cells are the block a paste onto that cell gives, the entry given up.
+  if (auto* line = qobject_cast<QLineEdit*>(CellEditor())) {
+    const std::string_view one = WithoutFinalLineEnd(text);
+    if (one.find_first_of("\t\r\n") == std::string_view::npos) {
+      line->insert(ToQt(TypedEntry(one)));
+      return;
+    }
+    DropCellEntry();
+  }
   const CopiedBlock& copied = LastCopied();
   SheetBlock block = text == copied.text ? PadBlock(copied.block, copied.rows, copied.cols) : BlockFromText(text);
   if (block.rows == 0 || block.cols == 0) return;
   const SheetRange at = PasteTarget(*sheet_, SelectionBounds(), block);
+  // Only the cells that land are judged: those beyond the target (the sheet's last column, a
+  // selected block smaller than the paste) are never pasted.
+  block = CropBlock(block, at.row2 - at.row1 + 1, at.col2 - at.col1 + 1);
   if (!numberSheet_.empty()) {
     const std::string refusal =
         JudgeNumberSheetPaste(block, at.row1, at.col1, TypedKeyFilter(typedKeys_), numberSheet_, pastedTextRule_);
@@ -572,10 +605,10 @@ void Worksheet::OnCellEdited(int row, int col, bool changed) {
   // forward; run inside the editor's commit, any of them would close the editor while Qt is
   // still committing it, and the next keys would go astray. They run once the editor has gone.
   if (committingEditor_) {
-    pendingEdit_ = CellEdit{row, col, changed};
+    pendingEdit_ = CellEdit{row, col, changed, {}, {}};
     return;
   }
-  ReportCellEdit({row, col, changed});
+  ReportCellEdit(CellEdit{row, col, changed, {}, {}});
 }
 
 std::string Worksheet::TypedEntry(std::string_view text) const {
@@ -814,6 +847,13 @@ void Worksheet::CommitCellEditor() {
   // What the delegate does on Enter: the entry is reported once the editor has closed.
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void Worksheet::DropCellEntry() {
+  QWidget* editor = CellEditor();
+  if (!editor) return;
+  // As Esc in the editor: closed without its entry being written, judged or reported.
+  QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 // A hidden sheet has no keyboard, whoever holds it now (a menu whose command closed the

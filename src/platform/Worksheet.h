@@ -179,7 +179,10 @@ class Worksheet : public QTableView {
   // sheet and whole rows with every column. Paste fills the block PasteTarget makes of the
   // selection (core/sheet_block.h): a single cell takes the pasted size, a block keeps its
   // own, and whole columns or rows end at the data (on a sheet without data they paste as
-  // from their first cell).
+  // from their first cell); a sheet of numbers judges the cells that land, not those beyond.
+  // While a cell is being typed into, a paste of one cell's text goes into its entry at the
+  // cursor as typing its characters would, and a paste of several cells (a tab or a line end
+  // between them) is the block pasted onto that cell, the entry given up.
   void Copy();
   void Cut();
   void Paste();
@@ -255,6 +258,12 @@ class Worksheet : public QTableView {
   // messages run), without moving on; the keyboard stays in the sheet. Nothing when no cell
   // is being typed into.
   void CommitCellEditor();
+  // The cell being typed into is left without taking what was typed: it keeps what it held,
+  // unjudged. Nothing when no cell is being typed into.
+  void DropCellEntry();
+  // Whether a paste given while a cell is being typed into is the sheet's own (Paste): the
+  // sheet serves its clipboard keys itself.
+  bool PastesWhileTyping() const { return clipboardKeys_ && !readOnly_; }
   // The editor of the cell being typed into; null when no cell is.
   QWidget* CellEditor() const;
   // Whether `w` is the editor of the cell being typed into.

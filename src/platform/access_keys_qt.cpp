@@ -30,8 +30,9 @@ class AccessKeyPresses : public QObject {
     if (event->type() != QEvent::Shortcut) return false;
     auto* control = qobject_cast<QWidget*>(watched);
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    const bool pressed =
-        button && !static_cast<QShortcutEvent*>(event)->isAmbiguous() && (button->focusPolicy() & Qt::ClickFocus);
+    // (A button that leaves without judging, Cancel, gives the entry up itself.)
+    const bool pressed = button && !static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
+                         (button->focusPolicy() & Qt::ClickFocus) && !LeavesEntryUnjudged(button);
     if (!pressed && !qobject_cast<QTabBar*>(watched)) return false;
     QWidget* keyboard = QApplication::focusWidget();
     if (!keyboard || keyboard == control || keyboard->window() != control->window()) return false;

@@ -2,14 +2,19 @@
 // leaving an edited box (see text_entry_qt.h).
 #include "platform/text_entry_qt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -26,6 +31,10 @@ namespace zq {
 namespace {
 
 constexpr const char* kFilterName = "zqTextEntry";
+
+// Follows the presses of the mouse (see PressWatch below).
+void WatchPresses();
+QWidget* WidgetPressed();
 
 class TextEntryFilter : public QObject {
  public:
@@ -80,7 +89,7 @@ class TextEntryFilter : public QObject {
   }
 
   // Whether an entry is under way: the box has the keyboard, or the menus hold it for the box.
-  bool EntryUnderWay() const { return focused_ && (box_->hasFocus() || menusHold_); }
+  bool EntryUnderWay() const { return focused_ && (box_->hasFocus() || menusHold_ || buttonHolds_); }
 
   // The box's value as it is shown: an unedited box that shows its full value while it has
   // the keyboard stands for the display that text replaced.
@@ -102,6 +111,25 @@ class TextEntryFilter : public QObject {
 
   void Stepping(bool on) { stepping_ = on; }
 
+  // The entry under way given up: the box shows what is stored, and the entry is over.
+  void Drop() {
+    if (!focused_ || leaving_) return;
+    SetText(stored_);
+    if (!box_->hasFocus()) {
+      buttonHolds_ = false;
+      focused_ = false;
+      SetClipboardToolsEnabled(false);
+    }
+  }
+
+  // The keyboard went on from the button that held the entry to another control: the box is
+  // left now, as it would have been by that move.
+  void LeaveHeldEntry() {
+    if (!buttonHolds_) return;
+    buttonHolds_ = false;
+    FocusLeft();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress && (watched == box_ || (plain_ && watched == plain_->viewport()))) {
@@ -111,6 +139,7 @@ class TextEntryFilter : public QObject {
     if (watched != box_) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
+        buttonHolds_ = false;
         // Back from the menus (a press into the box included): the entry goes on.
         if (menusHold_) {
           BackFromMenus();
@@ -128,6 +157,12 @@ class TextEntryFilter : public QObject {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || leaving_) break;
         if (focused_ && MenuTookFocus(static_cast<QFocusEvent*>(event), QApplication::focusWidget())) {
           HoldForMenus();
+          break;
+        }
+        // A button that leaves without judging (Cancel) holds the entry, unjudged, until it is
+        // pressed or the keyboard goes on from it.
+        if (focused_ && HoldEntryFor(QApplication::focusWidget(), box_)) {
+          buttonHolds_ = true;
           break;
         }
         FocusLeft();
@@ -271,6 +306,7 @@ class TextEntryFilter : public QObject {
   bool stepping_ = false;
   bool pressGaveFocus_ = false;  // the keyboard came with a press that has not reached the box yet
   bool menusHold_ = false;       // the menus hold the keyboard for the box
+  bool buttonHolds_ = false;     // a button that leaves without judging holds the entry
   std::pair<int, int> heldSelection_;  // the selection as the menus took the keyboard
 };
 
@@ -321,6 +357,7 @@ KeyFilter TypedKeyFilter(EntryKeys keys) {
 }
 
 void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
+  WatchPresses();
   WatchAccessKeyPresses();
   WatchHeldKeys();
   delete FilterOf(box);
@@ -328,6 +365,7 @@ void InstallTextEntry(QLineEdit* box, TextEntryRules rules) {
 }
 
 void InstallTextEntry(QPlainTextEdit* box, TextEntryRules rules) {
+  WatchPresses();
   WatchAccessKeyPresses();
   WatchHeldKeys();
   delete FilterOf(box);
@@ -362,8 +400,9 @@ Worksheet* SheetEditedBy(QWidget* w) {
 
 EntryJudgement JudgeTextEntry(QWidget* box) {
   if (Worksheet* sheet = SheetEditedBy(box)) {
+    const std::uint64_t refusalsBefore = sheet->RefusalsTold();
     sheet->CommitCellEditor();
-    return EntryJudgement::Accepted;
+    return sheet->RefusalsTold() == refusalsBefore ? EntryJudgement::Accepted : EntryJudgement::RefusedWithMessage;
   }
   TextEntryFilter* f = FilterOf(box);
   if (!f || !f->EntryUnderWay()) return EntryJudgement::Accepted;
@@ -373,9 +412,25 @@ EntryJudgement JudgeTextEntry(QWidget* box) {
 bool CommitTextEntry(QWidget* box) { return JudgeTextEntry(box) == EntryJudgement::Accepted; }
 
 namespace {
+// An entry left unjudged for a moment: the keyboard went from its box or cell to a button that
+// leaves without judging (Cancel), or to the frame of its own window (a press on its title bar
+// or its close box). Pressed, such a button gives the entry up, and so does a close box that
+// cancels; the keyboard going on from the holder to another control leaves the box or cell
+// then, as that move would have (its rule runs, and a refusal brings the keyboard back); back
+// to the box or cell, the entry goes on.
+struct EntryHold {
+  QPointer<QWidget> holder, held;
+};
+EntryHold& Held() {
+  static EntryHold hold;
+  return hold;
+}
+
 // The control that has the keyboard, or whose entry is under way while the menus hold the
-// keyboard for it (a command's key, a tool or the close box can act meanwhile).
+// keyboard for it (a command's key, a tool or the close box can act meanwhile), or while the
+// button or frame that holds it unjudged has the keyboard.
 QWidget* ControlWithEntry() {
+  if (const EntryHold& h = Held(); h.held && h.holder && QApplication::focusWidget() == h.holder) return h.held;
   QWidget* held = ControlMenusHoldKeyboardFor();
   if (!held) return QApplication::focusWidget();
   if (auto* sheet = qobject_cast<Worksheet*>(held)) return sheet->CellEditor();
@@ -385,8 +440,137 @@ QWidget* ControlWithEntry() {
 
 bool CommitFocusedTextEntry() { return CommitTextEntry(ControlWithEntry()); }
 
-void CommitFocusedCellEntry() {
-  if (Worksheet* sheet = SheetEditedBy(ControlWithEntry())) sheet->CommitCellEditor();
+bool CommitFocusedCellEntry() {
+  QWidget* editor = ControlWithEntry();
+  return !SheetEditedBy(editor) || JudgeTextEntry(editor) != EntryJudgement::RefusedWithMessage;
+}
+
+Worksheet* SheetTypedInto() { return SheetEditedBy(ControlWithEntry()); }
+
+namespace {
+
+constexpr const char* kLeavesUnjudged = "zqLeavesUnjudged";
+
+void LeaveHeld(QWidget* held) {
+  if (Worksheet* sheet = SheetEditedBy(held)) {
+    const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = sheet->RefusalsTold();
+    sheet->CommitCellEditor();
+    sheet->OnEditorFocusOut(MessagesShown() != messagesBefore, sheet->RefusalsTold() != refusalsBefore);
+  } else if (TextEntryFilter* f = FilterOf(held)) {
+    f->LeaveHeldEntry();
+  }
+}
+
+// The widget under the last press of a mouse button, found as the press reaches its window,
+// before Qt hands the keyboard to the widget (or the first of its parents) that takes it.
+QPointer<QWidget>& PressedWidget() {
+  static QPointer<QWidget> pressed;
+  return pressed;
+}
+QWidget* WidgetPressed() { return PressedWidget(); }
+
+class PressWatch : public QObject {
+ public:
+  explicit PressWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* child = top->childAt(at);
+        PressedWidget() = child ? child : top;
+        break;
+      }
+    return false;
+  }
+};
+
+void WatchPresses() {
+  static QPointer<PressWatch> watch;
+  if (!watch && qApp) watch = new PressWatch(qApp);
+}
+
+void WatchHeldEntry() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    EntryHold& h = Held();
+    if (!h.held || !h.holder || old != h.holder) return;
+    QWidget* held = h.held;
+    h = {};
+    if (now == held) return;
+    LeaveHeld(held);
+  });
+}
+
+void DropEntry(QWidget* control) {
+  if (Worksheet* sheet = SheetEditedBy(control)) sheet->DropCellEntry();
+  else if (TextEntryFilter* f = FilterOf(control); f && f->EntryUnderWay()) f->Drop();
+}
+
+// Gives the entry up as its button presses, before the button's own handlers run.
+class LeavesWithoutJudgingFilter : public QObject {
+ public:
+  explicit LeavesWithoutJudgingFilter(QAbstractButton* button) : QObject(button), button_(button) {
+    button->setProperty(kLeavesUnjudged, true);
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != button_) return false;
+    bool presses = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* release = static_cast<QMouseEvent*>(event);
+      presses = release->button() == Qt::LeftButton && button_->isDown() &&
+                button_->rect().contains(release->position().toPoint());
+    } else if (event->type() == QEvent::Shortcut) {
+      presses = !static_cast<QShortcutEvent*>(event)->isAmbiguous();
+    }
+    if (presses && button_->isEnabled()) DropEntryUnderWay(button_);
+    return false;
+  }
+
+ private:
+  QAbstractButton* button_;
+};
+
+}  // namespace
+
+bool HoldEntryFor(QWidget* now, QWidget* control) {
+  if (!now || !control) return false;
+  const bool button = LeavesEntryUnjudged(now);
+  // The frame takes the keyboard from a press on its title bar or close box, and from a press
+  // on a control inside it that takes none (a tab): only the first is no leaving of the entry.
+  const bool ownFrame =
+      qobject_cast<QMdiSubWindow*>(now) && now->isAncestorOf(control) && WidgetPressed() == now;
+  if (!button && !ownFrame) return false;
+  WatchHeldEntry();
+  Held() = {now, control};
+  return true;
+}
+
+bool LeavesEntryUnjudged(const QWidget* w) { return w && w->property(kLeavesUnjudged).toBool(); }
+
+void DropEntryUnderWay(QWidget* window) {
+  if (!window) return;
+  EntryHold& h = Held();
+  if (h.held && WindowFrameOf(h.held) == WindowFrameOf(window)) {
+    QWidget* held = h.held;
+    h = {};
+    return DropEntry(held);
+  }
+  QWidget* control = ControlWithEntry();
+  if (control && WindowFrameOf(control) == WindowFrameOf(window)) DropEntry(control);
+}
+
+void LeavesWithoutJudging(QAbstractButton* button) {
+  WatchPresses();
+  if (button && !LeavesEntryUnjudged(button)) new LeavesWithoutJudgingFilter(button);
 }
 
 }  // namespace zq

@@ -29,12 +29,15 @@
 #include "core/services.h"
 #include "core/window_text.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
 namespace zq {
+
+class Worksheet;
 
 // What a window's check makes of the text of a box that is left.
 struct EntryVerdict {
@@ -131,7 +134,29 @@ bool CommitFocusedTextEntry();
 
 // The cell being typed into, when its editor has the keyboard, takes the entry (a text box is
 // left as it is): every command given while a cell is being typed into works on the value
-// typed, and none leaves an editor open over what the command changes.
-void CommitFocusedCellEntry();
+// typed, and none leaves an editor open over what the command changes. False when the sheet
+// refused the entry with a message (the cell is typed into again): the command stops there.
+bool CommitFocusedCellEntry();
+
+// The sheet whose cell is being typed into, its editor having the keyboard (or the menus
+// holding it for the editor); null otherwise.
+Worksheet* SheetTypedInto();
+
+// A button that leaves its window without what is being typed (Cancel). The keyboard going to
+// it from a box or a cell being typed into (a press on it, Tab) judges nothing: the button holds
+// the entry. Pressed (a click, its access key), it gives the entry up unjudged
+// (DropEntryUnderWay) before the window's handler runs; the keyboard going on from it to another
+// control leaves the box or cell then, as that move would have (its rule runs, and a refusal
+// brings the keyboard back); back to the box or cell, the entry goes on.
+void LeavesWithoutJudging(QAbstractButton* button);
+// Whether `w` is such a button.
+bool LeavesEntryUnjudged(const QWidget* w);
+// The keyboard went from `control`, whose entry is under way, to `now`: true when `now` is such
+// a button, which holds the entry from here on; `control` does not judge it as it is left.
+bool HoldEntryFor(QWidget* now, QWidget* control);
+// The entry under way in a control of `window`'s frame (a box with the helper, or a cell
+// being typed into) is given up unjudged: the box shows its stored value again, the cell keeps
+// what it held. A window whose close box cancels calls it as the close box is pressed.
+void DropEntryUnderWay(QWidget* window);
 
 }  // namespace zq

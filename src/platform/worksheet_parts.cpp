@@ -1,10 +1,14 @@
 // The spreadsheet widget's parts: the table model over the sheet, the multi-row column header
 // and the cell editor.
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "platform/Worksheet.h"
 #include "platform/menu_keyboard_qt.h"
 #include "platform/qt_services.h"
+#include "platform/text_entry_qt.h"
 #include "platform/worksheet_helpers.h"
 
 namespace zq {
@@ -292,7 +297,12 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (NumberBoxDropsKey(*key, owner_->TypedKeys())) return true;
-    // A paste types what typing its characters types.
+    // A paste is the sheet's (Worksheet::Paste): one cell types what typing its characters
+    // types, several land as several cells.
+    if (key->matches(QKeySequence::Paste) && owner_->PastesWhileTyping()) {
+      owner_->Paste();
+      return true;
+    }
     if (key->matches(QKeySequence::Paste) && owner_->TypedKeys() != EntryKeys::Any) {
       if (auto* edit = qobject_cast<QLineEdit*>(object)) {
         edit->insert(ToQt(owner_->TypedEntry(Services::Clipboard().GetText())));
@@ -309,6 +319,24 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       }
       return true;
     }
+  }
+  if (event->type() == QEvent::ContextMenu && owner_->PastesWhileTyping()) {
+    // The editor's own menu, its Paste the sheet's as Ctrl+V is.
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (!edit) return false;
+    QPointer<QMenu> menu = edit->createStandardContextMenu();
+    // Its Paste: named "edit-paste" by newer Qt, known by the caption Qt gives it before.
+    for (QAction* paste : menu->actions()) {
+      if (paste->objectName() != "edit-paste" && paste->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+      disconnect(paste, &QAction::triggered, nullptr, nullptr);
+      connect(paste, &QAction::triggered, owner_, [sheet = QPointer<Worksheet>(owner_)] {
+        if (sheet) sheet->Paste();
+      });
+      break;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
   }
   if (event->type() == QEvent::FocusIn && heldEditor_ && heldEditor_.data() == object) {
     // Back from the menus: the part of the entry that was selected is selected again.
@@ -327,6 +355,8 @@ bool SheetItemDelegate::eventFilter(QObject* object, QEvent* event) {
       owner_->OnEditorFocusOut(false, false);
       return false;
     }
+    // Cancel holds the entry, unjudged, until it is pressed or the keyboard goes on from it.
+    if (HoldEntryFor(QApplication::focusWidget(), qobject_cast<QWidget*>(object))) return false;
     // The entry is taken as the editor is left; what the sheet says of it counts.
     const std::uint64_t messagesBefore = MessagesShown(), refusalsBefore = owner_->RefusalsTold();
     const bool handled = QStyledItemDelegate::eventFilter(object, event);

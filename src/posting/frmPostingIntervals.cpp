@@ -213,6 +213,8 @@ frmPostingIntervals::frmPostingIntervals(QWidget* parent) : QDialog(parent) {
     w->installEventFilter(this);
   }
   connect(cmdExit, &QPushButton::clicked, this, &frmPostingIntervals::cmdExit_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmPostingIntervals::cmdCancel_Click);
 
   // Tab order: row by row, then the buttons and the legend title.

@@ -417,6 +417,8 @@ void frmPreferences::InstallEntries() {
 
 void frmPreferences::ConnectHandlers() {
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdResetGeneral, &QPushButton::clicked, this, [this] { cmdResetGeneral_Click(); });
   connect(cmdResetData, &QPushButton::clicked, this, [this] { cmdResetData_Click(); });

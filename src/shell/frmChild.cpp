@@ -55,9 +55,11 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
   }
   // The close box presses Exit (or the window's own choice): hide or unload, never a plain
   // close of the frame. What was typed into a box of the window is taken first, as leaving the
-  // box would take it.
+  // box would take it; a close box that cancels gives it up unjudged, so that no refusal keeps
+  // the user in the window.
   event->ignore();
-  if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) CommitTextEntry(f);
+  if (closeBoxCancels()) DropEntryUnderWay(this);
+  else if (QWidget* f = QApplication::focusWidget(); f && (isAncestorOf(f) || f == sub_)) CommitFocusedTextEntry();
   closeBoxPressed();
 }
 
@@ -258,6 +260,8 @@ bool ChildWindow::handleTextBoxCommand(const QString& id) {
              del = f == "id_delete";
   if (!(cut || copy || paste || del)) return false;
   QWidget* focus = activeControl();
+  // A cell's editor is the sheet's: its commands serve the cell being typed into.
+  if (SheetHolding(focus, this)) return false;
   // An editable combo box has the focus in its line edit.
   auto* combo = qobject_cast<QComboBox*>(focus);
   if (!combo && qobject_cast<QLineEdit*>(focus)) combo = qobject_cast<QComboBox*>(focus->parentWidget());

@@ -171,8 +171,10 @@ class ChildWindow : public QWidget {
   enum class FocusWork { NotRun, Done, Failed };
   FocusWork RunOnFocus(const QEvent& event, const std::function<bool()>& work);
   // The close box (or the control menu's Close) while the window is loaded: presses Exit.
-  // Windows whose close box is their Cancel override it.
+  // Windows whose close box is their Cancel override it, and say so by closeBoxCancels: their
+  // close box gives up the entry under way unjudged, where another window's takes it first.
   virtual void closeBoxPressed() { exitWindow(); }
+  virtual bool closeBoxCancels() const { return false; }
   Q_INVOKABLE virtual void SetWindowCaption() {}
 
   // The last selected tab of a tab control, kept in the settings section "LastTabSelected"

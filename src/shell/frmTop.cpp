@@ -178,14 +178,16 @@ frmTop::frmTop(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) 
           const bool movedOff = old && (!old->isVisible() || !old->isEnabled());
           // The window's frame passes the keyboard on to a control of Qt's choosing once it
           // took it (a click on the title bar or on what takes no keyboard, a label or a
-          // chart): the window gets the control the user left instead. A control pressed is
+          // chart): the window gets the control the user left instead, unless that is where
+          // the frame passed it (a cell's editor stands for its sheet). A control pressed is
           // the user's choice.
           const bool pressed = pressTarget_ && now &&
                                (now == pressTarget_ || now->isAncestorOf(pressTarget_) || pressTarget_->isAncestorOf(now));
           // Tab past the window's last control (Shift+Tab past its first) goes through the
           // frame round to the first (last) one: the user's move too.
           const bool tabbed = focusInReason_ == Qt::TabFocusReason || focusInReason_ == Qt::BacktabFocusReason;
-          if (old && old == child->subWindow() && now != child->lastFocus_ && child->lastFocus_ && !pressed && !tabbed) {
+          const bool backWhereLeft = now && ControlToRemember(now, child) == child->lastFocus_;
+          if (old && old == child->subWindow() && !backWhereLeft && child->lastFocus_ && !pressed && !tabbed) {
             QMetaObject::invokeMethod(this, [this, child = QPointer<ChildWindow>(child)] {
               if (child && child == activeChild() && child->lastFocus_ &&
                   child->lastFocus_ != QApplication::focusWidget())

@@ -16,6 +16,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/Worksheet.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
@@ -166,16 +167,21 @@ void frmTop::ExecuteToolCommand(const QString& id, const QString& category, int 
   // No exception leaves the handler: it is reported and the state stays as it was.
   try {
     // A command that saves the project or ends it takes what was typed into the box that has
-    // the keyboard, as leaving the box would (a menu or a key leaves the keyboard there). A
-    // refused entry keeps the stored value, and the command goes on with it. (Exit takes it in
-    // MenuExit, which the main window's close box runs too.) A cell being typed into is taken
-    // before any command: every command works on the sheet as the user sees it, and no open
-    // cell editor outlives a project that the command closes.
+    // the keyboard, as leaving the box would (a menu or a key leaves the keyboard there). (Exit
+    // takes it in MenuExit, which the main window's close box runs too.) A cell being typed into
+    // is taken before any command: every command works on the sheet as the user sees it, and
+    // no open cell editor outlives a project that the command closes. An entry refused with a
+    // message stops the command there, as it stops a press on a button: the keyboard is back in
+    // the box or cell for another try. A paste into a cell being typed into is the sheet's own,
+    // into the entry (Worksheet::Paste).
     static const QStringList kTakeTypedEntry = {"id_new", "id_open", "id_save", "id_savefileas"};
-    if (kTakeTypedEntry.contains(Fold(id)) || category.compare("FileList", Qt::CaseInsensitive) == 0)
-      CommitFocusedTextEntry();
-    else
-      CommitFocusedCellEntry();
+    const Worksheet* typedInto = SheetTypedInto();
+    const bool pasteIntoEntry = Fold(id) == "id_paste" && typedInto && typedInto->PastesWhileTyping();
+    if (kTakeTypedEntry.contains(Fold(id)) || category.compare("FileList", Qt::CaseInsensitive) == 0) {
+      if (!CommitFocusedTextEntry()) return;
+    } else if (!pasteIntoEntry && !CommitFocusedCellEntry()) {
+      return;
+    }
     if (RunCommand(id)) CommonEnd(id, category, fileIndex);
   } catch (const std::exception& e) {
     MsgBox(std::string("Unexpected error: ") + e.what(), titles::Alert, MsgButtons::OK,

@@ -194,6 +194,8 @@ frmDataImportProperties::frmDataImportProperties(std::function<void()> selectCus
   connect(updFixedNumberUp, &QToolButton::clicked, this, &frmDataImportProperties::FixedNumberUp);
   connect(updFixedNumberDown, &QToolButton::clicked, this, &frmDataImportProperties::FixedNumberDown);
   connect(cmdOK, &QPushButton::clicked, this, &frmDataImportProperties::cmdOK_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportProperties::cmdCancel_Click);
   // The hints, the one-character boxes' keys, and the pointer on the window's own background or
   // on a panel's (both follow the pointer without a button held), which clears the status line.

@@ -116,6 +116,8 @@ frmDataImportWSAssign::frmDataImportWSAssign(QWidget* parent) : QDialog(parent) 
   h->addWidget(frame_);
   h->addLayout(buttons);
   connect(cmdExit, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdExit_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportWSAssign::cmdCancel_Click);
   // Tab order: Cancel, the check boxes from Sample ID to Z2, OK, the six boxes, last the drift
   // check box (the spin arrows take no keyboard).

@@ -100,6 +100,8 @@ frmDataImportWSAssignSecondary::frmDataImportWSAssignSecondary(bool gslibText, Q
   h->addWidget(frame);
   h->addLayout(buttons);
   connect(cmdExit, &QPushButton::clicked, this, &frmDataImportWSAssignSecondary::cmdExit_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportWSAssignSecondary::cmdCancel_Click);
   installEventFilter(this);
   frame->installEventFilter(this);

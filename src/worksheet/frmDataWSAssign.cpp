@@ -85,6 +85,8 @@ frmDataWSAssign::frmDataWSAssign(Worksheet& ws, QWidget* parent) : QDialog(paren
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cmdExit, &QPushButton::clicked, this, &frmDataWSAssign::cmdExit_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataWSAssign::cmdCancel_Click);
   txtColumnName->installEventFilter(this);
   InstallTextEntry(txtColumnName, {});  // the name is read at Exit

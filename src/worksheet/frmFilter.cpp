@@ -133,6 +133,8 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   pnlMain->installEventFilter(this);
   connect(cmdResetAll, &QPushButton::clicked, this, &frmFilter::cmdResetAll_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmFilter::cmdOK_Click);
+  // Cancel leaves the window without judging what is being typed.
+  LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmFilter::cmdCancel_Click);
 
   // Loading: keep the bounds, find the data ranges, fill unset bounds and the window.

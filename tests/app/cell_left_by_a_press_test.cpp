@@ -422,8 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyCellCase{"DataWorksheet_Description", DataWorksheet, 3, 11, "5", "txtHeader", false}),
     [](const ::testing::TestParamInfo<EmptyCellCase>& info) { return info.param.name; });
 
-// A cell emptied by the user is an entry: the polygon sheet refuses it, as it refuses a text,
-// and the keyboard is back in the sheet.
+// A cell emptied by the user is an entry: the polygon sheet refuses it at OK, as it refuses a
+// text, and the keyboard is back in the sheet. (Cancel gives the entry up unjudged.)
 TEST_F(CellLeftByAPress, AnEmptiedPolygonCellIsStillRefused) {
   ChildWindow* w = PolygonSheet(*this);
   ASSERT_TRUE(w && w->isShown());
@@ -438,7 +438,7 @@ TEST_F(CellLeftByAPress, AnEmptiedPolygonCellIsStillRefused) {
   SelectAllText();
   PressKey(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
 
-  const std::vector<ShownMessage> told = Press(Named(w, "cmdCancel"));
+  const std::vector<ShownMessage> told = Press(Named(w, "cmdExit"));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].text.rfind("Sorry, \"\" cannot be entered here", 0), 0u) << told[0].text;
   EXPECT_TRUE(w->isShown()) << "the message stops the press";

@@ -229,14 +229,11 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
       {"map window, input file, Browse", child("ID_3dMap"),
        [](QWidget* w) { return static_cast<frmMap*>(w)->txtMapInputFile; }, {}, 1, 1, "nosuch.krg", "cmdSelectFile",
        [&s] { return s.mapInputFile; }},
-      // A polygon cell that is no number: "foo" is refused with a message; OK and Cancel stay.
+      // A polygon cell that is no number: "foo" is refused with a message; OK stays. (Cancel
+      // gives the entry up unjudged and leaves: cancel_leaves_entry_test.)
       {"polygon sheet, OK",
        polygonSheet,
        {}, [](QWidget* w) { return static_cast<frmPolygonWS*>(w)->ss; }, 2, 1, "foo", "cmdExit",
-       [] { return frmPolygonWS::Existing() ? frmPolygonWS::Existing()->ss->sheet().Text(2, 1) : "-"; }},
-      {"polygon sheet, Cancel",
-       polygonSheet,
-       {}, [](QWidget* w) { return static_cast<frmPolygonWS*>(w)->ss; }, 2, 1, "foo", "cmdCancel",
        [] { return frmPolygonWS::Existing() ? frmPolygonWS::Existing()->ss->sheet().Text(2, 1) : "-"; }},
       // A number beyond the worksheet's limit, kept as text with a note: the Filter dialog waits.
       {"data worksheet, a number beyond the limit, Filter", child("ID_Worksheet"), {},
@@ -269,6 +266,64 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
     EXPECT_EQ(byKey, byClick) << "by its access key:\n  " << byKey << "\nby a click:\n  " << byClick;
     EXPECT_EQ(byKey.messages.size(), 1u) << byKey;
     EXPECT_TRUE(byKey.up) << "the window went";
+  }
+}
+
+
+// Cancel gives the refused entry up without a word, by its access key as by a click: the
+// dialog goes and the setting stays as it was.
+TEST_F(ToldEntryPressTest, CancelGivesUpTheEntryWithoutAWord) {
+  AnalysisState& s = State();
+  ASSERT_TRUE(KrigeDefaultGridInto(dir_ / "kriged.krg"));
+  const auto krig = [this] { return static_cast<frmKrig*>(ShownByCommand("ID_Krig")); };
+  const std::string nx = std::to_string(s.krgSettings.nx), z2 = std::to_string(s.preferences.wsDefaultZ2Field);
+  const std::vector<std::pair<Row, std::string>> rows = {
+      {{"uniform grid, X points, Cancel",
+        [krig](DialogAnswers& answers, const std::function<void(QWidget*)>& body) {
+          frmKrig* k = krig();
+          ASSERT_NE(k, nullptr);
+          if (!k->optInterpolationGrid[0]->isChecked()) ClickMark(k->optInterpolationGrid[0]);
+          bool ran = false;
+          answers.ThenDrive([&](QDialog& d) {
+            ran = true;
+            InFront(&d);
+            body(&d);
+            if (d.isVisible()) d.reject();
+          });
+          ClickThroughWindow(k->cmdDefineUniformGrid);
+          EXPECT_TRUE(ran) << "the grid dialog did not open";
+        },
+        [](QWidget* w) { return static_cast<frmKrigUniformGrid*>(w)->txtNumberOfPoints[0]; }, {}, 1, 1, "99999999",
+        "cmdCancel", [&s] { return std::to_string(s.krgSettings.nx); }},
+       nx},
+      {{"Preferences, covariate column, Cancel",
+        [](DialogAnswers& answers, const std::function<void(QWidget*)>& body) {
+          answers.ThenDrive([&](QDialog& d) {
+            auto* p = qobject_cast<frmPreferences*>(&d);
+            ASSERT_NE(p, nullptr);
+            InFront(p);
+            Type(p->txtColumn[kColumnDrift], "5", false);
+            ASSERT_EQ(PressTab(true), p->txtColumn[kColumnZ2]);
+            body(p);
+            if (p->isVisible()) static_cast<QDialog*>(p)->reject();
+          });
+          frmTop::Instance()->ExecuteToolCommand("ID_Preferences");
+          LetEventsRun();
+        },
+        [](QWidget* w) { return static_cast<frmPreferences*>(w)->txtColumn[kColumnZ2]; }, {}, 1, 1, "4", "cmdCancel",
+        [&s] { return std::to_string(s.preferences.wsDefaultZ2Field); }, true},
+       z2},
+  };
+  for (const auto& [r, kept] : rows) {
+    SCOPED_TRACE(r.name);
+    for (const bool byKey : {true, false}) {
+      SCOPED_TRACE(byKey ? "by its access key" : "by a click");
+      const Outcome o = Press(r, byKey);
+      if (HasFatalFailure()) return;
+      EXPECT_TRUE(o.messages.empty()) << o;
+      EXPECT_FALSE(o.up) << "the dialog stays";
+      EXPECT_EQ(o.stored, kept);
+    }
   }
 }
 
