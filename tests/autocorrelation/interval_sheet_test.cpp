@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "autocorrelation/interval_sheet.h"
+#include "core/analysis_state.h"
 #include "core/sheet.h"
 #include "semivariance/semivariance_calc.h"
 #include "support/scripted_services.h"
