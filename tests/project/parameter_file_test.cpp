@@ -792,7 +792,7 @@ TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords)
       // Below zero: no layout of ours, whatever its size.
       {-9.011, "Sorry; file " + path + " does not appear to be a Zequira file."},
       {-5, "Sorry; file " + path + " does not appear to be a Zequira file."},
-      {9.013,
+      {9.014,
        "Sorry; you are attempting to read a file that was saved by a later version of Zequira "
        "(9.01). To read this file you will need to install a more recent version of Zequira; see "
        "Check for Updates in the main menu under the Help command."},
