@@ -68,9 +68,17 @@ FontDialog::FontDialog(const QFont& initial, const QColor& color, QWidget* paren
     layout()->addItem(row);
   }
   setCurrentColor(color.isValid() ? color : QColor(Qt::black));
+  openedFamily_ = initial.family();
+  shownFamily_ = currentFont().family();
   connect(boxColor, &QComboBox::currentIndexChanged, this, [this] { ShowSampleInColor(); });
   connect(this, &QFontDialog::currentFontChanged, this, [this] { ShowSampleInColor(); });
   ShowSampleInColor();
+}
+
+QFont FontDialog::chosenFont() const {
+  QFont f = currentFont();
+  if (!openedFamily_.isEmpty() && f.family() == shownFamily_) f.setFamily(openedFamily_);
+  return f;
 }
 
 QColor FontDialog::currentColor() const { return boxColor->currentData().value<QColor>(); }
