@@ -68,8 +68,8 @@ FontDialog::FontDialog(const QFont& initial, const QColor& color, QWidget* paren
     layout()->addItem(row);
   }
   setCurrentColor(color.isValid() ? color : QColor(Qt::black));
-  openedFamily_ = initial.family();
-  shownFamily_ = currentFont().family();
+  opened_ = initial;
+  shown_ = currentFont();
   connect(boxColor, &QComboBox::currentIndexChanged, this, [this] { ShowSampleInColor(); });
   connect(this, &QFontDialog::currentFontChanged, this, [this] { ShowSampleInColor(); });
   ShowSampleInColor();
@@ -77,7 +77,15 @@ FontDialog::FontDialog(const QFont& initial, const QColor& color, QWidget* paren
 
 QFont FontDialog::chosenFont() const {
   QFont f = currentFont();
-  if (!openedFamily_.isEmpty() && f.family() == shownFamily_) f.setFamily(openedFamily_);
+  if (opened_.family().isEmpty()) return f;
+  if (f.family() == shown_.family()) f.setFamily(opened_.family());
+  // The style the dialog picked for the face (its nearest to the one asked for, in whichever
+  // face is shown) is not the user's choice either, unless it makes another weight or slant.
+  if (f.bold() == shown_.bold() && f.italic() == shown_.italic()) {
+    f.setStyleName(QString());
+    f.setBold(opened_.bold());
+    f.setItalic(opened_.italic());
+  }
   return f;
 }
 

@@ -452,8 +452,13 @@ TEST_F(AutocorWindowTest, TabRunsDownTheLagBoxesThenAcrossThePanels) {
     EXPECT_EQ(test::PressTab(), w->txtActiveStep);
     test::TypeKeys("4");
     EXPECT_EQ(w->txtActiveStep->text().toStdString(), "4");
+    // The rest of the window; Define takes the keyboard only while it is enabled.
+    std::vector<std::string> expected = {"optLagClassInterval0", "cmdDefineLagClassIntervals", "chkShowModel",
+                                         "chkShowSampVar", "txtSemAxis", "txtSemAxisTolerance", "cmdCalculate",
+                                         "cmdExit"};
+    if (!w->cmdDefineLagClassIntervals->isEnabled()) expected.erase(expected.begin() + 1);
     std::vector<std::string> order;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
       QWidget* f = test::PressTab();
       ASSERT_NE(f, nullptr);
       order.push_back(f->objectName().toStdString());
@@ -461,9 +466,7 @@ TEST_F(AutocorWindowTest, TabRunsDownTheLagBoxesThenAcrossThePanels) {
     const LagSettings& lag = VarsOf(State(), win.v).lag;
     EXPECT_EQ(lag.activeLag, 40);
     EXPECT_EQ(lag.lagInterval, 4);
-    EXPECT_EQ(order, (std::vector<std::string>{"optLagClassInterval0", "cmdDefineLagClassIntervals", "chkShowModel",
-                                               "chkShowSampVar", "txtSemAxis", "txtSemAxisTolerance", "cmdCalculate",
-                                               "cmdExit"}));
+    EXPECT_EQ(order, expected);
   }
 }
 

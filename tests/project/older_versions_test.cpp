@@ -279,6 +279,7 @@ TEST(OlderProjectFiles, PairCountsOfEarlierFilesReadAsLongs) {
     OlderFixture f;
     f.version = v;
     f.dataWorksheetBlock = v < 9;  // from 9 the blocks of the current component
+    f.mapLoaded = v < 9;
     Read r(f);
     ASSERT_TRUE(r.ok);
     const std::vector<std::int64_t> pairs{3, 2, 1};

@@ -192,7 +192,7 @@ TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   // back-transforms, offsets, filter flag, data ranges and filter bounds.
   const std::size_t dataBlock = 32 + 6 * text + 2 + 4 + 4 + 12 + 16 + 2 + 12 * 8;
   const std::size_t lag = 3 * 8 + 2 * 4 + 2 + 8 + text + 3 * 2;  // without the lag offset
-  const std::size_t cloud = 3 * 4 + 4 * 8 + 3 * 4;
+  const std::size_t cloud = 2 * 4 + 8 + 4 * 8 + 3 * 4;  // the pair count is an Int64
   const std::size_t primarySemivariance = lag + 8 + fit + model + 2 * 8 + cloud + Bytes(s.krgSettings) + 102 +
                                           (4 + s.krgOutputFile.size()) + 2 * text;
   const std::size_t map = contour;
