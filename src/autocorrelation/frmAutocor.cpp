@@ -232,11 +232,13 @@ void frmAutocor::BuildControls() {
   connect(updSemAxisToleranceUp, &QToolButton::clicked, this, [this] { SpinTolerance(true); });
   connect(updSemAxisToleranceDown, &QToolButton::clicked, this, [this] { SpinTolerance(false); });
 
-  // Tab order follows the visual order: tabs, lag panel, options, axis panel, buttons.
+  // Tab order follows the visual order: tabs, then the panels left to right, each top to
+  // bottom (the lag panel: the two distances, then the interval choice under them), then the
+  // buttons.
   setTabOrder(tabAutocor, txtActiveLag);
-  setTabOrder(txtActiveLag, optUniform);
-  setTabOrder(optUniform, txtActiveStep);
-  setTabOrder(txtActiveStep, optNonuniform);
+  setTabOrder(txtActiveLag, txtActiveStep);
+  setTabOrder(txtActiveStep, optUniform);
+  setTabOrder(optUniform, optNonuniform);
   setTabOrder(optNonuniform, cmdDefineLagClassIntervals);
   setTabOrder(cmdDefineLagClassIntervals, chkShowModel);
   setTabOrder(chkShowModel, chkShowSampVar);

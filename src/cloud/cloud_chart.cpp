@@ -118,7 +118,7 @@ void PutCloudData(chart::Chart2D& c, const CloudPairList& pairs, bool scattergra
   c.holeValue = missingMarker;
   c.SetSeriesCount(scattergram ? 2 : 1);
   chart::Series& s = c.series[0];
-  const std::size_t n = static_cast<std::size_t>(std::max(0, pairs.pairCount));
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(0, pairs.pairCount));
   if (scattergram) {
     s.x.assign(pairs.tailValue.begin(), pairs.tailValue.begin() + std::min(n, pairs.tailValue.size()));
     s.y.assign(pairs.headValue.begin(), pairs.headValue.begin() + std::min(n, pairs.headValue.size()));

@@ -52,8 +52,8 @@ int CloudListingSecondKey(int col) {
 
 void FillCloudListing(Sheet& sheet, bool scattergram) {
   const CloudPairList& p = State().cloudPairs;
-  const int n = std::max(0, p.pairCount);
-  if (!Sheet::RowsFit(n)) return;
+  if (!Sheet::RowsFit(p.pairCount)) return;
+  const int n = static_cast<int>(std::max<std::int64_t>(0, p.pairCount));
   const int lastRow = sheet.LastDataRow(), lastCol = sheet.LastDataColumn();
   if (lastRow > 0 && lastCol > 0) sheet.ClearRange(1, 1, lastRow, lastCol);
   sheet.SetRowCount(std::max(8, n));

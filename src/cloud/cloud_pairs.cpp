@@ -220,7 +220,6 @@ CloudCollection CollectCloudPairs(AnalysisVariable v, int lagClass, int directio
   // The blocks finished from the first on, in order: after a cancel, the rows done so far.
   std::size_t total = 0, prefix = 0;
   while (prefix < blocks.size() && blockDone[prefix]) total += found[prefix++].size();
-  if (total > static_cast<std::size_t>(INT32_MAX)) total = INT32_MAX;
   out.headRecord.resize(total), out.tailRecord.resize(total), out.pairDistance.resize(total);
   out.pairValue.resize(total), out.headValue.resize(total), out.tailValue.resize(total);
 
@@ -264,7 +263,7 @@ CloudCollection CollectCloudPairs(AnalysisVariable v, int lagClass, int directio
       maxEnd = DMAX(maxEnd, DMAX(value[head], value[tail]));
       ++s;
     }
-  out.pairCount = static_cast<std::int32_t>(s);
+  out.pairCount = static_cast<std::int64_t>(s);
   if (s > 0) {
     out.minPairValue = minPair, out.maxPairValue = maxPair;
     out.minEndValue = minEnd, out.maxEndValue = maxEnd;

@@ -16,7 +16,7 @@ class Sheet;
 // ascending, then j ascending). Element k - 1 holds pair k. The record numbers are data
 // worksheet rows (the cross variable: the row of the primary record).
 struct CloudPairList {
-  std::int32_t pairCount = 0;
+  std::int64_t pairCount = 0;  // as many as the class holds: 64-bit like the class counts
   double classUpper = missingMarker;
   double classLower = missingMarker;
   double minPairValue = missingMarker;  // starts from 0 in every collection

@@ -129,7 +129,7 @@ struct RunState {
   std::string userFolder;
   std::string tempFilePath, tempFilePath2;
   std::string helpFilePath;
-  double programVersion = 9.012;
+  double programVersion = 9.013;
   double fileVersion = 0;
   std::string decimalSeparator = ".";
   // Appended to angle texts as a degree mark (UTF-8 degree sign).

@@ -19,6 +19,7 @@
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
+#include "interpolation/output_records.h"
 #include "interpolation/validation_results.h"
 #include "semivariance/model_functions.h"
 
@@ -69,8 +70,10 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
   run.runMode = std::clamp<int>(k.runMode, 0, 3);
   run.validation = run.runMode == kModeCrossValidation || run.runMode == kModeJackknife;
   run.boundZ = k.boundZ;
-  run.zEstMin = k.zEstMin;
-  run.zEstMax = k.zEstMax;
+  // Compared with the estimates in their own units (transformed when not back-transformed).
+  const ZEstimateBounds bounds = ZEstimateBoundsOfRun(call.backtransform);
+  run.zEstMin = bounds.min;
+  run.zEstMax = bounds.max;
   run.backtransform = call.backtransform;
   run.missingValue = s.runMissingValue;
   run.maxPrimary = std::clamp<int>(k.maxNeighbors, 1, cokrig::kMaxPerVariable);

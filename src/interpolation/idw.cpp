@@ -18,6 +18,7 @@
 #include "interpolation/kriging_library.h"
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
+#include "interpolation/output_records.h"
 #include "interpolation/validation_results.h"
 
 namespace zq {
@@ -191,8 +192,10 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
   run.runMode = std::clamp<int>(k.runMode, 0, 3);
   run.validation = run.runMode == kModeCrossValidation || run.runMode == kModeJackknife;
   run.boundZ = k.boundZ;
-  run.zEstMin = k.zEstMin;
-  run.zEstMax = k.zEstMax;
+  // Compared with the estimates in their own units (transformed when not back-transformed).
+  const ZEstimateBounds bounds = ZEstimateBoundsOfRun(call.backtransform);
+  run.zEstMin = bounds.min;
+  run.zEstMax = bounds.max;
   run.backtransform = call.backtransform;
   run.missingValue = s.runMissingValue;
 

@@ -24,6 +24,7 @@
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
+#include "interpolation/output_records.h"
 #include "interpolation/secondary_grid.h"
 #include "interpolation/validation_results.h"
 #include "semivariance/model_functions.h"
@@ -238,8 +239,10 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
   run.indicator = k.indicatorKriging;
   run.estimateTrend = k.estimateTrend;
   run.boundZ = k.boundZ;
-  run.zEstMin = k.zEstMin;
-  run.zEstMax = k.zEstMax;
+  // Compared with the estimates in their own units (transformed when not back-transformed).
+  const ZEstimateBounds bounds = ZEstimateBoundsOfRun(call.backtransform);
+  run.zEstMin = bounds.min;
+  run.zEstMax = bounds.max;
   run.backtransform = call.backtransform;
   run.missingValue = s.runMissingValue;
   run.maxNeighbors = std::clamp<int>(k.maxNeighbors, 1, krig::kMaxNeighbors);

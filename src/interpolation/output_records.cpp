@@ -12,6 +12,7 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/sheet_values.h"
+#include "core/transforms.h"
 #include "interpolation/grid_file.h"
 
 namespace zq {
@@ -182,6 +183,17 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
   }
   nodes.Clear();
   return !stopped;
+}
+
+ZEstimateBounds ZEstimateBoundsOfRun(bool backtransformed) {
+  const AnalysisState& s = State();
+  const InterpolationSettings& k = s.krgSettings;
+  if (s.transformTypeZ == kTransformNone || backtransformed) return {k.zEstMin, k.zEstMax};
+  auto transformed = [](double bound, double outside) {
+    const double t = TransformValue(bound);
+    return t == missingMarker ? outside : t;
+  };
+  return {transformed(k.zEstMin, -HUGE_VAL), transformed(k.zEstMax, HUGE_VAL)};
 }
 
 void BackTransformZEST(double& zest, double& zvar) {

@@ -43,4 +43,14 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
 // back-transform option. A variance equal to the MissingValue preference counts as absent.
 void BackTransformZEST(double& zest, double& zvar);
 
+// The bounds of "Constrain Z estimates" (zEstMin and zEstMax of the interpolation settings,
+// which the user gives in data units) in the units of the estimates they bound: a run whose
+// estimates stay transformed (Z transformed, no back-transform) compares them with the bounds
+// transformed alike, so that a node within the bounds keeps its estimate. A bound outside the
+// transform's domain (at or below the log's or the square root's zero) bounds nothing there.
+struct ZEstimateBounds {
+  double min = 0, max = 0;
+};
+ZEstimateBounds ZEstimateBoundsOfRun(bool backtransformed);
+
 }  // namespace zq

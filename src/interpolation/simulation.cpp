@@ -18,6 +18,7 @@
 #include "interpolation/grid_layout.h"
 #include "interpolation/location_sheets.h"
 #include "interpolation/model_adapter.h"
+#include "interpolation/output_records.h"
 #include "interpolation/secondary_grid.h"
 #include "interpolation/sgsim_core.h"
 #include "semivariance/model_functions.h"
@@ -225,8 +226,8 @@ bool Simulate(const SimulationCall& call, NodeResults* nodesOut) {
   const bool back = call.backtransform && !probability;
   const bool transformed = s.transformTypeZ != kTransformNone && !back;
   const double threshold = transformed ? TransformValue(ss.probabilityThreshold) : ss.probabilityThreshold;
-  const double zMin = k.boundZ && transformed ? TransformValue(k.zEstMin) : k.zEstMin;
-  const double zMax = k.boundZ && transformed ? TransformValue(k.zEstMax) : k.zEstMax;
+  const ZEstimateBounds bounds = ZEstimateBoundsOfRun(back);
+  const double zMin = bounds.min, zMax = bounds.max;
 
   ProgressService& progress = Services::Progress();
   const int nSim = std::max(0, ss.nSimulations);

@@ -117,6 +117,23 @@ std::string ModelEditor::SillText(double sill) const {
   return shown && NotAboveZero(*shown) ? FormatNumber(sill, kSmallSillFormat) : text;
 }
 
+std::string ModelEditor::RangeText(double effectiveRange) const {
+  const std::string text = FormatNumber(effectiveRange, distanceFormat);
+  if (anisotropic_) return text;
+  // The isotropic window: a range too small for the format is shown in full rather than as
+  // zero, which, read back by the display, would put the smallest range in its place.
+  const auto shown = FormattedTextToNumber(text);
+  return shown && *shown == 0 ? FormatGeneral(effectiveRange) : text;
+}
+
+std::string ModelEditor::ShownText(ModelParameter p, double value) const {
+  switch (p) {
+    case ModelParameter::Sill: return SillText(value);
+    case ModelParameter::RangeMajor: return RangeText(value);
+    default: return FormatNumber(value, FormatOf(p));
+  }
+}
+
 ModelSliderView ModelEditor::SliderAt(double value, double scale) const {
   const double x = value * 1000.0 / scale;
   if (scale == 0 || !std::isfinite(x)) return {};
@@ -206,7 +223,7 @@ ModelView ModelEditor::Display(bool recompute) {
       const int i = t - 1;
       view.boxes[0] = FormatNumber(m.nugget[i], valueFormat);
       view.boxes[1] = SillText(m.sill[i]);
-      view.boxes[2] = FormatNumber(m.effectiveRange[i], distanceFormat);
+      view.boxes[2] = RangeText(m.effectiveRange[i]);
       if (anisotropic_) view.boxes[3] = FormatNumber(m.effectiveMinorRange[i], distanceFormat);
       view.r2 = FormatNumber(m.r2[i], "0.000");
       view.rss = RssText(m.rss[i]);
@@ -412,7 +429,7 @@ std::optional<ModelView> ModelEditor::Settle(ModelParameter p, const std::string
     default:
       break;
   }
-  boxOut = p == ModelParameter::Sill ? SillText(value) : FormatNumber(value, FormatOf(p));
+  boxOut = ShownText(p, value);
   if (value == old) {
     State().parametersChanged = true;
     return std::nullopt;
@@ -456,11 +473,6 @@ ModelEditor::EntryOutcome ModelEditor::Enter(ModelParameter p, double entry) {
       break;
   }
   out.boxText = BoxText(p);
-  if (p == ModelParameter::RangeMajor && !anisotropic_) {
-    // A range too small for the format is shown in full rather than as zero.
-    const auto x = TextToNumber(out.boxText);
-    if (x && *x == 0) out.boxText = FormatGeneral(value);
-  }
   if (value == old) return out;
   switch (p) {
     case ModelParameter::Nugget:
@@ -490,7 +502,7 @@ std::string ModelEditor::BoxText(ModelParameter p) const {
   const int t = Type();
   if (!t || !workingModel.fitted) return {};
   const double v = ValueOf(p, t);
-  return p == ModelParameter::Sill ? SillText(v) : FormatNumber(v, FormatOf(p));
+  return ShownText(p, v);
 }
 
 std::string ModelEditor::FullText(ModelParameter p) const {

@@ -134,6 +134,10 @@ class ModelEditor {
   double ScaleOf(ModelParameter p, int t) const;
   const std::string& FormatOf(ModelParameter p) const;
   std::string SillText(double sill) const;
+  std::string RangeText(double effectiveRange) const;
+  // A parameter as its box shows it: its number format, with the sill's and the range's
+  // exceptions.
+  std::string ShownText(ModelParameter p, double value) const;
   bool NotAboveZero(double x) const;  // x <= 0 (mirrored: x >= 0)
   ModelSliderView SliderAt(double value, double scale) const;
   void Publish();

@@ -180,7 +180,7 @@ std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QSt
   dialog.setWindowTitle(title);
   if (RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
   if (color) *color = dialog.currentColor();
-  return dialog.currentFont();
+  return dialog.chosenFont();
 }
 
 void RestoreDialogPosition(QDialog& dialog, const QString& name) {

@@ -54,7 +54,8 @@ void SetWindowEnterKey(QWidget& window);
 // nothing when the user cancelled. The dialogs are a QColorDialog and the program's
 // FontDialog (font_dialog_qt.h, a QFontDialog with a colour list); a runner answers them by
 // setting their current colour or font and returning Accepted. The font dialog opens on
-// `*color` (black without one) and writes the colour chosen back into it on OK.
+// `*color` (black without one) and writes the colour chosen back into it on OK; the font
+// keeps the face name it opened on unless another face was chosen (FontDialog::chosenFont).
 std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial, const QString& title);
 std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, const QString& title,
                                 QColor* color = nullptr);

@@ -68,9 +68,25 @@ FontDialog::FontDialog(const QFont& initial, const QColor& color, QWidget* paren
     layout()->addItem(row);
   }
   setCurrentColor(color.isValid() ? color : QColor(Qt::black));
+  opened_ = initial;
+  shown_ = currentFont();
   connect(boxColor, &QComboBox::currentIndexChanged, this, [this] { ShowSampleInColor(); });
   connect(this, &QFontDialog::currentFontChanged, this, [this] { ShowSampleInColor(); });
   ShowSampleInColor();
+}
+
+QFont FontDialog::chosenFont() const {
+  QFont f = currentFont();
+  if (opened_.family().isEmpty()) return f;
+  if (f.family() == shown_.family()) f.setFamily(opened_.family());
+  // The style the dialog picked for the face (its nearest to the one asked for, in whichever
+  // face is shown) is not the user's choice either, unless it makes another weight or slant.
+  if (f.bold() == shown_.bold() && f.italic() == shown_.italic()) {
+    f.setStyleName(QString());
+    f.setBold(opened_.bold());
+    f.setItalic(opened_.italic());
+  }
+  return f;
 }
 
 QColor FontDialog::currentColor() const { return boxColor->currentData().value<QColor>(); }

@@ -19,12 +19,20 @@ class FontDialog : public QFontDialog {
   QColor currentColor() const;
   // Selects the colour in the list; a colour not in it is added as "Custom".
   void setCurrentColor(const QColor& color);
+  // The font chosen: the current font, with the face name the dialog opened on unless
+  // another face was chosen, and its bold and italic unless a style of another weight or
+  // slant was chosen. A face
+  // that is not installed shows as its nearest match (in the style nearest to it there), which
+  // is not the user's choice: left as it is, the stored name and style stay.
+  QFont chosenFont() const;
 
   // The colour list: the sixteen basic colours by name, each with its swatch.
   QComboBox* boxColor = nullptr;
 
  private:
   void ShowSampleInColor();
+  QFont opened_;  // the font asked for
+  QFont shown_;   // the font the dialog showed for it
 };
 
 }  // namespace zq

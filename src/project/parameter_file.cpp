@@ -97,6 +97,31 @@ std::size_t CountField(Io& io, std::int32_t& n, std::size_t bytesPerElement) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// The pair counts of n lag classes: Int64s, Longs in files before kWidePairCountsVersion.
+template <class Io>
+void PairCounts(Io& io, std::vector<std::int64_t>& v, std::size_t n) {
+  if (io.Before(kWidePairCountsVersion)) io.Longs(v, n);
+  else io.Int64s(v, n);
+}
+
+// The variance cloud's pair count (an Int64, a Long in files before kWidePairCountsVersion),
+// written, or read and checked: its pairs must fit.
+template <class Io>
+std::size_t CloudPairCountField(Io& io, std::int64_t& n, std::size_t bytesPerPair) {
+  if constexpr (Io::kReading) {
+    if (io.Before(kWidePairCountsVersion)) {
+      std::int32_t m = 0;
+      io.Long(m);
+      n = m;
+    } else {
+      io.Int64(n);
+    }
+    return io.CheckedCount(n, bytesPerPair);
+  }
+  io.Int64(n);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 // The fourteen statistics of one class set, in the order of the isotropic part.
 template <class Io>
 void IsotropicResults(Io& io, LagClassSeries& r, std::size_t n) {
@@ -104,7 +129,7 @@ void IsotropicResults(Io& io, LagClassSeries& r, std::size_t n) {
   io.Doubles(r.logAverageDistance, n);
   io.Doubles(r.variogram, n);
   io.Doubles(r.moransI, n);
-  io.Longs(r.pairCount, n);
+  PairCounts(io, r.pairCount, n);
   io.Doubles(r.logVariogram, n);
   io.Doubles(r.madogram, n);
   io.Doubles(r.standardizedVariogram, n);
@@ -140,7 +165,7 @@ void ResultsGroup(Io& io, SemivarianceResults& res, std::array<FractalFit, 5>& f
   each([&](LagClassSeries& d) { io.Doubles(d.logAverageDistance, n); });
   each([&](LagClassSeries& d) { io.Doubles(d.variogram, n); });
   each([&](LagClassSeries& d) { io.Doubles(d.moransI, n); });
-  each([&](LagClassSeries& d) { io.Longs(d.pairCount, n); });
+  each([&](LagClassSeries& d) { PairCounts(io, d.pairCount, n); });
   each([&](LagClassSeries& d) { io.Doubles(d.logVariogram, n); });
   for (int k = 1; k <= 4; ++k) Walk(io, fractal[k]);
   each([&](LagClassSeries& d) { io.Doubles(d.madogram, n); });
@@ -370,7 +395,7 @@ void PrimarySemivariance(Io& io, AnalysisState& s) {
 
   CloudPairList& c = s.cloudPairs;
   io.Long(s.cloudLagClass);
-  const std::size_t pairs = CountField(io, c.pairCount, 4 + 4 + 8 + 8);
+  const std::size_t pairs = CloudPairCountField(io, c.pairCount, 4 + 4 + 8 + 8);
   io.Long(s.cloudDirection);
   io.Double(c.classUpper);
   io.Double(c.classLower);

@@ -24,6 +24,9 @@ inline constexpr double kCurrentLayoutVersion = 9.0;
 // whether or not the arrays are built; only the arrays follow `dataBuilt` and
 // `covariateBuilt`. Older files hold those settings with built arrays only.
 inline constexpr double kSettingsWithoutArraysVersion = 9.012;
+// From this version the pair counts of the lag classes and of the variance cloud are 64-bit
+// (Int64): a class can hold more than 2^31 pairs. Older files hold them as Longs.
+inline constexpr double kWidePairCountsVersion = 9.013;
 
 // The worksheet blocks W1 to W10 of the file, in this order, and the secondary-data
 // worksheets (W11) by purpose.

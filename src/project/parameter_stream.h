@@ -2,7 +2,7 @@
 // that one walk over a record or a section serves both directions and the two can never
 // disagree on an order. Little-endian, nothing padded or aligned:
 //   Integer 2 bytes; Flag an Integer (-1 true, 0 false; any non-zero reads as true);
-//   Long 4 bytes; Double IEEE 754 binary64;
+//   Long 4 bytes; Int64 8 bytes (pair counts); Double IEEE 754 binary64;
 //   CountedString: a Long n, then n bytes; RecordText: a 2-byte n, then n bytes.
 // Texts are kept as UTF-8 in memory. A text is written one byte per character in the
 // single-byte code page (Latin-1) when every character of it has a byte there; any other
@@ -62,6 +62,7 @@ class ParameterWriter {
     Put(&x, 2);
   }
   void Long(std::int32_t& v) { Put(&v, 4); }
+  void Int64(std::int64_t& v) { Put(&v, 8); }
   void Double(double& v) { Put(&v, 8); }
   void Bytes(std::uint8_t* p, std::size_t n) { out_.append(reinterpret_cast<const char*>(p), n); }
   void Counted(std::string& s) {
@@ -111,6 +112,14 @@ class ParameterWriter {
       Long(x);
     }
   }
+  void Int64s(std::vector<std::int64_t>& v, std::size_t n) {
+    const std::size_t whole = std::min(n, v.size());
+    if (whole > 0) out_.append(reinterpret_cast<const char*>(v.data()), whole * 8);
+    for (std::size_t i = whole; i < n; ++i) {
+      std::int64_t x = 0;
+      Int64(x);
+    }
+  }
   void Texts(std::vector<std::string>& v, std::size_t n) {
     std::string empty;
     for (std::size_t i = 0; i < n; ++i) Text(i < v.size() ? v[i] : empty);
@@ -158,6 +167,7 @@ class ParameterReader {
     v = x != 0;
   }
   void Long(std::int32_t& v) { Get(&v, 4); }
+  void Int64(std::int64_t& v) { Get(&v, 8); }
   void Double(double& v) { Get(&v, 8); }
   void Bytes(std::uint8_t* p, std::size_t n) { Get(p, n); }
   void Counted(std::string& s) {
@@ -199,6 +209,11 @@ class ParameterReader {
       Long(y);
       x = static_cast<L>(y);
     }
+  }
+  void Int64s(std::vector<std::int64_t>& v, std::size_t n) {
+    Need(n, 8);
+    v.resize(n);
+    Get(v.data(), n * 8);
   }
   void Texts(std::vector<std::string>& v, std::size_t n) {
     Need(n, 2);  // every text has at least its length

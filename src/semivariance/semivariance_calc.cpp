@@ -125,7 +125,7 @@ void CopySums(const std::vector<double>& sums, int nWork, bool cross, Semivarian
     LagClassSeries& ser = res.Series(s);
     for (int k = 0; k < nWork; ++k) {
       const double* c = sums.data() + WorkSumsIndex(nWork, s, k);
-      ser.pairCount[k] = static_cast<std::int32_t>(c[kSlotCount]);
+      ser.pairCount[k] = static_cast<std::int64_t>(c[kSlotCount]);  // whole and exact below 2^53
       ser.averageDistance[k] = c[kSlotDistance];
       ser.variogram[k] = c[kSlotSquaredDiff];
       ser.madogram[k] = c[kSlotMadogram];
@@ -168,10 +168,15 @@ CalcOutcome Accumulate(const VariableData& vd, const LagSettings& lag, LagClassR
   std::vector<double> sums;
   bool done = false;
   try {
-    done = AccumulatePairs(job, sums, [&](long rowsDone) {
-      progress.SetValue(rowsDone / rows);
-      return progress.CancelRequested() || State().cancelFlag;
-    });
+    if (SemivarianceHooks().pairSums) {
+      SemivarianceHooks().pairSums(job, sums);
+      done = true;
+    } else {
+      done = AccumulatePairs(job, sums, [&](long rowsDone) {
+        progress.SetValue(rowsDone / rows);
+        return progress.CancelRequested() || State().cancelFlag;
+      });
+    }
   } catch (...) {
     progress.End();
     throw;

@@ -41,6 +41,10 @@ struct SemivarianceWindowHooks {
   // row subsampling. Empty, the module's own generator draws, seeded once per run of the
   // program; a test installs one to pin the rows drawn.
   std::function<double()> uniformRandom;
+  // Optional, and left empty by the program: the work sums of a run (pair_accumulation.h),
+  // given in place of the pass over the pairs. A test feeds sums that no test could add up
+  // pair by pair in its time, such as a class of more than 2^31 pairs.
+  std::function<void(const AccumulationJob&, std::vector<double>& sums)> pairSums;
 };
 SemivarianceWindowHooks& SemivarianceHooks();
 

@@ -48,9 +48,10 @@ struct LagSettings {
 
 // The arrays of one direction, element k - 1 for lag class k (1..nClasses). During a
 // calculation the accumulated sums pass through them (see semivariance/pair_terms.h); the
-// driver turns classes 1..nActiveClasses into the statistics.
+// driver turns classes 1..nActiveClasses into the statistics. A class may hold more pairs
+// than a 32-bit count can say (70,000 samples in one class give 2.4e9): counts are 64-bit.
 struct LagClassSeries {
-  std::vector<std::int32_t> pairCount;
+  std::vector<std::int64_t> pairCount;
   std::vector<double> averageDistance, logAverageDistance, variogram, standardizedVariogram,
       madogram, rodogram, drift, correlogram, covariance, generalRelativeVariogram,
       pairwiseRelativeVariogram, moransI, logVariogram;

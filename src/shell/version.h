@@ -7,7 +7,7 @@ namespace zq {
 
 inline constexpr int kVersionMajor = 9;
 inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 12;
+inline constexpr int kVersionRevision = 13;
 
 // major + 0.001 x (minor written "#0" followed by revision written "##00"):
 // 9.0.11 gives 9.011, 9.1.5 gives 9.105.

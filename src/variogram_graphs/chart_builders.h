@@ -37,7 +37,7 @@ struct StatisticChartInput {
   // class beyond an array's end, reads as a class without pairs.
   std::array<const std::vector<double>*, 5> values{};
   std::array<const std::vector<double>*, 5> distances{};
-  std::array<const std::vector<std::int32_t>*, 5> counts{};
+  std::array<const std::vector<std::int64_t>*, 5> counts{};
   std::string xNumberFormat;  // format of a reset X axis and of the model label's ranges
   std::string variableName;   // title prefix ("" for none)
   // Variogram family.

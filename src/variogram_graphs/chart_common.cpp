@@ -18,7 +18,7 @@ double ValueAt(const std::vector<double>* a, int k) {
   return (*a)[k - 1];
 }
 
-int CountAt(const std::vector<std::int32_t>* a, int k) {
+std::int64_t CountAt(const std::vector<std::int64_t>* a, int k) {
   if (!a || k < 1 || k > static_cast<int>(a->size())) return 0;
   return (*a)[k - 1];
 }

@@ -14,7 +14,7 @@ namespace zq::chartbuild {
 
 // Value of lag class k (1-based) of a set; the missing marker when there is no such class.
 double ValueAt(const std::vector<double>* a, int k);
-int CountAt(const std::vector<std::int32_t>* a, int k);
+std::int64_t CountAt(const std::vector<std::int64_t>* a, int k);
 // A value that may widen an axis: finite and not the missing marker.
 bool Usable(double v);
 

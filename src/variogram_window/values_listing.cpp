@@ -71,9 +71,9 @@ void ListVariogramValues(AnalysisVariable v, int kind, int direction, Sheet& she
     if (k > ser.Classes()) continue;  // only the class number beyond the results
     const size_t i = static_cast<size_t>(k - 1);
     if (i < distances.size() && distances[i] != missingMarker) sheet.SetNumber(k, 2, distances[i]);
-    const int pairs = ser.pairCount[i];
+    const std::int64_t pairs = ser.pairCount[i];
     if (pairs >= 1 && values && i < values->size()) sheet.SetNumber(k, 3, (*values)[i]);
-    sheet.SetNumber(k, 4, pairs);
+    sheet.SetNumber(k, 4, static_cast<double>(pairs));
   }
 }
 

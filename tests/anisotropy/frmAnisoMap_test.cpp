@@ -164,7 +164,7 @@ TEST_F(AnisoMapWindowTest, SetMakesTheAzimuthThePrincipalAxisAndRecalculates) {
   frmAutocor* autocor = OpenWindow();
   frmAnisoMap* w = OpenSurface(autocor);
   ASSERT_NE(w, nullptr);
-  const std::vector<int32_t> before = State().semResultsZ.directional[0].pairCount;
+  const std::vector<std::int64_t> before = State().semResultsZ.directional[0].pairCount;
   w->txtAzimuth->setText(ToQt(Deg("355")));
   State().parametersChanged = false;
   w->cmdSet->click();

@@ -21,6 +21,7 @@
 #include "platform/Worksheet.h"
 #include "platform/window_helpers.h"
 #include "semivariance/model_functions.h"
+#include "semivariance/semivariance_vars.h"
 #include "support/pointer_qt.h"
 #include "variogram_graphs/draw_dispatch.h"
 #include "variogram_window/frmAutocorWS.h"
@@ -425,6 +426,48 @@ TEST_F(AutocorWindowTest, DisplaySwitchesFollowTheTab) {
   w->LoadAutocorWindow("All");
   EXPECT_FALSE(w->chkShowModel->isEnabled());
   EXPECT_TRUE(w->chkShowSampVar->isEnabled());
+}
+
+// Tab runs down the lag panel's boxes, then across the panels left to right, each top to
+// bottom, in the windows of Z, Z2 and the cross variable alike: a lag interval typed after Tab
+// from the active lag lands in its box.
+TEST_F(AutocorWindowTest, TabRunsDownTheLagBoxesThenAcrossThePanels) {
+  LoadWalkerCovariate();
+  const struct {
+    const char* tool;
+    AnalysisVariable v;
+  } windows[] = {{"ID_VariogramZ", AnalysisVariable::Z},
+                 {"ID_VariogramZ2", AnalysisVariable::Z2},
+                 {"ID_VariogramX", AnalysisVariable::X}};
+  for (const auto& win : windows) {
+    SCOPED_TRACE(win.tool);
+    top->ExecuteToolCommand(win.tool);
+    Settle();
+    frmAutocor* w = frmAutocor::Existing(win.v);
+    ASSERT_NE(w, nullptr);
+    test::InFront(w);
+    ASSERT_EQ(test::ClickThroughWindow(w->txtActiveLag), w->txtActiveLag);
+    test::SelectAllText();
+    test::TypeKeys("40");
+    EXPECT_EQ(test::PressTab(), w->txtActiveStep);
+    test::TypeKeys("4");
+    EXPECT_EQ(w->txtActiveStep->text().toStdString(), "4");
+    // The rest of the window; Define takes the keyboard only while it is enabled.
+    std::vector<std::string> expected = {"optLagClassInterval0", "cmdDefineLagClassIntervals", "chkShowModel",
+                                         "chkShowSampVar", "txtSemAxis", "txtSemAxisTolerance", "cmdCalculate",
+                                         "cmdExit"};
+    if (!w->cmdDefineLagClassIntervals->isEnabled()) expected.erase(expected.begin() + 1);
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      QWidget* f = test::PressTab();
+      ASSERT_NE(f, nullptr);
+      order.push_back(f->objectName().toStdString());
+    }
+    const LagSettings& lag = VarsOf(State(), win.v).lag;
+    EXPECT_EQ(lag.activeLag, 40);
+    EXPECT_EQ(lag.lagInterval, 4);
+    EXPECT_EQ(order, expected);
+  }
 }
 
 TEST_F(AutocorWindowTest, HintsOfThePanelsAndControls) {

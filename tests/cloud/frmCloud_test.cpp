@@ -578,7 +578,7 @@ TEST_F(CloudWindowTest, AClassOfMorePairsThanASheetHasRowsIsNotListed) {
   // A class of one pair more than a sheet has rows (as a class of some 5,800 samples
   // spread over a small area holds): the List command says so, and the listing open stays.
   CloudPairList& p = State().cloudPairs;
-  const std::int32_t pairs = p.pairCount;
+  const std::int64_t pairs = p.pairCount;
   p.pairCount = Sheet::kMaxRows + 1;
   services.messages.shown.clear();
   EXPECT_TRUE(w->pressList());

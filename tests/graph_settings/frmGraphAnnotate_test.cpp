@@ -9,10 +9,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -488,6 +490,43 @@ TEST_F(GraphAnnotateTest, FontDialogsColourTheirLabelsAndTheRecord) {
     });
     for (Rgb stored : c.stored(s.graphCurrentDetails)) EXPECT_EQ(stored, 0);
   }
+}
+
+// The font dialog keeps what the user did not change: the stored face (not installed here)
+// shows as its nearest match, and OK with only a colour chosen keeps the stored name, the
+// style words following the rule ("Regular" when none); another face chosen is taken, and
+// OK stores what the labels show.
+TEST_F(GraphAnnotateTest, FontDialogKeepsTheStoredFaceUnlessAnotherIsChosen) {
+  VariogramRecords();
+  frmGraphAnnotate dlg;
+  Open(dlg, [&] {
+    ASSERT_EQ(dlg.titleFont.name->text(), "Arial");
+    answers.ThenFontColor("Blue");
+    test::ClickThroughWindow(dlg.titleFont.change);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(dlg.titleFont.name->text(), "Arial");
+    EXPECT_EQ(dlg.titleFont.size->text(), "8");
+    EXPECT_EQ(dlg.titleFont.style->text(), "Regular");
+
+    // Another face, chosen in the list of faces by its name typed there.
+    answers.ThenDrive([](QDialog& d) {
+      test::InFront(&d);
+      test::PressKey(Qt::Key_F, Qt::AltModifier);
+      auto* faces = qobject_cast<QListView*>(QApplication::focusWidget());
+      ASSERT_NE(faces, nullptr) << "Alt+F did not reach the list of faces";
+      test::TypeKeys("DejaVu Serif");
+      EXPECT_EQ(faces->currentIndex().data().toString(), "DejaVu Serif");
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      test::ClickThroughWindow(buttons->button(QDialogButtonBox::Ok));
+    });
+    test::ClickThroughWindow(dlg.titleFont.change);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(dlg.titleFont.name->text(), "DejaVu Serif");
+    test::ClickThroughWindow(dlg.cmdExit);
+  });
+  EXPECT_EQ(State().graphCurrentDetails.titleFontName, "DejaVu Serif");
+  EXPECT_EQ(State().graphCurrentDetails.titleFontStyle, "Regular");
 }
 
 TEST_F(GraphAnnotateTest, TransectAndPostingShowTheirOwnFrames) {

@@ -455,6 +455,41 @@ TEST_F(ModelWindowTest, AnisotropicFitsKeepTheMajorRangeAtLeastTheMinor) {
   w->cmdAnisoModel->click();
 }
 
+// A range typed in the isotropic model window is kept as typed, however small: the box shows
+// it in the window's number format, or in full where that format would show it as zero (read
+// back as zero, the display put the smallest range in its place); Exit keeps it.
+TEST_F(ModelWindowTest, ARangeTypedInTheIsotropicWindowIsKeptAsTyped) {
+  frmAutocor* w = CalculatedByClick();
+  const struct {
+    const char* typed;
+    double value;
+  } cases[] = {{"0.00003", 0.00003}, {"0.004", 0.004}, {"250", 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    int i = -1;
+    std::string shown, distanceFormat;
+    answers.ThenDrive([&](QDialog& d) {
+      frmModel* m = ModelInFront(d, i);
+      ASSERT_NE(m, nullptr);
+      ASSERT_GE(i, 0);
+      distanceFormat = m->editor().distanceFormat;
+      ASSERT_EQ(test::ClickThroughWindow(m->txtRangeMajor), m->txtRangeMajor);
+      test::SelectAllText();
+      test::TypeKeys(c.typed);
+      test::PressTab();
+      shown = m->txtRangeMajor->text().toStdString();
+      EXPECT_EQ(State().semModelIsoZ.effectiveRange[i], c.value);
+      test::ClickThroughWindow(m->cmdExit);
+    });
+    test::ClickThroughWindow(w->cmdIsoModel);
+    EXPECT_EQ(answers.remaining(), 0);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(State().semModelIsoZ.effectiveRange[i], c.value);
+    const std::string formatted = FormatNumber(c.value, distanceFormat);
+    EXPECT_EQ(shown, c.value < 0.0001 ? FormatGeneral(c.value) : formatted) << distanceFormat;
+  }
+}
+
 TEST_F(ModelWindowTest, HintsFollowThePointer) {
   LoadWalker();
   frmAutocor* w = OpenWindow();

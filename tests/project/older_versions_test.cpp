@@ -73,7 +73,7 @@ TEST(OlderProjectFiles, EachVersionReadsWithItsConversions) {
       EXPECT_DOUBLE_EQ(aniso.bestFit.effectiveMinorRange, 150);
       // The older result tables, column by column.
       EXPECT_EQ(s.semResultsZ.isotropic.averageDistance, std::vector<double>({5, 15, 25}));
-      EXPECT_EQ(s.semResultsZ.isotropic.pairCount, std::vector<std::int32_t>({3, 2, 1}));
+      EXPECT_EQ(s.semResultsZ.isotropic.pairCount, std::vector<std::int64_t>({3, 2, 1}));
       EXPECT_EQ(s.semResultsZ.directional[2].averageDistance, std::vector<double>({8, 18, 28}));
       EXPECT_EQ(s.semResultsZ.isotropic.logVariogram, std::vector<double>({0.3, 0.3, 0.3}));
       EXPECT_EQ(s.semResultsZ.isotropic.madogram, std::vector<double>(3, v > 3.1108 ? 9 : 0));
@@ -268,6 +268,26 @@ TEST(OlderProjectFiles, LinearToSillWarningIsShownOncePerRead) {
     }
     EXPECT_EQ(r.s.semModelIsoZ.fitted, c.z != 2);
     EXPECT_EQ(r.s.semModelIsoX.fitted, c.x != 2);
+  }
+}
+
+// Files written before the pair counts became 64-bit hold them as Longs: the counts of every
+// class set read as they were, and everything after them in step to the file's end.
+TEST(OlderProjectFiles, PairCountsOfEarlierFilesReadAsLongs) {
+  for (double v : {7.0, 9.0, 9.012}) {
+    SCOPED_TRACE(v);
+    OlderFixture f;
+    f.version = v;
+    f.dataWorksheetBlock = v < 9;  // from 9 the blocks of the current component
+    f.mapLoaded = v < 9;
+    Read r(f);
+    ASSERT_TRUE(r.ok);
+    const std::vector<std::int64_t> pairs{3, 2, 1};
+    for (const SemivarianceResults* res : {&r.s.semResultsZ, &r.s.semResultsZ2, &r.s.semResultsX})
+      for (int s = 0; s < 5; ++s) EXPECT_EQ(res->Series(s).pairCount, pairs) << s;
+    EXPECT_EQ(r.s.cloudPairs.pairCount, 0);
+    EXPECT_EQ(r.s.cloudDirection, -1);
+    EXPECT_EQ(r.s.graphAnisoMapZ.titleText, "last record");
   }
 }
 

@@ -192,7 +192,7 @@ TEST_F(ParameterFileTest, ProjectWithoutDataHasTheLengthOfTheLayouts) {
   // back-transforms, offsets, filter flag, data ranges and filter bounds.
   const std::size_t dataBlock = 32 + 6 * text + 2 + 4 + 4 + 12 + 16 + 2 + 12 * 8;
   const std::size_t lag = 3 * 8 + 2 * 4 + 2 + 8 + text + 3 * 2;  // without the lag offset
-  const std::size_t cloud = 3 * 4 + 4 * 8 + 3 * 4;
+  const std::size_t cloud = 2 * 4 + 8 + 4 * 8 + 3 * 4;  // the pair count is an Int64
   const std::size_t primarySemivariance = lag + 8 + fit + model + 2 * 8 + cloud + Bytes(s.krgSettings) + 102 +
                                           (4 + s.krgOutputFile.size()) + 2 * text;
   const std::size_t map = contour;
@@ -792,7 +792,7 @@ TEST_F(ParameterFileTest, VersionsOutsideThisProgramAreRefusedInTheSystemsWords)
       // Below zero: no layout of ours, whatever its size.
       {-9.011, "Sorry; file " + path + " does not appear to be a Zequira file."},
       {-5, "Sorry; file " + path + " does not appear to be a Zequira file."},
-      {9.013,
+      {9.014,
        "Sorry; you are attempting to read a file that was saved by a later version of Zequira "
        "(9.01). To read this file you will need to install a more recent version of Zequira; see "
        "Check for Updates in the main menu under the Help command."},

@@ -88,6 +88,13 @@ class Reader:
     def long(self, what):
         return struct.unpack("<i", self.take(4, what))[0]
 
+    def int64(self, what):
+        return struct.unpack("<q", self.take(8, what))[0]
+
+    def int64s(self, n, what):
+        need(n >= 0, "%s: count %d" % (what, n))
+        return np.frombuffer(self.take(8 * n, what), dtype="<i8").astype(np.int64)
+
     def double(self, what):
         v = struct.unpack("<d", self.take(8, what))[0]
         need(math.isfinite(v), "%s: not a finite number" % what)
@@ -514,7 +521,7 @@ def results(r, what, n, n_active, two_d):
     """The isotropic arrays, and the directional part with its fits and the anisotropic model."""
     out = {"iso": {}}
     for name in ISO_ORDER:
-        read = r.longs if name == "pairs" else r.doubles
+        read = r.int64s if name == "pairs" else r.doubles
         out["iso"][name] = r.named("%s.iso.%s" % (what, name), read, n)
     check_series(out["iso"], what + " isotropic", n_active)
     if not two_d:
@@ -522,7 +529,7 @@ def results(r, what, n, n_active, two_d):
     dirs = {d: {} for d in DIRECTIONS}
     for name in DIR_FIRST:
         for d in DIRECTIONS:
-            read = r.longs if name == "pairs" else r.doubles
+            read = r.int64s if name == "pairs" else r.doubles
             dirs[d][name] = r.named("%s.%d.%s" % (what, d, name), read, n)
     for d in DIRECTIONS:
         r.named("%s.fractal%d" % (what, d), fractal_fit, r, n)
@@ -686,7 +693,7 @@ def read_project(data, samples):
 
     # The variance cloud: its pairs are pairs of samples of its class.
     cloud_class = r.named("cloudLagClass", r.long)
-    pair_count = r.named("cloudPairCount", r.long)
+    pair_count = r.named("cloudPairCount", r.int64)
     cloud_direction = r.named("cloudDirection", r.long)
     upper = r.named("cloudClassUpper", r.double)
     lower = r.named("cloudClassLower", r.double)

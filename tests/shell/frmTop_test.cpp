@@ -179,7 +179,7 @@ TEST_F(ShellWindowTest, StartUpEnablesTheToolsOfAnEmptyProject) {
   top->RunStartup();
   EXPECT_TRUE(top->isVisible());
   EXPECT_FALSE(State().initializing);
-  EXPECT_DOUBLE_EQ(State().programVersion, 9.012);
+  EXPECT_DOUBLE_EQ(State().programVersion, 9.013);
   EXPECT_EQ(BusyDepth(), 0);
   EXPECT_EQ(services.status.current, "");
   EXPECT_TRUE(std::find(services.status.history.begin(), services.status.history.end(),
@@ -786,7 +786,7 @@ TEST_F(ShellWindowTest, AboutShowsVersionAndBuildAndAClosingRequestPressesOK) {
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
   EXPECT_TRUE(about->isModal());
-  EXPECT_EQ(about->lblVersionNumber->text(), "Version 9.0 (Build 12)");
+  EXPECT_EQ(about->lblVersionNumber->text(), "Version 9.0 (Build 13)");
   EXPECT_EQ(about->windowTitle(), "About Zequira");
   State().cancelFlag = true;
   about->cmdOK->click();

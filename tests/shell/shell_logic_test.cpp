@@ -24,9 +24,9 @@ using test::ServicesTest;
 TEST(ShellVersion, NumberAndLabels) {
   EXPECT_DOUBLE_EQ(ProgramVersionNumber(9, 0, 11), 9.011);
   EXPECT_DOUBLE_EQ(ProgramVersionNumber(9, 1, 5), 9.105);
-  EXPECT_DOUBLE_EQ(ProgramVersionNumber(), 9.012);
-  EXPECT_EQ(AboutVersionLabel(), "Version 9.0 (Build 12)");
-  EXPECT_EQ(VersionText(), "9.0.12");
+  EXPECT_DOUBLE_EQ(ProgramVersionNumber(), 9.013);
+  EXPECT_EQ(AboutVersionLabel(), "Version 9.0 (Build 13)");
+  EXPECT_EQ(VersionText(), "9.0.13");
 }
 
 TEST(ShellStartup, OutputNameRule) {

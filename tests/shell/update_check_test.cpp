@@ -167,7 +167,7 @@ TEST_F(UpdateCheckServerTest, PostedVersionsAskTheirQuestions) {
   ASSERT_TRUE(server.Accepting());
   UseServer("127.0.0.1:" + std::to_string(server.port()));
 
-  Serve("\n\nVersion: 9.0.13\n");
+  Serve("\n\nVersion: 9.0.14\n");
   services.messages.Answer(MsgAnswer::Yes);
   EXPECT_EQ(CheckForUpdates(Hooks()), UpdateOutcome::AskedB);
   ASSERT_EQ(services.messages.shown.size(), 1u);
@@ -175,8 +175,8 @@ TEST_F(UpdateCheckServerTest, PostedVersionsAskTheirQuestions) {
   EXPECT_EQ(b.title, "Zequira Update");
   EXPECT_EQ(b.buttons, MsgButtons::YesNo);
   EXPECT_EQ(b.text,
-            "Example Geo has been successfully contacted. Your version of Zequira (Version 9.0.12) "
-            "is older than the version currently posted (Version 9.0.13).  You are eligible for a "
+            "Example Geo has been successfully contacted. Your version of Zequira (Version 9.0.13) "
+            "is older than the version currently posted (Version 9.0.14).  You are eligible for a "
             "free upgrade.  Do you want Zequira to connect your browser to www.example.org to "
             "download an update? (After downloading you will need to quit Zequira and install the "
             "downloaded file before the update becomes active).");
@@ -186,7 +186,7 @@ TEST_F(UpdateCheckServerTest, PostedVersionsAskTheirQuestions) {
   // The file stays in the first temporary file of the run.
   std::ifstream kept(State().tempFilePath);
   std::string content((std::istreambuf_iterator<char>(kept)), {});
-  EXPECT_EQ(content, "\n\nVersion: 9.0.13\n");
+  EXPECT_EQ(content, "\n\nVersion: 9.0.14\n");
 
   Serve("x: 8.5.0\n");
   services.messages.Answer(MsgAnswer::No);

@@ -19,7 +19,7 @@ namespace {
 // Lag classes of five class sets, as the results hold them.
 struct Classes {
   std::array<std::vector<double>, 5> values, distances;
-  std::array<std::vector<std::int32_t>, 5> counts;
+  std::array<std::vector<std::int64_t>, 5> counts;
 
   // Every set gets the same classes; a class with value -999 has no pairs.
   void Fill(const std::vector<double>& d, const std::vector<double>& v, int pairs = 10) {
