@@ -1,7 +1,9 @@
 // The whole data-array build, and the separation bounds alone, for 10^4 to 10^6 samples.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "core/analysis_state.h"
 #include "core/data_build.h"
@@ -50,6 +52,61 @@ BENCHMARK(BM_BuildDataArraysWithCovariate)
     ->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// The process's resident memory now and at its peak since the peak was last reset, in MB
+// (Linux: /proc/self/status; 0 elsewhere).
+struct Resident {
+  double now = 0, peak = 0;
+};
+Resident ReadResident() {
+  Resident r;
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  double kb;
+  while (in >> key) {
+    if (key == "VmRSS:" && in >> kb) r.now = kb / 1024;
+    else if (key == "VmHWM:" && in >> kb) r.peak = kb / 1024;
+  }
+  return r;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// 470 records at the foot of a sheet grown to its 33,554,432 rows (inserted rows pushed the
+// records down), with and without a covariate: the memory the build reaches and the memory
+// it keeps afterwards, beyond what the sheet itself holds.
+void BM_BuildGrownSheetMemory(benchmark::State& st) {
+  const bool covariate = st.range(0) != 0;
+  constexpr int kRows = zq::Sheet::kMaxRows, kRecords = 470;
+  zq::Sheet sheet(5, kRows);
+  std::mt19937_64 gen(3);
+  std::uniform_real_distribution<double> u(0, 10000);
+  for (int k = 0; k < kRecords; ++k) {
+    const int r = kRows - kRecords + k + 1;
+    sheet.SetNumber(r, 1, u(gen));
+    sheet.SetNumber(r, 2, u(gen));
+    sheet.SetNumber(r, 3, u(gen) / 100);
+    if (covariate) sheet.SetNumber(r, 4, u(gen) / 50);
+    sheet.SetText(r, 5, "S" + std::to_string(k + 1));
+  }
+  double base = 0, peak = 0, after = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    Prepare(covariate);
+    zq::State().wsSIDField = 5;
+    base = ReadResident().now;
+    ResetPeak();
+    st.ResumeTiming();
+    if (!zq::BuildDataArrays(sheet, "bench")) st.SkipWithError("build refused");
+    st.PauseTiming();
+    const Resident r = ReadResident();
+    peak = r.peak, after = r.now;
+    st.ResumeTiming();
+  }
+  st.counters["before_MB"] = base;
+  st.counters["peak_MB"] = peak;
+  st.counters["after_MB"] = after;
+}
+BENCHMARK(BM_BuildGrownSheetMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeparationBounds(benchmark::State& st) {
   const std::size_t n = static_cast<std::size_t>(st.range(0));

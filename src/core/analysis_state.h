@@ -43,6 +43,11 @@ struct RowMatrix2 {
 };
 using CoLocatedMatrix = RowMatrix2<double>;
 
+// Whether a co-located sample has a primary value, told by its Z row of coLocatedRows (the
+// worksheet row, or the missing marker where the row gave no Z). Never told by the value: a
+// Z of -999 is a value like any other.
+inline bool HasPrimaryRow(long zRow) { return zRow >= 1; }
+
 // TransformType: 0 none, 1 natural log of value plus offset, 2 square root of value plus
 // offset, 3 scale to 0-1 by the minimum and range.
 enum TransformType { kTransformNone = 0, kTransformLog = 1, kTransformSqrt = 2, kTransformScale = 3 };

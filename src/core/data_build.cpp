@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "core/analysis_hooks.h"
@@ -82,14 +83,20 @@ void AlertShowOnOk(const std::string& text) {
     CallHook(Hooks().showDataWorksheet);
 }
 
+// Empties an array and gives back the memory it held.
+template <typename T>
+void Release(std::vector<T>& v) {
+  v = std::vector<T>();
+}
+
 void EraseCovariateArrays(AnalysisState& s) {
-  s.dataXZ2.clear();
-  s.dataYZ2.clear();
-  s.coLocated.Clear();
-  s.coLocatedTransformed.Clear();
-  s.coLocatedRows.Clear();
-  s.coLocatedSampleIds.Clear();
-  s.dataSortIndexZ2.clear();
+  Release(s.dataXZ2);
+  Release(s.dataYZ2);
+  Release(s.coLocated.values);
+  Release(s.coLocatedTransformed.values);
+  Release(s.coLocatedRows.values);
+  Release(s.coLocatedSampleIds.values);
+  Release(s.dataSortIndexZ2);
 }
 
 std::vector<long> SortIndex(const double* v, long n) {
@@ -97,6 +104,30 @@ std::vector<long> SortIndex(const double* v, long n) {
   std::iota(idx.begin(), idx.end(), 0L);
   std::stable_sort(idx.begin(), idx.end(), [v](long a, long b) { return v[a] < v[b]; });
   return idx;
+}
+
+// An array holding its records and no room beyond them (a vector that grew keeps the room
+// its last growth made).
+template <typename T>
+void FitToRecords(std::vector<T>& v, std::size_t count) {
+  if (v.size() > count) v.resize(count);
+  if (v.capacity() == v.size()) return;
+  std::vector<T> fitted;
+  fitted.reserve(v.size());
+  std::move(v.begin(), v.end(), std::back_inserter(fitted));
+  v = std::move(fitted);
+}
+
+// A co-located matrix from its two rows of records (each as long as the other).
+template <typename T>
+void SetRows(RowMatrix2<T>& mtx, std::vector<T>& row1, std::vector<T>& row2) {
+  std::vector<T> values;
+  values.reserve(row1.size() + row2.size());
+  std::move(row1.begin(), row1.end(), std::back_inserter(values));
+  std::move(row2.begin(), row2.end(), std::back_inserter(values));
+  mtx.values = std::move(values);
+  Release(row1);
+  Release(row2);
 }
 
 template <typename T>
@@ -118,6 +149,13 @@ class Build {
   bool progressShown = false;
 
  private:
+  // The co-located records as the scan reads them, row 1 (Z) and row 2 (Z2) of each matrix.
+  struct CoLocatedRecords {
+    std::vector<double> z, z2;
+    std::vector<long> zRow, z2Row;
+    std::vector<std::string> zId, z2Id;
+  };
+
   Outcome CheckWorksheet();
   Outcome ScanRows();
   bool MeasureBounds();
@@ -180,12 +218,14 @@ Outcome Build::Run() {
   // A line ends at a carriage return or, in text from this platform's widgets, a line feed.
   s.wsDataTitleFirstLine = s.wsDataTitle.substr(0, s.wsDataTitle.find_first_of("\r\n"));
 
-  s.dataSampleId.assign(R, std::string());
-  s.dataX.assign(R, 0.0);
-  s.dataY.assign(R, 0.0);
-  s.dataZ.assign(R, 0.0);
-  s.dataRecordRow.assign(R, 0L);
-  s.dataDrift.assign(R, 0.0);
+  // The arrays grow with the records read: a sheet's empty rows cost them nothing.
+  Release(s.dataSampleId);
+  Release(s.dataX);
+  Release(s.dataY);
+  Release(s.dataZ);
+  Release(s.dataZTransformed);
+  Release(s.dataRecordRow);
+  Release(s.dataDrift);
 
   if (s.wsSIDField != 0 && s.wsSIDField != s.wsXField &&
       !ColumnShowsText(sheet_, s.wsSIDField, static_cast<int>(R))) {
@@ -204,17 +244,11 @@ Outcome Build::Run() {
   CallHook(h.adjustMapType, s.data2D);
 
   s.covariateAssigned = s.wsZ2Field != 0;
+  EraseCovariateArrays(s);
   if (s.covariateAssigned) {
-    s.dataXZ2.assign(R, 0.0);
-    s.dataYZ2.assign(R, 0.0);
-    s.coLocated.Resize(static_cast<int>(R));
-    s.coLocatedTransformed.Resize(static_cast<int>(R));
-    s.coLocatedRows.Resize(static_cast<int>(R));
-    s.coLocatedSampleIds.Resize(static_cast<int>(R));
     s.krgRunType = 3;
   } else {
     if (s.krgRunType == 3) s.krgRunType = 0;
-    EraseCovariateArrays(s);
   }
 
   auto name = [&](int col) { return Trim(sheet_.Text(-998, col)); };
@@ -255,6 +289,7 @@ Outcome Build::ScanRows() {
   const bool cov = s.covariateAssigned;
   const int idCol = s.wsSIDField > 0 ? s.wsSIDField : 0;
   const long stride = std::max(1L, R / 1000);
+  CoLocatedRecords co;
   for (long i = 1; i <= R; ++i) {
     const int row = static_cast<int>(i);
     bool good = true, zUsable = false;
@@ -281,24 +316,23 @@ Outcome Build::ScanRows() {
     if (good) {
       const std::string id = SampleIdText(sheet_, row, idCol);
       if (zUsable) {
-        s.dataSampleId[n] = id;
-        s.dataX[n] = x;
-        s.dataY[n] = s.data2D ? y : 0.0;
-        s.dataZ[n] = z;
-        s.dataRecordRow[n] = i;
-        if (s.wsDriftField > 0) s.dataDrift[n] = drift;
+        s.dataSampleId.push_back(id);
+        s.dataX.push_back(x);
+        s.dataY.push_back(s.data2D ? y : 0.0);
+        s.dataZ.push_back(z);
+        s.dataRecordRow.push_back(i);
+        s.dataDrift.push_back(s.wsDriftField > 0 ? drift : 0.0);
         ++n;
       }
       if (cov) {
-        const int c = static_cast<int>(m + 1);
-        s.coLocatedSampleIds.At(1, c) = zUsable ? id : std::string();
-        s.coLocatedSampleIds.At(2, c) = id;
-        s.dataXZ2[m] = x;
-        s.dataYZ2[m] = s.data2D ? y : 0.0;
-        s.coLocated.At(1, c) = zUsable ? z : missingMarker;
-        s.coLocatedRows.At(1, c) = zUsable ? i : static_cast<long>(missingMarker);
-        s.coLocated.At(2, c) = z2;
-        s.coLocatedRows.At(2, c) = i;
+        co.zId.push_back(zUsable ? id : std::string());
+        co.z2Id.push_back(id);
+        s.dataXZ2.push_back(x);
+        s.dataYZ2.push_back(s.data2D ? y : 0.0);
+        co.z.push_back(zUsable ? z : missingMarker);
+        co.zRow.push_back(zUsable ? i : static_cast<long>(missingMarker));
+        co.z2.push_back(z2);
+        co.z2Row.push_back(i);
         ++m;
       }
     } else {
@@ -313,6 +347,11 @@ Outcome Build::ScanRows() {
         return Outcome::Stop;
       }
     }
+  }
+  if (cov) {
+    SetRows(s.coLocated, co.z, co.z2);
+    SetRows(s.coLocatedRows, co.zRow, co.z2Row);
+    SetRows(s.coLocatedSampleIds, co.zId, co.z2Id);
   }
 
   if (n < 3) {
@@ -399,18 +438,19 @@ Outcome Build::ScanRows() {
     CallHook(h.showDataWorksheet);
     return Outcome::Stop;
   }
-  // Trimming.
-  s.dataRecordRow.resize(n);
-  s.dataSampleId.resize(n);
-  s.dataX.resize(n);
-  s.dataY.resize(n);
-  s.dataZ.resize(n);
-  s.dataDrift.resize(n);
-  s.dataZTransformed.assign(n, 0.0);
+  // Trimming: the arrays hold the records kept and nothing beyond them.
+  const auto N = static_cast<std::size_t>(n), M = static_cast<std::size_t>(m);
+  FitToRecords(s.dataRecordRow, N);
+  FitToRecords(s.dataSampleId, N);
+  FitToRecords(s.dataX, N);
+  FitToRecords(s.dataY, N);
+  FitToRecords(s.dataZ, N);
+  FitToRecords(s.dataDrift, N);
+  s.dataZTransformed.assign(N, 0.0);
   s.statsZTransformed.missingCount = s.statsZOriginal.missingCount;
   if (cov) {
-    s.dataXZ2.resize(m);
-    s.dataYZ2.resize(m);
+    FitToRecords(s.dataXZ2, M);
+    FitToRecords(s.dataYZ2, M);
     s.coLocatedTransformed.Resize(static_cast<int>(m));
     KeepColumns(s.coLocated, m);
     KeepColumns(s.coLocatedRows, m);
@@ -642,7 +682,7 @@ bool BuildDataArrays(Sheet& sheet, std::string_view dataTitle) {
   CallHook(h.refreshWindowCaptions);
   if (!s.covariateAssigned) CallHook(h.unloadCovariateWindows);
   CallHook(h.setRebuildButton, o != Outcome::Built);
-  if (s.wsDriftField == 0) s.dataDrift.clear();
+  if (s.wsDriftField == 0) Release(s.dataDrift);
   SetStatusText("");
   if (build.progressShown) Services::Progress().End();
   SetBusy(false);

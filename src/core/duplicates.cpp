@@ -94,19 +94,22 @@ bool ForEachGroup(const std::vector<double>& x, const std::vector<double>& y, lo
   return true;
 }
 
-template <typename T>
-void Compact(std::vector<T>& v, const std::vector<char>& keep, long count) {
-  if (v.empty()) return;
-  long w = 0;
-  for (long r = 0; r < count; ++r)
-    if (keep[r]) v[w++] = std::move(v[r]);
-}
-
+// Drops the entries whose keep flag is clear; the kept ones close up in order. An entry
+// that keeps its place is left alone: a text moved onto itself may come out empty.
 template <typename T>
 void CompactRow(T* row, const std::vector<char>& keep, long count) {
   long w = 0;
-  for (long r = 0; r < count; ++r)
-    if (keep[r]) row[w++] = std::move(row[r]);
+  for (long r = 0; r < count; ++r) {
+    if (!keep[r]) continue;
+    if (w != r) row[w] = std::move(row[r]);
+    ++w;
+  }
+}
+
+template <typename T>
+void Compact(std::vector<T>& v, const std::vector<char>& keep, long count) {
+  if (v.empty()) return;
+  CompactRow(v.data(), keep, count);
 }
 
 std::string PassLabel(long pass, bool covariate) {
@@ -182,6 +185,17 @@ bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R) {
   bool changed = false;
   double* z2 = s.coLocated.Row(2);
   const long* covRows = s.coLocatedRows.Row(2);
+  const long* zRowsBefore = s.coLocatedRows.Row(1);
+  // The primary records the groups settled so far leave, and Z's missing count as the last
+  // group that removed records (codes 1 and 2) left it; merged records (codes 3 and 5) are
+  // not missing, and leave the count as it is.
+  long primaryLeft = n;
+  bool recount = false;
+  double missingZ = s.statsZOriginal.missingCount;
+  auto drop = [&](long r) {
+    keep[r] = 0;
+    if (HasPrimaryRow(zRowsBefore[r])) --primaryLeft;
+  };
   const bool ok = ForEachGroup(s.dataXZ2, s.dataYZ2, m, [&](const std::vector<long>& g, long pass) {
     progress.SetLabel(PassLabel(pass, true));
     std::vector<long> rows;
@@ -196,9 +210,11 @@ bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R) {
         for (std::size_t e = 0; e < k; ++e) {
           if (e == kept) continue;
           MaskCell(sheet, rows[e], s.wsXField);
-          keep[g[e]] = 0;
+          drop(g[e]);
           s.statsZ2Original.missingCount += 1;
         }
+        recount = true;
+        missingZ = static_cast<double>(R - primaryLeft);
         changed = true;
         return true;
       }
@@ -207,7 +223,7 @@ bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R) {
         double sum = 0;
         for (long r : g) sum += z2[r];
         z2[g[0]] = action == 3 ? sum / k : sum;
-        for (std::size_t e = 1; e < k; ++e) keep[g[e]] = 0;
+        for (std::size_t e = 1; e < k; ++e) drop(g[e]);
         changed = true;
         return true;
       }
@@ -242,7 +258,7 @@ bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R) {
   const std::string* zIds = s.coLocatedSampleIds.Row(1);
   long p = 0, q = 0;
   for (long r = 0; r < m; ++r) {
-    if (z[r] == missingMarker) continue;
+    if (!HasPrimaryRow(zRows[r])) continue;
     s.dataX[p] = s.dataXZ2[r];
     s.dataY[p] = s.dataYZ2[r];
     s.dataRecordRow[p] = zRows[r];
@@ -255,7 +271,7 @@ bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R) {
     ++p;
   }
   n = p;
-  s.statsZOriginal.missingCount = static_cast<double>(R - n);
+  if (recount) s.statsZOriginal.missingCount = missingZ;
   return ok;
 }
 

@@ -22,8 +22,9 @@ std::string DuplicateQueryText(const std::vector<long>& rows, bool covariate);
 bool ResolvePrimaryDuplicates(Sheet& sheet, long& n);
 
 // The same over the covariate records 1..m; afterwards the primary records 1..n are rebuilt
-// from the covariate records that hold a primary value (their drift follows them) and the
-// primary missing count is recounted as R - n.
+// from the covariate records that hold a primary value (their drift follows them). Where a
+// group's records were removed (codes 1 and 2) the primary missing count becomes R less the
+// primary records then left; records merged into one (codes 3 and 5) leave it as it is.
 bool ResolveCovariateDuplicates(Sheet& sheet, long& n, long& m, long R);
 
 }  // namespace zq

@@ -413,6 +413,19 @@ int Sheet::LastDataColumn() const {
   return 0;
 }
 
+int Sheet::LastUsedColumn() const {
+  auto heading = [](const CellCopy& h) { return h.type == CellType::Number || !h.text.empty(); };
+  for (int c = ColumnCount(); c >= 1; --c) {
+    const Column& col = columns_[c];
+    if (!col.back.empty() || std::any_of(col.header.begin(), col.header.end(), heading)) return c;
+    for (std::size_t i = 0; i < col.Size(); ++i)
+      if (col.type[i] != CellType::Empty || col.missing[i] != 0 || (!col.text.empty() && !col.text[i].empty()) ||
+          (!col.color.empty() && col.color[i] != kBlack))
+        return c;
+  }
+  return 0;
+}
+
 Sheet::CellCopy Sheet::GetCell(int row, int col) const {
   if (const auto* h = HeaderCell(row, col)) return *h;
   const Column* c = DataColumn(row, col);
@@ -461,8 +474,9 @@ void Sheet::DeleteRows(int row, int count) {
 
 bool Sheet::InsertColumns(int col, int count) {
   if (count <= 0 || col < 1) return true;
-  // Only columns holding data limit an insert: empty trailing columns fall off the end.
-  if (LastDataColumn() + count > kMaxColumns && col <= LastDataColumn()) return false;
+  // Only used columns limit an insert: empty trailing columns fall off the end.
+  const int lastUsed = LastUsedColumn();
+  if (lastUsed + count > kMaxColumns && col <= lastUsed) return false;
   col = std::min(col, ColumnCount() + 1);
   columns_.insert(columns_.begin() + col, count, Column{});
   if (ColumnCount() > kMaxColumns) columns_.resize(kMaxColumns + 1);

@@ -121,12 +121,16 @@ class Sheet {
   // The last data row (column) holding a non-empty cell; 0 when there is none.
   int LastDataRow() const;
   int LastDataColumn() const;
+  // The last column that holds anything an insert would drop off the sheet's end: a cell's
+  // content, mark or colour (text or background), or a heading (a header cell's text); 0
+  // when there is none.
+  int LastUsedColumn() const;
   // The first row at or after `row` where column `col` holds something; 0 when there is none.
   // A pass over these costs what the column holds, however many rows the sheet has.
   int NextStoredRow(int row, int col) const;
 
-  // Row and column edits. Inserting columns beyond 64, or rows beyond kMaxRows, fails and
-  // changes nothing.
+  // Row and column edits. Inserting columns that would push a used column (LastUsedColumn)
+  // beyond 64, or rows beyond kMaxRows, fails and changes nothing.
   bool InsertRows(int row, int count);
   void DeleteRows(int row, int count);
   bool InsertColumns(int col, int count);

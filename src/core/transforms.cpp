@@ -17,8 +17,10 @@ TransformSettings TransformSettingsZ2(const DataState& s) {
   return {s.transformTypeZ2, s.logOffsetZ2, s.sqrtOffsetZ2, s.backTransformZ2};
 }
 
-double TransformWith(const TransformSettings& t, const StatisticsRecord& o, double v) {
-  if (v == missingMarker) return missingMarker;
+namespace {
+
+// A data value by the transform: every value of a data array is a value, -999 included.
+double TransformNumber(const TransformSettings& t, const StatisticsRecord& o, double v) {
   switch (t.type) {
     case kTransformNone: return v;
     case kTransformLog:
@@ -32,6 +34,13 @@ double TransformWith(const TransformSettings& t, const StatisticsRecord& o, doub
       return (v - o.minimum) / o.range;
     default: return 0;
   }
+}
+
+}  // namespace
+
+double TransformWith(const TransformSettings& t, const StatisticsRecord& o, double v) {
+  if (v == missingMarker) return missingMarker;
+  return TransformNumber(t, o, v);
 }
 
 std::string TransformRefusal(const TransformSettings& t, const StatisticsRecord& o,
@@ -59,7 +68,7 @@ bool TransformValues(const TransformSettings& t, const StatisticsRecord& o, cons
   }
   if (t.type < kTransformNone || t.type > kTransformScale) return true;
   if (t.type == kTransformScale && !(o.range != 0)) return false;
-  for (std::size_t i = 0; i < n; ++i) out[i] = TransformWith(t, o, in[i]);
+  for (std::size_t i = 0; i < n; ++i) out[i] = TransformNumber(t, o, in[i]);
   return true;
 }
 
@@ -115,14 +124,17 @@ void TransformDataArray(const std::vector<double>& original, std::vector<double>
   if (!s.covariateAssigned) return;
   const int m = s.coLocated.Columns();
   if (s.coLocatedTransformed.Columns() != m) s.coLocatedTransformed.Resize(m);
-  const double* z = s.coLocated.Row(1);
+  // The samples whose row gave a Z take the Z records' values in order; the row, not the
+  // value, tells which they are (a Z of -999 is one).
+  const int withRows = std::min(m, s.coLocatedRows.Columns());
+  const long* zRows = s.coLocatedRows.Row(1);
   double* zt = s.coLocatedTransformed.Row(1);
   std::size_t j = 0;
   for (int i = 0; i < m; ++i) {
-    if (z[i] == missingMarker)
-      zt[i] = missingMarker;
-    else
+    if (i < withRows && HasPrimaryRow(zRows[i]))
       zt[i] = j < transformed.size() ? transformed[j++] : missingMarker;
+    else
+      zt[i] = missingMarker;
   }
 }
 

@@ -34,6 +34,7 @@ std::string TransformRefusal(const TransformSettings& t, const StatisticsRecord&
 // Transforms n values into out. When the data lie outside the domain, shows the refusal
 // (title "Zequira Alert", warning icon), writes nothing and returns false. A scaling of
 // data without spread is refused silently. An unknown type writes nothing and succeeds.
+// The values are data, every one a value: -999 is transformed like any other.
 bool TransformValues(const TransformSettings& t, const StatisticsRecord& original,
                      const double* in, double* out, std::size_t n, const char* logWord);
 
@@ -47,7 +48,7 @@ void BackTransformWith(const TransformSettings& t, const StatisticsRecord& origi
 // Z: one value by the current Z transform (statsZOriginal gives minimum and range).
 double TransformValue(double value);
 // Z: transformed(i) for the count of statsZOriginal, and, with a covariate, row 1 of
-// coLocatedTransformed (-999 stays -999). failed: the refusal was shown, nothing written.
+// coLocatedTransformed (-999 where the sample's row gave no Z). failed: the refusal was shown, nothing written.
 void TransformDataArray(const std::vector<double>& original, std::vector<double>& transformed,
                         bool& failed);
 // Z: the back-transformed fields of statsZTransformed (or any record of transformed Z).

@@ -145,7 +145,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
       const long n = std::max(0L, std::min<long>(std::lround(s.statsZTransformed.count), static_cast<long>(s.dataX.size())));
       run.locationCount = n;
       const bool withIds = s.wsSIDField > 0;
-      BeginValidation(static_cast<int>(n), twoD, withIds);
+      BeginValidation(static_cast<int>(n), twoD, withIds, ValidationRecords::DataRows);
       run.locX.resize(n);
       run.locY.resize(n);
       actual.resize(n);
@@ -170,7 +170,7 @@ bool CokrigCalc(const CokrigingCall& call, NodeResults* nodesOut) {
       actual = std::move(list.actual);
       records.resize(run.locationCount);
       for (long i = 0; i < run.locationCount; ++i) records[i] = i + 1;
-      BeginValidation(static_cast<int>(run.locationCount), twoD, false);
+      BeginValidation(static_cast<int>(run.locationCount), twoD, false, ValidationRecords::JackknifeRows);
       break;
     }
     default: {

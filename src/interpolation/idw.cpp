@@ -233,7 +233,7 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
     case kModeCrossValidation: {
       run.locationCount = n;
       const bool withIds = s.wsSIDField > 0;
-      BeginValidation(static_cast<int>(n), twoD, withIds);
+      BeginValidation(static_cast<int>(n), twoD, withIds, ValidationRecords::DataRows);
       run.locX = sm.x;
       run.locY = sm.y;
       actual.resize(n);
@@ -255,7 +255,7 @@ bool IDWCalc(const IdwCall& call, NodeResults* nodesOut) {
       actual = std::move(list.actual);
       records.resize(run.locationCount);
       for (long i = 0; i < run.locationCount; ++i) records[i] = i + 1;
-      BeginValidation(static_cast<int>(run.locationCount), twoD, false);
+      BeginValidation(static_cast<int>(run.locationCount), twoD, false, ValidationRecords::JackknifeRows);
       break;
     }
     default: {

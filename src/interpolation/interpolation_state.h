@@ -287,6 +287,9 @@ struct InterpolationState {
   std::vector<long> xvalRecord;
   std::vector<std::string> xvalSampleId;
   bool xvalHasSampleIds = false;
+  // Whether xvalRecord holds data worksheet rows (a cross-validation), which follow a sort
+  // of that worksheet, or rows of the jackknife worksheet, which follow none.
+  bool xvalRecordsAreDataRows = true;
   double xvalCount = 0;
   double xvalMin = missingMarker, xvalMax = missingMarker;
   ValidationRegression xvalRegression;

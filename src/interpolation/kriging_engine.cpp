@@ -101,7 +101,7 @@ bool SetUpJackknife(KrigingRun& run, bool twoD, std::vector<double>& actual) {
     CellNumber(*sheet, r, twoD ? 3 : 2, actual[r - 1]);
     if (drift) CellNumber(*sheet, r, twoD ? 4 : 3, run.locDrift[r - 1]);
   }
-  BeginValidation(rows, twoD, false);
+  BeginValidation(rows, twoD, false, ValidationRecords::JackknifeRows);
   return true;
 }
 
@@ -319,7 +319,7 @@ bool Krig3d(const KrigingCall& call, NodeResults* nodesOut) {
     case kModeCrossValidation: {
       run.locationCount = std::max(0L, n);
       const bool withIds = s.wsSIDField > 0;
-      BeginValidation(static_cast<int>(run.locationCount), twoD, withIds);
+      BeginValidation(static_cast<int>(run.locationCount), twoD, withIds, ValidationRecords::DataRows);
       run.locX.resize(run.locationCount);
       run.locY.assign(run.locationCount, run.ymn);
       actual.resize(run.locationCount);

@@ -9,7 +9,7 @@
 
 namespace zq {
 
-void BeginValidation(int locationCount, bool withY, bool withSampleIds) {
+void BeginValidation(int locationCount, bool withY, bool withSampleIds, ValidationRecords records) {
   AnalysisState& s = State();
   const std::size_t n = static_cast<std::size_t>(std::max(0, locationCount));
   s.xvalX.assign(n, 0.0);
@@ -19,6 +19,7 @@ void BeginValidation(int locationCount, bool withY, bool withSampleIds) {
   if (withY) s.xvalY.assign(n, 0.0);
   else s.xvalY.clear();
   s.xvalHasSampleIds = withSampleIds;
+  s.xvalRecordsAreDataRows = records == ValidationRecords::DataRows;
   if (withSampleIds) s.xvalSampleId.assign(n, std::string());
   else s.xvalSampleId.clear();
   s.xvalCount = 0;

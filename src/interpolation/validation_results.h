@@ -9,10 +9,14 @@
 
 namespace zq {
 
+// What the record numbers of a validation run are: rows of the data worksheet (a
+// cross-validation) or of the jackknife worksheet.
+enum class ValidationRecords { DataRows, JackknifeRows };
+
 // Re-creates the validation arrays for `locationCount` locations (xvalY only when withY,
-// xvalSampleId only when withSampleIds, which also sets xvalHasSampleIds) and sets
-// xvalCount to 0.
-void BeginValidation(int locationCount, bool withY, bool withSampleIds);
+// xvalSampleId only when withSampleIds, which also sets xvalHasSampleIds), keeps what the
+// records are with them, and sets xvalCount to 0.
+void BeginValidation(int locationCount, bool withY, bool withSampleIds, ValidationRecords records);
 
 // Appends one validated location (one whose estimate is not runMissingValue).
 void AppendValidationPoint(double estimate, double actual, long record, double x, double y,

@@ -57,7 +57,9 @@ std::vector<std::shared_ptr<Sheet>> FollowSortedDataRows(AnalysisState& s, const
   // The pairs of the variance cloud and the cross-validated samples.
   Renumber(s.cloudPairs.headRecord, moved);
   Renumber(s.cloudPairs.tailRecord, moved);
-  Renumber(s.xvalRecord, moved);
+  // A jackknife run's records are rows of the jackknife worksheet, which this sort leaves.
+  const bool xvalFollows = s.xvalRecordsAreDataRows;
+  if (xvalFollows) Renumber(s.xvalRecord, moved);
   // The listings made from them: the cloud's head and tail records, the regression's
   // covariate record and the cross-validation's record.
   auto follow = [&](const std::shared_ptr<Sheet>& sheet, std::initializer_list<int> columns) {
@@ -68,7 +70,7 @@ std::vector<std::shared_ptr<Sheet>> FollowSortedDataRows(AnalysisState& s, const
   };
   follow(s.cloudListingSheet, {1, 3});
   follow(s.regressListingX, {1});
-  follow(s.xvalidListingSheet, {1});
+  if (xvalFollows) follow(s.xvalidListingSheet, {1});
   return listings;
 }
 

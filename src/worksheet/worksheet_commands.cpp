@@ -92,7 +92,11 @@ int InsertDataColumns(Sheet& sheet, int col, int count) {
   if (col < 1 || col > sheet.ColumnCount()) return 0;
   int inserted = 0;
   for (int k = 0; k < count; ++k) {
-    if (sheet.LastDataColumn() >= sheet.ColumnCount()) {
+    // A column is used when it holds a cell, a mark, a colour or a heading, or carries a
+    // role: none may be pushed off the sheet's end.
+    int lastUsed = sheet.LastUsedColumn();
+    for (int* f : RolesInCommandOrder(s)) lastUsed = std::max(lastUsed, *f);
+    if (lastUsed >= sheet.ColumnCount()) {
       MsgBox(kColumnLimitMessage, titles::Alert, MsgButtons::OK, MsgIcon::Warning);
       break;
     }

@@ -46,7 +46,8 @@ inline constexpr const char* kColumnLimitMessage =
     "than 64 columns.";
 // Inserts `count` empty columns at `col`, one at a time: the assignments at or right of it
 // and the column decimals move with their columns; the new column gets number cells with the
-// default decimals. Stops with the limit message when the last column holds data. Returns
+// default decimals. Stops with the limit message when the last column is used (it holds a
+// cell, a mark, a colour or a heading, or carries a role). Returns
 // the number of columns inserted. Resets nothing.
 int InsertDataColumns(Sheet& sheet, int col, int count);
 // Deletes `count` columns at `col`: an assignment of a deleted column is cleared (the first

@@ -457,5 +457,99 @@ TEST(AutoNumberFormats, FollowColumnDecimalsAndTransform) {
   EXPECT_EQ(s.preferences.fmtZSVarTransformed, "#0.00000");
 }
 
+// A sheet grown to millions of rows with a few records at its foot: every array holds its
+// records and keeps no room for the rows that hold nothing.
+TEST_F(DataBuild, ArraysHoldTheirRecordsAndNoRoomForEmptyRows) {
+  constexpr int kRows = 1 << 21;
+  for (bool covariate : {false, true}) {
+    SCOPED_TRACE(covariate ? "with a covariate" : "without");
+    ResetAnalysisState();
+    auto& s = State();
+    s.wsXField = kX, s.wsYField = kY, s.wsZField = kZ, s.wsSIDField = kId, s.wsDriftField = kDrift;
+    s.wsZ2Field = covariate ? kZ2 : 0;
+    s.wsColumnDecimals.fill(2);
+    Sheet grown(6, kRows);
+    const double pts[6][2] = {{0, 0}, {3, 0}, {0, 4}, {5, 5}, {9, 1}, {2, 7}};
+    for (int k = 0; k < 6; ++k) {
+      const int r = kRows - 6 + k + 1;
+      grown.SetNumber(r, kX, pts[k][0]);
+      grown.SetNumber(r, kY, pts[k][1]);
+      grown.SetNumber(r, kZ, k + 1.0);
+      grown.SetNumber(r, kZ2, 2.0 * k);
+      grown.SetNumber(r, kDrift, 10.0 * k);
+      grown.SetText(r, kId, "S" + std::to_string(k));
+    }
+    ASSERT_TRUE(BuildDataArrays(grown, ""));
+    auto fits = [](const auto& v, std::size_t n, const char* what) {
+      EXPECT_EQ(v.size(), n) << what;
+      EXPECT_EQ(v.capacity(), v.size()) << what;
+    };
+    fits(s.dataX, 6, "dataX");
+    fits(s.dataY, 6, "dataY");
+    fits(s.dataZ, 6, "dataZ");
+    fits(s.dataZTransformed, 6, "dataZTransformed");
+    fits(s.dataDrift, 6, "dataDrift");
+    fits(s.dataSampleId, 6, "dataSampleId");
+    fits(s.dataRecordRow, 6, "dataRecordRow");
+    fits(s.dataSortIndex, 6, "dataSortIndex");
+    const std::size_t m = covariate ? 6 : 0;
+    fits(s.dataXZ2, m, "dataXZ2");
+    fits(s.dataYZ2, m, "dataYZ2");
+    fits(s.coLocated.values, 2 * m, "coLocated");
+    fits(s.coLocatedTransformed.values, 2 * m, "coLocatedTransformed");
+    fits(s.coLocatedRows.values, 2 * m, "coLocatedRows");
+    fits(s.coLocatedSampleIds.values, 2 * m, "coLocatedSampleIds");
+    fits(s.dataSortIndexZ2, m, "dataSortIndexZ2");
+    EXPECT_EQ(s.dataRecordRow.back(), kRows);
+    EXPECT_EQ(s.dataSampleId.back(), "S5");
+    EXPECT_EQ(s.statsZOriginal.missingCount, kRows - 6);
+  }
+}
+
+// A Z of exactly -999 is a value: its co-located pair keeps it, and every later pair keeps
+// its own Z, with and without a transform. Rows: Z 5, -999, none, 7, 9 under Z2 1 to 5.
+TEST_F(DataBuild, AZOfMinus999KeepsItsCoLocatedPair) {
+  const double zs[5] = {5, missingMarker, 0, 7, 9};
+  const double pts[5][2] = {{0, 0}, {3, 0}, {0, 4}, {5, 5}, {9, 1}};
+  for (int r = 1; r <= 5; ++r) {
+    sheet.SetNumber(r, kX, pts[r - 1][0]);
+    sheet.SetNumber(r, kY, pts[r - 1][1]);
+    if (r != 3) sheet.SetNumber(r, kZ, zs[r - 1]);
+    sheet.SetNumber(r, kZ2, r);
+  }
+  struct Case {
+    const char* what;
+    int type;
+    double offset;
+    double (*f)(double);
+  };
+  for (const Case& c : {Case{"no transform", kTransformNone, 0, [](double v) { return v; }},
+                        Case{"square root, offset 1000", kTransformSqrt, 1000,
+                             [](double v) { return std::sqrt(v + 1000); }}}) {
+    SCOPED_TRACE(c.what);
+    auto& s = State();
+    s.wsZ2Field = kZ2;
+    s.transformTypeZ = c.type;
+    s.sqrtOffsetZ = c.offset;
+    ASSERT_TRUE(Build());
+    ASSERT_EQ(s.coLocated.Columns(), 5);
+    EXPECT_EQ(s.dataZ, (std::vector<double>{5, -999, 7, 9}));
+    EXPECT_EQ(s.dataRecordRow, (std::vector<long>{1, 2, 4, 5}));
+    for (int col = 1; col <= 5; ++col) {
+      SCOPED_TRACE("pair " + std::to_string(col));
+      const bool hasZ = col != 3;
+      EXPECT_EQ(s.coLocated.At(1, col), hasZ ? zs[col - 1] : missingMarker);
+      EXPECT_EQ(s.coLocatedRows.At(1, col), hasZ ? col : -999);
+      EXPECT_EQ(s.coLocatedTransformed.At(1, col), hasZ ? c.f(zs[col - 1]) : missingMarker);
+      EXPECT_EQ(s.coLocated.At(2, col), col);
+      EXPECT_EQ(s.coLocatedRows.At(2, col), col);
+      EXPECT_EQ(s.dataXZ2[col - 1], pts[col - 1][0]);
+      EXPECT_EQ(s.dataYZ2[col - 1], pts[col - 1][1]);
+    }
+    for (std::size_t k = 0; k < s.dataZ.size(); ++k)
+      EXPECT_EQ(s.dataZTransformed[k], c.f(s.dataZ[k])) << "record " << k + 1;
+  }
+}
+
 }  // namespace
 }  // namespace zq

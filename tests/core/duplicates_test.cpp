@@ -236,9 +236,99 @@ TEST_F(Duplicates, CovariateAverageTouchesOnlyZ2) {
   EXPECT_EQ(s.coLocated.At(2, 2), (2 + 4 + 5) / 3.0);
   EXPECT_EQ(s.coLocated.At(1, 2), 1);  // the kept record's own Z
   EXPECT_EQ(s.dataZ.size(), 6u);
-  EXPECT_EQ(s.statsZOriginal.missingCount, 2);
+  // The merged records are not missing: the count stays as the scan left it.
+  EXPECT_EQ(s.statsZOriginal.missingCount, 0);
   EXPECT_EQ(s.statsZ2Original.missingCount, 0);
 }
+
+// Six samples with IDs S101 to S106, the first and the fourth at one point, through every
+// action with and without a covariate: each record kept keeps every field of its own row
+// (the merged record its mean or sum), whatever place it had before the first one removed.
+struct KeptRecordsCase {
+  int action;
+  bool covariate;
+  std::vector<int> keptRows;  // worksheet rows of the records kept, in order
+  double firstZ, firstZ2;     // Z and Z2 of the first record kept
+  double missingZ, missingZ2;
+  bool built;
+};
+
+class DuplicateKeptRecords : public ServicesTest, public ::testing::WithParamInterface<KeptRecordsCase> {
+ protected:
+  void SetUp() override {
+    Hooks() = AnalysisHooks{};
+    auto& s = State();
+    s.wsXField = kX, s.wsYField = kY, s.wsZField = kZ, s.wsSIDField = kId;
+    s.wsColumnDecimals.fill(2);
+    for (int r = 1; r <= 6; ++r) {
+      sheet.SetNumber(r, kX, kPts[r - 1][0]);
+      sheet.SetNumber(r, kY, kPts[r - 1][1]);
+      sheet.SetNumber(r, kZ, 10.0 * r);
+      sheet.SetNumber(r, kZ2, static_cast<double>(r));
+      sheet.SetText(r, kId, "S10" + std::to_string(r));
+    }
+  }
+  void TearDown() override { Hooks() = AnalysisHooks{}; }
+  static constexpr int kId = 5;
+  static constexpr double kPts[6][2] = {{0, 0}, {3, 0}, {0, 4}, {0, 0}, {9, 1}, {2, 7}};
+  Sheet sheet{6, 0};
+};
+
+TEST_P(DuplicateKeptRecords, EveryFieldOfEveryRecordKept) {
+  const KeptRecordsCase& c = GetParam();
+  auto& s = State();
+  if (c.covariate) s.wsZ2Field = kZ2;
+  s.preferences.dupeContinueActionType = c.action;
+  ASSERT_EQ(BuildDataArrays(sheet, ""), c.built);
+  const std::size_t n = c.keptRows.size();
+  ASSERT_EQ(s.dataZ.size(), n);
+  ASSERT_EQ(s.dataSampleId.size(), n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int row = c.keptRows[k];
+    SCOPED_TRACE("record " + std::to_string(k + 1) + ", row " + std::to_string(row));
+    EXPECT_EQ(s.dataRecordRow[k], row);
+    EXPECT_EQ(s.dataSampleId[k], "S10" + std::to_string(row));
+    EXPECT_EQ(s.dataX[k], kPts[row - 1][0]);
+    EXPECT_EQ(s.dataY[k], kPts[row - 1][1]);
+    // The covariate's merge touches Z2 only; the primary value of a kept record is its own.
+    EXPECT_EQ(s.dataZ[k], k == 0 && !c.covariate ? c.firstZ : 10.0 * row);
+    if (!c.covariate || !c.built) continue;
+    const int col = static_cast<int>(k) + 1;
+    EXPECT_EQ(s.dataXZ2[k], kPts[row - 1][0]);
+    EXPECT_EQ(s.dataYZ2[k], kPts[row - 1][1]);
+    EXPECT_EQ(s.coLocated.At(1, col), 10.0 * row);
+    EXPECT_EQ(s.coLocated.At(2, col), k == 0 ? c.firstZ2 : row);
+    EXPECT_EQ(s.coLocatedRows.At(1, col), row);
+    EXPECT_EQ(s.coLocatedRows.At(2, col), row);
+    EXPECT_EQ(s.coLocatedSampleIds.At(1, col), "S10" + std::to_string(row));
+    EXPECT_EQ(s.coLocatedSampleIds.At(2, col), "S10" + std::to_string(row));
+  }
+  if (!c.built) return;
+  if (c.covariate) {
+    EXPECT_EQ(s.coLocated.Columns(), static_cast<int>(n));
+  }
+  EXPECT_EQ(s.statsZOriginal.missingCount, c.missingZ);
+  if (c.covariate) {
+    EXPECT_EQ(s.statsZ2Original.missingCount, c.missingZ2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DuplicateKeptRecords,
+    ::testing::Values(KeptRecordsCase{1, false, {1, 2, 3, 5, 6}, 10, 1, 1, 0, true},
+                      KeptRecordsCase{2, false, {2, 3, 4, 5, 6}, 20, 2, 1, 0, true},
+                      KeptRecordsCase{3, false, {1, 2, 3, 5, 6}, 25, 1, 0, 0, true},
+                      // Stopped to examine the worksheet: the records as the scan read them.
+                      KeptRecordsCase{4, false, {1, 2, 3, 4, 5, 6}, 10, 1, 0, 0, false},
+                      KeptRecordsCase{5, false, {1, 2, 3, 5, 6}, 50, 1, 0, 0, true},
+                      KeptRecordsCase{1, true, {1, 2, 3, 5, 6}, 10, 1, 1, 1, true},
+                      KeptRecordsCase{2, true, {2, 3, 4, 5, 6}, 20, 2, 1, 1, true},
+                      KeptRecordsCase{3, true, {1, 2, 3, 5, 6}, 10, 2.5, 0, 0, true},
+                      KeptRecordsCase{4, true, {1, 2, 3, 4, 5, 6}, 10, 1, 0, 0, false},
+                      KeptRecordsCase{5, true, {1, 2, 3, 5, 6}, 10, 5, 0, 0, true}),
+    [](const auto& info) {
+      return "Code" + std::to_string(info.param.action) + (info.param.covariate ? "WithCovariate" : "");
+    });
 
 }  // namespace
 }  // namespace zq

@@ -112,10 +112,24 @@ struct Model {
       if (rc.second >= 1 && cell.type != CellType::Empty) last = std::max(last, rc.second);
     return last;
   }
-  // Columns holding data refuse to be pushed beyond the last a sheet has; empty ones fall off.
+  // The last column holding a cell's content, mark or colour, a background colour or a
+  // heading.
+  int LastUsedColumn() const {
+    int last = 0;
+    for (const auto& [rc, cell] : cells)
+      if (rc.second >= 1 && (cell.type != CellType::Empty || cell.missing || !cell.text.empty() || cell.color != kBlack))
+        last = std::max(last, rc.second);
+    for (const auto& [ic, cell] : headers)
+      if (ic.second >= 1 && (cell.type == CellType::Number || !cell.text.empty())) last = std::max(last, ic.second);
+    for (const auto& [rc, rgb] : back)
+      if (rc.second >= 1) last = std::max(last, rc.second);
+    return last;
+  }
+  // Used columns refuse to be pushed beyond the last a sheet has; empty ones fall off.
   bool InsertColumns(int col, int count) {
     if (count <= 0 || col < 1) return true;
-    if (LastDataColumn() + count > Sheet::kMaxColumns && col <= LastDataColumn()) return false;
+    const int lastUsed = LastUsedColumn();
+    if (lastUsed + count > Sheet::kMaxColumns && col <= lastUsed) return false;
     col = std::min(col, cols + 1);
     ShiftColumns(cells, col, count, 1, 0);
     ShiftColumns(headers, col, count, 1, 0);

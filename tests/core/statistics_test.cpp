@@ -265,6 +265,10 @@ TEST_F(Transforms, CovariateRowOneTakesTransformedValuesInOrder) {
   s.coLocated.Resize(6);
   const double z[] = {1, missingMarker, 4, 9, missingMarker, 16};
   std::copy(z, z + 6, s.coLocated.Row(1));
+  // The rows that gave a Z, as the build keeps them.
+  s.coLocatedRows.Resize(6);
+  const long rows[] = {1, -999, 3, 4, -999, 6};
+  std::copy(rows, rows + 6, s.coLocatedRows.Row(1));
   s.coLocatedTransformed.Resize(6);
   s.transformTypeZ = kTransformSqrt;
   bool failed = true;

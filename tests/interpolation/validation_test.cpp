@@ -14,7 +14,7 @@ namespace {
 class ValidationTest : public ServicesTest {
  protected:
   void Fill(const std::vector<double>& est, const std::vector<double>& act) {
-    BeginValidation(static_cast<int>(est.size()) + 2, true, false);
+    BeginValidation(static_cast<int>(est.size()) + 2, true, false, ValidationRecords::DataRows);
     for (std::size_t i = 0; i < est.size(); ++i) AppendValidationPoint(est[i], act[i], long(i + 1), double(i), 0, "");
   }
   void TearDown() override { EngineHooks() = InterpolationHooks{}; }

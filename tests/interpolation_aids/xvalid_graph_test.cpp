@@ -21,7 +21,7 @@ namespace {
 class XValidTest : public ServicesTest {
  protected:
   void Fill(const std::vector<double>& est, const std::vector<double>& act, bool twoD = true, bool ids = false) {
-    BeginValidation(static_cast<int>(est.size()), twoD, ids);
+    BeginValidation(static_cast<int>(est.size()), twoD, ids, ValidationRecords::DataRows);
     for (std::size_t i = 0; i < est.size(); ++i)
       AppendValidationPoint(est[i], act[i], static_cast<long>(i + 3), 10.0 * i, 5.0 * i, "S" + std::to_string(i));
     FinishValidation();

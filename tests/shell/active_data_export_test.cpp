@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "core/analysis_state.h"
+#include "core/data_build.h"
 #include "core/sheet_export.h"
 #include "shell/active_data_export.h"
+#include "support/scripted_services.h"
 
 namespace zq {
 namespace {
@@ -122,6 +125,40 @@ TEST(ActiveDataTable, NoRecordsGiveTheHeaderAloneAndAStopEndsTheFill) {
   s.statsZTransformed.count = 1;
   ASSERT_TRUE(FillActiveDataSheet(s, sheet));
   EXPECT_EQ(sheet.LastDataRow(), 2);
+}
+
+// Six records with IDs 101 to 106, the first and the fourth at one point, built with "Use
+// average value", without and with Z2: every line of the export carries its record's ID.
+class ActiveDataBuild : public test::ServicesTest {};
+
+TEST_F(ActiveDataBuild, IdsOfTheRecordsKeptThroughAveragedDuplicates) {
+  for (bool covariate : {false, true}) {
+    SCOPED_TRACE(covariate ? "with Z2" : "without Z2");
+    ResetAnalysisState();
+    AnalysisState& s = State();
+    s.wsSIDField = 1, s.wsXField = 2, s.wsYField = 3, s.wsZField = 4, s.wsZ2Field = covariate ? 5 : 0;
+    s.wsColumnDecimals.fill(2);
+    s.preferences.dupeContinueActionType = 3;
+    Sheet ws(5, 0);
+    const double pts[6][2] = {{0, 0}, {3, 0}, {0, 4}, {0, 0}, {9, 1}, {2, 7}};
+    for (int r = 1; r <= 6; ++r) {
+      ws.SetNumber(r, 1, 100.0 + r);
+      ws.SetNumber(r, 2, pts[r - 1][0]);
+      ws.SetNumber(r, 3, pts[r - 1][1]);
+      ws.SetNumber(r, 4, 10.0 * r);
+      ws.SetNumber(r, 5, r);
+    }
+    ASSERT_TRUE(BuildDataArrays(ws, ""));
+    Sheet out;
+    ASSERT_TRUE(FillActiveDataSheet(s, out));
+    ASSERT_EQ(out.LastDataRow(), 6);
+    const int rows[] = {1, 2, 3, 5, 6};
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(out.StoredText(k + 2, 1), std::to_string(rows[k])) << "line " << k + 2;
+      EXPECT_EQ(out.StoredText(k + 2, 2), ws.Text(rows[k], 1)) << "line " << k + 2;
+      EXPECT_FALSE(out.StoredText(k + 2, 2).empty()) << "line " << k + 2;
+    }
+  }
 }
 
 }  // namespace

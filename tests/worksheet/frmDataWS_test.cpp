@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "data_worksheet_fixture.h"
@@ -132,6 +133,40 @@ TEST_F(DataWorksheetTest, TheSixtyFourColumnLimit) {
   EXPECT_EQ(InsertDataColumns(sheet(), 1, 3), 2);
   EXPECT_DOUBLE_EQ(sheet().Value(1, 64), 2);
   EXPECT_EQ(services.messages.shown.size(), 2u);
+}
+
+// A last column without a number or text is still used when it holds a heading, a missing
+// mark, a colour or a role: Insert Column refuses with the limit message and drops nothing.
+TEST_F(DataWorksheetTest, InsertColumnKeepsALastColumnWithoutValues) {
+  auto& s = State();
+  const int names = Sheet::kFirstHeaderRow + 2;
+  struct Case {
+    const char* what;
+    std::function<void()> use;
+    std::function<bool()> kept;
+  };
+  const Case cases[] = {
+      {"a heading", [&] { sheet().SetText(names, 64, "Cu"); }, [&] { return sheet().Text(names, 64) == "Cu"; }},
+      {"a missing mark", [&] { sheet().SetMissing(5, 64, true); }, [&] { return sheet().Missing(5, 64); }},
+      {"a text colour", [&] { sheet().SetColor(7, 64, kRed); }, [&] { return sheet().Color(7, 64) == kRed; }},
+      {"a background colour", [&] { sheet().SetBackColor(2, 64, 0x00FF00); },
+       [&] { return sheet().BackColor(2, 64) == 0x00FF00u; }},
+      {"the Z2 role", [&] { s.wsZ2Field = 64; }, [&] { return s.wsZ2Field == 64; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet().Clear();
+    s.wsZ2Field = 0;
+    sheet().SetNumber(1, 3, 7);
+    c.use();
+    services.messages.shown.clear();
+    w->ssData->SetActiveCell(1, 3);
+    w->InsertColumns();
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].text, kColumnLimitMessage);
+    EXPECT_TRUE(c.kept());
+    EXPECT_DOUBLE_EQ(sheet().Value(1, 3), 7) << "nothing moved";
+  }
 }
 
 TEST_F(DataWorksheetTest, InsertAndDeleteRowsResetOnce) {

@@ -67,6 +67,21 @@ TEST(SortedDataRows, EveryKeptRowNumberMovesWithItsSample) {
   EXPECT_EQ(listings.size(), 3u);
 }
 
+// A jackknife run's records are rows of the jackknife worksheet: a sort of the data worksheet
+// leaves them and its listing's Record column alone, while the data records still follow.
+TEST(SortedDataRows, AJackknifeRunsRecordsFollowNoDataSort) {
+  auto s = std::make_unique<AnalysisState>();
+  s->dataRecordRow = {1, 2, 3, 5};
+  s->xvalRecordsAreDataRows = false;
+  s->xvalRecord = {2, 3, 4};
+  s->xvalidListingSheet = Listing(7, {{2, 0, 10, 20, 4, 4.5, 0.5}, {3, 0, 11, 21, 5, 5.5, 0.5}, {4, 0, 12, 22, 6, 6.5, 0.5}});
+  const auto listings = FollowSortedDataRows(*s, RowsTwoToFourMoved());
+  EXPECT_EQ(s->dataRecordRow, (std::vector<long>{1, 4, 2, 5}));
+  EXPECT_EQ(s->xvalRecord, (std::vector<long>{2, 3, 4}));
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(s->xvalidListingSheet->Value(r, 1), r + 1);
+  EXPECT_TRUE(listings.empty());
+}
+
 TEST(SortedDataRows, NothingSortedChangesNothing) {
   auto s = std::make_unique<AnalysisState>();
   s->dataRecordRow = {2, 3};
