@@ -97,7 +97,7 @@ TEST_F(SettingsIni, OneCharacterImportSettingsKeepTheirCharacterAcrossARestart) 
   const struct {
     std::string value;
     OneCharacter read;
-  } earlier[] = {{";", ';'}, {"*x", '*'}, {"", ' '}, {"\xC2", s.baseImportDefaults.CharacterMissing},
+  } earlier[] = {{"\";\"", ';'}, {"*x", '*'}, {"", ' '}, {"\xC2", s.baseImportDefaults.CharacterMissing},
                  {"\xEF", s.baseImportDefaults.CharacterMissing}, {"\xEF\xBF\xBD", s.baseImportDefaults.CharacterMissing},
                  {"\u00A7", *OneCharacter::First("\u00A7")}};
   for (const auto& e : earlier) {
