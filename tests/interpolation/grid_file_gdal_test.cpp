@@ -214,9 +214,11 @@ TEST_F(MissingNodeTest, MissingNodesReadBackAsMissingInEveryLayout) {
     for (const auto& l : layouts) {
       SCOPED_TRACE(std::string(l.name) + " " + v.pattern + " " + std::to_string(v.missing));
       s.krgSettings.outputFormat = l.format;
-      s.krgOutputFile = Path(l.name);
+      const std::string name = std::to_string(&v - values) + l.name;  // a new file each run
+      s.krgOutputFile = Path(name);
       ASSERT_TRUE(RunInterpolation("krig"));
-      const long validN = s.krgSettings.validN, missingN = s.krgSettings.missingN;
+      const long validN = s.krgSettings.validN;
+      const long missingN = static_cast<long>(s.krgSettings.nx) * s.krgSettings.ny - validN;
       ASSERT_GT(validN, 0);
       ASSERT_GT(missingN, 0);
       GridFileHandle f;
@@ -224,7 +226,7 @@ TEST_F(MissingNodeTest, MissingNodesReadBackAsMissingInEveryLayout) {
       InterpolationSettings h;
       std::string error;
       GridNodes n;
-      ASSERT_TRUE(GridFileIO("READ", f, Path(l.name), h, sim, error)) << error;
+      ASSERT_TRUE(GridFileIO("READ", f, Path(name), h, sim, error)) << error;
       ASSERT_TRUE(ReadGridNodes(f, h, n, error)) << error;
       ASSERT_EQ(n.z.size(), static_cast<std::size_t>(validN + missingN));
       long missingRead = 0;
@@ -237,7 +239,7 @@ TEST_F(MissingNodeTest, MissingNodesReadBackAsMissingInEveryLayout) {
       }
       if (!l.gdal || !gdal) continue;
       // GDAL's share of valid nodes, and the smallest of them: no missing node among them.
-      const std::string text = Shell("gdalinfo -stats -json '" + Path(l.name) +
+      const std::string text = Shell("gdalinfo -stats -json '" + Path(name) +
                                      "' | /usr/bin/python3 -c \"import json,sys; b=json.load(sys.stdin)['bands'][0]; "
                                      "print(b['metadata']['']['STATISTICS_VALID_PERCENT'], b['minimum'])\"");
       double percent = -1, minimum = 0;

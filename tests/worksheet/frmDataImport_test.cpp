@@ -651,17 +651,17 @@ TEST_F(ImportWindowTest, OneCharacterSettingsKeepACharacterOfSeveralBytes) {
   {
     frmDataImportProperties p;
     p.show();
-    InFront(&p);
+    test::InFront(&p);
     // Each box is left by a click into the next (Tab in these boxes types a tab).
-    Type(p.txtCharacterSeparatorR, section, false);
-    Type(p.txtCharacterSeparatorH, section, false);
-    Type(p.txtMissingValueCharacter, QString::fromUtf8("\u00A6"), false);
+    test::Type(p.txtCharacterSeparatorR, section, false);
+    test::Type(p.txtCharacterSeparatorH, section, false);
+    test::Type(p.txtMissingValueCharacter, QString::fromUtf8("\u00A6"), false);
     EXPECT_EQ(p.txtMissingValueCharacter->text(), QString::fromUtf8("\u00A6"));
-    Type(p.txtMissingValueCharacter, dot, false);  // a second character replaces the first
+    test::Type(p.txtMissingValueCharacter, dot, false);  // a second character replaces the first
     EXPECT_EQ(p.txtCharacterSeparatorR->text(), section);
     EXPECT_EQ(p.txtCharacterSeparatorH->text(), section);
     EXPECT_EQ(p.txtMissingValueCharacter->text(), dot);
-    ClickOn(p.cmdOK);
+    test::ClickOn(p.cmdOK);
   }
   EXPECT_EQ(Services::Settings().Get(kSettingsApp, "Import", "baseImportCharacterSeparator"), "\u00A7");
   EXPECT_EQ(Services::Settings().Get(kSettingsApp, "Import", "baseImportFieldNameSeparator"), "\u00A7");

@@ -262,7 +262,8 @@ TEST(TextImport, CharactersOfSeveralBytesSplitAndMarkWhole) {
   for (const auto& c : cases) {
     const std::string d = c.delimiter, m = c.missing;
     SCOPED_TRACE(d);
-    auto s = Settings(kRecordCharacter, kHeaderVaries, 7, kMissingCharacter);
+    auto s = Settings(kRecordCharacter, kHeaderFixed, 7, kMissingCharacter);
+    s.HeaderNumFixed = 1;
     s.CharacterSeparator = *OneCharacter::First(d);
     s.FieldNameSeparator = *OneCharacter::First(d);
     s.CharacterMissing = *OneCharacter::First(m);
