@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 
 namespace zqread {
 
 double LegacyMissingValue() { return std::bit_cast<double>(std::uint64_t{0xC08F3FFFFFFFFFF8}); }
+
+bool IsMissingSample(const LegacyConversionFile& c, double value) {
+  if (value == c.missingValue) return true;
+  if (c.version != kLayout12aVersion || !std::isfinite(value)) return false;
+  // A missing value beyond the floats' range has no float of its own to compare with.
+  if (!(std::fabs(c.missingValue) <= std::numeric_limits<float>::max())) return false;
+  return value == static_cast<double>(static_cast<float>(c.missingValue));
+}
 
 std::string Padded(std::string_view text, std::size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));

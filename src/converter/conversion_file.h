@@ -17,6 +17,9 @@ namespace zqread {
 // -999.9999999999991 (not -1000).
 double LegacyMissingValue();
 
+// The version that the layout 1.2a reader writes: that layout has no version of its own.
+inline constexpr std::int32_t kLayout12aVersion = 121;
+
 inline constexpr std::size_t kFixedConversionBytes = 2649;
 inline constexpr std::size_t kName64 = 64;
 inline constexpr std::size_t kPath255 = 255;
@@ -68,6 +71,12 @@ struct LegacyConversionFile {
   std::string xName, yName, zName, mapName1, mapName2, mapName3, mapName4, dataTitle,
       mapTitle;                                              // 64 bytes each
 };
+
+// Whether a sample of the file is its missing value. Layout 1.2a kept the samples as 4-byte
+// floats and the missing value as a double, so a sample marked missing holds the missing value
+// rounded to a float (-999.99 is stored as -999.989990234375): its samples are compared with
+// that rounding too. The other layouts keep both as doubles and compare them as they are.
+bool IsMissingSample(const LegacyConversionFile& items, double value);
 
 // The bytes of the conversion file. Texts are blank-padded (or cut) to their widths,
 // flags written as -1 / 0, sample arrays written only for a positive sampleCount.

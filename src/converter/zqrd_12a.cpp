@@ -12,7 +12,6 @@ using detail::NextRecord;
 using detail::SkipRecord;
 
 namespace {
-constexpr std::int32_t kLayoutVersion = 121;
 constexpr std::size_t kSampleSlots = 1000;   // the float arrays of record 4
 }  // namespace
 
@@ -21,7 +20,7 @@ bool Zqrd_12a(std::span<const std::uint8_t> legacyData, LegacyConversionFile& re
   std::vector<std::uint8_t> buf;
   FieldCursor f;
   LegacyConversionFile o;
-  o.version = kLayoutVersion;
+  o.version = kLayout12aVersion;
 
   // Record 1: the header.
   if (!NextRecord(in, buf, f)) return false;

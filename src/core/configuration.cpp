@@ -20,7 +20,7 @@ namespace zq {
 namespace {
 
 template <typename R>
-using Field = std::variant<bool R::*, std::int32_t R::*, double R::*, std::string R::*, char R::*>;
+using Field = std::variant<bool R::*, std::int32_t R::*, double R::*, std::string R::*, OneCharacter R::*>;
 
 template <typename R>
 struct Key {
@@ -135,7 +135,7 @@ std::string ToText(bool v) { return v ? "True" : "False"; }
 std::string ToText(std::int32_t v) { return std::to_string(v); }
 std::string ToText(double v) { return NumberToText(v); }
 std::string ToText(const std::string& v) { return v; }
-std::string ToText(char v) { return std::string(1, v); }
+std::string ToText(const OneCharacter& v) { return v.ToString(); }
 
 // "True"/"False" in any case, or a number (0 false, any other true).
 std::optional<bool> ReadFlag(std::string_view text) {
@@ -175,8 +175,14 @@ bool FromText(std::string_view text, std::string& out) {
   out = std::string(text);
   return true;
 }
-bool FromText(std::string_view text, char& out) {
-  out = text.empty() ? ' ' : text.front();
+// The first character of the text, a blank for an empty text. A text that does not begin with
+// a whole character is passed over: a byte that starts none, or the replacement character
+// that stands for such a byte in a file an earlier build wrote when it kept only the first
+// byte of a character.
+bool FromText(std::string_view text, OneCharacter& out) {
+  const auto c = OneCharacter::First(text);
+  if (!c || c->Text() == "\uFFFD") return false;
+  out = *c;
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/one_character.h"
+
 namespace zq {
 
 // Marks a missing value or an unset setting in arrays, bounds, limits and results.
@@ -99,14 +101,14 @@ struct ImportSettings {
   std::string InputFileType = "text";
   std::int32_t InputFormatType = 0;
   std::int32_t RecordFormat = 2;
-  char CharacterSeparator = ' ';
+  OneCharacter CharacterSeparator = ' ';
   std::int32_t MissingType = 1;
   double NumericMissing = -99;
-  char CharacterMissing = '.';
+  OneCharacter CharacterMissing = '.';
   std::int32_t HeaderFormat = 1;
   std::int32_t HeaderNumFixed = 0;
   std::int32_t FieldNameFormat = 4;
-  char FieldNameSeparator = ',';
+  OneCharacter FieldNameSeparator = ',';
   std::string FileExtension = "*.dat";
   bool operator==(const ImportSettings&) const = default;
 };

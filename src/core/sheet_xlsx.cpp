@@ -16,6 +16,7 @@
 
 #include "core/atomic_file.h"
 #include "core/sheet_export.h"
+#include "core/text_utils.h"
 
 namespace zq {
 
@@ -54,6 +55,27 @@ class Formats {
   lxw_workbook* wb_;
   std::map<std::tuple<int, std::uint32_t, int>, lxw_format*> cache_;
 };
+
+// A text as a workbook cell holds it: whole when it fits the workbook's limit of 32,767
+// characters, counted as the spreadsheet programs count them (in UTF-16 units: a character
+// beyond the Basic Multilingual Plane counts two), else cut after the last whole character
+// within the limit. Cutting by bytes could split a character, and a cell holding a broken
+// character shows empty.
+std::string WorkbookText(std::string s) {
+  if (s.size() <= kXlsxMaxText) return s;  // bytes are never fewer than units
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = std::max<std::size_t>(Utf8SequenceLength(s, i), 1);
+    const std::size_t u = n == 4 ? 2 : 1;
+    if (units + u > kXlsxMaxText) {
+      s.resize(i);
+      break;
+    }
+    units += u;
+    i += n;
+  }
+  return s;
+}
 
 // ---------------------------------------------------------------- the finished workbook
 
@@ -234,10 +256,7 @@ bool ExportXlsx(const Sheet& sheet, const std::string& path, bool withHeaders) {
     check(e);
     ++cells;
   };
-  auto text = [](std::string s) {
-    if (s.size() > kXlsxMaxText) s.resize(kXlsxMaxText);
-    return s;
-  };
+  auto text = [](std::string s) { return WorkbookText(std::move(s)); };
   const int lastCol = std::max(range.col2, 0);
   for (int c = 1; ok && c <= lastCol; ++c)
     check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),

@@ -48,6 +48,10 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
   const std::string& fz = s.runZFormat;
   const std::string& fe = s.runErrorFormat;
   const Sheet* points = s.krgSecondaryData[kSecGridPoints - 1].get();
+  // A node without an estimate is written as the headers state the missing value (its general
+  // form), not through the Z pattern: -9999 under "0.00E+00" would read back as the estimate
+  // -10000.
+  const std::string missText = FormatGeneral(miss);
 
   k.validN = 0;
   k.missingN = 0;
@@ -88,7 +92,8 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
       for (int ix = 0; ix < grid.nx; ++ix) {
         const double z = nodes.zest[static_cast<std::size_t>(iy) * grid.nx + ix];
         // Surfer grids mark a node without an estimate with Surfer's blank value.
-        line += z == miss && fmt == kGridSurfer ? std::string(kSurferBlankText) : FormatNumber(z, fz);
+        if (z == miss) line += fmt == kGridSurfer ? std::string(kSurferBlankText) : missText;
+        else line += FormatNumber(z, fz);
         line += '\t';
         if (z == miss) {
           k.missingN += 1;
@@ -110,8 +115,8 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
       const double z = nodes.zest[idx];
       std::string line;
       if (z == miss) {
-        line = FormatNumber(miss, fz) + "\t";
-        if (!idw) line += FormatNumber(miss, fe) + "\t";
+        line = missText + "\t";
+        if (!idw) line += missText + "\t";
       } else {
         line = FormatNumber(z, fz) + "\t";
         if (!idw) line += FormatNumber(errorOf(nodes.zestvar[idx]), fe) + "\t";
@@ -143,8 +148,7 @@ bool WriteOutputData(std::ostream& out, const OutputGrid& grid, NodeResults& nod
       const double z = nodes.zest[idx];
       std::string est, err;
       if (z == miss) {
-        est = FormatNumber(miss, fz);
-        err = FormatNumber(miss, fe);
+        est = err = missText;
         k.missingN += 1;
       } else {
         const double e = errorOf(nodes.zestvar[idx]);

@@ -109,9 +109,9 @@ double Bound(double v, double fileMissing) {
   return v;
 }
 
-void SetSample(Sheet& sheet, int row, int col, double v, double missing) {
+void SetSample(Sheet& sheet, int row, int col, double v, const zqread::LegacyConversionFile& file) {
   // A missing value, and a value no number cell can hold, leave the cell empty.
-  if (v == missing || !std::isfinite(v)) sheet.ClearCell(row, col);
+  if (zqread::IsMissingSample(file, v) || !std::isfinite(v)) sheet.ClearCell(row, col);
   else sheet.SetNumber(row, col, v);
 }
 
@@ -140,12 +140,11 @@ void FillConvertedWorksheet(const zqread::LegacyConversionFile& c, AnalysisState
   const int lastColumn = std::max({s.wsSIDField, s.wsXField, s.wsYField, s.wsZField});
   if (sheet.ColumnCount() < lastColumn) sheet.SetColumnCount(lastColumn);
   sheet.SetRowCount(n + 1);
-  const double missing = s.preferences.MissingValue;
   for (int m = 1; m <= n; ++m) {
     const std::size_t i = static_cast<std::size_t>(m - 1);
-    if (s.wsXField > 0) SetSample(sheet, m, s.wsXField, c.sampleX[i], missing);
-    if (s.wsYField > 0) SetSample(sheet, m, s.wsYField, c.sampleY[i], missing);
-    if (s.wsZField > 0) SetSample(sheet, m, s.wsZField, c.sampleZ[i], missing);
+    if (s.wsXField > 0) SetSample(sheet, m, s.wsXField, c.sampleX[i], c);
+    if (s.wsYField > 0) SetSample(sheet, m, s.wsYField, c.sampleY[i], c);
+    if (s.wsZField > 0) SetSample(sheet, m, s.wsZField, c.sampleZ[i], c);
     if (s.wsSIDField > 0) sheet.SetNumber(m, s.wsSIDField, m);
   }
   s.wsBaseInputFile = LegacyText(c.baseInputFile);

@@ -37,17 +37,22 @@ namespace zq {
 namespace {
 ImportSettings& B() { return State().baseImport; }
 
-bool SameCharNoCase(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+// ASCII letters without regard to case; any other character as it is.
+bool SameCharNoCase(const OneCharacter& a, const OneCharacter& b) {
+  const auto x = a.Ascii(), y = b.Ascii();
+  if (!x || !y) return a == b;
+  return std::tolower(static_cast<unsigned char>(*x)) == std::tolower(static_cast<unsigned char>(*y));
 }
 
-// The one character a box stands for: its first, a blank when it is empty.
-char OneChar(const QString& text) {
-  const std::string s = FromQt(text);
-  return s.empty() ? ' ' : s[0];
+// The one character a box stands for: its first whole character (a character beyond the
+// Basic Multilingual Plane is two UTF-16 units), a blank when it is empty.
+OneCharacter OneChar(const QString& text) {
+  if (text.isEmpty()) return ' ';
+  const bool pair = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
+  return OneCharacter::First(FromQt(text.left(pair ? 2 : 1))).value_or(OneCharacter(' '));
 }
 
-QString CharText(char c) { return QString(QChar(static_cast<unsigned char>(c))); }
+QString CharText(const OneCharacter& c) { return ToQt(c.ToString()); }
 
 QString Trimmed(const QString& t) {
   int b = 0, e = t.size();
@@ -385,7 +390,7 @@ void frmDataImportProperties::MissingChosen(int entry) {
 void frmDataImportProperties::AcceptCharacterSeparatorR() {
   auto& b = B();
   const QString t = Trimmed(txtCharacterSeparatorR->text());
-  const char c = OneChar(t);
+  const OneCharacter c = OneChar(t);
   if (SameCharNoCase(c, b.CharacterSeparator)) return;
   b.CharacterSeparator = c;
   txtCharacterSeparatorR->setText(CharText(c));
@@ -404,7 +409,7 @@ void frmDataImportProperties::AcceptCharacterSeparatorR() {
 
 void frmDataImportProperties::AcceptCharacterSeparatorH() {
   auto& b = B();
-  const char c = OneChar(Trimmed(txtCharacterSeparatorH->text()));
+  const OneCharacter c = OneChar(Trimmed(txtCharacterSeparatorH->text()));
   if (SameCharNoCase(c, b.FieldNameSeparator)) return;
   b.FieldNameSeparator = c;
   b.InputFormatType = kPresetCustom;
@@ -444,7 +449,7 @@ void frmDataImportProperties::AcceptMissingNumber() {
 
 void frmDataImportProperties::AcceptMissingCharacter() {
   auto& b = B();
-  const char c = OneChar(txtMissingValueCharacter->text());
+  const OneCharacter c = OneChar(txtMissingValueCharacter->text());
   if (SameCharNoCase(c, b.CharacterMissing)) return;
   b.CharacterMissing = c;
   if (c == '.') b.MissingType = 2;
@@ -530,7 +535,7 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
       watched == txtCharacterSeparatorR || watched == txtCharacterSeparatorH || watched == txtMissingValueCharacter;
   if (oneChar && event->type() == QEvent::KeyPress) {
     // Focus, leaving, Ctrl+Z and Esc are the entry helper's. A delimiter or indicator is one
-    // printable character or a Tab.
+    // printable character (any the keyboard types, "§" as well as ";") or a Tab.
     auto* edit = static_cast<QLineEdit*>(watched);
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Tab) {
@@ -538,7 +543,8 @@ bool frmDataImportProperties::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const QString t = k->text();
-    if (t.size() == 1 && t[0].isPrint() && t[0].unicode() < 128) {
+    const QList<uint> codes = t.toUcs4();
+    if (codes.size() == 1 && QChar::isPrint(static_cast<char32_t>(codes[0]))) {
       edit->setText(t);
       return true;
     }

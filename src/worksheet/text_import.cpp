@@ -36,19 +36,20 @@ constexpr size_t kNone = std::string_view::npos;
 // A line end inside a quoted field (the rule of ReadField below) belongs to the field, so a
 // record may span lines. When the text ends inside a quoted field, `openQuote` receives the
 // position of the quote that opened it and the text's size is returned.
-size_t RecordEnd(std::string_view text, size_t pos, char delimiter, size_t& openQuote) {
+size_t RecordEnd(std::string_view text, size_t pos, std::string_view delimiter, size_t& openQuote) {
   const size_t n = text.size();
   size_t lineEnd = text.find('\n', pos);
   if (lineEnd == kNone) lineEnd = n;
   // Most lines hold no quote at all: they are records as they stand.
-  if (delimiter == kQuote || text.substr(pos, lineEnd - pos).find(kQuote) == kNone) return lineEnd;
-  const bool free = delimiter == ' ';
+  if (delimiter == "\"" || text.substr(pos, lineEnd - pos).find(kQuote) == kNone) return lineEnd;
+  const bool free = delimiter == " ";
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  auto endsField = [&](char c) { return free ? blank(c) : c == delimiter; };
+  auto delimiterAt = [&](size_t at) { return text.substr(at).starts_with(delimiter); };
+  auto endsField = [&](size_t at) { return free ? blank(text[at]) : delimiterAt(at); };
   size_t i = pos;
   while (true) {
     // The field's first character other than blanks (blanks that are not its delimiter).
-    while (i < n && blank(text[i]) && (free || text[i] != delimiter)) ++i;
+    while (i < n && blank(text[i]) && (free || !delimiterAt(i))) ++i;
     if (i < n && text[i] == kQuote) {
       size_t close = i + 1;
       while (true) {
@@ -65,9 +66,9 @@ size_t RecordEnd(std::string_view text, size_t pos, char delimiter, size_t& open
       }
       i = close + 1;
     }
-    while (i < n && text[i] != '\n' && !endsField(text[i])) ++i;
+    while (i < n && text[i] != '\n' && !endsField(i)) ++i;
     if (i >= n || text[i] == '\n') return i;
-    ++i;
+    i += free ? 1 : delimiter.size();
   }
 }
 
@@ -76,11 +77,11 @@ size_t RecordEnd(std::string_view text, size_t pos, char delimiter, size_t& open
 // is not inside a quoted field.
 class LazyRecords {
  public:
-  LazyRecords(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  LazyRecords(std::string_view text, OneCharacter delimiter) : text_(text), delimiter_(delimiter) {}
   // Record i, or null past the last record (or from a record whose quote is never closed).
   const Line* At(size_t i) {
     while (records_.size() <= i && start_ < text_.size() && openQuote_ == kNone) {
-      const size_t end = RecordEnd(text_, start_, delimiter_, openQuote_);
+      const size_t end = RecordEnd(text_, start_, delimiter_.Text(), openQuote_);
       if (openQuote_ != kNone) break;
       records_.push_back({start_, text_.substr(start_, end - start_)});
       start_ = end + 1;
@@ -94,7 +95,7 @@ class LazyRecords {
 
  private:
   std::string_view text_;
-  char delimiter_;
+  OneCharacter delimiter_;
   std::vector<Line> records_;
   size_t start_ = 0;
   size_t openQuote_ = kNone;
@@ -127,9 +128,11 @@ std::vector<std::string> SplitTabs(std::string_view s) {
 }
 
 // Where the field that begins at `start` ends: the next delimiter, or the next blank or tab
-// when blanks delimit; the record's size when there is none.
-size_t FieldEnd(std::string_view record, size_t start, char delimiter) {
-  if (delimiter != ' ') return std::min(record.find(delimiter, start), record.size());
+// when blanks delimit; the record's size when there is none. A delimiter is one character of
+// one or more bytes: in valid UTF-8 its bytes are found only where the whole character is.
+size_t FieldEnd(std::string_view record, size_t start, std::string_view delimiter) {
+  if (delimiter.size() > 1) return std::min(record.find(delimiter, start), record.size());
+  if (delimiter != " ") return std::min(record.find(delimiter[0], start), record.size());
   while (start < record.size() && record[start] != ' ' && record[start] != '\t') ++start;
   return start;
 }
@@ -142,12 +145,14 @@ size_t FieldEnd(std::string_view record, size_t start, char delimiter) {
 // quotes nothing: the field is taken as it stands. A field that changed (a doubled quote, text
 // after the quotes) is written into `scratch`, which holds room for the whole record, so that
 // the views of earlier fields stay valid.
-std::string_view ReadField(std::string_view record, size_t start, char delimiter, std::string& scratch,
+std::string_view ReadField(std::string_view record, size_t start, std::string_view delimiter, std::string& scratch,
                            size_t& end) {
   size_t open = start;
-  if (delimiter != ' ')
-    while (open < record.size() && (record[open] == ' ' || record[open] == '\t') && record[open] != delimiter) ++open;
-  if (open < record.size() && record[open] == kQuote && delimiter != kQuote) {
+  if (delimiter != " ")
+    while (open < record.size() && (record[open] == ' ' || record[open] == '\t') &&
+           !record.substr(open).starts_with(delimiter))
+      ++open;
+  if (open < record.size() && record[open] == kQuote && delimiter != "\"") {
     bool doubled = false;
     size_t close = open + 1;
     while ((close = record.find(kQuote, close)) != std::string_view::npos) {
@@ -180,13 +185,13 @@ std::string_view ReadField(std::string_view record, size_t start, char delimiter
 // The fields of one record as views into it or into `scratch` (the rules of
 // SplitImportRecord). `strict` makes a blank delimiter an ordinary one: every blank or tab
 // ends a field, and a run of them gives empty fields.
-void SplitRecordInto(std::string_view record, char delimiter, std::vector<std::string_view>& fields,
+void SplitRecordInto(std::string_view record, std::string_view delimiter, std::vector<std::string_view>& fields,
                      std::string& scratch, bool strict = false) {
   fields.clear();
   scratch.clear();
   scratch.reserve(record.size());
   size_t end = 0;
-  if (delimiter == ' ' && !strict) {
+  if (delimiter == " " && !strict) {
     // Free format: any run of blanks and tabs separates two fields; a quoted field may hold them.
     auto space = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
@@ -202,11 +207,11 @@ void SplitRecordInto(std::string_view record, char delimiter, std::vector<std::s
   while (true) {
     fields.push_back(ReadField(record, start, delimiter, scratch, end));
     if (end >= record.size()) break;
-    start = end + 1;
+    start = end + delimiter.size();
   }
 }
 
-std::vector<std::string> SplitStrings(std::string_view record, char delimiter, bool strict) {
+std::vector<std::string> SplitStrings(std::string_view record, std::string_view delimiter, bool strict) {
   std::vector<std::string_view> views;
   std::string scratch;
   SplitRecordInto(record, delimiter, views, scratch, strict);
@@ -220,7 +225,7 @@ bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::s
   names.assign(record);
   switch (s.FieldNameFormat) {
     // With a blank separator every blank ends a name here, so a run of blanks yields empty names.
-    case 1: names = JoinTabs(SplitStrings(record, ImportDelimiter(s), true)); break;
+    case 1: names = JoinTabs(SplitStrings(record, ImportDelimiter(s).Text(), true)); break;
     case 2: {
       std::vector<std::string> parts;
       size_t pos = 0;
@@ -245,10 +250,10 @@ bool ConvertNamesRecord(std::string_view record, const ImportSettings& s, std::s
       }
       break;
     }
-    case 4: names = JoinTabs(SplitStrings(record, ',', true)); break;
-    case 5: names = JoinTabs(SplitStrings(record, '\t', true)); break;
-    case 6: names = JoinTabs(SplitStrings(record, ' ', false)); break;
-    case 7: names = JoinTabs(SplitStrings(record, s.FieldNameSeparator, true)); break;
+    case 4: names = JoinTabs(SplitStrings(record, ",", true)); break;
+    case 5: names = JoinTabs(SplitStrings(record, "\t", true)); break;
+    case 6: names = JoinTabs(SplitStrings(record, " ", false)); break;
+    case 7: names = JoinTabs(SplitStrings(record, s.FieldNameSeparator.Text(), true)); break;
     default: break;
   }
   names = std::string(TrimSpaces(names));
@@ -311,29 +316,29 @@ std::optional<std::string> NormalizeImportText(std::string_view bytes, const std
   return out;
 }
 
-char ImportDelimiter(const ImportSettings& s) {
+OneCharacter ImportDelimiter(const ImportSettings& s) {
   switch (s.RecordFormat) {
     case kRecordComma: return ',';
     case kRecordTab: return '\t';
     case kRecordBlank: return ' ';
-    default: return s.CharacterSeparator == '\0' ? ' ' : s.CharacterSeparator;
+    default: return s.CharacterSeparator == '\0' ? OneCharacter(' ') : s.CharacterSeparator;
   }
 }
 
-std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter) {
+std::vector<std::string> SplitImportRecord(std::string_view record, std::string_view delimiter) {
   return SplitStrings(record, delimiter, false);
 }
 
 bool LooksNumeric(std::string_view record, const ImportSettings& s, char decimalSeparator) {
   if (TrimBlanks(record).empty()) return false;
-  const char d = ImportDelimiter(s);
-  for (const auto& raw : SplitImportRecord(record, d)) {
+  const OneCharacter d = ImportDelimiter(s);
+  for (const auto& raw : SplitImportRecord(record, d.Text())) {
     // Tabs inside a record of another delimiter separate fields too.
     for (const auto& f : d == '\t' ? std::vector<std::string>{raw} : SplitTabs(raw)) {
       const std::string_view field = TrimBlanks(f);
       if (field.empty()) continue;
       if (ReadNumberText(field, decimalSeparator)) continue;
-      if (s.MissingType == kMissingCharacter && field.size() == 1 && field[0] == s.CharacterMissing) continue;
+      if (s.MissingType == kMissingCharacter && field == s.CharacterMissing.Text()) continue;
       if (s.MissingType == kMissingPoint && field == ".") continue;
       return false;
     }
@@ -432,7 +437,7 @@ TextImportError ReadTextImportHeader(std::string_view text, const ImportSettings
     size_t i = next;
     while (lines.At(i) && TrimBlanks(lines.At(i)->text).empty()) ++i;
     if (const Line* record = lines.At(i))
-      h.fieldCount = static_cast<int>(SplitImportRecord(record->text, ImportDelimiter(s)).size());
+      h.fieldCount = static_cast<int>(SplitImportRecord(record->text, ImportDelimiter(s).Text()).size());
   }
   return TextImportError::None;
 }
@@ -479,7 +484,7 @@ TextImportRecordReader::TextImportRecordReader(std::string_view text, const Text
   // that is never closed are read; the one holding it and the rest are not.
   for (size_t pos = 0;;) {
     size_t openQuote = kNone;
-    const size_t recordEnd = RecordEnd(data_, pos, delimiter_, openQuote);
+    const size_t recordEnd = RecordEnd(data_, pos, delimiter_.Text(), openQuote);
     if (openQuote != kNone) {
       openQuoteLine_ = LineOf(text, static_cast<size_t>(data_.data() - text.data()) + openQuote);
       break;
@@ -500,8 +505,8 @@ TextImportRecordReader::TextImportRecordReader(std::string_view text, const Text
 bool TextImportRecordReader::Next(std::vector<std::string_view>& fields) {
   if (done_ >= count_) return false;
   size_t openQuote = kNone;
-  const size_t end = RecordEnd(data_, pos_, delimiter_, openQuote);
-  SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_, fields, scratch_);
+  const size_t end = RecordEnd(data_, pos_, delimiter_.Text(), openQuote);
+  SplitRecordInto(data_.substr(pos_, end - pos_), delimiter_.Text(), fields, scratch_);
   pos_ = end + 1;
   ++done_;
   static constexpr char kPlaceholder[1] = {kMissingPlaceholder};
@@ -512,7 +517,7 @@ bool TextImportRecordReader::Next(std::vector<std::string_view>& fields) {
   } else if (missingType_ == kMissingCharacter) {
     for (auto& f : fields) {
       const auto t = TrimBlanks(f);
-      if (t.size() == 1 && t[0] == missingCharacter_) f = placeholder;
+      if (t == missingCharacter_.Text()) f = placeholder;
     }
   }
   return true;

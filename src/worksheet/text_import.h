@@ -33,7 +33,7 @@ std::string NormalizeImportText(std::string_view bytes);
 std::optional<std::string> NormalizeImportText(std::string_view bytes, const std::function<bool(double)>& step);
 
 // The delimiter in effect for the record format (a blank for free format).
-char ImportDelimiter(const ImportSettings& settings);
+OneCharacter ImportDelimiter(const ImportSettings& settings);
 
 // Splits one record into fields: free format (blank delimiter) treats any run of blanks and tabs
 // as one delimiter and ignores leading and trailing blanks; other delimiters give an empty
@@ -41,7 +41,7 @@ char ImportDelimiter(const ImportSettings& settings);
 // wholly in double quotes loses them (and the blanks around them): a doubled quote inside
 // stands for one, and delimiters, blanks and tabs inside stay in the field; "" is an empty
 // field, in free format too. A quote that is never closed quotes nothing.
-std::vector<std::string> SplitImportRecord(std::string_view record, char delimiter);
+std::vector<std::string> SplitImportRecord(std::string_view record, std::string_view delimiter);
 
 // Numbers in a text file are read by the user's decimal separator, passed as
 // `decimalSeparator` (ReadNumberText, core/number_format.h).
@@ -122,10 +122,10 @@ class TextImportRecordReader {
   std::string_view data_;
   size_t pos_ = 0, count_ = 0, done_ = 0, openQuoteLine_ = 0;
   bool stopped_ = false;
-  char delimiter_;
+  OneCharacter delimiter_;
   std::string scratch_;  // the quoted fields of the record that needed a change
   int missingType_;
-  char missingCharacter_;
+  OneCharacter missingCharacter_;
 };
 
 // Splits the data part into records and fields, with the missing-value fields marked as the

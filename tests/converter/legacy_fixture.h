@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -531,6 +532,8 @@ struct Options12a {
   float firstX = 0.1f;
   int tail = 3;                        // how many of the optional records 10 to 12 follow
   std::int16_t oneDimensional = -1;
+  std::optional<double> missingValue;  // a value of the generator's when not given
+  std::vector<float> z;                // the first Z values, in place of the generator's
 };
 
 inline Fixture Build12a(const Options12a& p) {
@@ -541,7 +544,9 @@ inline Fixture Build12a(const Options12a& p) {
   std::string dataTitle, base, xn, yn, zn;
   {
     Rec r;
-    r.f64(e.missingValue = g.D());
+    e.missingValue = g.D();
+    if (p.missingValue) e.missingValue = *p.missingValue;
+    r.f64(e.missingValue);
     g.Junk(r, 8 + 2 + 2 + 64 + 2 + 64);
     r.text(dataTitle = g.T(32));
     r.text(e.title1 = g.T(64)).text(e.title2 = g.T(64)).text(e.title3 = g.T(64));
@@ -567,7 +572,8 @@ inline Fixture Build12a(const Options12a& p) {
     std::vector<double>* arrays[] = {&e.sampleX, &e.sampleY, &e.sampleZ};
     for (int a = 0; a < 3; ++a) {
       for (int i = 0; i < 1000; ++i) {
-        const float x = (a == 0 && i == 0) ? p.firstX : static_cast<float>(a * 1000 + i) + 0.3f;
+        float x = (a == 0 && i == 0) ? p.firstX : static_cast<float>(a * 1000 + i) + 0.3f;
+        if (a == 2 && static_cast<std::size_t>(i) < p.z.size()) x = p.z[static_cast<std::size_t>(i)];
         r.f32(x);
         if (i < p.n) arrays[a]->push_back(static_cast<double>(x));
       }

@@ -62,6 +62,56 @@ TEST_F(SettingsIni, PreferencesSurviveARestartInTheIniFile) {
   std::filesystem::remove(ini);
 }
 
+// The one-character import settings keep any character through the file and a restart, and a
+// file an earlier build wrote still reads: a character of one byte as it was, and a character
+// cut to its first byte (which the reader cannot make a character of) as the default.
+TEST_F(SettingsIni, OneCharacterImportSettingsKeepTheirCharacterAcrossARestart) {
+  const auto ini = std::filesystem::temp_directory_path() /
+                   ("zq_settings_chars_" + std::to_string(::getpid()) + ".ini");
+  auto& s = State();
+  auto restart = [&] {
+    s.baseImport = s.baseImportDefaults;
+    QtSettingsStore store(QString::fromStdString(ini.string()));
+    Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+    ConfigurationSettings("GET", "IMPORT");
+    Services::Install(nullptr, nullptr, nullptr, &services.settings, nullptr, nullptr);
+  };
+  for (const char* c : {"\u00A7", "\u00A6", "\u00B7", "\u20AC", "\U0001F600", ";", "\t"}) {
+    SCOPED_TRACE(c);
+    std::filesystem::remove(ini);
+    {
+      QtSettingsStore store(QString::fromStdString(ini.string()));
+      Services::Install(nullptr, nullptr, nullptr, &store, nullptr, nullptr);
+      s.baseImport.CharacterSeparator = *OneCharacter::First(c);
+      s.baseImport.CharacterMissing = *OneCharacter::First(c);
+      s.baseImport.FieldNameSeparator = *OneCharacter::First(c);
+      ConfigurationSettings("SAVE", "IMPORT");
+    }
+    const ImportSettings saved = s.baseImport;
+    restart();
+    EXPECT_EQ(s.baseImport, saved);
+    EXPECT_EQ(s.baseImport.CharacterSeparator.Text(), c);
+  }
+  // Files of earlier builds: "\xC2" is "§" cut to its first byte, "\xEF" what the next save of
+  // that build kept of the replacement character the reader made of it.
+  const struct {
+    std::string value;
+    OneCharacter read;
+  } earlier[] = {{"\";\"", ';'}, {"*x", '*'}, {"", ' '}, {"\xC2", s.baseImportDefaults.CharacterMissing},
+                 {"\xEF", s.baseImportDefaults.CharacterMissing}, {"\xEF\xBF\xBD", s.baseImportDefaults.CharacterMissing},
+                 {"\u00A7", *OneCharacter::First("\u00A7")}};
+  for (const auto& e : earlier) {
+    SCOPED_TRACE(e.value);
+    {
+      std::ofstream f(ini, std::ios::binary | std::ios::trunc);
+      f << "[zqwin_import]\nbaseimportcharactermissing=" << e.value << "\n";
+    }
+    restart();
+    EXPECT_EQ(s.baseImport.CharacterMissing, e.read);
+  }
+  std::filesystem::remove(ini);
+}
+
 // Values and names that each need the layout's escapes, quotes or sections.
 const std::vector<std::pair<std::string, std::string>>& TrickySettings() {
   static const std::vector<std::pair<std::string, std::string>> cases = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,48 @@ TEST(SheetExport, ExcelWorkbookOpensWithOpenpyxl) {
             "[['ID', 'X Coord', 'Note'], [1, 0.3333333333333333, 'a,b\\t\"c\" <d> & e'], "
             "[2, -12345.678, 'two\\nlines'], [3, 6, None]]\n"
             "0.000 FFFF0000\n");
+}
+
+// A workbook cell holds at most 32,767 characters, counted in UTF-16 units as the spreadsheet
+// programs count them: a longer text is cut after its last whole character within the limit,
+// a shorter one of more bytes stays whole. LibreOffice opens the workbook and gives each cell
+// back as the text it holds.
+TEST(SheetExport, LongTextsInAWorkbookAreCutAtAWholeCharacter) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  auto repeat = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::string e = "\u00E9", face = "\U0001F600";  // two and four bytes; one and two units
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {repeat(e, 20000), repeat(e, 20000)},                      // 40,000 bytes, 20,000 characters
+      {repeat(e, 40000), repeat(e, 32767)},                      // beyond the limit: cut
+      {repeat(face, 20000), repeat(face, 16383)},                // a pair is never split
+      {"a" + repeat(face, 20000), "a" + repeat(face, 16383)},    // exactly 32,767 units
+      {repeat("x", 32767), repeat("x", 32767)},
+  };
+  Sheet s(1, static_cast<int>(std::size(cases)));
+  for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) s.SetText(r + 1, 1, cases[r].text);
+  TempDir dir;
+  const std::string book = dir.File("long.xlsx");
+  ASSERT_TRUE(ExportSheetToFile(s, DataRange(s), ExportFormat::Excel, false, book));
+  int rc = -1;
+  RunCommand("cd '" + dir.path.string() + "' && soffice -env:UserInstallation=file://" + dir.path.string() +
+                 "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' long.xlsx >/dev/null 2>&1",
+             &rc);
+  ASSERT_EQ(rc, 0);
+  std::ifstream csv(dir.File("long.csv"), std::ios::binary);
+  ASSERT_TRUE(csv.good());
+  for (const auto& c : cases) {
+    std::string line;
+    ASSERT_TRUE(static_cast<bool>(std::getline(csv, line)));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_EQ(line.size(), c.kept.size());
+    EXPECT_TRUE(line == c.kept);
+  }
 }
 
 TEST(SheetExport, XmlIsWellFormedWithRootZequira) {

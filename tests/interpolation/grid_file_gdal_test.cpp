@@ -187,5 +187,69 @@ TEST_F(GdalTest, GridsWrittenByGdalReadBackIntoTheSameNodes) {
   }
 }
 
+// A node without an estimate is written as the header states the missing value, whatever the
+// Z pattern makes of that value (-9999 under "0.00E+00" is -1.00E+04): the program's readers and
+// GDAL count the same nodes missing as the run did, and the valid nodes keep their number.
+class MissingNodeTest : public RunTest {};
+
+TEST_F(MissingNodeTest, MissingNodesReadBackAsMissingInEveryLayout) {
+  State().krgSettings.searchRadius = 1.6;
+  const struct {
+    double missing;
+    const char* pattern;
+  } values[] = {{-9999, "0.00E+00"}, {-9.999, "0.00"}, {-0.001, "0.00"}, {-99.5, "0"}};
+  const struct {
+    const char* name;
+    int format;
+    bool gdal;
+  } layouts[] = {{"m.krg", kGridNative, false}, {"m.out", kGridGSLib, false}, {"m.asc", kGridArcInfo, true},
+                 {"m.grd", kGridSurfer, true}};
+  const bool gdal = HaveGdal();
+  if (!gdal) std::printf("gdalinfo (Debian's gdal-bin) is not installed: GDAL's reading is not checked\n");
+  for (const auto& v : values) {
+    AnalysisState& s = State();
+    s.preferences.MissingValue = v.missing;
+    s.preferences.fmtZOriginal = v.pattern;
+    s.preferences.fmtZSVarOriginal = v.pattern;
+    for (const auto& l : layouts) {
+      SCOPED_TRACE(std::string(l.name) + " " + v.pattern + " " + std::to_string(v.missing));
+      s.krgSettings.outputFormat = l.format;
+      const std::string name = std::to_string(&v - values) + l.name;  // a new file each run
+      s.krgOutputFile = Path(name);
+      ASSERT_TRUE(RunInterpolation("krig"));
+      const long validN = s.krgSettings.validN;
+      const long missingN = static_cast<long>(s.krgSettings.nx) * s.krgSettings.ny - validN;
+      ASSERT_GT(validN, 0);
+      ASSERT_GT(missingN, 0);
+      GridFileHandle f;
+      SimulationSettings sim;
+      InterpolationSettings h;
+      std::string error;
+      GridNodes n;
+      ASSERT_TRUE(GridFileIO("READ", f, Path(name), h, sim, error)) << error;
+      ASSERT_TRUE(ReadGridNodes(f, h, n, error)) << error;
+      ASSERT_EQ(n.z.size(), static_cast<std::size_t>(validN + missingN));
+      long missingRead = 0;
+      for (double z : n.z) missingRead += z == h.missingValue ? 1 : 0;
+      EXPECT_EQ(missingRead, missingN);
+      if (l.format == kGridNative) {
+        EXPECT_EQ(h.missingValue, v.missing);
+        EXPECT_EQ(h.validN, validN);  // the header's count and the nodes agree
+        for (std::size_t i = 0; i < n.error.size(); ++i) EXPECT_EQ(n.z[i] == v.missing, n.error[i] == v.missing) << i;
+      }
+      if (!l.gdal || !gdal) continue;
+      // GDAL's share of valid nodes, and the smallest of them: no missing node among them.
+      const std::string text = Shell("gdalinfo -stats -json '" + Path(name) +
+                                     "' | /usr/bin/python3 -c \"import json,sys; b=json.load(sys.stdin)['bands'][0]; "
+                                     "print(b['metadata']['']['STATISTICS_VALID_PERCENT'], b['minimum'])\"");
+      double percent = -1, minimum = 0;
+      std::istringstream in(text);
+      ASSERT_TRUE(static_cast<bool>(in >> percent >> minimum)) << text;
+      EXPECT_NEAR(percent / 100 * static_cast<double>(validN + missingN), static_cast<double>(validN), 0.01);
+      EXPECT_GT(minimum, v.missing);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -70,7 +70,7 @@ TEST_F(OutputRecordsTest, MissingNodesNegativeVarianceAndStatistics) {
   State().krgSettings.errorAsSD = true;
   const std::string text = Write(kGridNative, n);
   EXPECT_NE(text.find("100\t200\t11.0\t0.00\t0\r\n"), std::string::npos);
-  EXPECT_NE(text.find("110\t200\t-99.0\t-99.00\t1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("110\t200\t-99\t-99\t1\r\n"), std::string::npos);
   const InterpolationSettings& k = State().krgSettings;
   EXPECT_EQ(k.validN, 5);
   EXPECT_EQ(k.missingN, 1);

@@ -2,12 +2,16 @@
 // the texts, and what the conversion file's items become in the worksheet and the settings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include <unistd.h>
 
 #include "converter/conversion_file.h"
+#include "legacy_fixture.h"
 #include "core/analysis_state.h"
 #include "core/sheet.h"
 #include "project/legacy_conversion.h"
@@ -124,6 +128,71 @@ TEST_F(ConvertedWorksheet, SamplesNamesAndSettingsOfTheFile) {
   EXPECT_EQ(s.backTransformZ[0], 2);
   EXPECT_EQ(s.wsBaseInputFile, "C:\\SURVEY\\FIELD.DAT");
   EXPECT_EQ(s.wsDataTitle, "Survey of 1988");
+}
+
+// Layout 1.2a kept its samples as floats and its missing value as a double: a sample marked
+// missing holds the missing value rounded to a float, and converts to an empty cell. The file
+// goes through the real converter; the samples beside it keep their float values.
+TEST_F(ConvertedWorksheet, SingleFloatSamplesOfLayout12aEqualToTheMissingValueAreEmpty) {
+  const fs::path dir = fs::temp_directory_path() / ("zq_legacy_12a_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto& s = State();
+  s.wsSIDField = 1, s.wsXField = 2, s.wsYField = 3, s.wsZField = 4;
+  for (const double missing : {-999.99, -999.0, zqread::LegacyMissingValue(), 0.1}) {
+    SCOPED_TRACE(missing);
+    const float asStored = static_cast<float>(missing);
+    fixture::Options12a o;
+    o.n = 3;
+    o.missingValue = missing;
+    o.z = {12.5f, asStored, -999.5f};
+    const fs::path in = dir / "old.par", out = dir / "old.zqc";
+    {
+      const fixture::Bytes bytes = fixture::Build12a(o).File();
+      std::ofstream f(in, std::ios::binary);
+      f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_EQ(std::system(("'" ZQREAD_EXE "' '" + in.string() + "' '" + out.string() + "'").c_str()), 0);
+    std::ifstream f(out, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    LegacyConversionFile c;
+    std::string why, description;
+    ASSERT_TRUE(zqread::DecodeConversionFile(bytes, c, why)) << why;
+    ASSERT_EQ(c.version, zqread::kLayout12aVersion);
+    ASSERT_EQ(c.sampleZ.size(), 3u);
+    EXPECT_EQ(c.sampleZ[1], static_cast<double>(asStored));  // the converter passes the float on
+    Sheet sheet(64, 10);
+    FillConvertedWorksheet(c, s, sheet, description);
+    EXPECT_EQ(s.preferences.MissingValue, missing);
+    EXPECT_EQ(sheet.Value(1, 4), 12.5);
+    EXPECT_TRUE(sheet.IsEmpty(2, 4));
+    EXPECT_EQ(sheet.Value(3, 4), -999.5);
+    for (int m = 1; m <= 3; ++m) EXPECT_EQ(sheet.Value(m, 1), m);
+  }
+  fs::remove_all(dir);
+}
+
+// Layouts that stored their samples as doubles compare them as they are: a sample that only
+// rounds to the missing value as a float is data.
+TEST(LegacyMissingSamples, OnlyLayout12aComparesWithTheFloatRounding) {
+  LegacyConversionFile c;
+  c.missingValue = -999.99;
+  const double rounded = static_cast<double>(static_cast<float>(-999.99));
+  const struct {
+    std::int32_t version;
+    double value;
+    bool missing;
+  } cases[] = {{zqread::kLayout12aVersion, -999.99, true}, {zqread::kLayout12aVersion, rounded, true},
+               {zqread::kLayout12aVersion, -999.98, false}, {21, -999.99, true},
+               {21, rounded, false}, {230, rounded, false}};
+  for (const auto& k : cases) {
+    c.version = k.version;
+    EXPECT_EQ(zqread::IsMissingSample(c, k.value), k.missing) << k.version << " " << k.value;
+  }
+  // A missing value no float can hold has no float rounding to compare with.
+  c.version = zqread::kLayout12aVersion;
+  c.missingValue = 1e300;
+  EXPECT_FALSE(zqread::IsMissingSample(c, std::numeric_limits<double>::infinity()));
+  EXPECT_TRUE(zqread::IsMissingSample(c, 1e300));
 }
 
 TEST_F(ConvertedWorksheet, WithoutIdOrYColumnsTheirValuesAreDropped) {

@@ -634,6 +634,75 @@ TEST_F(ImportWindowTest, PropertiesOfATableAndOfGeoEasText) {
   EXPECT_EQ(p.txtMissingValueNumber->text(), "1000");
 }
 
+// A character of two bytes typed into the one-character boxes of File Import Properties (as
+// the window system types it: the key of the character with its text) is kept whole: the boxes
+// show it, the settings store holds it, settings read again at a start show it, and the import
+// splits and marks by it. "§", "·" and "¦" share their first byte, which the boxes once kept alone.
+TEST_F(ImportWindowTest, OneCharacterSettingsKeepACharacterOfSeveralBytes) {
+  auto& b = State().baseImport;
+  b.InputFileType = "text";
+  b.InputFormatType = kPresetCustom;
+  b.RecordFormat = kRecordCharacter;
+  b.HeaderFormat = kHeaderVaries;
+  b.FieldNameFormat = 7;
+  b.MissingType = kMissingCharacter;
+  ConfigurationSettings("SAVE", "IMPORT");
+  const QString section = QString::fromUtf8("\u00A7"), dot = QString::fromUtf8("\u00B7");
+  {
+    frmDataImportProperties p;
+    p.show();
+    test::InFront(&p);
+    // Each box is left by a click into the next (Tab in these boxes types a tab).
+    test::Type(p.txtCharacterSeparatorR, section, false);
+    test::Type(p.txtCharacterSeparatorH, section, false);
+    test::Type(p.txtMissingValueCharacter, QString::fromUtf8("\u00A6"), false);
+    EXPECT_EQ(p.txtMissingValueCharacter->text(), QString::fromUtf8("\u00A6"));
+    test::Type(p.txtMissingValueCharacter, dot, false);  // a second character replaces the first
+    EXPECT_EQ(p.txtCharacterSeparatorR->text(), section);
+    EXPECT_EQ(p.txtCharacterSeparatorH->text(), section);
+    EXPECT_EQ(p.txtMissingValueCharacter->text(), dot);
+    test::ClickOn(p.cmdOK);
+  }
+  EXPECT_EQ(Services::Settings().Get(kSettingsApp, "Import", "baseImportCharacterSeparator"), "\u00A7");
+  EXPECT_EQ(Services::Settings().Get(kSettingsApp, "Import", "baseImportFieldNameSeparator"), "\u00A7");
+  EXPECT_EQ(Services::Settings().Get(kSettingsApp, "Import", "baseImportCharacterMissing"), "\u00B7");
+  // A start: the defaults, then the stored settings.
+  b = State().baseImportDefaults;
+  ConfigurationSettings("GET", "IMPORT");
+  EXPECT_EQ(b.CharacterSeparator.Text(), "\u00A7");
+  EXPECT_EQ(b.CharacterMissing.Text(), "\u00B7");
+  {
+    frmDataImportProperties p;
+    EXPECT_EQ(p.boxRecordFormat->currentIndex(), kRecordCharacter);
+    EXPECT_EQ(p.txtCharacterSeparatorR->text(), section);
+    EXPECT_EQ(p.txtCharacterSeparatorH->text(), section);
+    EXPECT_EQ(p.txtMissingValueCharacter->text(), dot);
+  }
+  const fs::path file = WriteFile("section.txt",
+                                  "East\u00A7North\u00A7Lead \u00B7 ppm\n1\u00A72\u00A73.5\n4\u00A7\u00B7\u00A76.25\n"
+                                  "7\u00A78\u00A7-1\n");
+  State().wsXField = 1, State().wsYField = 2, State().wsZField = 3;
+  DriveDialogs([](QDialog& d) {
+    if (qobject_cast<frmDataImportAppend*>(&d)) d.findChild<QPushButton*>("cmdReplace")->click();
+    else if (auto* as = qobject_cast<frmDataImportWSAssign*>(&d)) as->cmdExit->click();
+    return d.result();
+  });
+  AnswerTheBuildOfAFewSamples();
+  auto imp = Open(file, 3);
+  ASSERT_TRUE(imp->loaded());
+  imp->cmdOK->click();
+  EXPECT_FALSE(State().cancelFlag);
+  const int names = Sheet::kFirstHeaderRow + 2;
+  EXPECT_EQ(sheet().Text(names, 1), "East");
+  EXPECT_EQ(sheet().Text(names, 3), "Lead \u00B7 ppm");
+  EXPECT_EQ(sheet().LastDataRow(), 3);
+  EXPECT_EQ(sheet().Value(1, 3), 3.5);
+  EXPECT_EQ(sheet().Value(2, 1), 4);
+  EXPECT_TRUE(sheet().IsEmpty(2, 2));
+  EXPECT_EQ(sheet().Value(2, 3), 6.25);
+  EXPECT_EQ(sheet().Value(3, 3), -1);
+}
+
 TEST_F(ImportWindowTest, ReplacingBuiltDataAsksToSaveAndCancelChangesNothing) {
   LoadWalker();
   w->cmdRecalc_Click();

@@ -249,6 +249,40 @@ TEST(TextImport, QuotedNamesAndQuotedNumbers) {
   EXPECT_TRUE(LooksNumeric("\"1\", 2,\"\"", s, '.'));
 }
 
+// A delimiter, a names delimiter and a missing-value mark of more than one byte in UTF-8 are
+// each one character: records split on the whole character, quotes keep it inside a field,
+// and a character that shares its first byte with the delimiter ("§" and "¦" both begin with
+// 0xC2) stays inside the field.
+TEST(TextImport, CharactersOfSeveralBytesSplitAndMarkWhole) {
+  const struct {
+    const char* delimiter;
+    const char* missing;
+  } cases[] = {{"\u00A7", "\u00B7"}, {"\u00A6", "\u00A7"}, {"\u00B7", "\u00A6"}, {"\u20AC", "\u2014"},
+               {"\U0001F600", "\U0001F4A7"}, {";", "*"}};
+  for (const auto& c : cases) {
+    const std::string d = c.delimiter, m = c.missing;
+    SCOPED_TRACE(d);
+    auto s = Settings(kRecordCharacter, kHeaderFixed, 7, kMissingCharacter);
+    s.HeaderNumFixed = 1;
+    s.CharacterSeparator = *OneCharacter::First(d);
+    s.FieldNameSeparator = *OneCharacter::First(d);
+    s.CharacterMissing = *OneCharacter::First(m);
+    const std::string file = "X" + d + "Y" + d + "Name\n" + "1" + d + m + d + "\"a" + d + "b\"\n" + "2.5" + d + "3" + d +
+                             "x" + m + "y\n" + m + d + "4" + d + "\u00C2\n";
+    const auto p = Parse(file, s);
+    ASSERT_EQ(p.error, TextImportError::None);
+    EXPECT_EQ(p.header.headerCount, 1);
+    EXPECT_EQ(p.header.fieldNames, (Fields{"X", "Y", "Name"}));
+    const std::string missing(1, kMissingPlaceholder);
+    ASSERT_EQ(p.records.records.size(), 3u);
+    EXPECT_EQ(p.records.records[0], (Fields{"1", missing, "a" + d + "b"}));
+    EXPECT_EQ(p.records.records[1], (Fields{"2.5", "3", "x" + m + "y"}));
+    EXPECT_EQ(p.records.records[2], (Fields{missing, "4", "\u00C2"}));
+    EXPECT_TRUE(LooksNumeric("1" + d + m + d + "2", s, '.'));
+    EXPECT_FALSE(LooksNumeric("1" + d + m + "x" + d + "2", s, '.'));
+  }
+}
+
 TEST(TextImport, LineEndsBomAndCodePageReadAlike) {
   const auto s = Settings(kRecordBlank, kHeaderVaries, 1);
   const auto lf = Parse("X Y Z\n1 2 3\n4 5 6", s);
