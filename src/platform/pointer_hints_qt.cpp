@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -77,9 +78,24 @@ bool PointerHints::eventFilter(QObject* watched, QEvent* event) {
     if (!PointerOnOwnBackground(watched, event)) return false;
     Show(e.hint());
     if (e.shown) e.shown(static_cast<QWidget*>(watched));
-  } else if (type == QEvent::Enter || type == QEvent::HoverEnter) {
+  } else if (!OverHintedPart(static_cast<QWidget*>(watched), event)) {
+    // A control speaks at every move over it (the window system may bring the first move
+    // into a window with no enter), but not over a part of it that has a hint of its own.
     Show(e.hint());
   }
+  return false;
+}
+
+bool PointerHints::OverHintedPart(QWidget* control, QEvent* event) const {
+  QPointF pos;
+  switch (event->type()) {
+    case QEvent::MouseMove: pos = static_cast<QMouseEvent*>(event)->position(); break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: pos = static_cast<QHoverEvent*>(event)->position(); break;
+    default: return false;
+  }
+  for (QWidget* w = control->childAt(pos.toPoint()); w && w != control; w = w->parentWidget())
+    if (entries_.contains(w)) return true;
   return false;
 }
 

@@ -1,5 +1,5 @@
 // Status-line hints that follow the pointer. Every move of the pointer shows the hint of what
-// it is over: a control's hint as it comes onto the control; an area's (a window's, a panel's,
+// it is over: a control's hint anywhere over the control; an area's (a window's, a panel's,
 // a frame's) wherever it is on the area's own background, outside every control in it, also
 // when it comes back there from a control inside. A window's hints are one table of its
 // controls and areas; nothing is shown while the busy state is on.
@@ -26,7 +26,7 @@ class PointerHints : public QObject {
   // The hints of `window`, made at the first call.
   static PointerHints& Of(QWidget* window);
 
-  // The hint of a control, shown when the pointer comes onto any part of it.
+  // The hint of a control, shown while the pointer moves over any part of it.
   PointerHints& Control(QWidget* w, std::string hint);
   PointerHints& Control(QWidget* w, Text hint);
   // The hint of an area, shown while the pointer moves on its own background ("" clears the
@@ -48,6 +48,8 @@ class PointerHints : public QObject {
   };
   void Watch(QWidget* w, Entry e);
   static void Show(const std::string& text);
+  // Whether the pointer of a move over `control` is over a part of it with a hint of its own.
+  bool OverHintedPart(QWidget* control, QEvent* event) const;
   QHash<QObject*, Entry> entries_;
 };
 

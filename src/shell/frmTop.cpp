@@ -573,8 +573,10 @@ void frmTop::LoadChild(ChildWindow* w) {
   // what is typed would go nowhere.
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this, w = QPointer<ChildWindow>(w)](Qt::WindowStates before, Qt::WindowStates now) {
-            // Minimised or restored from its bar, the window's entry stays current at once.
-            RebuildWindowsMenu();
+            // Minimised or restored from its bar, the window's entry is current at once (not
+            // while the main window goes, hiding its windows on the way).
+            if (!exiting_ && isVisible() && w && w->isLoaded())
+              RebuildWindowsMenu();
             if (!w || !(now & Qt::WindowMinimized) || (before & Qt::WindowMinimized) || handingOver_ ||
                 (active_ != w && mdi_->activeSubWindow() != w->subWindow()))
               return;
