@@ -27,6 +27,7 @@
 #include "graph_settings/graph_edit_qt.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
@@ -196,9 +197,21 @@ frmAnisoMap::frmAnisoMap(AnalysisVariable v) : ChildWindow(QString::fromStdStrin
   setTabOrder(cmdSet, boxMouseAction);
   setTabOrder(boxMouseAction, cmdReset);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{this, pnlBack, pnlMouseAction, pnlMouseLocation, chkAzimuth,
-                                                    txtAzimuth, graAzimuth, lblAValue, cmdReset, cmdSet})
-    w->installEventFilter(this);
+  // The panels (and the window around them) speak for their own background and set the
+  // pointer back to the arrow there.
+  const VariableTexts t = TextsOf(v);
+  auto arrow = [](QWidget* area) { area->unsetCursor(); };
+  (new PointerHints(this))
+      ->Control(chkAzimuth, "Show azimuth as transect on map surface")
+      .Control(graAzimuth, "Azimuth angle (up is north)")
+      .Control(lblAValue, t.valueHint)
+      .Control(cmdReset, "Reset image to default view")
+      .Control(cmdSet, t.setHint)
+      .Control(txtAzimuth, [] { return "Axis of maximum variation (0-360" + State().degreeMark + ")"; })
+      .Area(this, kChartHint, arrow)
+      .Area(pnlBack, kChartHint, arrow)
+      .Area(pnlMouseAction, "Choose how to manipulate image with mouse", arrow)
+      .Area(pnlMouseLocation, "Location of mouse cursor on map surface", arrow);
 
   InstallTextEntry(txtAzimuth,
                    {[this](const QString& text) {
@@ -515,26 +528,6 @@ void frmAnisoMap::resizeEvent(QResizeEvent* event) {
   // The line's ends on the chart move with its size (the overlay follows by itself; the
   // record of the line and the mean are brought up to date).
   if (!gramap->Chart().grid.z.empty() && !isMinimized()) TrackAzimuthLine();
-}
-
-bool frmAnisoMap::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    const VariableTexts t = TextsOf(variable_);
-    const char* hint = nullptr;
-    if (watched == chkAzimuth) hint = "Show azimuth as transect on map surface";
-    else if (watched == graAzimuth) hint = "Azimuth angle (up is north)";
-    else if (watched == lblAValue) hint = t.valueHint;
-    else if (watched == cmdReset) hint = "Reset image to default view";
-    else if (watched == cmdSet) hint = t.setHint;
-    else if (watched == pnlMouseAction) hint = "Choose how to manipulate image with mouse";
-    else if (watched == pnlMouseLocation) hint = "Location of mouse cursor on map surface";
-    else if (watched == this || watched == pnlBack) hint = kChartHint;
-    if (watched == txtAzimuth) SetStatusText("Axis of maximum variation (0-360" + State().degreeMark + ")");
-    else if (hint) SetStatusText(hint);
-    if (watched == pnlBack || watched == pnlMouseAction || watched == pnlMouseLocation || watched == this)
-      static_cast<QWidget*>(watched)->unsetCursor();
-  }
-  return ChildWindow::eventFilter(watched, event);
 }
 
 void RegisterAnisotropyCommands() {

@@ -97,7 +97,6 @@ class frmAnisoMap : public ChildWindow {
   QLabel* lblMouseLocationZ = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

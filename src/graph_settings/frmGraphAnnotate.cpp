@@ -26,6 +26,7 @@
 #include "platform/chart_renderer.h"
 #include "platform/choice_list_qt.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
@@ -785,10 +786,7 @@ void frmGraphAnnotate::ConnectHandlers() {
 
 void frmGraphAnnotate::Describe(QWidget* w, const char* tip, const char* hint) {
   if (tip) w->setProperty("zqTip", QString(tip));
-  if (hint) {
-    w->setProperty("zqHint", QString(hint));
-    w->installEventFilter(this);
-  }
+  if (hint) PointerHints::Of(this).Add(w, hint);
 }
 
 void frmGraphAnnotate::SetTooltips() {
@@ -805,10 +803,7 @@ void frmGraphAnnotate::changeEvent(QEvent* event) {
 }
 
 bool frmGraphAnnotate::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter) {
-    const QVariant hint = watched->property("zqHint");
-    if (hint.isValid() && !IsBusy()) SetStatusText(FromQt(hint.toString()));
-  } else if (event->type() == QEvent::MouseButtonPress && (watched == titleFont.size || watched == titleFont.style)) {
+  if (event->type() == QEvent::MouseButtonPress && (watched == titleFont.size || watched == titleFont.style)) {
     // The title font's size and style press its button.
     if (titleFont.change->isEnabled()) titleFont.change->click();
     return true;

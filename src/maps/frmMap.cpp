@@ -23,6 +23,7 @@
 #include "maps/map_commands.h"
 #include "maps/map_input.h"
 #include "platform/choice_list_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
@@ -369,7 +370,14 @@ void frmMap::BuildControls() {
             {fraYAxis, ""},
             {this, ""}};
   for (int i = 1; i <= 3; ++i) hints_.insert(optGraphType[i], "Draw 3-d map, 2-d map, or 1-d transect");
-  for (auto it = hints_.begin(); it != hints_.end(); ++it) it.key()->installEventFilter(this);
+  // The window and its panels and frame clear the line on their own background.
+  const QList<QWidget*> areas = {SSPanel5, SSPanel6, fraYAxis, pnlGraphType, this};
+  auto* hints = new PointerHints(this);
+  for (auto it = hints_.begin(); it != hints_.end(); ++it) {
+    auto* w = static_cast<QWidget*>(it.key());
+    if (areas.contains(w)) hints->Area(w, FromQt(it.value()));
+    else hints->Control(w, FromQt(it.value()));
+  }
   resize(760, 500);
 }
 
@@ -634,14 +642,6 @@ void frmMap::onActivated() {
       {txtNumberOfContours, " Number of contour intervals or bands"},
       {txtSurfaceWireframeWeave, " Wireframe density (0=automatic)"}};
   for (const auto& [w, text] : tipTable) w->setToolTip(tips ? QString(text) : QString());
-}
-
-bool frmMap::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    auto it = hints_.find(watched);
-    if (it != hints_.end()) SetStatusText(FromQt(it.value()));
-  }
-  return ChildWindow::eventFilter(watched, event);
 }
 
 }  // namespace zq

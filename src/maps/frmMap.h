@@ -99,9 +99,6 @@ class frmMap : public ChildWindow {
   QPushButton* cmdDraw = nullptr;
   QPushButton* cmdExit = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void BuildControls();
   void InstallEntries();

@@ -19,6 +19,7 @@
 #include "core/status.h"
 #include "platform/chart_renderer.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/text_entry_qt.h"
 #include "platform/window_helpers.h"
@@ -190,11 +191,18 @@ void frmMapContours::BuildControls() {
   side->addLayout(buttons);
   outer->addLayout(side);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{this, FraInt, Label14, Label7, chkDynamicColors, chkIncludeColors,
+  // The window and its frame clear the line on their own background, as its labels do.
+  auto* hints = new PointerHints(this);
+  auto hintOf = [this](QWidget* w) { return [this, w] { return FromQt(Hint(w)); }; };
+  hints->Area(this, "").Area(FraInt, "").Area(Label14, "").Area(levelsPanel, "");
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7, chkDynamicColors, chkIncludeColors,
                                                     chkInvertColors, cmdCancel, cmdExit, cmdGetColors, cmdSaveColors,
                                                     cmdResetColors, cmdGetIntervals, cmdSaveIntervals,
                                                     cmdResetIntervals})
-    w->installEventFilter(this);
+    hints->Control(w, hintOf(w));
+  for (QRadioButton* o : optColors) hints->Control(o, hintOf(o));
+  for (int k = 1; k <= kMaxBands; ++k) hints->Control(pnlContourColor[k], hintOf(pnlContourColor[k]));
+  for (int i = 0; i < kLevelBoxes; ++i) hints->Control(txtContourValue[i], hintOf(txtContourValue[i]));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -424,9 +432,6 @@ QString frmMapContours::Hint(QObject* c) const {
 
 bool frmMapContours::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::Enter:
-      if (!IsBusy()) SetStatusText(FromQt(Hint(watched)));
-      break;
     case QEvent::FocusIn:
       for (int i = 0; i < kLevelBoxes; ++i)
         if (watched == txtContourValue[i]) editor_.LevelBoxFocused(i, FromQt(txtContourValue[i]->text()));

@@ -24,6 +24,7 @@
 #include "maps/map_input.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
@@ -58,7 +59,6 @@ frmMapGraphKL::frmMapGraphKL() : ChildWindow("frmMapGraphKL") {
     c->setProperty("zqChart", "3d");
     c->setMinimumSize(320, 260);
     c->setMouseTracking(true);
-    c->installEventFilter(this);
     stack_->addWidget(c);
     gramap[i] = c;
     connect(c, &ChartWidget::doubleClicked, this, [this] { pressEdit(); });
@@ -96,8 +96,11 @@ frmMapGraphKL::frmMapGraphKL() : ChildWindow("frmMapGraphKL") {
   side->addWidget(pnlMouseLocation);
   side->addStretch(1);
   pnlBack->setFixedWidth(150);
-  for (QWidget* w : std::initializer_list<QWidget*>{this, pnlBack, pnlMouseAction, pnlMouseLocation, cmdReset})
-    w->installEventFilter(this);
+  // The panels (and the window around them) set the pointer back to the arrow where they speak.
+  auto* hints = new PointerHints(this);
+  hints->Control(cmdReset, "Reset image to default view");
+  for (QWidget* w : std::initializer_list<QWidget*>{this, pnlBack, pnlMouseAction, pnlMouseLocation})
+    hints->Area(w, kChartHint, [](QWidget* area) { area->unsetCursor(); });
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -247,18 +250,6 @@ void frmMapGraphKL::onActivated() {
   auto tip = [tips](QWidget* w, const char* text) { w->setToolTip(tips ? QString(text) : QString()); };
   tip(boxMouseAction, " Allow mouse to rotate, scale, and zoom");
   tip(cmdReset, " Restore default view");
-}
-
-bool frmMapGraphKL::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    if (watched == cmdReset) {
-      SetStatusText("Reset image to default view");
-    } else if (watched == this || watched == pnlBack || watched->objectName().startsWith("pnlMouse")) {
-      SetStatusText(kChartHint);
-      if (auto* w = qobject_cast<QWidget*>(watched)) w->unsetCursor();
-    }
-  }
-  return ChildWindow::eventFilter(watched, event);
 }
 
 }  // namespace zq

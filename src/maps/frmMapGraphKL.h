@@ -63,7 +63,6 @@ class frmMapGraphKL : public ChildWindow, public MapImageView {
   QLabel* lblMouseLocationZ = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

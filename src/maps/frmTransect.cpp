@@ -22,6 +22,7 @@
 #include "maps/map_input.h"
 #include "platform/chart_output.h"
 #include "platform/chart_widget.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
@@ -110,8 +111,9 @@ frmTransect::frmTransect() : ChildWindow("frmTransect") {
   side->addWidget(pnlMouseLocation);
   side->addStretch(1);
   pnlBack->setFixedWidth(130);
+  auto* hints = new PointerHints(this);
   for (QWidget* w : std::initializer_list<QWidget*>{this, pnlBack, pnlMouseAction, pnlMouseLocation})
-    w->installEventFilter(this);
+    hints->Area(w, kChartHint);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -229,14 +231,6 @@ void frmTransect::resizeEvent(QResizeEvent* event) {
   graMap->SetBatched(true);
   ChildWindow::resizeEvent(event);
   graMap->SetBatched(false);
-}
-
-bool frmTransect::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    if (watched == this || watched == pnlBack || watched->objectName().startsWith("pnlMouse"))
-      SetStatusText(kChartHint);
-  }
-  return ChildWindow::eventFilter(watched, event);
 }
 
 }  // namespace zq

@@ -62,7 +62,6 @@ class frmTransect : public ChildWindow, public TransectView {
   QLabel* lblMouseLocationZ = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

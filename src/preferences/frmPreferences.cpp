@@ -26,6 +26,7 @@
 #include "graph_settings/frmGraphAnnotate.h"  // the colour panels
 #include "platform/chart_renderer.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
@@ -524,10 +525,7 @@ void frmPreferences::ConnectHandlers() {
 
 void frmPreferences::Describe(QWidget* w, const char* tip, const char* hint) {
   if (tip) w->setProperty("zqTip", QString(tip));
-  if (hint) {
-    w->setProperty("zqHint", QString(hint));
-    w->installEventFilter(this);
-  }
+  if (hint) PointerHints::Of(this).Add(w, hint);
 }
 
 void frmPreferences::SetTooltips() {
@@ -544,11 +542,8 @@ void frmPreferences::changeEvent(QEvent* event) {
 }
 
 bool frmPreferences::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter) {
-    const QVariant hint = watched->property("zqHint");
-    if (hint.isValid() && !IsBusy()) SetStatusText(FromQt(hint.toString()));
-  } else if (event->type() == QEvent::MouseButtonPress &&
-             (watched == txtColumn[kColumnZ2] || watched == txtColumn[kColumnDrift])) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      (watched == txtColumn[kColumnZ2] || watched == txtColumn[kColumnDrift])) {
     // The covariate and the drift exclude each other: a press in one while the other holds a
     // column says so and goes to the other.
     const bool drift = watched == txtColumn[kColumnDrift];

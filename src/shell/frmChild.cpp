@@ -40,6 +40,8 @@ ChildWindow::~ChildWindow() = default;
 
 bool ChildWindow::isShown() const { return sub_ && sub_->isVisible() && isVisible(); }
 
+bool ChildWindow::isOpen() const { return sub_ && sub_->isVisible() && (isVisible() || sub_->isMinimized()); }
+
 void ChildWindow::ShowWindow() {
   if (frmTop* top = frmTop::Instance()) top->ShowChild(this);
 }

@@ -102,6 +102,9 @@ class ChildWindow : public QWidget {
   bool isLoaded() const { return sub_ != nullptr; }
   // Visible in the main window (loaded and not hidden).
   bool isShown() const;
+  // Loaded and not hidden, shown at its size or minimised to its bar: an open window of the
+  // Window menu. (A minimised frame hides the window inside it, so isShown() is false then.)
+  bool isOpen() const;
 
   // Loads the window when needed, shows it, restores it when minimised and brings it to the top.
   void ShowWindow();

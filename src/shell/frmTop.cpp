@@ -575,6 +575,10 @@ void frmTop::LoadChild(ChildWindow* w) {
   // what is typed would go nowhere.
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this, w = QPointer<ChildWindow>(w)](Qt::WindowStates before, Qt::WindowStates now) {
+            // Minimised or restored from its bar, the window's entry is current at once (not
+            // while the main window goes, hiding its windows on the way).
+            if (!exiting_ && isVisible() && w && w->isLoaded())
+              RebuildWindowsMenu();
             if (!w || !(now & Qt::WindowMinimized) || (before & Qt::WindowMinimized) || handingOver_ ||
                 (active_ != w && mdi_->activeSubWindow() != w->subWindow()))
               return;
@@ -592,9 +596,10 @@ void frmTop::ShowChild(ChildWindow* w) {
   if (!w) return;
   LoadChild(w);
   QMdiSubWindow* sub = w->subWindow();
-  w->show();
+  // A minimised window comes back to its size first: its frame shows the window inside again.
   if (sub->isMinimized()) sub->showNormal();
-  else if (!sub->isVisible()) sub->show();
+  w->show();
+  if (!sub->isVisible()) sub->show();
   BringForward(w);
 }
 
@@ -963,7 +968,8 @@ void frmTop::RebuildWindowsMenu() {
   }
   QStringList captions;
   for (ChildWindow* w : loadedWindows()) {
-    if (!w->isShown()) continue;
+    // A minimised window is listed too: its entry is the way back to it.
+    if (!w->isOpen()) continue;
     if (kNeverListed.contains(w->formName().toLower())) continue;
     const QString caption = w->windowTitle();
     bool dup = false;

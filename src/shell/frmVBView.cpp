@@ -17,6 +17,7 @@
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
@@ -53,6 +54,7 @@ frmVBView::frmVBView() : ChildWindow("frmVBView") {
   rchText1->setLineWrapMode(QPlainTextEdit::NoWrap);
   rchText1->setFont(QFont("Monospace", 9));
   rchText1->installEventFilter(this);
+  (new PointerHints(this))->Control(rchText1, "File contents").Control(lblFileTitle, "").Area(this, "");
   layout->addLayout(top);
   layout->addWidget(rchText1, 1);
   connect(cmdExit, &QPushButton::clicked, this, [this] { exitWindow(); });
@@ -102,7 +104,6 @@ bool frmVBView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::FocusIn: SetToolEnabled("ID_Copy", true); break;
       case QEvent::FocusOut: SetToolEnabled("ID_Copy", false); break;
-      case QEvent::Enter: SetStatusText("File contents"); break;
       case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
           State().cancelFlag = true;

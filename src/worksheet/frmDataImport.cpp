@@ -27,6 +27,7 @@
 #include "core/text_utils.h"
 #include "platform/Worksheet.h"
 #include "platform/choice_list_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -246,10 +247,13 @@ void frmDataImport::BuildControls() {
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImport::cmdCancel_Click);
   // A list speaks as it drops down, by the mouse or by the keyboard (Alt+Down, F4, Space):
   // its open list showing is what is watched.
-  for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
-                     static_cast<QWidget*>(cmdProperties), static_cast<QWidget*>(boxInputFormatType->view()),
-                     static_cast<QWidget*>(boxWorkSheet->view()), static_cast<QWidget*>(this)})
-    w->installEventFilter(this);
+  for (QWidget* w : {boxInputFormatType->view(), boxWorkSheet->view()}) w->installEventFilter(this);
+  // The window's own background clears the line.
+  (new PointerHints(this))
+      ->Control(cmdCancel, "Cancel import")
+      .Control(cmdOK, "Load file into worksheet")
+      .Control(cmdProperties, "Define properties of input file")
+      .Area(this, "");
 }
 
 bool frmDataImport::SetUpTextFile() {
@@ -606,12 +610,7 @@ void frmDataImport::resizeEvent(QResizeEvent* event) {
 
 bool frmDataImport::eventFilter(QObject* watched, QEvent* event) {
   if (IsBusy()) return QDialog::eventFilter(watched, event);
-  if (event->type() == QEvent::Enter) {
-    if (watched == cmdCancel) SetStatusText("Cancel import");
-    else if (watched == cmdOK) SetStatusText("Load file into worksheet");
-    else if (watched == cmdProperties) SetStatusText("Define properties of input file");
-    else if (watched == this) SetStatusText("");
-  } else if (event->type() == QEvent::Show) {
+  if (event->type() == QEvent::Show) {
     if (watched == boxInputFormatType->view()) SetStatusText("Format of data in file");
     else if (watched == boxWorkSheet->view()) SetStatusText("Choose a worksheet or data table within the file");
   }

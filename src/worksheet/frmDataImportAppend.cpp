@@ -12,6 +12,7 @@
 
 #include "core/analysis_state.h"
 #include "core/status.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/window_helpers.h"
 #include "platform/dialog_runner_qt.h"
 
@@ -68,10 +69,16 @@ frmDataImportAppend::frmDataImportAppend(QWidget* parent) : QDialog(parent) {
     State().cancelFlag = false;
     SendHelpKey(this);  // the window's help topic, as F1 opens it
   });
-  for (QWidget* w : {static_cast<QWidget*>(cmdReplace), static_cast<QWidget*>(cmdConcatenate),
-                     static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdAppend),
-                     static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(lblWarning), static_cast<QWidget*>(Image1)})
-    w->installEventFilter(this);
+  // The window, its picture and its text clear the line.
+  (new PointerHints(this))
+      ->Control(cmdReplace, "Replace existing data with imported data")
+      .Control(cmdConcatenate, "Concatenate data to right of existing data")
+      .Control(cmdAppend, "Append imported data to bottom of worksheet")
+      .Control(cmdCancel, "Cancel import")
+      .Control(cmdHelp, "Bring up help window")
+      .Control(lblWarning, "")
+      .Control(Image1, "")
+      .Area(this, "");
   mode_ = -1;
 }
 
@@ -91,19 +98,6 @@ void frmDataImportAppend::showEvent(QShowEvent* event) {
   cmdCancel->setToolTip(tips ? " Cancel data import" : "");
   cmdReplace->setToolTip(tips ? " Erase current data before importing" : "");
   cmdHelp->setToolTip(tips ? " Show help window" : "");
-}
-
-bool frmDataImportAppend::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    const char* hint = "";
-    if (watched == cmdReplace) hint = "Replace existing data with imported data";
-    else if (watched == cmdConcatenate) hint = "Concatenate data to right of existing data";
-    else if (watched == cmdAppend) hint = "Append imported data to bottom of worksheet";
-    else if (watched == cmdCancel) hint = "Cancel import";
-    else if (watched == cmdHelp) hint = "Bring up help window";
-    SetStatusText(hint);
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 int frmDataImportAppend::Ask(QWidget* parent) {

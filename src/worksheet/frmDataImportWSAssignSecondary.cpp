@@ -17,6 +17,7 @@
 #include "core/services.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/spin_box_qt.h"
 #include "platform/text_entry_qt.h"
@@ -78,8 +79,6 @@ frmDataImportWSAssignSecondary::frmDataImportWSAssignSecondary(bool gslibText, Q
     grid->addLayout(spin, i + 1, 2);
     connect(updUp[i], &QToolButton::clicked, this, [this, i] { Spin(i, 1); });
     connect(updDown[i], &QToolButton::clicked, this, [this, i] { Spin(i, -1); });
-    txt[i]->installEventFilter(this);
-    chk[i]->installEventFilter(this);
     InstallTextEntry(txt[i], {[this, i](const QString&) {
                                 LeaveBox(i);
                                 return EntryVerdict::Accept();
@@ -103,8 +102,19 @@ frmDataImportWSAssignSecondary::frmDataImportWSAssignSecondary(bool gslibText, Q
   // Cancel leaves the window without judging what is being typed.
   LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataImportWSAssignSecondary::cmdCancel_Click);
-  installEventFilter(this);
-  frame->installEventFilter(this);
+  // The dialog and its frame clear the line on their own background.
+  auto* hints = new PointerHints(this);
+  const std::string v1 = secondaryDataLabel, v2 = secondaryData2Label;
+  hints->Control(chk[0], "Check if selected column contains X-Coordinate values")
+      .Control(chk[1], "Check if this selected column contains Y-Coordinate values")
+      .Control(chk[2], "Check if selected column contains " + v1 + " values")
+      .Control(chk[3], "Check if selected column contains " + v2 + " values")
+      .Control(txt[0], "Enter column assignment for X Coordinate")
+      .Control(txt[1], "Enter column assignment for Y Coordinate")
+      .Control(txt[2], "Enter column assignment for " + v1 + " variate")
+      .Control(txt[3], "Enter column assignment for " + v2 + " variate")
+      .Area(this, "")
+      .Area(frame, "");
 
   // Load: the set as it stands is what Cancel puts back; each shown row opens ticked with its
   // column, or unticked with the number typed at the last accepted OK.
@@ -200,22 +210,6 @@ void frmDataImportWSAssignSecondary::showEvent(QShowEvent* event) {
   tip(txt[1], " Column that contains Y coordinate");
   tip(txt[2], " Column that contains " + v1);
   tip(txt[3], " Column that contains " + v2);
-}
-
-bool frmDataImportWSAssignSecondary::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    const std::string v1 = secondaryDataLabel, v2 = secondaryData2Label;
-    if (watched == chk[0]) SetStatusText("Check if selected column contains X-Coordinate values");
-    else if (watched == chk[1]) SetStatusText("Check if this selected column contains Y-Coordinate values");
-    else if (watched == chk[2]) SetStatusText("Check if selected column contains " + v1 + " values");
-    else if (watched == chk[3]) SetStatusText("Check if selected column contains " + v2 + " values");
-    else if (watched == txt[0]) SetStatusText("Enter column assignment for X Coordinate");
-    else if (watched == txt[1]) SetStatusText("Enter column assignment for Y Coordinate");
-    else if (watched == txt[2]) SetStatusText("Enter column assignment for " + v1 + " variate");
-    else if (watched == txt[3]) SetStatusText("Enter column assignment for " + v2 + " variate");
-    else if (watched == this || watched->objectName() == "fraColAssignment") SetStatusText("");
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zq

@@ -43,7 +43,6 @@ class frmDataImportWSAssignSecondary : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::array<int, 4> atLoad_{};

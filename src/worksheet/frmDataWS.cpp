@@ -28,6 +28,7 @@
 #include "core/sheet_block.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/worksheet_helpers.h"
 #include "platform/window_helpers.h"
@@ -208,6 +209,19 @@ void frmDataWS::BuildControls() {
                                                     ssData->viewport(), ssData->horizontalHeader()->viewport()})
     w->installEventFilter(this);
   txtHeader->viewport()->installEventFilter(this);
+  // The window and its two panels clear the line on their own background.
+  (new PointerHints(this))
+      ->Control(chkFilterData, "Apply filter to data when building arrays")
+      .Control(cmdClear, "Clear Data Worksheet of all data")
+      .Control(cmdFilter, "Define data filter to exclude some worksheet data from analysis")
+      .Control(cmdRecalc, "Rebuild data arrays from worksheet data")
+      .Control(cmdSelectFile, "Import data from external file")
+      .Control(txtHeader, "Enter or change descriptive header records")
+      .Control(lblBaseInputFile, "Input file for initial worksheet values; use Import file command to specify")
+      .Control(ssData, "Enter or change data values or click top row to change column assignments")
+      .Area(this, "")
+      .Area(pnlFile, "")
+      .Area(pnlCommands, "");
   InstallTextEntry(txtHeader, {[this](const QString&) {
     CommitDescription();
     return EntryVerdict::Accept();
@@ -538,18 +552,6 @@ bool frmDataWS::eventFilter(QObject* watched, QEvent* event) {
       sub->resize(width, height);
     }
     return false;
-  }
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    QString hint;
-    if (watched == chkFilterData) hint = "Apply filter to data when building arrays";
-    else if (watched == cmdClear) hint = "Clear Data Worksheet of all data";
-    else if (watched == cmdFilter) hint = "Define data filter to exclude some worksheet data from analysis";
-    else if (watched == cmdRecalc) hint = "Rebuild data arrays from worksheet data";
-    else if (watched == cmdSelectFile) hint = "Import data from external file";
-    else if (watched == txtHeader) hint = "Enter or change descriptive header records";
-    else if (watched == lblBaseInputFile) hint = "Input file for initial worksheet values; use Import file command to specify";
-    else if (watched == ssData) hint = "Enter or change data values or click top row to change column assignments";
-    SetStatusText(FromQt(hint));
   }
   // Keys reach the sheet itself only while no cell is being edited (the editor has the focus then).
   if (watched == ssData && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {

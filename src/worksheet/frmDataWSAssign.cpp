@@ -17,6 +17,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/Worksheet.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -88,10 +89,9 @@ frmDataWSAssign::frmDataWSAssign(Worksheet& ws, QWidget* parent) : QDialog(paren
   // Cancel leaves the window without judging what is being typed.
   LeavesWithoutJudging(cmdCancel);
   connect(cmdCancel, &QPushButton::clicked, this, &frmDataWSAssign::cmdCancel_Click);
-  txtColumnName->installEventFilter(this);
   InstallTextEntry(txtColumnName, {});  // the name is read at Exit
-  cmdExit->installEventFilter(this);
-  installEventFilter(this);
+  // The dialog's own background clears the status line.
+  (new PointerHints(this))->Control(cmdExit, "Close window").Area(this, "");
 
   // Opening: the entry copies, the name, the present role and the Z2/drift exclusion.
   entry_ = TakeAssignmentEntry(ws_.sheet(), column_);
@@ -118,11 +118,6 @@ void frmDataWSAssign::showEvent(QShowEvent* event) {
   cmdExit->setToolTip(tips ? " Close window and save changes" : "");
   txtColumnName->setToolTip(tips ? " Specify column name" : "");
   for (const OptionDef& o : kOptions) optColumnAssign[static_cast<int>(o.role)]->setToolTip(tips ? o.tip : "");
-}
-
-bool frmDataWSAssign::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) SetStatusText(watched == cmdExit ? "Close window" : "");
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmDataWSAssign::cmdExit_Click() {

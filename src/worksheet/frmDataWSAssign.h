@@ -44,7 +44,6 @@ class frmDataWSAssign : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Worksheet& ws_;

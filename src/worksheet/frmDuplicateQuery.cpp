@@ -16,6 +16,7 @@
 #include "core/analysis_state.h"
 #include "core/status.h"
 #include "platform/dialog_runner_qt.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/window_helpers.h"
 #include "shell/frmTop.h"
 
@@ -98,28 +99,17 @@ frmDuplicateQuery::frmDuplicateQuery(QWidget* parent) : QDialog(parent) {
   cmdOK->setToolTip(tips ? " Close window and continue building data arrays" : "");
   for (int i = 1; i <= 5; ++i) optAction[i]->setToolTip(tips ? "Action to take" : "");
 
-  for (QWidget* w : std::initializer_list<QWidget*>{chkContinueDuplicateAction, cmdOK, cmdCancel})
-    w->installEventFilter(this);
-  installEventFilter(this);
+  // The dialog's own background clears the line.
+  (new PointerHints(this))
+      ->Control(chkContinueDuplicateAction, "During this data array build, don't display this menu again")
+      .Control(cmdOK, "Close window and continue building data arrays")
+      .Control(cmdCancel, "Stop data array build")
+      .Area(this, "");
 }
 
 void frmDuplicateQuery::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CenterForm(this);
-}
-
-bool frmDuplicateQuery::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && BusyDepth() == 0) {
-    if (watched == chkContinueDuplicateAction)
-      SetStatusText("During this data array build, don't display this menu again");
-    else if (watched == cmdOK)
-      SetStatusText("Close window and continue building data arrays");
-    else if (watched == cmdCancel)
-      SetStatusText("Stop data array build");
-    else if (watched == this)
-      SetStatusText("");
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmDuplicateQuery::cmdOK_Click() {

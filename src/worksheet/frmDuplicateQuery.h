@@ -37,7 +37,6 @@ class frmDuplicateQuery : public QDialog {
   void reject() override;  // Cancel, Esc and the close box
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 };
 

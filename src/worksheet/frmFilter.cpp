@@ -18,6 +18,7 @@
 #include "core/sheet.h"
 #include "core/status.h"
 #include "core/window_text.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/worksheet_helpers.h"
@@ -87,7 +88,6 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
     for (QLineEdit* e : {txtMin[v], txtMax[v]}) {
       e->setFixedWidth(90);
       e->setAlignment(Qt::AlignRight);
-      e->installEventFilter(this);
       const bool isMin = e == txtMin[v];
       // The bound is checked and stored as the box is left; it is edited at full precision.
       auto bound = [v, isMin] { return isMin ? FilterMin(v) : FilterMax(v); };
@@ -103,7 +103,6 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
     dashes_[2 * v + 1] = new QLabel("-", pnlRow[v]);
     cmdReset[v] = new QPushButton("Reset", pnlRow[v]);
     cmdReset[v]->setObjectName("cmdReset" + letter);
-    cmdReset[v]->installEventFilter(this);
     row->addWidget(lblName[v], 0, 0);
     row->addWidget(lblDataMin[v], 0, 1);
     row->addWidget(dashes_[2 * v], 0, 2);
@@ -119,7 +118,6 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   cmdResetAll = new QPushButton("&Reset All", this);
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
-  for (QPushButton* b : {cmdResetAll, cmdOK, cmdCancel}) b->installEventFilter(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdResetAll);
   buttons->addStretch(1);
@@ -129,8 +127,17 @@ frmFilter::frmFilter(const Sheet& sheet, QWidget* parent) : QDialog(parent) {
   layout->addWidget(pnlMain);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  installEventFilter(this);
-  pnlMain->installEventFilter(this);
+  // The window and its panels clear the line on their own background.
+  auto* hints = new PointerHints(this);
+  for (int v = 0; v < 4; ++v) {
+    hints->Control(txtMin[v], std::string(kMinHints[v])).Control(txtMax[v], std::string(kMaxHints[v]));
+    hints->Control(cmdReset[v], std::string(kResetHint)).Area(pnlRow[v], "");
+  }
+  hints->Control(cmdResetAll, std::string(kResetHint))
+      .Control(cmdOK, "Enact changes and exit filter")
+      .Control(cmdCancel, "Discard changes and close window")
+      .Area(pnlMain, "")
+      .Area(this, "");
   connect(cmdResetAll, &QPushButton::clicked, this, &frmFilter::cmdResetAll_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmFilter::cmdOK_Click);
   // Cancel leaves the window without judging what is being typed.
@@ -205,22 +212,6 @@ void frmFilter::showEvent(QShowEvent* event) {
   cmdResetAll->setToolTip(tip(" Reset all filter ranges to data range"));
   cmdOK->setToolTip(tip(" Close window"));
   cmdCancel->setToolTip(tip(" Close window without saving settings"));
-}
-
-bool frmFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) {
-    QString hint;
-    for (int v = 0; v < 4; ++v) {
-      if (watched == txtMin[v]) hint = kMinHints[v];
-      if (watched == txtMax[v]) hint = kMaxHints[v];
-      if (watched == cmdReset[v]) hint = kResetHint;
-    }
-    if (watched == cmdResetAll) hint = kResetHint;
-    if (watched == cmdOK) hint = "Enact changes and exit filter";
-    if (watched == cmdCancel) hint = "Discard changes and close window";
-    SetStatusText(FromQt(hint));
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmFilter::ResetVariable(int v) {

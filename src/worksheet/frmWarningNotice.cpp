@@ -12,6 +12,7 @@
 #include "core/analysis_state.h"
 #include "core/services.h"
 #include "core/status.h"
+#include "platform/pointer_hints_qt.h"
 #include "platform/qt_services.h"
 #include "platform/window_helpers.h"
 #include "platform/dialog_runner_qt.h"
@@ -47,8 +48,8 @@ frmWarningNotice::frmWarningNotice(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cmdOK, &QPushButton::clicked, this, &frmWarningNotice::cmdOK_Click);
-  cmdOK->installEventFilter(this);
-  installEventFilter(this);
+  // The notice's own background clears the status line.
+  (new PointerHints(this))->Control(cmdOK, "Close window").Area(this, "");
   State().cancelFlag = false;
 }
 
@@ -60,11 +61,6 @@ void frmWarningNotice::showEvent(QShowEvent* event) {
                                     "reversed in the Preferences menu)"
                                   : "");
   cmdOK->setToolTip(tips ? " Close window" : "");
-}
-
-bool frmWarningNotice::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter && !IsBusy()) SetStatusText(watched == cmdOK ? "Close window" : "");
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmWarningNotice::cmdOK_Click() {

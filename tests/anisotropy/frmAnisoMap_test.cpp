@@ -18,6 +18,8 @@
 #include "graph_settings/frmGraphAnnotate.h"
 #include "maps/contour_palettes.h"
 #include "maps/frmMapContours.h"
+#include "core/status.h"
+#include "support/pointer_qt.h"
 #include "support/dialog_answers_qt.h"
 #include "semivariance/semivariance_vars.h"
 #include "platform/chart_widget.h"
@@ -33,10 +35,10 @@ class AnisoMapWindowTest : public test::AutocorWindowTest {
   // Calculates Z in its autocorrelation window and presses its Surface button, with the
   // surface window as the program's registration installed it.
   frmAnisoMap* OpenSurface(frmAutocor* autocor) {
-    autocor->cmdCalculate->click();
+    test::ClickThroughWindow(autocor->cmdCalculate);
     Settle();
     AutocorTargets() = registeredTargets;
-    autocor->cmdSurface->click();
+    test::ClickThroughWindow(autocor->cmdSurface);
     Settle();
     return frmAnisoMap::Existing(AnalysisVariable::Z);
   }
@@ -120,23 +122,27 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("12"));
   test::Type(w->txtAzimuth, "-");  // no number: the text held at focus time
   EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("12"));
-  w->updAzimuthDown->click();
+  test::ClickThroughWindow(w->updAzimuthDown);
   EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("11"));
+  test::ClickThroughWindow(w->updAzimuthUp);
+  test::ClickThroughWindow(w->updAzimuthUp);
+  EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("13"));
   test::Type(w->txtAzimuth, "160");
   test::SaveScreenshot(w, "frmAnisoMap_walker");
 
   // The line hides and shows with its check box.
-  w->chkAzimuth->click();
+  test::ClickMark(w->chkAzimuth);
   EXPECT_FALSE(State().graphAnisoMapZContours.showAzimuthLine);
   EXPECT_FALSE(w->ShownLine());
   EXPECT_EQ(State().azimuthLine.startX, -999);
-  w->chkAzimuth->click();
+  test::ClickMark(w->chkAzimuth);
+  EXPECT_TRUE(State().graphAnisoMapZContours.showAzimuthLine);
   EXPECT_TRUE(w->ShownLine());
 
   // 3-d and back; the mean across the surface stays that of the 2-d map.
   const QString twoD = w->lblAValue->text();
   ASSERT_TRUE(twoD.startsWith("A: "));
-  w->cmd3d->click();
+  test::ClickThroughWindow(w->cmd3d);
   EXPECT_EQ(w->lblAValue->text(), twoD);
   EXPECT_EQ(State().graphAnisoMapZContours.projection, 3);
   EXPECT_EQ(w->cmd3d->text(), "2-d");
@@ -145,7 +151,7 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   test::ChooseInList(w->boxMouseAction, 1);
   EXPECT_EQ(w->gramap->ActionMaps().size(), 4u);
   test::SaveScreenshot(w, "frmAnisoMap_walker_3d");
-  w->cmd3d->click();
+  test::ClickThroughWindow(w->cmd3d);
   EXPECT_EQ(w->cmd3d->text(), "3-d");
   EXPECT_TRUE(w->gramap->ActionMaps().empty());
 
@@ -157,6 +163,51 @@ TEST_F(AnisoMapWindowTest, WalkerLakeSurfaceWithItsAzimuthLine) {
   EXPECT_EQ(frmAnisoMap::Existing(AnalysisVariable::Z), w);
   EXPECT_TRUE(w->isShown());
   EXPECT_EQ(w->txtAzimuth->text().toStdString(), Deg("160"));
+}
+
+// The status line follows every move of the pointer: a panel gives its hint again when the
+// pointer comes back onto it from a control inside it, and the window's right-hand panel its
+// own between the panels; the pointer there is the arrow.
+TEST_F(AnisoMapWindowTest, HintsFollowEveryMoveOfThePointer) {
+  LoadWalker();
+  frmAutocor* autocor = OpenWindow();
+  ASSERT_NE(autocor, nullptr);
+  frmAnisoMap* w = OpenSurface(autocor);
+  ASSERT_NE(w, nullptr);
+  const std::string& line = services.status.current;
+  const std::string chartHint = "Right-click to edit, list, print, etc. or use mouse to identify points";
+  auto panel = [w](const char* name) { return w->findChild<QWidget*>(name); };
+  QWidget* pnlBack = panel("pnlBack");
+  QWidget* pnlMouseAction = panel("pnlMouseAction");
+  QWidget* pnlMouseLocation = panel("pnlMouseLocation");
+  ASSERT_TRUE(pnlBack && pnlMouseAction && pnlMouseLocation);
+
+  test::MoveThroughWindow(w->cmdReset, w->cmdReset->rect().center());
+  EXPECT_EQ(line, "Reset image to default view");
+  test::MoveThroughWindow(pnlMouseAction, test::BackgroundPoint(pnlMouseAction));
+  EXPECT_EQ(line, "Choose how to manipulate image with mouse") << "back from Reset onto its panel";
+  test::MoveThroughWindow(w->chkAzimuth, QPoint(6, w->chkAzimuth->height() / 2));
+  EXPECT_EQ(line, "Show azimuth as transect on map surface");
+  test::MoveThroughWindow(pnlBack, test::BackgroundPoint(pnlBack));
+  EXPECT_EQ(line, chartHint) << "back from the check box onto the side panel";
+  test::MoveThroughWindow(w->txtAzimuth, w->txtAzimuth->rect().center());
+  EXPECT_EQ(line, "Axis of maximum variation (0-360" + State().degreeMark + ")");
+  test::MoveThroughWindow(pnlMouseLocation, test::BackgroundPoint(pnlMouseLocation));
+  EXPECT_EQ(line, "Location of mouse cursor on map surface");
+  EXPECT_EQ(pnlMouseLocation->cursor().shape(), Qt::ArrowCursor);
+  test::MoveThroughWindow(w->lblAValue, w->lblAValue->rect().center());
+  EXPECT_EQ(line, "Average semivariance across azimuth transect");
+  // The list inside the mouse action panel has no hint of its own: the line stays.
+  test::MoveThroughWindow(w->boxMouseAction, w->boxMouseAction->rect().center());
+  EXPECT_EQ(line, "Average semivariance across azimuth transect");
+  test::MoveThroughWindow(pnlMouseAction, test::BackgroundPoint(pnlMouseAction));
+  EXPECT_EQ(line, "Choose how to manipulate image with mouse");
+  // While busy, no hint.
+  test::MoveThroughWindow(w->cmdReset, w->cmdReset->rect().center());
+  SetBusy(true);
+  test::MoveThroughWindow(pnlMouseAction, test::BackgroundPoint(pnlMouseAction));
+  SetBusy(false);
+  EXPECT_EQ(line, "Reset image to default view");
 }
 
 TEST_F(AnisoMapWindowTest, SetMakesTheAzimuthThePrincipalAxisAndRecalculates) {

@@ -287,43 +287,45 @@ TEST_F(AutocorWindowTest, BoxesTypedAsTheUserTypesThem) {
 TEST_F(AutocorWindowTest, CommandsOfTheWindow) {
   // Calculate without data: the message, nothing calculated.
   frmAutocor* w = OpenWindow();
-  w->cmdCalculate->click();
+  test::ClickThroughWindow(w->cmdCalculate);
   EXPECT_TRUE(services.messages.Saw("Sorry, you cannot calculate autocorrelation statistics until the data\r\n"
                                     "worksheet contains sufficient data; see the Data Worksheet window.",
                                     "Zequira Alert"));
   EXPECT_FALSE(State().semLagSettingsZ.calculated);
 
   LoadWalker();
-  w->cmdCalculate->click();
+  // The data worksheet came in front: a click on the window's title bar brings it back.
+  test::ClickOnTitleBar(w->subWindow());
+  test::ClickThroughWindow(w->cmdCalculate);
   Settle();
   ASSERT_TRUE(State().semLagSettingsZ.calculated);
-  w->cmdIsoModel->click();
-  w->cmdAnisoModel->click();
-  w->cmdSurface->click();
+  test::ClickThroughWindow(w->cmdIsoModel);
+  test::ClickThroughWindow(w->cmdAnisoModel);
+  test::ClickThroughWindow(w->cmdSurface);
   EXPECT_EQ(models, (std::vector<bool>{false, true}));
   EXPECT_EQ(surfaces, 1);
 
   // The model line off: no curve; the sample-variance line on: at the variance of Z.
-  w->chkShowModel->click();
+  test::ClickMark(w->chkShowModel);
   EXPECT_FALSE(State().semLagSettingsZ.showModel);
   EXPECT_FALSE(w->ChartOf(1, -1)->Chart().series[2].shown);
   EXPECT_FALSE(w->cmdIsoModel->isEnabled());
-  w->chkShowSampVar->click();
+  test::ClickMark(w->chkShowSampVar);
   EXPECT_TRUE(w->ChartOf(1, -1)->Chart().yMarker.shown);
   EXPECT_DOUBLE_EQ(w->ChartOf(1, -1)->Chart().yMarker.value, State().statsZTransformed.sampleVariance);
   EXPECT_DOUBLE_EQ(w->ChartOf(2, -1)->Chart().yMarker.value, 1);
 
   // Nonuniform intervals: the results go, the interval worksheet is asked for.
-  w->optNonuniform->click();
+  test::ClickMark(w->optNonuniform);
   EXPECT_FALSE(State().semLagSettingsZ.uniformIntervals);
   EXPECT_FALSE(State().semLagSettingsZ.calculated);
   EXPECT_GE(intervalSheets, 1);
   EXPECT_TRUE(w->cmdDefineLagClassIntervals->isEnabled());
-  w->optUniform->click();
+  test::ClickMark(w->optUniform);
   EXPECT_TRUE(State().semLagSettingsZ.uniformIntervals);
 
   // Exit hides the window; it keeps its charts.
-  w->cmdExit->click();
+  test::ClickThroughWindow(w->cmdExit);
   EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(w->isLoaded());
   top->ExecuteToolCommand("ID_WindowVariogramZ");

@@ -29,6 +29,7 @@
 #include "cloud/cloud_pairs.h"
 #include "graph_settings/frmGraphAnnotate.h"
 #include "support/busy_display_qt.h"
+#include "support/right_click_qt.h"
 #include "support/typing_qt.h"
 #include "cloud/frmCloud.h"
 #include "cloud/frmCloudMaskWarning.h"
@@ -502,6 +503,35 @@ TEST_F(CloudWindowTest, DoubleClickEditsTheShownChart) {
   EXPECT_NE(State().graphCloud.titleText, "Head against tail");
   // The edit redraws without collecting: the points stay.
   EXPECT_EQ(w->graScattergram->Chart().series[0].PointCount(), pairs);
+}
+
+// The right button on either chart, on a pair or not, opens the right-click menu, whose Edit
+// works on the chart shown; it opens no pair's details.
+TEST_F(CloudWindowTest, RightButtonOnEitherChartOpensTheMenu) {
+  frmCloud* w = OpenFromVariogram(3);
+  ASSERT_NE(w, nullptr);
+  w->subWindow()->move(0, 0);  // the whole window in sight, its chart buttons too
+  test::DialogAnswers answers;  // a pair's details would find no answer and fail
+  for (bool scattergram : {false, true}) {
+    SCOPED_TRACE(scattergram ? "h-scattergram" : "variance cloud");
+    test::ClickThroughWindow(scattergram ? static_cast<QWidget*>(w->cmdScattergram) : w->cmdCloud);
+    Chart2DWidget* chart = scattergram ? w->graScattergram : w->graCloud;
+    ASSERT_TRUE(chart->isVisible());
+    answers.ThenDrive([](QDialog& d) {
+      auto* dlg = qobject_cast<frmGraphAnnotate*>(&d);
+      ASSERT_NE(dlg, nullptr);
+      test::InFront(dlg);
+      test::Type(dlg->txtGraphTitle, "From the right button");
+      test::ClickThroughWindow(dlg->cmdExit);
+    });
+    ASSERT_TRUE(test::RightClickAndChoose(chart, PixelOfPair(chart, 5), top->rightClickItem("mnuRCEditGraph")));
+    Settle();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(answers.shown().size(), scattergram ? 2u : 1u) << "only the editor opened";
+    EXPECT_EQ(chart->Chart().header.text, "From the right button");
+  }
+  EXPECT_EQ(State().graphScattergram.titleText, "From the right button");
+  EXPECT_EQ(State().graphCloud.titleText, "From the right button");
 }
 
 // The block of the pair listing in a project file: the sheet it holds (none for an empty block).

@@ -61,7 +61,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_FALSE(d->txtRegression->isVisible());
 
   // Fill X,Y: the engines' grid, X outer and Y inner.
-  d->cmdFillXY->click();
+  ClickThroughWindow(d->cmdFillXY);
   InterpolationSettings run = State().krgSettings;
   LayOutRunGrid(run, State().preferences);
   const Sheet& sh = d->ss->sheet();
@@ -79,11 +79,11 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EXPECT_EQ(sh.Decimals(1, 1), xDecimals);
   EXPECT_EQ(sh.Decimals(2, 2), xDecimals);
   State().wsXField = 0;
-  d->cmdFillXY->click();
+  ClickThroughWindow(d->cmdFillXY);
   EXPECT_EQ(sh.Decimals(1, 1), 14);
   EXPECT_EQ(sh.Decimals(2, 2), 14);
   State().wsXField = xField;
-  d->cmdFillXY->click();
+  ClickThroughWindow(d->cmdFillXY);
   EXPECT_EQ(sh.Decimals(1, 1), xDecimals);
 
   // Drift values: X on every node, as the samples' drift; typed entries as a user would.
@@ -102,7 +102,7 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
   EnterInCell(d->ss, 1, 3, x1);
   EXPECT_DOUBLE_EQ(cells.Value(1, 3), cells.Value(1, 1)) << x1.toStdString();
   const double drift1 = cells.Value(1, 3);
-  d->cmdExit->click();
+  ClickThroughWindow(d->cmdExit);
   EXPECT_FALSE(d->isShown());
 
   // The Define button again: the same window, its entries kept, not prepared again.
@@ -112,17 +112,17 @@ TEST_F(SecondaryWindows, DefineButtonsOpenOneWorksheetPerPurposeAndFillXYLaysThe
 
   // Cancel puts back the sheet as the last OK left it.
   EnterInCell(d->ss, 2, 3, "77");
-  d->cmdClear->click();
+  ClickThroughWindow(d->cmdClear);
   EXPECT_EQ(d->ss->sheet().LastDataRow(), 0);
-  d->cmdCancel->click();
+  ClickThroughWindow(d->cmdCancel);
   EXPECT_FALSE(d->isShown());
   EXPECT_DOUBLE_EQ(State().krgSecondaryData[kSecDrift - 1]->Value(1, 3), drift1);
   EXPECT_NE(State().krgSecondaryData[kSecDrift - 1]->Value(2, 3), 77);
 
   // Kriging with external drift reads the sheet.
-  w->chkKrigExternalDrift->click();
+  ClickMark(w->chkKrigExternalDrift);
   ASSERT_EQ(State().krgSettings.krigingType, kKrigExternalDrift);
-  w->cmdCalculate->click();
+  ClickThroughWindow(w->cmdCalculate);
   EXPECT_TRUE(std::filesystem::exists(dir / "walker.krg")) << LastMessage();
 
   // The reset of the interpolation settings unloads the window and its sheet.
@@ -159,7 +159,7 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   EXPECT_EQ(c->txtRegression->text(), "0.250");
   EXPECT_TRUE(services.messages.shown.empty()) << "refusals are silent: " << LastMessage();
   SaveScreenshot(c, "secondary_covariate");
-  c->cmdExit->click();
+  ClickThroughWindow(c->cmdExit);
 
   // Specified points: coordinates only, the block size instead of the r2 box, no Fill X,Y.
   ClickMark(w->optInterpolationGrid[1]);
@@ -178,10 +178,10 @@ TEST_F(SecondaryWindows, CovariateBoxesSpecifiedPointsAndJackknifeColumns) {
   Type(g->txtBlockSizeX, "12.5");
   EXPECT_EQ(s.krgSettings.blockSizeX, 12.5);
   EXPECT_EQ(g->txtBlockSizeX->text(), "12.5");
-  g->cmdExit->click();
+  ClickThroughWindow(g->cmdExit);
 
   // Jackknife data under kriging with external drift: Z and the drift.
-  w->chkKrigExternalDrift->click();
+  ClickMark(w->chkKrigExternalDrift);
   ClickMark(w->optKrigValidationType[1]);
   ASSERT_TRUE(w->cmdDefineJacknife->isEnabled());
   ClickThroughWindow(w->cmdDefineJacknife);
@@ -205,7 +205,7 @@ TEST_F(SecondaryWindows, ColumnTitlesStayWholeAtTheSmallestSize) {
     QPushButton* define;
     int purpose;
   };
-  w->optInterpolationGrid[1]->click();
+  ClickMark(w->optInterpolationGrid[1]);
   for (const Case& c : {Case{w->cmdSimKrigingSecondaryData, kSecCovariate}, Case{w->cmdDefineGrid, kSecGridPoints}}) {
     ASSERT_TRUE(c.define->isEnabled()) << c.purpose;
     ClickThroughWindow(c.define);
@@ -254,12 +254,12 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
   answers.ThenDrive([](QDialog& dlg) {
            auto& imp = dynamic_cast<frmDataImport&>(dlg);
            EXPECT_EQ(imp.windowTitle(), "Import Text File with Secondary Data");
-           imp.boxInputFormatType->setCurrentIndex(kPresetGslib);
-           imp.boxInputFormatType_Click(kPresetGslib);
+           InFront(&imp);
+           ChooseInList(imp.boxInputFormatType, kPresetGslib);
            EXPECT_EQ(imp.lblColAssignments->text(), "Drift:3");
-           imp.cmdChange->click();
+           ClickThroughWindow(imp.cmdChange);
            EXPECT_EQ(imp.lblColAssignments->text(), "Drift:1");
-           imp.cmdOK->click();
+           ClickThroughWindow(imp.cmdOK);
          })
       .ThenDrive([](QDialog& dlg) {
         auto& assign = dynamic_cast<frmDataImportWSAssignSecondary&>(dlg);
@@ -268,9 +268,10 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
         EXPECT_FALSE(assign.txt[1]->isEnabled());
         EXPECT_EQ(assign.chk[2]->text(), "Drift");
         EXPECT_FALSE(assign.chk[3]->isVisible());
-        assign.txt[2]->setText("1");
-        assign.chk[2]->setChecked(true);
-        assign.cmdExit->click();
+        InFront(&assign);
+        if (!assign.chk[2]->isChecked()) ClickMark(assign.chk[2]);
+        Type(assign.txt[2], "1");
+        ClickThroughWindow(assign.cmdExit);
       })
       .ThenDrive([](QDialog& dlg) {
         auto& notice = dynamic_cast<frmWarningNotice&>(dlg);
@@ -278,10 +279,11 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
         EXPECT_EQ(notice.lblWarning->text(),
                   "Note: The order of records in this GSLib grid file will be converted to Zequira order when "
                   "imported.");
-        notice.chkDontdisplay->setChecked(true);
-        notice.cmdOK->click();
+        InFront(&notice);
+        ClickMark(notice.chkDontdisplay);
+        ClickThroughWindow(notice.cmdOK);
       });
-  d->cmdImport->click();
+  ClickThroughWindow(d->cmdImport);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_FALSE(State().preferences.GSLibOrder) << "the note is not shown again";
   const Sheet& sh = d->ss->sheet();
@@ -295,8 +297,8 @@ TEST_F(SecondaryWindows, GslibGridImportedThroughTheImportWindowLandsInNodeOrder
   EXPECT_EQ(sh.Text(Sheet::kFirstHeaderRow + 1, 3), "drift") << "the file's field name";
   EXPECT_EQ(State().krgSettings.driftFile, path);
   // A kriging with external drift accepts the imported sheet.
-  w->chkKrigExternalDrift->click();
-  w->cmdCalculate->click();
+  ClickMark(w->chkKrigExternalDrift);
+  ClickThroughWindow(w->cmdCalculate);
   EXPECT_TRUE(std::filesystem::exists(dir / "walker.krg")) << LastMessage();
 }
 

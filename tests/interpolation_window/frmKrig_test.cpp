@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -29,8 +30,11 @@ TEST_F(KrigWindowTest, MethodTabsSetTheRunTypeAndValidate) {
     int help;
   } cases[] = {{2, kRunSimulation, false, 83}, {3, kRunDistanceWeighting, true, 107}, {1, kRunCokriging, true, 105},
                {0, kRunKriging, true, 105}};
+  QTabBar* tabs = w->tabInterpolationType->tabBar();
   for (const Case& c : cases) {
-    w->tabInterpolationType->setCurrentIndex(c.tab);
+    SCOPED_TRACE(c.tab);
+    ClickThroughWindow(tabs, tabs->tabRect(c.tab).center());
+    ASSERT_EQ(w->tabInterpolationType->currentIndex(), c.tab);
     EXPECT_EQ(State().krgRunType, c.runType);
     EXPECT_EQ(w->cmdValidate->isEnabled(), c.validate);
     EXPECT_EQ(w->tabInterpolationType->property("helpContextId").toInt(), c.help);

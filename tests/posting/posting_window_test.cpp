@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,7 +212,8 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
     EXPECT_EQ(cross.symbol.size, 18);  // 2.5 x 7
     EXPECT_EQ(cross.symbol.color, MakeRgb(255, 0, 0));
     test::SaveScreenshot(&d, "sample_details");
-    details.cmdOK->click();
+    test::InFront(&d);
+    test::ClickThroughWindow(details.cmdOK);
   });
   test::ClickThroughWindow(w->graPosting, *at3);
   ASSERT_EQ(answers.remaining(), 0);
@@ -226,18 +228,39 @@ TEST_F(PostingWindowTest, PickWithinThreePixelsOpensSampleDetails) {
   EXPECT_TRUE(lines[4].startsWith("Z (V): "));
   EXPECT_EQ(lines[4].mid(7).toDouble(), s.dataZ[record - 1]);
 
-  // Hovering names the worksheet row.
+  // Hovering names the worksheet row (the pointer comes onto the sample from beside it).
+  test::MoveThroughWindow(w->graPosting, *at4);
   test::MoveThroughWindow(w->graPosting, *at3);
   EXPECT_EQ(services.status.current, "Record " + std::to_string(s.dataRecordRow[record - 1]) + "; click for details");
   // With "Zoom" chosen a press near a sample still picks it and starts no zoom.
   test::ChooseInList(w->boxMouseAction, 2);
   ASSERT_EQ(w->graPosting->ActionMaps().size(), 4u);
-  answers.ThenDrive([](QDialog& d) { static_cast<frmPostingSampleDetails&>(d).cmdOK->click(); });
+  auto pressOK = [](QDialog& d) {
+    test::InFront(&d);
+    test::ClickThroughWindow(static_cast<frmPostingSampleDetails&>(d).cmdOK);
+  };
+  answers.ThenDrive(pressOK);
   test::ClickThroughWindow(w->graPosting, *at3);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(w->graPosting->ActionMaps().size(), 4u);  // the bindings are back
   test::ChooseInList(w->boxMouseAction, 0);
   EXPECT_TRUE(w->graPosting->ActionMaps().empty());
+
+  // The middle button picks a sample as the left one does.
+  State().clickedPointIndex = 0;
+  answers.ThenDrive(pressOK);
+  test::ClickThroughWindow(w->graPosting, *at3, Qt::MiddleButton);
+  EXPECT_EQ(answers.remaining(), 0) << "the middle button opened no details";
+  EXPECT_EQ(State().clickedPointIndex, record);
+  // The right button, even on a sample, opens the right-click menu and picks nothing.
+  State().clickedPointIndex = 0;
+  test::ClickThroughWindow(w->graPosting, *at3, Qt::RightButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the right button opened no menu";
+  EXPECT_TRUE(menu->actions().contains(top->rightClickItem("mnuRCEditGraph")));
+  menu->close();
+  EXPECT_EQ(answers.shown().size(), 3u) << "no details on the right button";
+  EXPECT_EQ(State().clickedPointIndex, 0);
 }
 
 // The Sample Details window is as wide as its widest line with room for OK beside it, OK
@@ -297,7 +320,8 @@ TEST_F(PostingWindowTest, SampleDetailsStandsItsOKBesideTheLastLine) {
     title.setBold(true);
     EXPECT_GT(d.width(), QFontMetrics(title).horizontalAdvance(d.windowTitle()) + 60) << "the title does not fit";
     test::SaveScreenshot(&d, QString("sample_details_%1_lines").arg(c.lines));
-    d.cmdOK->click();
+    test::ClickThroughWindow(d.cmdOK);
+    EXPECT_FALSE(d.isVisible());
   }
 }
 

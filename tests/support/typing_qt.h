@@ -170,16 +170,26 @@ inline QWidget* DoubleClickThroughWindow(QWidget* w, QPoint at, Qt::MouseButton 
 // The entry `index` (from 0) of a list that drops down chosen with the mouse: a click on the
 // list through its window, then one on the entry in the list dropped down, through the pop-up's
 // own window.
+// The list drops down as the window system gets round to showing its pop-up, which a loaded
+// machine may take its time over: it is waited for (and the entry laid out in it), as a user
+// waits to see the list before choosing. The choice is over when the list has gone.
 inline void ChooseInList(QComboBox* list, int index) {
   ClickThroughWindow(list);
   QAbstractItemView* open = list->view();
-  if (!open->isVisible()) {
+  const QModelIndex entry = list->model()->index(index, list->modelColumn());
+  auto shown = [open, &entry] {
+    return open->isVisible() && open->window()->windowHandle() && open->window()->windowHandle()->isExposed() &&
+           open->visualRect(entry).isValid();
+  };
+  if (!QTest::qWaitFor(shown, 20000)) {
     ADD_FAILURE() << "the list " << list->objectName().toStdString() << " did not drop down";
     return;
   }
-  const QModelIndex entry = list->model()->index(index, list->modelColumn());
   open->scrollTo(entry);
+  LetEventsRun();
   ClickThroughWindow(open->viewport(), open->visualRect(entry).center());
+  if (!QTest::qWaitFor([open] { return !open->isVisible(); }, 20000))
+    ADD_FAILURE() << "the list " << list->objectName().toStdString() << " did not close on a choice";
 }
 
 // The pointer moved onto `w` at `at` (its own coordinates) through the platform window, with no
@@ -246,17 +256,21 @@ inline QWidget* ClickOnTitleBar(QMdiSubWindow* frame) {
   return ClickOn(frame, QPoint(frame->width() / 2, bar / 2));
 }
 
-// A click on the close box in the title bar of a window inside the main window, through the
-// main window as the window system delivers it.
-inline QWidget* ClickCloseBox(QMdiSubWindow* frame) {
+// A click on a button of the title bar (`button`: SC_TitleBarCloseButton, SC_TitleBarMinButton,
+// SC_TitleBarNormalButton, ...) of a window inside the main window, shown at its size or
+// minimised to its bar, through the main window as the window system delivers it.
+inline QWidget* ClickTitleBarButton(QMdiSubWindow* frame, QStyle::SubControl button) {
   QStyleOptionTitleBar option;
   option.initFrom(frame);
   option.titleBarFlags = frame->windowFlags();
   option.titleBarState = int(frame->windowState());
   option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-  return ClickThroughWindow(
-      frame, frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame).center());
+  return ClickThroughWindow(frame, frame->style()->subControlRect(QStyle::CC_TitleBar, &option, button, frame).center());
 }
+
+// A click on the close box in the title bar of a window inside the main window, through the
+// main window as the window system delivers it.
+inline QWidget* ClickCloseBox(QMdiSubWindow* frame) { return ClickTitleBarButton(frame, QStyle::SC_TitleBarCloseButton); }
 
 // A click in a cell of a worksheet (`row` and `col` counted from 1), at the cell's centre in
 // the sheet's viewport, after the sheet has scrolled the cell into view.

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/status.h"
 #include "data_worksheet_fixture.h"
+#include "support/pointer_qt.h"
 #include "support/typing_qt.h"
 #include "worksheet/frmFilter.h"
 #include "worksheet/frmWarningNotice.h"
@@ -327,19 +329,49 @@ TEST_F(DataWorksheetTest, WarningNoticeReportsTheChoice) {
     EXPECT_EQ(n.windowTitle(), "Zequira Warning Notice");
     EXPECT_FALSE(State().cancelFlag);
     EXPECT_EQ(n.lblWarning->text(), "Grid order note");
-    n.chkDontdisplay->setChecked(true);
-    n.cmdOK->click();
+    test::InFront(&n);
+    test::ClickMark(n.chkDontdisplay);
+    EXPECT_TRUE(n.chkDontdisplay->isChecked());
+    test::ClickThroughWindow(n.cmdOK);
   });
   EXPECT_TRUE(frmWarningNotice::Show("Grid order note"));
+  // OK with the box clear leaves the warning on.
+  DriveDialogs([](QDialog& d) {
+    auto& n = static_cast<frmWarningNotice&>(d);
+    test::InFront(&n);
+    test::ClickThroughWindow(n.cmdOK);
+  });
+  EXPECT_FALSE(frmWarningNotice::Show("Grid order note"));
   // The close box with the box ticked leaves the warning on.
   DriveDialogs([](QDialog& d) {
     auto& n = static_cast<frmWarningNotice&>(d);
-    n.chkDontdisplay->setChecked(true);
-    n.show();
-    n.close();
+    test::InFront(&n);
+    test::ClickMark(n.chkDontdisplay);
+    test::ClickCloseBox(&n);
   });
   EXPECT_FALSE(frmWarningNotice::Show("Grid order note"));
   EXPECT_EQ(frmWarningNotice(nullptr).chkDontdisplay->text(), "Don't display this warning in the future");
+}
+
+// The pointer over OK names it; from OK onto the notice's own background, the line clears;
+// back onto OK, it names it again. Nothing changes while the program is busy.
+TEST_F(DataWorksheetTest, WarningNoticeHintsFollowThePointer) {
+  DriveDialogs([this](QDialog& d) {
+    auto& n = static_cast<frmWarningNotice&>(d);
+    test::InFront(&n);
+    test::MoveThroughWindow(n.cmdOK, n.cmdOK->rect().center());
+    EXPECT_EQ(services.status.current, "Close window");
+    test::MoveThroughWindow(&n, test::BackgroundPoint(&n));
+    EXPECT_EQ(services.status.current, "") << "the notice's background clears the line";
+    test::MoveThroughWindow(n.cmdOK, n.cmdOK->rect().center());
+    EXPECT_EQ(services.status.current, "Close window");
+    SetBusy(true);
+    test::MoveThroughWindow(&n, test::BackgroundPoint(&n));
+    EXPECT_EQ(services.status.current, "Close window");
+    SetBusy(false);
+    test::ClickThroughWindow(n.cmdOK);
+  });
+  frmWarningNotice::Show("Grid order note");
 }
 
 }  // namespace
