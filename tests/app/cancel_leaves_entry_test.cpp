@@ -42,21 +42,7 @@ class RefusedEntryLeft : public NumberSheetsTest, public ::testing::WithParamInt
  public:
   // A press on `control` through its window; a message that comes up meanwhile is answered,
   // the button let go while it stands.
-  void Press(QWidget* control, ModalMessages& messages) {
-    const QPoint at = PointInWindow(control);
-    QWindow* window = control->window()->windowHandle();
-    bool released = false;
-    messages.whileUp = [&](std::string_view) {
-      if (released) return;
-      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-      released = true;
-    };
-    QTest::mouseMove(window, at);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
-    if (!released) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-    LetEventsRun();
-    messages.whileUp = {};
-  }
+  void Press(QWidget* control, ModalMessages& messages) { ClickLettingGoUnderAMessage(control, messages); }
 };
 
 TEST_P(RefusedEntryLeft, CancelAndTheCloseBoxLeaveWithoutAWordAndOKRefusesOnce) {

@@ -151,12 +151,7 @@ class CancelOfferedTest : public AppTest {
     services.dialogs.Choose(file, 3);
     services.dialogs.Choose("");
     DialogAnswers answers;
-    answers.ThenDrive(PressImportOk).ThenDrive([](QDialog& d) {
-      auto* q = qobject_cast<frmDataImportAppend*>(&d);
-      ASSERT_NE(q, nullptr) << d.objectName().toStdString();
-      InFront(&d);
-      ClickThroughWindow(q->cmdAppend);
-    });
+    answers.ThenDrive(PressImportOk).ThenDrive(PressAppendToEnd);
     InFront(ws());
     ClickThroughWindow(ws()->cmdSelectFile);
     LetEventsRun();

@@ -57,18 +57,7 @@ class CellLeftByAPress : public SheetWindowsTest {
   std::vector<ShownMessage> Press(QWidget* control) {
     ModalMessages messages(services.messages, top.get());
     messages.modal = true;
-    const QPoint at = PointInWindow(control);
-    QWindow* window = control->window()->windowHandle();
-    bool released = false;
-    messages.whileUp = [&](std::string_view) {
-      if (released) return;
-      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-      released = true;
-    };
-    QTest::mouseMove(window, at);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
-    if (!released) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-    LetEventsRun();
+    ClickLettingGoUnderAMessage(control, messages);
     InFront(top.get());
     return messages.shown;
   }

@@ -174,6 +174,26 @@ class ToldEntryPressTest : public SampleProjectTest {
     return o;
   }
 
+  // The kriging window's uniform grid dialog, opened by its Define button with the uniform grid
+  // chosen, and `body` run with the dialog in front.
+  static std::function<void(DialogAnswers&, const std::function<void(QWidget*)>&)> UniformGridDialog(
+      std::function<frmKrig*()> krig) {
+    return [krig](DialogAnswers& answers, const std::function<void(QWidget*)>& body) {
+      frmKrig* k = krig();
+      ASSERT_NE(k, nullptr);
+      if (!k->optInterpolationGrid[0]->isChecked()) ClickMark(k->optInterpolationGrid[0]);
+      bool ran = false;
+      answers.ThenDrive([&](QDialog& d) {
+        ran = true;
+        InFront(&d);
+        body(&d);
+        if (d.isVisible()) d.reject();
+      });
+      ClickThroughWindow(k->cmdDefineUniformGrid);
+      EXPECT_TRUE(ran) << "the grid dialog did not open";
+    };
+  }
+
   QWindow* held_ = nullptr;
   QPoint heldAt_;
 };
@@ -209,20 +229,7 @@ TEST_F(ToldEntryPressTest, ARefusalTheRuleTellsOfStopsTheKeyAsItStopsAClick) {
   const std::vector<Row> rows = {
       // The grid's limit: "The interpolation grid of 99999999 x 102 nodes is too large ...".
       {"uniform grid, X points, OK",
-       [krig](DialogAnswers& answers, const std::function<void(QWidget*)>& body) {
-         frmKrig* k = krig();
-         ASSERT_NE(k, nullptr);
-         if (!k->optInterpolationGrid[0]->isChecked()) ClickMark(k->optInterpolationGrid[0]);
-         bool ran = false;
-         answers.ThenDrive([&](QDialog& d) {
-           ran = true;
-           InFront(&d);
-           body(&d);
-           if (d.isVisible()) d.reject();
-         });
-         ClickThroughWindow(k->cmdDefineUniformGrid);
-         EXPECT_TRUE(ran) << "the grid dialog did not open";
-       },
+       UniformGridDialog(krig),
        [](QWidget* w) { return static_cast<frmKrigUniformGrid*>(w)->txtNumberOfPoints[0]; }, {}, 1, 1, "99999999",
        "cmdExit", [&s] { return std::to_string(s.krgSettings.nx); }},
       // A map file that is not there: the file alert, and no Browse.
@@ -279,20 +286,7 @@ TEST_F(ToldEntryPressTest, CancelGivesUpTheEntryWithoutAWord) {
   const std::string nx = std::to_string(s.krgSettings.nx), z2 = std::to_string(s.preferences.wsDefaultZ2Field);
   const std::vector<std::pair<Row, std::string>> rows = {
       {{"uniform grid, X points, Cancel",
-        [krig](DialogAnswers& answers, const std::function<void(QWidget*)>& body) {
-          frmKrig* k = krig();
-          ASSERT_NE(k, nullptr);
-          if (!k->optInterpolationGrid[0]->isChecked()) ClickMark(k->optInterpolationGrid[0]);
-          bool ran = false;
-          answers.ThenDrive([&](QDialog& d) {
-            ran = true;
-            InFront(&d);
-            body(&d);
-            if (d.isVisible()) d.reject();
-          });
-          ClickThroughWindow(k->cmdDefineUniformGrid);
-          EXPECT_TRUE(ran) << "the grid dialog did not open";
-        },
+        UniformGridDialog(krig),
         [](QWidget* w) { return static_cast<frmKrigUniformGrid*>(w)->txtNumberOfPoints[0]; }, {}, 1, 1, "99999999",
         "cmdCancel", [&s] { return std::to_string(s.krgSettings.nx); }},
        nx},

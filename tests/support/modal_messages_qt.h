@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <functional>
 #include <string_view>
 
 #include "support/scripted_services.h"
+#include "support/typing_qt.h"
 
 namespace zq::test {
 
@@ -61,5 +64,24 @@ class ModalMessages : public ScriptedMessages {
   QWidget* main_;
   int givenBack_ = 0;
 };
+
+// A click on `control` through its window, as the window system gives it: the button goes down,
+// and when a message comes up meanwhile it is let go while the message stands (its release then
+// reaches no control of the blocked window).
+inline void ClickLettingGoUnderAMessage(QWidget* control, ModalMessages& messages) {
+  const QPoint at = PointInWindow(control);
+  QWindow* window = control->window()->windowHandle();
+  bool released = false;
+  messages.whileUp = [&](std::string_view) {
+    if (released) return;
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    released = true;
+  };
+  QTest::mouseMove(window, at);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+  if (!released) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+  LetEventsRun();
+  messages.whileUp = {};
+}
 
 }  // namespace zq::test
