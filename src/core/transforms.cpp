@@ -125,13 +125,15 @@ void TransformDataArray(const std::vector<double>& original, std::vector<double>
   const int m = s.coLocated.Columns();
   if (s.coLocatedTransformed.Columns() != m) s.coLocatedTransformed.Resize(m);
   // The samples whose row gave a Z take the Z records' values in order; the row, not the
-  // value, tells which they are (a Z of -999 is one).
+  // value, tells which they are (a Z of -999 is one). Samples the rows do not cover (arrays
+  // set without them) are told by the value, the marker of a sample without Z.
   const int withRows = std::min(m, s.coLocatedRows.Columns());
   const long* zRows = s.coLocatedRows.Row(1);
+  const double* z = s.coLocated.Row(1);
   double* zt = s.coLocatedTransformed.Row(1);
   std::size_t j = 0;
   for (int i = 0; i < m; ++i) {
-    if (i < withRows && HasPrimaryRow(zRows[i]))
+    if (i < withRows ? HasPrimaryRow(zRows[i]) : z[i] != missingMarker)
       zt[i] = j < transformed.size() ? transformed[j++] : missingMarker;
     else
       zt[i] = missingMarker;

@@ -298,9 +298,14 @@ inline QWidget* PressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, c
     return nullptr;
   }
   const auto k = static_cast<Qt::Key>(key);
+  const QPointer<QWidget> pressed = f;
   if (text.isNull()) QTest::keyPress(f, k, mods);
   else QTest::sendKeyEvent(QTest::Press, f, k, text, mods);
-  if (QWidget* now = KeyReceiver()) {
+  // The window system tells the release to the window that has the keyboard by then; where the
+  // press closed its window and no other has it yet, the program still hears the key let go.
+  QWidget* now = KeyReceiver();
+  if (!now) now = pressed ? pressed.data() : QApplication::activeWindow();
+  if (now) {
     if (text.isNull()) QTest::keyRelease(now, k, mods);
     else QTest::sendKeyEvent(QTest::Release, now, k, text, mods);
   }
