@@ -219,6 +219,8 @@ frmTop::~frmTop() {
   // The area's sub-windows are destroyed after this body ran, and each activates another on
   // its way out: the slot must not run on a main window that is being destroyed.
   disconnect(mdi_, nullptr, this, nullptr);
+  // So must the frames' watch of their state, which a frame tells as it goes.
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) disconnect(sub, nullptr, this, nullptr);
   // The keyboard moves on as they go, too, and by then the members the focus watch assigns
   // are destroyed: a watch still connected would release a QPointer a second time and free the
   // guarded control's reference count under the pointers that still hold it.
