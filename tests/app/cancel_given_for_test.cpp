@@ -147,16 +147,7 @@ TEST_F(AppTest, EscAndCancelStopTheOperationTheyAreGivenForAndNoOther) {
       frmProgress window(top.get());
       GivenAt progress(window, top.get(), c.moment, c.given);
       ProgramService<ProgressService> programProgress(progress, services.progress);
-      // Import file..., the file, OK, Append to End; after a stopped import the file dialog
-      // comes again, and is closed.
-      services.dialogs.Choose(more, 3);
-      services.dialogs.Choose("");
-      DialogAnswers answers;
-      answers.ThenDrive(PressImportOk).ThenDrive(PressAppendToEnd);
-      InFront(ws());
-      ClickThroughWindow(ws()->cmdSelectFile);
-      LetEventsRun();
-      EXPECT_EQ(answers.remaining(), 0);
+      AppendThroughTheImport(ws(), services.dialogs, more);
       EXPECT_TRUE(progress.given);
       EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
       const Sheet& sheet = ws()->ssData->sheet();

@@ -147,15 +147,7 @@ class CancelOfferedTest : public AppTest {
   // Import file..., the file, OK, Append to End, with `progress` as the program's progress.
   void AppendThroughTheImport(const std::string& file, ProgressService& progress) {
     ProgramService<ProgressService> programProgress(progress, services.progress);
-    // After a stopped import the file dialog comes again, and is closed.
-    services.dialogs.Choose(file, 3);
-    services.dialogs.Choose("");
-    DialogAnswers answers;
-    answers.ThenDrive(PressImportOk).ThenDrive(PressAppendToEnd);
-    InFront(ws());
-    ClickThroughWindow(ws()->cmdSelectFile);
-    LetEventsRun();
-    EXPECT_EQ(answers.remaining(), 0);
+    zq::test::AppendThroughTheImport(ws(), services.dialogs, file);
     services.dialogs.answers.clear();
   }
 };
